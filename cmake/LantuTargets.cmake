@@ -1,0 +1,36 @@
+# Shared compile settings and the helper that turns one source folder into one static library.
+
+add_library(lantu_options INTERFACE)
+target_compile_options(lantu_options INTERFACE -Wall -Wextra)
+target_compile_definitions(lantu_options INTERFACE QT_NO_FOREACH)
+if(LANTU_SANITIZE)
+    target_compile_options(lantu_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# lantu_add_layer(<target> <folder> LIBS <libs...>)
+# Globs the folder's sources (new files need no CMake edit) and builds a static library.
+function(lantu_add_layer target folder)
+    cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+            ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS
+            ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+    endif()
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    if(compiled)
+        add_library(${target} STATIC ${sources})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${target} PUBLIC lantu_options ${ARG_LIBS})
+        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    else()
+        # A layer that has no code yet.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${target} INTERFACE lantu_options ${ARG_LIBS})
+    endif()
+endfunction()

@@ -1,0 +1,178 @@
+#include "engine/AppContext.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+#include "data/ExtIniFile.h"
+#include "engine/Prompter.h"
+
+namespace {
+
+    AppContext* g_current = nullptr;
+
+    QString xdgDataHome()
+    {
+        const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+        if (!env.isEmpty() && QDir::isAbsolutePath(env)) {
+            return env;
+        }
+        return QDir::homePath() + QStringLiteral("/.local/share");
+    }
+
+} // namespace
+
+AppContext::AppContext(const Options& options)
+    : m_programFolder(QDir::cleanPath(QDir(options.programFolder).absolutePath()))
+    , m_prompter(options.prompter)
+    , m_previous(g_current)
+{
+    Q_ASSERT(m_prompter);
+    g_current = this;
+    if (createProgramFolder() && createRunFolder()) {
+        installShippedFiles();
+    }
+    m_mainIni = std::make_unique<TExtIniFile>(appFile(QStringLiteral("lantu.ini")));
+}
+
+AppContext::~AppContext()
+{
+    while (!m_parts.empty()) {
+        m_parts.pop_back();
+    }
+    m_mainIni.reset();
+    if (!m_runFolder.isEmpty()) {
+        QDir(m_runFolder).removeRecursively();
+    }
+    g_current = m_previous;
+}
+
+AppContext& AppContext::current()
+{
+    Q_ASSERT(g_current);
+    return *g_current;
+}
+
+bool AppContext::exists()
+{
+    return g_current != nullptr;
+}
+
+QString AppContext::resolveProgramFolder(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1StringView("--home") && i + 1 < arguments.size()) {
+            return arguments[i + 1];
+        }
+        if (a.startsWith(QLatin1StringView("--home="))) {
+            return a.mid(7);
+        }
+    }
+    const QString env = qEnvironmentVariable("LANTU_HOME");
+    if (!env.isEmpty()) {
+        return env;
+    }
+    return xdgDataHome() + QStringLiteral("/lantu");
+}
+
+bool AppContext::isValid() const
+{
+    return m_error.isEmpty();
+}
+
+QString AppContext::errorString() const
+{
+    return m_error;
+}
+
+const QString& AppContext::programFolder() const
+{
+    return m_programFolder;
+}
+
+const QString& AppContext::runFolder() const
+{
+    return m_runFolder;
+}
+
+QString AppContext::appFile(const QString& relativeName) const
+{
+    QString name = relativeName;
+    name.replace(u'\\', u'/');
+    while (name.startsWith(u'/')) {
+        name.remove(0, 1);
+    }
+    return m_programFolder + u'/' + name;
+}
+
+QString AppContext::workFile(const QString& name) const
+{
+    if (name.startsWith(u'~') && !m_runFolder.isEmpty()) {
+        return m_runFolder + u'/' + name;
+    }
+    return appFile(name);
+}
+
+Prompter& AppContext::prompter() const
+{
+    return *m_prompter;
+}
+
+TExtIniFile& AppContext::mainIni() const
+{
+    return *m_mainIni;
+}
+
+bool AppContext::createProgramFolder()
+{
+    if (!QDir().mkpath(m_programFolder)) {
+        m_error = QStringLiteral("无法创建程序文件夹：%1").arg(m_programFolder);
+        return false;
+    }
+    return true;
+}
+
+bool AppContext::createRunFolder()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable()) {
+        base = QDir::tempPath();
+    }
+    // mkdtemp creates the folder exclusively with mode 0700.
+    QByteArray pattern = QFile::encodeName(base + QStringLiteral("/lantu-run-XXXXXX"));
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        m_error = QStringLiteral("无法创建临时工作文件夹：%1").arg(base);
+        return false;
+    }
+    m_runFolder = QFile::decodeName(pattern);
+    return true;
+}
+
+// Copies the files the program ships into the program folder, never replacing the user's copies.
+void AppContext::installShippedFiles()
+{
+    const QString root = QStringLiteral(":/ship");
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = appFile(source.mid(root.size() + 1));
+        if (QFileInfo::exists(target)) {
+            continue;
+        }
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (QFile::copy(source, target)) {
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+    }
+}
+
+TExtIniFile& MainIni()
+{
+    return AppContext::current().mainIni();
+}

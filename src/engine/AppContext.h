@@ -1,0 +1,95 @@
+#pragma once
+
+// The program's global state in one object. main() creates it and destroys it at exit; a test
+// creates its own on a temporary program folder. The globals the rest of the code knows by name
+// (MainIni, the global bet streams, ...) are accessors to the current context.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class Prompter;
+class TExtIniFile;
+
+// A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
+// before the context's own members.
+class ContextPart
+{
+public:
+    virtual ~ContextPart() = default;
+};
+
+class AppContext
+{
+public:
+    struct Options
+    {
+        // Created when missing and filled with the files the program ships.
+        QString programFolder;
+        Prompter* prompter = nullptr;
+    };
+
+    explicit AppContext(const Options& options);
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    // The context created last and not yet destroyed. Only valid while one exists.
+    static AppContext& current();
+    static bool exists();
+
+    // "--home DIR" in the arguments, else LANTU_HOME, else $XDG_DATA_HOME/lantu.
+    static QString resolveProgramFolder(const QStringList& arguments);
+
+    // False when the program folder or the run folder could not be made; errorString() says why.
+    bool isValid() const;
+    QString errorString() const;
+
+    const QString& programFolder() const;
+    // Private folder of this run (mode 0700) for the "~" work files; removed when the context goes.
+    const QString& runFolder() const;
+    // A name relative to the program folder ("/" or "\" separated) as a full path.
+    QString appFile(const QString& relativeName) const;
+    // Work files whose names begin with "~" live in the run folder, the others in the program folder.
+    QString workFile(const QString& name) const;
+
+    Prompter& prompter() const;
+    TExtIniFile& mainIni() const;
+
+    template<typename T>
+    T* part() const
+    {
+        for (const auto& p : m_parts) {
+            if (auto* t = dynamic_cast<T*>(p.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    template<typename T>
+    T& addPart(std::unique_ptr<T> part)
+    {
+        T& ref = *part;
+        m_parts.push_back(std::move(part));
+        return ref;
+    }
+
+private:
+    bool createProgramFolder();
+    bool createRunFolder();
+    void installShippedFiles();
+
+    QString m_programFolder;
+    QString m_runFolder;
+    QString m_error;
+    Prompter* m_prompter;
+    std::unique_ptr<TExtIniFile> m_mainIni;
+    std::vector<std::unique_ptr<ContextPart>> m_parts;
+    AppContext* m_previous = nullptr;
+};
+
+// The settings file "lantu.ini" of the current context.
+TExtIniFile& MainIni();

@@ -1,0 +1,76 @@
+#include "ScriptedPrompter.h"
+
+Prompter::Button ScriptedPrompter::message(const Message& msg)
+{
+    messages.append(msg);
+    if (!m_buttons.empty()) {
+        const Button b = m_buttons.front();
+        m_buttons.pop_front();
+        return b;
+    }
+    if (msg.defaultButton != NoButton) {
+        return msg.defaultButton;
+    }
+    return (msg.buttons & Ok) ? Ok : Cancel;
+}
+
+Prompter::FileAnswer ScriptedPrompter::chooseFiles(const FileRequest& request)
+{
+    fileRequests.append(request);
+    if (m_files.empty()) {
+        return FileAnswer{};
+    }
+    FileAnswer a = m_files.front();
+    m_files.pop_front();
+    return a;
+}
+
+QString ScriptedPrompter::chooseFolder(const QString&, const QString&, QObject*)
+{
+    if (m_folders.empty()) {
+        return QString();
+    }
+    QString f = m_folders.front();
+    m_folders.pop_front();
+    return f;
+}
+
+bool ScriptedPrompter::openUrl(const QUrl& url)
+{
+    openedUrls.append(url);
+    return true;
+}
+
+void ScriptedPrompter::answer(Button button)
+{
+    m_buttons.push_back(button);
+}
+
+void ScriptedPrompter::answerFiles(const QStringList& files, int filterIndex)
+{
+    m_files.push_back(FileAnswer{files, filterIndex});
+}
+
+void ScriptedPrompter::answerFolder(const QString& folder)
+{
+    m_folders.push_back(folder);
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList out;
+    for (const Message& m : messages) {
+        out.append(m.text);
+    }
+    return out;
+}
+
+void ScriptedPrompter::clear()
+{
+    messages.clear();
+    fileRequests.clear();
+    openedUrls.clear();
+    m_buttons.clear();
+    m_files.clear();
+    m_folders.clear();
+}

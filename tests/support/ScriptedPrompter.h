@@ -1,0 +1,39 @@
+#pragma once
+
+// A prompter for tests: answers come from queues the test fills, and everything asked is recorded.
+// Without a scripted answer a box returns its default button (or OK, or Cancel) and a file dialog
+// is cancelled.
+
+#include <QList>
+#include <QUrl>
+
+#include <deque>
+
+#include "engine/Prompter.h"
+
+class ScriptedPrompter : public Prompter
+{
+public:
+    Button message(const Message& msg) override;
+    FileAnswer chooseFiles(const FileRequest& request) override;
+    QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) override;
+    bool openUrl(const QUrl& url) override;
+
+    void answer(Button button);
+    void answerFiles(const QStringList& files, int filterIndex = 1);
+    void answerFolder(const QString& folder);
+
+    // Everything asked so far, in order.
+    QList<Message> messages;
+    QList<FileRequest> fileRequests;
+    QList<QUrl> openedUrls;
+
+    // Texts of the boxes asked so far.
+    QStringList texts() const;
+    void clear();
+
+private:
+    std::deque<Button> m_buttons;
+    std::deque<FileAnswer> m_files;
+    std::deque<QString> m_folders;
+};
