@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "data/ExtIniFile.h"
+#include "engine/Progress.h"
 #include "engine/Prompter.h"
 
 namespace {
@@ -30,6 +31,7 @@ namespace {
 AppContext::AppContext(const Options& options)
     : m_programFolder(QDir::cleanPath(QDir(options.programFolder).absolutePath()))
     , m_prompter(options.prompter)
+    , m_silentProgress(std::make_unique<ProgressSink>())
     , m_previous(g_current)
 {
     Q_ASSERT(m_prompter);
@@ -127,6 +129,16 @@ Prompter& AppContext::prompter() const
 TExtIniFile& AppContext::mainIni() const
 {
     return *m_mainIni;
+}
+
+ProgressSink& AppContext::progress() const
+{
+    return m_progress ? *m_progress : *m_silentProgress;
+}
+
+void AppContext::setProgress(ProgressSink* sink)
+{
+    m_progress = sink;
 }
 
 bool AppContext::createProgramFolder()

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Prompter;
+class ProgressSink;
 class TExtIniFile;
 
 // A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
@@ -57,6 +58,10 @@ public:
 
     Prompter& prompter() const;
     TExtIniFile& mainIni() const;
+    // Where long loops report progress; a silent sink until the program installs its window.
+    ProgressSink& progress() const;
+    // The sink is not owned; nullptr restores the silent one.
+    void setProgress(ProgressSink* sink);
 
     template<typename T>
     T* part() const
@@ -86,6 +91,8 @@ private:
     QString m_runFolder;
     QString m_error;
     Prompter* m_prompter;
+    std::unique_ptr<ProgressSink> m_silentProgress;
+    ProgressSink* m_progress = nullptr;
     std::unique_ptr<TExtIniFile> m_mainIni;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
