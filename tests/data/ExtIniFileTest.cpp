@@ -1,0 +1,172 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "TestContext.h"
+#include "data/ExtIniFile.h"
+#include "engine/Gbk.h"
+
+namespace {
+
+    class ExtIniFileTest : public ::testing::Test
+    {
+    protected:
+        QString path(const QString& name = QStringLiteral("test.ini")) const
+        {
+            return m_dir.filePath(name);
+        }
+        QString write(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini")) const
+        {
+            writeFile(path(name), bytes);
+            return path(name);
+        }
+
+        QTemporaryDir m_dir;
+    };
+
+} // namespace
+
+TEST_F(ExtIniFileTest, HeadersFoldOnlyAsciiAndKeysMatchExactly)
+{
+    TExtIniFile ini(write(Gbk::encode(u"[system]\r\nshowchipinfo=1\r\nShowFltInfo=0\r\n[段落]\r\nk=v\r\n")));
+    EXPECT_EQ(ini.ReadString("SYSTEM", "ShowFltInfo", "d"), QStringLiteral("0"));
+    EXPECT_EQ(ini.ReadString("SYSTEM", "ShowChipInfo", "d"), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString("SYSTEM", " ShowFltInfo", "d"), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString(" SYSTEM", "ShowFltInfo", "d"), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString("段落", "k", "d"), QStringLiteral("v"));
+}
+
+TEST_F(ExtIniFileTest, OnlyTheFirstOfTwoSectionsCounts)
+{
+    TExtIniFile ini(write("[A]\r\nx=1\r\n\r\n[a]\r\nx=2\r\ny=3\r\n"));
+    EXPECT_EQ(ini.ReadString("A", "x", "d"), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString("a", "y", "d"), QStringLiteral("d"));
+    ASSERT_TRUE(ini.WriteString("a", "x", "9"));
+    EXPECT_EQ(readFile(path()), QByteArray("[A]\r\nx=9\r\n\r\n[a]\r\nx=2\r\ny=3\r\n"));
+}
+
+TEST_F(ExtIniFileTest, BodyEndsAtEmptyLineAndNewKeysGoBeforeIt)
+{
+    TExtIniFile ini(write("[A]\r\nx=1\r\n\r\ny=2\r\n[B]\r\nz=3\r\n"));
+    EXPECT_EQ(ini.ReadString("A", "y", "d"), QStringLiteral("d"));
+    ASSERT_TRUE(ini.WriteString("A", "y", "5"));
+    EXPECT_EQ(readFile(path()), QByteArray("[A]\r\nx=1\r\ny=5\r\n\r\ny=2\r\n[B]\r\nz=3\r\n"));
+    EXPECT_EQ(ini.ReadString("A", "y", "d"), QStringLiteral("5"));
+
+    // Erasing reaches past the body: both key lines and the empty line go, up to the next header.
+    ASSERT_TRUE(ini.EraseSection("a"));
+    EXPECT_EQ(readFile(path()), QByteArray("[B]\r\nz=3\r\n"));
+}
+
+TEST_F(ExtIniFileTest, WritesBuildSectionsWithoutBlankLines)
+{
+    const QString file = path("new.ini");
+    TExtIniFile ini(file);
+    ASSERT_TRUE(ini.WriteString("S", "k", "v"));
+    EXPECT_EQ(ini.GetLines(), QStringList({"[S]", "k=v"}));
+    ASSERT_TRUE(ini.WriteString("T", "a", "1"));
+    ASSERT_TRUE(ini.WriteString("S", "k2", "v2"));
+    ASSERT_TRUE(ini.WriteBool("T", "b", true));
+    ASSERT_TRUE(ini.WriteInteger("T", "c", -12));
+    EXPECT_EQ(readFile(file), QByteArray("[S]\r\nk=v\r\nk2=v2\r\n[T]\r\na=1\r\nb=1\r\nc=-12\r\n"));
+}
+
+TEST_F(ExtIniFileTest, HeaderAsLastLineTakesTheKey)
+{
+    TExtIniFile ini(write("[A]\r\nx=1\r\n[B]"));
+    ASSERT_TRUE(ini.WriteString("B", "k", "v"));
+    EXPECT_EQ(readFile(path()), QByteArray("[A]\r\nx=1\r\n[B]\r\nk=v\r\n"));
+}
+
+TEST_F(ExtIniFileTest, ValueReading)
+{
+    TExtIniFile ini(write("[V]\r\nsp= 1 \r\ntrue=true\r\nempty=\r\nnum=12ab\r\nneg=-7\r\nhex=$1F\r\n"
+                          "big=99999999999\r\neq=a=b=c\r\nzero=0\r\n"));
+    EXPECT_TRUE(ini.ReadBool("V", "sp", false));
+    EXPECT_EQ(ini.LastBoolText(), QStringLiteral("1"));
+    EXPECT_TRUE(ini.ReadBool("V", "true", true));
+    EXPECT_FALSE(ini.ReadBool("V", "true", false));
+    EXPECT_FALSE(ini.ReadBool("V", "zero", true));
+    EXPECT_TRUE(ini.ReadBool("V", "missing", true));
+    EXPECT_EQ(ini.ReadString("V", "empty", "d"), QString());
+    EXPECT_EQ(ini.ReadInteger("V", "empty", 4), 4);
+    EXPECT_EQ(ini.ReadInteger("V", "num", 4), 4);
+    EXPECT_EQ(ini.ReadInteger("V", "neg", 4), -7);
+    EXPECT_EQ(ini.ReadInteger("V", "hex", 4), 31);
+    EXPECT_EQ(ini.ReadInteger("V", "big", 4), 4);
+    EXPECT_EQ(ini.ReadString("V", "eq", "d"), QStringLiteral("a=b=c"));
+    EXPECT_EQ(ini.ReadString("V", "sp", "d"), QStringLiteral(" 1 "));
+}
+
+TEST_F(ExtIniFileTest, ReadSectionNeedsTheFileOnDisk)
+{
+    TExtIniFile fresh(path("never.ini"));
+    fresh.SetText("[S]\r\na=1");
+    QStringList keys = {"kept"};
+    fresh.ReadSection("S", keys);
+    EXPECT_EQ(keys, QStringList({"kept"}));
+
+    TExtIniFile ini(write("[S]\r\na=1\r\nnoequals\r\nb=2\r\n\r\nc=3\r\n"));
+    ini.ReadSection("s", keys);
+    EXPECT_EQ(keys, QStringList({"kept", "a", "", "b"}));
+}
+
+TEST_F(ExtIniFileTest, GbkWithAnyLineEndInAndCrLfOut)
+{
+    const QByteArray content = Gbk::encode(QStringLiteral("[过滤]\r1=胜负\n2=x\r\n"));
+    TExtIniFile ini(write(content));
+    EXPECT_EQ(ini.ReadString("过滤", "1", "d"), QStringLiteral("胜负"));
+    EXPECT_EQ(ini.ReadString("过滤", "2", "d"), QStringLiteral("x"));
+    ASSERT_TRUE(ini.WriteString("过滤", "3", "总容错"));
+    EXPECT_EQ(readFile(path()), Gbk::encode(QStringLiteral("[过滤]\r\n1=胜负\r\n2=x\r\n3=总容错\r\n")));
+    TExtIniFile again(path());
+    EXPECT_EQ(again.ReadString("过滤", "3", "d"), QStringLiteral("总容错"));
+}
+
+TEST_F(ExtIniFileTest, RefusesTextsThatWouldInjectLines)
+{
+    const QByteArray before("[S]\r\nk=v\r\n");
+    TExtIniFile ini(write(before));
+    EXPECT_FALSE(ini.WriteString("S", "k", "v\r\n[Evil]\r\nx=1"));
+    EXPECT_FALSE(ini.WriteString("S", "a=b", "v"));
+    EXPECT_FALSE(ini.WriteString("S", "a\nb", "v"));
+    EXPECT_FALSE(ini.WriteString("S]\r\n[T", "a", "v"));
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(ini.GetLines(), QStringList({"[S]", "k=v"}));
+}
+
+TEST_F(ExtIniFileTest, SaveFailureIsReported)
+{
+    TExtIniFile ini(path("missing-folder/x.ini"));
+    EXPECT_FALSE(ini.WriteString("S", "k", "v"));
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    // The lines keep the change, as the file would have.
+    EXPECT_EQ(ini.ReadString("S", "k", "d"), QStringLiteral("v"));
+}
+
+TEST_F(ExtIniFileTest, ConcurrentWritersLoseNothing)
+{
+    TExtIniFile ini(path("shared.ini"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&ini, t] {
+            for (int i = 0; i < 40; ++i) {
+                ini.WriteInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(i), i);
+                ini.ReadString(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(i), QString());
+            }
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    TExtIniFile reread(path("shared.ini"));
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(reread.ReadInteger(QStringLiteral("T%1").arg(t), QStringLiteral("k%1").arg(i), -1), i);
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "ScriptedPrompter.h"
+#include "TestContext.h"
+#include "engine/AppContext.h"
+#include "engine/Progress.h"
+
+TEST(AppContext, ProgramFolderFromArgumentsEnvironmentOrXdg)
+{
+    qputenv("LANTU_HOME", "/tmp/from-env");
+    EXPECT_EQ(AppContext::resolveProgramFolder({"lantu", "--home", "/tmp/from-arg", "plan.zcp"}),
+              QStringLiteral("/tmp/from-arg"));
+    EXPECT_EQ(AppContext::resolveProgramFolder({"lantu", "--home=/tmp/eq"}), QStringLiteral("/tmp/eq"));
+    EXPECT_EQ(AppContext::resolveProgramFolder({"lantu"}), QStringLiteral("/tmp/from-env"));
+    qunsetenv("LANTU_HOME");
+    qputenv("XDG_DATA_HOME", "/tmp/xdg");
+    EXPECT_EQ(AppContext::resolveProgramFolder({"lantu"}), QStringLiteral("/tmp/xdg/lantu"));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(AppContext::resolveProgramFolder({"lantu"}), QDir::homePath() + QStringLiteral("/.local/share/lantu"));
+}
+
+TEST(AppContext, CreatesFoldersAndRemovesTheRunFolderAtExit)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    QString runFolder;
+    const QString home = dir.filePath(QStringLiteral("a/b/lantu"));
+    {
+        AppContext ctx({home, &prompter});
+        ASSERT_TRUE(ctx.isValid()) << ctx.errorString().toStdString();
+        EXPECT_TRUE(QFileInfo(home).isDir());
+        runFolder = ctx.runFolder();
+        struct stat st{};
+        ASSERT_EQ(::stat(QFile::encodeName(runFolder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+        EXPECT_EQ(ctx.workFile(QStringLiteral("~CurTZ.tmp")), runFolder + QStringLiteral("/~CurTZ.tmp"));
+        EXPECT_EQ(ctx.workFile(QStringLiteral("LastProj.tmp")), home + QStringLiteral("/LastProj.tmp"));
+        EXPECT_EQ(ctx.appFile(QStringLiteral("data\\lantu.db")), home + QStringLiteral("/data/lantu.db"));
+        EXPECT_EQ(&AppContext::current(), &ctx);
+        // Shipped files are installed on first start.
+        EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/help/index.htm")));
+        writeFile(ctx.workFile(QStringLiteral("~FltTZ.tmp")), "x");
+    }
+    EXPECT_FALSE(QFileInfo::exists(runFolder));
+    EXPECT_FALSE(AppContext::exists());
+}
+
+TEST(AppContext, ShippedFilesNeverReplaceTheUsersCopy)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    const QString home = dir.filePath(QStringLiteral("lantu"));
+    writeFile(home + QStringLiteral("/help/index.htm"), "mine");
+    AppContext ctx({home, &prompter});
+    EXPECT_EQ(readFile(home + QStringLiteral("/help/index.htm")), QByteArray("mine"));
+}
+
+TEST(AppContext, UnusableProgramFolderIsReported)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    writeFile(dir.filePath(QStringLiteral("file")), "x");
+    AppContext ctx({dir.filePath(QStringLiteral("file/sub")), &prompter});
+    EXPECT_FALSE(ctx.isValid());
+    EXPECT_TRUE(ctx.errorString().contains(QStringLiteral("file/sub")));
+}
+
+TEST(Progress, PositionZeroClearsTheStopFlag)
+{
+    TestContext t;
+    StopFlag().store(true);
+    Progress().SetPosition(5);
+    EXPECT_TRUE(StopRequested());
+    Progress().SetPosition(0);
+    EXPECT_FALSE(StopRequested());
+}
