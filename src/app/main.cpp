@@ -1,14 +1,48 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
-#include <cstdio>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include "data/ExtIniFile.h"
 #include "engine/AppContext.h"
 #include "engine/AppInfo.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/SkinModule.h"
 #include "ui/shell/MainForm.h"
+
+namespace {
+
+    int g_signalPipe[2] = {-1, -1};
+
+    void onTerminate(int)
+    {
+        const char c = 1;
+        [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
+    }
+
+    // SIGTERM and SIGINT end the event loop, so the program shuts down in order (work files included).
+    void quitOnTerminate(QApplication& app)
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
+            return;
+        }
+        auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char c;
+            [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &c, 1);
+            QApplication::quit();
+        });
+        struct sigaction action = {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
+    }
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +50,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("lantu"));
     QApplication::setApplicationDisplayName(AppInfo::productName());
     QApplication::setApplicationVersion(AppInfo::versionText());
+    quitOnTerminate(app);
 
     GuiPrompter prompter;
     AppContext::Options options;
