@@ -9,6 +9,7 @@
 #include "engine/AppContext.h"
 #include "engine/AppInfo.h"
 #include "ui/common/GuiPrompter.h"
+#include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/shell/MainForm.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
 
     TdtmdlSkin skin;
     skin.apply(app);
+    TfrmProgress::install();
 
     int rc = 0;
     {

@@ -11,6 +11,7 @@
 
 #include "data/ExtIniFile.h"
 #include "engine/Progress.h"
+#include "engine/QmTempFile.h"
 #include "engine/Prompter.h"
 
 namespace {
@@ -40,14 +41,17 @@ AppContext::AppContext(const Options& options)
         installShippedFiles();
     }
     m_mainIni = std::make_unique<TExtIniFile>(appFile(QStringLiteral("lantu.ini")));
+    m_tempFiles = std::make_unique<TQmTempFileList>();
 }
 
 AppContext::~AppContext()
 {
+    m_progress.reset();
     while (!m_parts.empty()) {
         m_parts.pop_back();
     }
     m_mainIni.reset();
+    m_tempFiles.reset();
     if (!m_runFolder.isEmpty()) {
         QDir(m_runFolder).removeRecursively();
     }
@@ -131,14 +135,32 @@ TExtIniFile& AppContext::mainIni() const
     return *m_mainIni;
 }
 
-ProgressSink& AppContext::progress() const
+TQmTempFileList& AppContext::tempFiles() const
 {
+    return *m_tempFiles;
+}
+
+ProgressSink& AppContext::progress()
+{
+    if (!m_progress && m_progressFactory) {
+        m_progress = m_progressFactory();
+    }
     return m_progress ? *m_progress : *m_silentProgress;
 }
 
-void AppContext::setProgress(ProgressSink* sink)
+bool AppContext::hasProgress() const
 {
-    m_progress = sink;
+    return m_progress != nullptr;
+}
+
+void AppContext::releaseProgress()
+{
+    m_progress.reset();
+}
+
+void AppContext::setProgressFactory(ProgressFactory factory)
+{
+    m_progressFactory = std::move(factory);
 }
 
 bool AppContext::createProgramFolder()

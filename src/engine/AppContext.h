@@ -7,12 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Prompter;
 class ProgressSink;
 class TExtIniFile;
+class TQmTempFileList;
 
 // A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
 // before the context's own members.
@@ -58,10 +60,15 @@ public:
 
     Prompter& prompter() const;
     TExtIniFile& mainIni() const;
-    // Where long loops report progress; a silent sink until the program installs its window.
-    ProgressSink& progress() const;
-    // The sink is not owned; nullptr restores the silent one.
-    void setProgress(ProgressSink* sink);
+    // Scratch files deleted at the end of the run.
+    TQmTempFileList& tempFiles() const;
+    // The progress window, created by the factory on first use; a silent sink without a factory.
+    ProgressSink& progress();
+    bool hasProgress() const;
+    // Frees the progress window made by the factory.
+    void releaseProgress();
+    using ProgressFactory = std::function<std::unique_ptr<ProgressSink>()>;
+    void setProgressFactory(ProgressFactory factory);
 
     template<typename T>
     T* part() const
@@ -92,8 +99,10 @@ private:
     QString m_error;
     Prompter* m_prompter;
     std::unique_ptr<ProgressSink> m_silentProgress;
-    ProgressSink* m_progress = nullptr;
+    std::unique_ptr<ProgressSink> m_progress;
+    ProgressFactory m_progressFactory;
     std::unique_ptr<TExtIniFile> m_mainIni;
+    std::unique_ptr<TQmTempFileList> m_tempFiles;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
 };
