@@ -9,6 +9,16 @@ if(LANTU_SANITIZE)
     target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# moc only looks again at a target when a file it already knows changes. When the glob finds a new
+# file, its stamp is dropped so that moc runs over the whole target once more.
+function(lantu_refresh_autogen target sources)
+    string(SHA1 digest "${sources}")
+    if(NOT "${digest}" STREQUAL "${LANTU_SOURCES_DIGEST_${target}}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+        set(LANTU_SOURCES_DIGEST_${target} ${digest} CACHE INTERNAL "")
+    endif()
+endfunction()
+
 # lantu_add_layer(<target> <folder> LIBS <libs...>)
 # Globs the folder's sources (new files need no CMake edit) and builds a static library.
 function(lantu_add_layer target folder)
@@ -27,6 +37,7 @@ function(lantu_add_layer target folder)
         target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC lantu_options ${ARG_LIBS})
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        lantu_refresh_autogen(${target} "${sources}")
     else()
         # A layer that has no code yet.
         add_library(${target} INTERFACE)
