@@ -1,9 +1,9 @@
 // Parsing and writing bet texts, the per-line work of loading and saving text bet files.
 
-#include <benchmark/benchmark.h>
-
 #include "engine/AChipFunc.h"
 #include "engine/PackedLine.h"
+
+#include <benchmark/benchmark.h>
 
 static void BM_CompactToMasksBytes(benchmark::State& state)
 {

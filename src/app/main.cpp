@@ -3,8 +3,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "engine/AppContext.h"
 #include "engine/AppInfo.h"
@@ -12,6 +10,9 @@
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/shell/MainForm.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 

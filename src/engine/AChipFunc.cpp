@@ -23,8 +23,7 @@ namespace {
         return static_cast<unsigned char>(s[i]);
     }
 
-    template<typename View>
-    bool holdsComma(View text)
+    template <typename View> bool holdsComma(View text)
     {
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (at(text, i) == u',') {
@@ -36,8 +35,7 @@ namespace {
 
     // Compact parser: outside a group "#", "*" and a digit each write one position; a group "(...)"
     // writes the union of its outcomes. Any other character repeats the last single value read.
-    template<typename View>
-    void parseCompact(View text, TBinChipF& m)
+    template <typename View> void parseCompact(View text, TBinChipF& m)
     {
         int pos = 0;
         bool inGroup = false;
@@ -78,8 +76,7 @@ namespace {
         }
     }
 
-    template<typename View>
-    void parseComma(View text, TBinChipF& m)
+    template <typename View> void parseComma(View text, TBinChipF& m)
     {
         int pos = 0;
         uint8_t set = 0;

@@ -11,8 +11,8 @@
 
 #include "data/ExtIniFile.h"
 #include "engine/Progress.h"
-#include "engine/QmTempFile.h"
 #include "engine/Prompter.h"
+#include "engine/QmTempFile.h"
 
 namespace {
 

@@ -70,8 +70,7 @@ public:
     using ProgressFactory = std::function<std::unique_ptr<ProgressSink>()>;
     void setProgressFactory(ProgressFactory factory);
 
-    template<typename T>
-    T* part() const
+    template <typename T> T* part() const
     {
         for (const auto& p : m_parts) {
             if (auto* t = dynamic_cast<T*>(p.get())) {
@@ -81,8 +80,7 @@ public:
         return nullptr;
     }
 
-    template<typename T>
-    T& addPart(std::unique_ptr<T> part)
+    template <typename T> T& addPart(std::unique_ptr<T> part)
     {
         T& ref = *part;
         m_parts.push_back(std::move(part));

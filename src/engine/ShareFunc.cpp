@@ -80,10 +80,8 @@ void TShareFunc::InfoBox(const QString& text, QObject* owner)
     showBox(Prompter::Icon::Information, text, Prompter::Ok, Prompter::Ok, owner);
 }
 
-Prompter::Button TShareFunc::QuestionBox(const QString& text,
-                                         Prompter::Buttons buttons,
-                                         Prompter::Button defaultButton,
-                                         QObject* owner)
+Prompter::Button
+TShareFunc::QuestionBox(const QString& text, Prompter::Buttons buttons, Prompter::Button defaultButton, QObject* owner)
 {
     return showBox(Prompter::Icon::Question, text, buttons, defaultButton, owner);
 }

@@ -1,13 +1,14 @@
-#include <QTemporaryDir>
+#include "data/ExtIniFile.h"
 
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <thread>
 #include <vector>
 
 #include "TestContext.h"
-#include "data/ExtIniFile.h"
 #include "engine/Gbk.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

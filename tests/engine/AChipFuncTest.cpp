@@ -1,10 +1,11 @@
+#include "engine/AChipFunc.h"
+
 #include <QRandomGenerator>
 
-#include <gtest/gtest.h>
-
-#include "engine/AChipFunc.h"
 #include "engine/CurLotDef.h"
 #include "engine/PackedLine.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -108,10 +109,8 @@ TEST(BetText, CompactParserRepeatsLastValueForStrayCharacters)
 
 TEST(BetText, ByteAndStringParsersAgree)
 {
-    const QStringList texts = {kExample,
-                               QStringLiteral("3,01,#,3,013,1,*,0,#,1,1,3,3,03"),
-                               QStringLiteral("3x(1y)"),
-                               QString()};
+    const QStringList texts = {
+        kExample, QStringLiteral("3,01,#,3,013,1,*,0,#,1,1,3,3,03"), QStringLiteral("3x(1y)"), QString()};
     for (const QString& t : texts) {
         TBinChipF fromString{};
         TBinChipF fromBytes{};
@@ -184,8 +183,7 @@ TEST(BetModel, DigitConversions)
     const TBinChipF m = TAChipFunc::DigitsToMasks(d);
     EXPECT_EQ(m, masks({8, 2, 1, 8, 0, 2, 1, 8, 2, 1, 8, 2, 1, 8}));
     EXPECT_EQ(TAChipFunc::MasksToDigits(m), d);
-    EXPECT_EQ(TAChipFunc::MasksToDigits(masks({3, 11, 0})),
-              (TBinChipD{1, 3, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(TAChipFunc::MasksToDigits(masks({3, 11, 0})), (TBinChipD{1, 3, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
 
     TBinChipD fromStr;
     fromStr.fill(7);
@@ -212,7 +210,8 @@ TEST(BetModel, MaskArithmetic)
     EXPECT_EQ(TAChipFunc::WidenOddEven(masks({3, 8, 0})), masks({15, 10, 0}));
     EXPECT_EQ(TAChipFunc::WidenBigSmall(masks({1, 8, 0})), masks({3, 12, 0}));
     for (int mask = 0; mask < 16; ++mask) {
-        EXPECT_EQ(TAChipFunc::IsSingleMask(uint8_t(mask)), mask == 0 || mask == 1 || mask == 2 || mask == 4 || mask == 8);
+        EXPECT_EQ(TAChipFunc::IsSingleMask(uint8_t(mask)),
+                  mask == 0 || mask == 1 || mask == 2 || mask == 4 || mask == 8);
     }
 }
 

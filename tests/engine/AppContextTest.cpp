@@ -1,15 +1,15 @@
+#include "engine/AppContext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
-#include "engine/AppContext.h"
 #include "engine/Progress.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(AppContext, ProgramFolderFromArgumentsEnvironmentOrXdg)
 {
@@ -36,7 +36,9 @@ TEST(AppContext, CreatesFoldersAndRemovesTheRunFolderAtExit)
         ASSERT_TRUE(ctx.isValid()) << ctx.errorString().toStdString();
         EXPECT_TRUE(QFileInfo(home).isDir());
         runFolder = ctx.runFolder();
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(QFile::encodeName(runFolder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
 

@@ -1,13 +1,14 @@
+#include "engine/ShareFunc.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <gtest/gtest.h>
-
 #include "TestContext.h"
 #include "data/ExtIniFile.h"
 #include "engine/Gbk.h"
-#include "engine/ShareFunc.h"
+
+#include <gtest/gtest.h>
 
 TEST(ShareFunc, BoxesGoThroughThePrompterWithTheSystemCaption)
 {
@@ -119,7 +120,8 @@ TEST(ShareFunc, OpenInBrowserTakesOnlyWebAddresses)
     TestContext t;
     EXPECT_TRUE(TShareFunc::OpenInBrowser(QStringLiteral("  https://example.org/help/  ")));
     EXPECT_TRUE(TShareFunc::OpenInBrowser(QStringLiteral("http://127.0.0.1:8080/x")));
-    for (const char* refused : {"", "   ", "file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "ftp://h/x"}) {
+    for (const char* refused :
+         {"", "   ", "file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "ftp://h/x"}) {
         EXPECT_FALSE(TShareFunc::OpenInBrowser(QString::fromLatin1(refused))) << refused;
     }
     ASSERT_EQ(t.prompter().openedUrls.size(), 2);
@@ -150,7 +152,8 @@ TEST(ShareFunc, HelpWithoutLocalFilesUsesTheConfiguredSite)
     EXPECT_TRUE(t.prompter().openedUrls.isEmpty());
     ASSERT_EQ(t.prompter().messages.size(), 1); // not configured: the user is told so
 
-    ASSERT_TRUE(MainIni().WriteString(QStringLiteral("Server"), QStringLiteral("WebHost"), QStringLiteral("http://127.0.0.1:1")));
+    ASSERT_TRUE(MainIni().WriteString(
+        QStringLiteral("Server"), QStringLiteral("WebHost"), QStringLiteral("http://127.0.0.1:1")));
     TShareFunc::ShowHelp(missing, 318);
     ASSERT_EQ(t.prompter().openedUrls.size(), 1);
     EXPECT_EQ(t.prompter().openedUrls[0].toString(), QStringLiteral("http://127.0.0.1:1/help/?id_318"));
@@ -158,9 +161,10 @@ TEST(ShareFunc, HelpWithoutLocalFilesUsesTheConfiguredSite)
 
 TEST(Prompter, NameFiltersFromDialogFilterText)
 {
-    EXPECT_EQ(Prompter::nameFilters(QStringLiteral("投注文件(*.zsf)|*.zsf|文本文件 (*.txt;*.zc)|*.txt;*.zc|所有文件|*.*")),
-              QStringList({QStringLiteral("投注文件 (*.zsf)"),
-                           QStringLiteral("文本文件 (*.txt *.zc)"),
-                           QStringLiteral("所有文件 (*.*)")}));
+    EXPECT_EQ(
+        Prompter::nameFilters(QStringLiteral("投注文件(*.zsf)|*.zsf|文本文件 (*.txt;*.zc)|*.txt;*.zc|所有文件|*.*")),
+        QStringList({QStringLiteral("投注文件 (*.zsf)"),
+                     QStringLiteral("文本文件 (*.txt *.zc)"),
+                     QStringLiteral("所有文件 (*.*)")}));
     EXPECT_TRUE(Prompter::nameFilters(QString()).isEmpty());
 }

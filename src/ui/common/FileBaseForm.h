@@ -19,10 +19,8 @@ public:
     QStringList SelectOpenFiles(const QString& filter, const QString& folder);
     // Adds ".defaultExt" to a chosen name without a dot and asks before replacing an existing file
     // (No is the default answer). Empty on Cancel or No.
-    QString SelectSaveFile(const QString& filter,
-                           const QString& folder,
-                           const QString& defaultName,
-                           const QString& defaultExt);
+    QString
+    SelectSaveFile(const QString& filter, const QString& folder, const QString& defaultName, const QString& defaultExt);
     // The chosen file and the 1-based index of the filter the user chose.
     QString SelectSaveFileIndex(const QString& filter, int& filterIndex);
 

@@ -9,15 +9,18 @@
 
 namespace {
 
-    template<typename F>
-    auto onGuiThread(F&& f) -> decltype(f())
+    template <typename F> auto onGuiThread(F&& f) -> decltype(f())
     {
         if (QThread::currentThread() == qApp->thread()) {
             return f();
         }
         decltype(f()) result{};
         QMetaObject::invokeMethod(
-            qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+            qApp,
+            [&] {
+                result = f();
+            },
+            Qt::BlockingQueuedConnection);
         return result;
     }
 

@@ -1,9 +1,10 @@
+#include "ui/common/FileBaseForm.h"
+
 #include <QDir>
 
-#include <gtest/gtest.h>
-
 #include "TestContext.h"
-#include "ui/common/FileBaseForm.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,7 +52,8 @@ TEST_F(FileBaseFormTest, ReplacingAnExistingFileIsAskedWithNoAsDefault)
 
     t.prompter().answerFiles({existing});
     t.prompter().answer(Prompter::No);
-    EXPECT_EQ(form.SelectSaveFile(QStringLiteral("方案文件|*.zcp"), QString(), QString(), QStringLiteral("zcp")), QString());
+    EXPECT_EQ(form.SelectSaveFile(QStringLiteral("方案文件|*.zcp"), QString(), QString(), QStringLiteral("zcp")),
+              QString());
     ASSERT_EQ(t.prompter().messages.size(), 1);
     const auto& question = t.prompter().messages[0];
     EXPECT_EQ(question.text, QStringLiteral("该文件已经存在,确实要覆盖吗？\r\n") + existing);
@@ -62,14 +64,16 @@ TEST_F(FileBaseFormTest, ReplacingAnExistingFileIsAskedWithNoAsDefault)
 
     t.prompter().answerFiles({existing});
     t.prompter().answer(Prompter::Yes);
-    EXPECT_EQ(form.SelectSaveFile(QStringLiteral("方案文件|*.zcp"), QString(), QString(), QStringLiteral("zcp")), existing);
+    EXPECT_EQ(form.SelectSaveFile(QStringLiteral("方案文件|*.zcp"), QString(), QString(), QStringLiteral("zcp")),
+              existing);
 }
 
 TEST_F(FileBaseFormTest, SaveReportsTheChosenFilter)
 {
     int index = 0;
     t.prompter().answerFiles({t.path(QStringLiteral("out.txt"))}, 2);
-    EXPECT_EQ(form.SelectSaveFileIndex(QStringLiteral("投注|*.zsf|文本|*.txt"), index), t.path(QStringLiteral("out.txt")));
+    EXPECT_EQ(form.SelectSaveFileIndex(QStringLiteral("投注|*.zsf|文本|*.txt"), index),
+              t.path(QStringLiteral("out.txt")));
     EXPECT_EQ(index, 2);
     EXPECT_EQ(form.SelectSaveFile(QStringLiteral("投注|*.zsf"), QString(), QString(), QString()), QString());
 }
@@ -77,9 +81,11 @@ TEST_F(FileBaseFormTest, SaveReportsTheChosenFilter)
 TEST_F(FileBaseFormTest, OpenReturnsOneOrManyNames)
 {
     t.prompter().answerFiles({QStringLiteral("/x/a.txt")});
-    EXPECT_EQ(form.SelectOpenFile(QStringLiteral("文本|*.txt"), QStringLiteral("/x"), false), QStringLiteral("/x/a.txt"));
+    EXPECT_EQ(form.SelectOpenFile(QStringLiteral("文本|*.txt"), QStringLiteral("/x"), false),
+              QStringLiteral("/x/a.txt"));
     t.prompter().answerFiles({QStringLiteral("/x/a.txt"), QStringLiteral("/x/b.txt")});
-    EXPECT_EQ(form.SelectOpenFile(QStringLiteral("文本|*.txt"), QString(), true), QStringLiteral("/x/a.txt\r\n/x/b.txt"));
+    EXPECT_EQ(form.SelectOpenFile(QStringLiteral("文本|*.txt"), QString(), true),
+              QStringLiteral("/x/a.txt\r\n/x/b.txt"));
     t.prompter().answerFiles({QStringLiteral("/x/a.txt"), QStringLiteral("/x/b.txt")});
     EXPECT_EQ(form.SelectOpenFiles(QStringLiteral("文本|*.txt"), QString()).size(), 2);
     EXPECT_EQ(form.SelectOpenFile(QStringLiteral("文本|*.txt"), QString(), false), QString());

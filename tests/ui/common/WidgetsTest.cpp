@@ -5,14 +5,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include "TestContext.h"
 #include "engine/ShareFunc.h"
 #include "ui/common/BaseForm.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/NumberKeyFilter.h"
 #include "ui/common/SkinModule.h"
+
+#include <gtest/gtest.h>
 
 TEST(NumberKeyFilter, OnlyADecimalNumberCanBeTyped)
 {

@@ -1,9 +1,10 @@
+#include "ui/shell/MainForm.h"
+
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include "TestContext.h"
-#include "ui/shell/MainForm.h"
+
+#include <gtest/gtest.h>
 
 TEST(MainForm, ShowsTheProductCaptionAndStaysOpenOnEscape)
 {
