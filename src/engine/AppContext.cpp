@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "data/ExtIniFile.h"
+#include "data/LotteryInit.h"
+#include "data/LotteryModule.h"
 #include "engine/Progress.h"
 #include "engine/Prompter.h"
 
@@ -40,6 +42,8 @@ AppContext::AppContext(const Options& options)
         installShippedFiles();
     }
     m_mainIni = std::make_unique<TExtIniFile>(appFile(QStringLiteral("lantu.ini")));
+    m_lottery = std::make_unique<TLotteryState>();
+    m_dmLottery = std::make_unique<TdmLottery>();
 }
 
 AppContext::~AppContext()
@@ -47,6 +51,8 @@ AppContext::~AppContext()
     while (!m_parts.empty()) {
         m_parts.pop_back();
     }
+    m_dmLottery.reset();
+    m_lottery.reset();
     m_mainIni.reset();
     if (!m_runFolder.isEmpty()) {
         QDir(m_runFolder).removeRecursively();
@@ -139,6 +145,16 @@ ProgressSink& AppContext::progress() const
 void AppContext::setProgress(ProgressSink* sink)
 {
     m_progress = sink;
+}
+
+TLotteryState& AppContext::lottery() const
+{
+    return *m_lottery;
+}
+
+TdmLottery& AppContext::dmLottery() const
+{
+    return *m_dmLottery;
 }
 
 bool AppContext::createProgramFolder()

@@ -13,6 +13,8 @@
 class Prompter;
 class ProgressSink;
 class TExtIniFile;
+class TdmLottery;
+struct TLotteryState;
 
 // A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
 // before the context's own members.
@@ -62,9 +64,12 @@ public:
     ProgressSink& progress() const;
     // The sink is not owned; nullptr restores the silent one.
     void setProgress(ProgressSink* sink);
+    // Start-up state of the current lottery (TLotteryInit fills it) and the lottery data module,
+    // created closed.
+    TLotteryState& lottery() const;
+    TdmLottery& dmLottery() const;
 
-    template<typename T>
-    T* part() const
+    template <typename T> T* part() const
     {
         for (const auto& p : m_parts) {
             if (auto* t = dynamic_cast<T*>(p.get())) {
@@ -74,8 +79,7 @@ public:
         return nullptr;
     }
 
-    template<typename T>
-    T& addPart(std::unique_ptr<T> part)
+    template <typename T> T& addPart(std::unique_ptr<T> part)
     {
         T& ref = *part;
         m_parts.push_back(std::move(part));
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<ProgressSink> m_silentProgress;
     ProgressSink* m_progress = nullptr;
     std::unique_ptr<TExtIniFile> m_mainIni;
+    std::unique_ptr<TLotteryState> m_lottery;
+    std::unique_ptr<TdmLottery> m_dmLottery;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
 };
