@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "data/ExtIniFile.h"
+#include "data/LotteryInit.h"
+#include "data/LotteryModule.h"
 #include "engine/Progress.h"
 #include "engine/Prompter.h"
 #include "engine/QmTempFile.h"
@@ -42,6 +44,8 @@ AppContext::AppContext(const Options& options)
     }
     m_mainIni = std::make_unique<TExtIniFile>(appFile(QStringLiteral("lantu.ini")));
     m_tempFiles = std::make_unique<TQmTempFileList>();
+    m_lottery = std::make_unique<TLotteryState>();
+    m_dmLottery = std::make_unique<TdmLottery>();
 }
 
 AppContext::~AppContext()
@@ -50,6 +54,8 @@ AppContext::~AppContext()
     while (!m_parts.empty()) {
         m_parts.pop_back();
     }
+    m_dmLottery.reset();
+    m_lottery.reset();
     m_mainIni.reset();
     m_tempFiles.reset();
     if (!m_runFolder.isEmpty()) {
@@ -161,6 +167,16 @@ void AppContext::releaseProgress()
 void AppContext::setProgressFactory(ProgressFactory factory)
 {
     m_progressFactory = std::move(factory);
+}
+
+TLotteryState& AppContext::lottery() const
+{
+    return *m_lottery;
+}
+
+TdmLottery& AppContext::dmLottery() const
+{
+    return *m_dmLottery;
 }
 
 bool AppContext::createProgramFolder()

@@ -15,6 +15,8 @@ class Prompter;
 class ProgressSink;
 class TExtIniFile;
 class TQmTempFileList;
+class TdmLottery;
+struct TLotteryState;
 
 // A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
 // before the context's own members.
@@ -69,6 +71,10 @@ public:
     void releaseProgress();
     using ProgressFactory = std::function<std::unique_ptr<ProgressSink>()>;
     void setProgressFactory(ProgressFactory factory);
+    // Start-up state of the current lottery (TLotteryInit fills it) and the lottery data module,
+    // created closed.
+    TLotteryState& lottery() const;
+    TdmLottery& dmLottery() const;
 
     template <typename T> T* part() const
     {
@@ -101,6 +107,8 @@ private:
     ProgressFactory m_progressFactory;
     std::unique_ptr<TExtIniFile> m_mainIni;
     std::unique_ptr<TQmTempFileList> m_tempFiles;
+    std::unique_ptr<TLotteryState> m_lottery;
+    std::unique_ptr<TdmLottery> m_dmLottery;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
 };

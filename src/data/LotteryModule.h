@@ -1,0 +1,33 @@
+#pragma once
+
+// The lottery data module: the one connection to "data/lantu.db" that every database routine of
+// the program goes through.
+
+#include <QString>
+#include <QStringList>
+
+#include "data/AdoBaseModule.h"
+
+class TdmLottery : public TdmAdoBase
+{
+public:
+    TdmLottery();
+    ~TdmLottery() override;
+
+    // Opens the database the connection string names, creating it with its tables on first use
+    // and upgrading an older file. False with LastError naming the file on any failure; the
+    // connection is then closed.
+    bool OpenDatabase(const QString& connectString);
+
+    // "Data Source=<file>;Password=<password>", values quoted where they need it. An empty
+    // password is left out.
+    static QString MakeConnectString(const QString& fileName, const QString& password);
+    // False when the string names no data source.
+    static bool ParseConnectString(const QString& connectString, QString& fileName, QString& password);
+
+protected:
+    QStringList ScriptTables() const override;
+};
+
+// The lottery data module of the current context.
+TdmLottery& dmLottery();
