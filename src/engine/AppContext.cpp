@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "data/ExtIniFile.h"
+#include "engine/BetEntryState.h"
+#include "engine/ChipStream.h"
 #include "engine/Progress.h"
 #include "engine/Prompter.h"
 
@@ -32,6 +34,7 @@ AppContext::AppContext(const Options& options)
     : m_programFolder(QDir::cleanPath(QDir(options.programFolder).absolutePath()))
     , m_prompter(options.prompter)
     , m_silentProgress(std::make_unique<ProgressSink>())
+    , m_betEntry(std::make_unique<BetEntryState>())
     , m_previous(g_current)
 {
     Q_ASSERT(m_prompter);
@@ -47,6 +50,7 @@ AppContext::~AppContext()
     while (!m_parts.empty()) {
         m_parts.pop_back();
     }
+    freeChipStreams();
     m_mainIni.reset();
     if (!m_runFolder.isEmpty()) {
         QDir(m_runFolder).removeRecursively();
@@ -141,6 +145,37 @@ void AppContext::setProgress(ProgressSink* sink)
     m_progress = sink;
 }
 
+void AppContext::createChipStreams()
+{
+    if (!m_currentResult) {
+        m_currentResult = std::make_unique<TChipStream>(workFile(QStringLiteral("~CurTZ.tmp")));
+    }
+    if (!m_removedBets) {
+        m_removedBets = std::make_unique<TChipStream>(workFile(QStringLiteral("~FltTZ.tmp")));
+    }
+}
+
+void AppContext::freeChipStreams()
+{
+    m_removedBets.reset();
+    m_currentResult.reset();
+}
+
+TChipStream* AppContext::currentResultStream() const
+{
+    return m_currentResult.get();
+}
+
+TChipStream* AppContext::removedBetsStream() const
+{
+    return m_removedBets.get();
+}
+
+BetEntryState& AppContext::betEntry() const
+{
+    return *m_betEntry;
+}
+
 bool AppContext::createProgramFolder()
 {
     if (!QDir().mkpath(m_programFolder)) {
@@ -187,4 +222,19 @@ void AppContext::installShippedFiles()
 TExtIniFile& MainIni()
 {
     return AppContext::current().mainIni();
+}
+
+TChipStream* CurrentResultStream()
+{
+    return AppContext::current().currentResultStream();
+}
+
+TChipStream* RemovedBetsStream()
+{
+    return AppContext::current().removedBetsStream();
+}
+
+BetEntryState& BetEntry()
+{
+    return AppContext::current().betEntry();
 }

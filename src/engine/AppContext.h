@@ -12,7 +12,9 @@
 
 class Prompter;
 class ProgressSink;
+class TChipStream;
 class TExtIniFile;
+struct BetEntryState;
 
 // A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
 // before the context's own members.
@@ -63,8 +65,16 @@ public:
     // The sink is not owned; nullptr restores the silent one.
     void setProgress(ProgressSink* sink);
 
-    template<typename T>
-    T* part() const
+    // The two global bet streams (current result "~CurTZ.tmp", removed bets "~FltTZ.tmp"): made
+    // by the main window at start-up and freed when it closes; nullptr outside that time.
+    void createChipStreams();
+    void freeChipStreams();
+    TChipStream* currentResultStream() const;
+    TChipStream* removedBetsStream() const;
+    // What the bet entry currently shows.
+    BetEntryState& betEntry() const;
+
+    template <typename T> T* part() const
     {
         for (const auto& p : m_parts) {
             if (auto* t = dynamic_cast<T*>(p.get())) {
@@ -74,8 +84,7 @@ public:
         return nullptr;
     }
 
-    template<typename T>
-    T& addPart(std::unique_ptr<T> part)
+    template <typename T> T& addPart(std::unique_ptr<T> part)
     {
         T& ref = *part;
         m_parts.push_back(std::move(part));
@@ -94,9 +103,17 @@ private:
     std::unique_ptr<ProgressSink> m_silentProgress;
     ProgressSink* m_progress = nullptr;
     std::unique_ptr<TExtIniFile> m_mainIni;
+    std::unique_ptr<BetEntryState> m_betEntry;
+    std::unique_ptr<TChipStream> m_currentResult;
+    std::unique_ptr<TChipStream> m_removedBets;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
 };
 
 // The settings file "lantu.ini" of the current context.
 TExtIniFile& MainIni();
+// The global bet streams of the current context; nullptr while they do not exist.
+TChipStream* CurrentResultStream();
+TChipStream* RemovedBetsStream();
+// The bet-entry state of the current context.
+BetEntryState& BetEntry();
