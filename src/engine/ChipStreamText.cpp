@@ -5,8 +5,10 @@
 // in the new record block, without a string per line. Only a line that is not ASCII (a heading, a
 // stray word) is decoded from GBK, since the rules count characters, not bytes.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -106,13 +108,46 @@ namespace {
         return true;
     }
 
-    inline bool allOutcomes(const char* p)
+    // Eight bytes at a time for the common line, 14 outcome digits: each byte is handled on its
+    // own, so the byte order of the word does not matter.
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+
+    inline uint64_t load8(const void* p)
     {
-        bool ok = true;
-        for (int k = 0; k < MatchCount; ++k) {
-            ok &= PlainMasks[static_cast<unsigned char>(p[k])] != 0;
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+
+    inline void store8(void* p, uint64_t v)
+    {
+        std::memcpy(p, &v, 8);
+    }
+
+    inline bool hasZeroByte(uint64_t x)
+    {
+        return ((x - Ones) & ~x & (Ones * 0x80)) != 0;
+    }
+
+    // Eight characters "0", "1" or "3" to their masks 1, 2, 8; false when another one is among them.
+    inline bool digitsToMasks8(uint64_t chars, uint64_t& masks)
+    {
+        if ((chars & (Ones * 0xFC)) != Ones * 0x30 || hasZeroByte(chars ^ (Ones * 0x32))) {
+            return false;
         }
-        return ok;
+        const uint64_t v = chars - Ones * 0x30; // 0, 1 or 3 in every byte
+        masks = v + Ones + (((v >> 1) & Ones) << 2);
+        return true;
+    }
+
+    // Eight single masks 1, 2, 8 to their characters; false when another byte is among them.
+    inline bool masksToDigits8(uint64_t masks, uint64_t& chars)
+    {
+        if ((masks & ~(Ones * 0x0B)) != 0 || hasZeroByte(masks) || (masks & (masks - Ones)) != 0) {
+            return false;
+        }
+        chars = ((masks >> 1) & (Ones * 0x7F)) - ((masks >> 3) & (Ones * 0x1F)) + Ones * 0x30;
+        return true;
     }
 
     // A plain bet string of bytes; a string shorter than 14 characters reads as padded with "#".
@@ -130,16 +165,15 @@ namespace {
     // The plain-file rules, line by line: lines end at CR, LF or CR LF and are trimmed; empty lines
     // are skipped; a line longer than maxLen characters is a compound, one of maxLen - 1 or maxLen
     // characters a single; the first shorter line ends the reading. decoded is null for an ASCII
-    // line.
-    template <typename Single, typename Compound>
-    void scanPlainLines(QByteArrayView data, int maxLen, Single&& onSingle, Compound&& onCompound)
+    // line. A line of 14 characters and CR LF is first offered to fast(), which takes it whole when
+    // it can. False once a short line has ended the reading.
+    template <typename Fast, typename Single, typename Compound>
+    bool scanPlainLines(QByteArrayView data, int maxLen, Fast&& fast, Single&& onSingle, Compound&& onCompound)
     {
         const char* p = data.data();
         const char* const end = p + data.size();
         while (p < end) {
-            // The common line: 14 outcome digits and CR LF.
-            if (maxLen == MatchCount && end - p >= 16 && p[14] == '\r' && p[15] == '\n' && allOutcomes(p)) {
-                onSingle(QByteArrayView(p, MatchCount), nullptr);
+            if (maxLen == MatchCount && end - p >= 16 && p[14] == '\r' && p[15] == '\n' && fast(p)) {
                 p += 16;
                 continue;
             }
@@ -167,9 +201,10 @@ namespace {
             } else if (length >= maxLen - 1) {
                 onSingle(line, ascii ? nullptr : &decoded);
             } else {
-                return;
+                return false;
             }
         }
+        return true;
     }
 
     QByteArrayView firstLine(QByteArrayView bytes)
@@ -191,40 +226,199 @@ namespace {
         return QStringLiteral("<打印结束>");
     }
 
-    // A report of this program or of its predecessor: the predecessor's brand word or our own title
-    // in the first line, or our result section in a file whose first line is no bet.
-    bool isReport(QByteArrayView bytes)
+    enum class TextKind
     {
-        const QString first = Gbk::decode(firstLine(bytes));
+        Plain,
+        Report,
+        // The first line is no bet: only the whole text tells whether our result section follows.
+        Unsure,
+    };
+
+    // What a text bet file is, from its start (whole lines): a report of this program or of its
+    // predecessor has our own title or the predecessor's brand word in its first line, or our result
+    // section in a file whose first line is no bet.
+    TextKind textKind(QByteArrayView head, bool whole)
+    {
+        const QString first = Gbk::decode(firstLine(head));
         if (first.contains(QStringLiteral("禾沐")) || first.trimmed() == TChipStream::ReportTitle()) {
-            return true;
+            return TextKind::Report;
         }
-        const char* p = bytes.data();
-        const char* const end = p + bytes.size();
+        const char* p = head.data();
+        const char* const end = p + head.size();
         QByteArrayView line;
-        while (p < end) {
-            const QByteArrayView rest(p, end - p);
-            const QByteArrayView raw = firstLine(rest);
+        while (p < end && line.isEmpty()) {
+            const QByteArrayView raw = firstLine(QByteArrayView(p, end - p));
             p += raw.size();
             if (p < end) {
                 p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
             }
             line = trimmed(raw);
-            if (!line.isEmpty()) {
-                break;
-            }
         }
         if (line.size() >= MatchCount - 1 && isAscii(line)) {
-            return false;
+            return TextKind::Plain;
         }
-        const QStringList lines = Gbk::decodeLines(bytes);
+        if (!whole) {
+            return TextKind::Unsure;
+        }
+        const QStringList lines = Gbk::decodeLines(head);
         for (const QString& l : lines) {
             if (QStringView(l).trimmed() == resultSection()) {
-                return true;
+                return TextKind::Report;
             }
         }
-        return false;
+        return TextKind::Plain;
     }
+
+    // Hands out a file in runs of whole lines, about a megabyte at a time, so a big bet file is
+    // parsed while its bytes are still in the cache.
+    class LineChunks
+    {
+    public:
+        explicit LineChunks(QFile& file)
+            : m_file(file)
+        {
+        }
+
+        // The next run of whole lines (the last one may lack its line break); empty at the end.
+        // False on a read error.
+        bool next(QByteArrayView& lines)
+        {
+            if (m_cut > 0) {
+                std::memmove(m_buf.data(), m_buf.constData() + m_cut, size_t(m_len - m_cut));
+                m_len -= m_cut;
+                m_cut = 0;
+            }
+            for (;;) {
+                if (!m_eof) {
+                    if (m_buf.size() - m_len < ChunkSize / 2) {
+                        m_buf.resize(std::max<qsizetype>(m_buf.size() * 2, ChunkSize)); // a line longer than a chunk
+                    }
+                    const qint64 got = m_file.read(m_buf.data() + m_len, m_buf.size() - m_len);
+                    if (got < 0) {
+                        return false;
+                    }
+                    m_eof = got == 0;
+                    m_len += got;
+                }
+                const qsizetype cut = m_eof ? m_len : lastBreak();
+                if (cut > 0 || m_eof) {
+                    m_cut = cut;
+                    lines = QByteArrayView(m_buf.constData(), cut);
+                    return true;
+                }
+            }
+        }
+
+    private:
+        static constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+
+        // Just after the last complete line break; a CR at the very end may still be followed by LF.
+        qsizetype lastBreak() const
+        {
+            for (qsizetype i = m_len - 1; i >= 0; --i) {
+                const char c = m_buf[i];
+                if (c == '\n' || (c == '\r' && i < m_len - 1)) {
+                    return i + 1;
+                }
+            }
+            return 0;
+        }
+
+        QFile& m_file;
+        QByteArray m_buf;
+        qsizetype m_len = 0;
+        qsizetype m_cut = 0;
+        bool m_eof = false;
+    };
+
+    // Builds the records of a plain bet file: singles straight into the record block, compound
+    // lines kept aside (their bytes in one buffer) and appended after the singles.
+    class PlainRecords
+    {
+    public:
+        explicit PlainRecords(qint64 expectedBytes)
+        {
+            // Every bet line holds at least 13 characters (bytes).
+            reserve(expectedBytes / (MatchCount - 1) + 16);
+        }
+
+        // False once a line too short for a bet has ended the reading.
+        bool feed(QByteArrayView lines)
+        {
+            return scanPlainLines(
+                lines,
+                MatchCount,
+                [this](const char* p) {
+                    uint64_t head;
+                    uint64_t tail;
+                    if (!digitsToMasks8(load8(p), head) || !digitsToMasks8(load8(p + 6), tail)) {
+                        return false;
+                    }
+                    uint8_t* out = room();
+                    store8(out, head);
+                    store8(out + 6, tail);
+                    ++m_singles;
+                    return true;
+                },
+                [this](QByteArrayView line, const QString* decoded) {
+                    uint8_t* out = room();
+                    if (decoded) {
+                        const TBinChipF m = TAChipFunc::BetStrToMasks(*decoded);
+                        std::memcpy(out, m.data(), TChipStreamBase::LineSize);
+                    } else {
+                        plainToMasks(line, out);
+                    }
+                    ++m_singles;
+                },
+                [this](QByteArrayView line, const QString*) {
+                    m_compounds.emplace_back(m_compoundBytes.size(), line.size());
+                    m_compoundBytes.append(line);
+                });
+        }
+
+        // Appends the compounds after the singles and hands out the block with its counts.
+        QByteArray finish(int64_t& records, int64_t& compounds, int64_t& totalBets)
+        {
+            totalBets = m_singles;
+            for (const auto& [offset, size] : m_compounds) {
+                const QByteArrayView line(m_compoundBytes.constData() + offset, size);
+                TBinChipF m{};
+                if (isAscii(line)) {
+                    TAChipFunc::TextToMasks(line, m);
+                } else {
+                    TAChipFunc::TextToMasks(QStringView(Gbk::decode(line)), m);
+                }
+                totalBets += TAChipFunc::BetCount(m);
+                std::memcpy(room(), m.data(), TChipStreamBase::LineSize);
+            }
+            records = m_records;
+            compounds = qint64(m_compounds.size());
+            return std::move(m_block);
+        }
+
+    private:
+        uint8_t* room()
+        {
+            if (m_records == m_capacity) {
+                reserve(m_capacity * 2);
+            }
+            return reinterpret_cast<uint8_t*>(m_block.data()) + TChipStreamBase::HeaderSize +
+                   m_records++ * TChipStreamBase::LineSize;
+        }
+
+        void reserve(qint64 records)
+        {
+            m_block.resize(TChipStreamBase::HeaderSize + records * TChipStreamBase::LineSize);
+            m_capacity = records;
+        }
+
+        QByteArray m_block;
+        qint64 m_capacity = 0;
+        qint64 m_records = 0;
+        int64_t m_singles = 0;
+        QByteArray m_compoundBytes;
+        std::vector<std::pair<qsizetype, qsizetype>> m_compounds;
+    };
 
     inline bool isEntryBlank(QChar c)
     {
@@ -378,6 +572,9 @@ int TChipStreamBase::ReadTextLines(const QString& fileName, QStringList& compoun
     scanPlainLines(
         bytes,
         maxLen,
+        [](const char*) {
+            return false;
+        },
         [&](QByteArrayView line, const QString* decoded) {
             singles.append(text(line, decoded));
             ++taken;
@@ -391,63 +588,50 @@ int TChipStreamBase::ReadTextLines(const QString& fileName, QStringList& compoun
 
 bool TChipStream::LoadTxt(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
-        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     }
-    if (isReport(bytes)) {
-        QStringList compounds;
-        QStringList singles;
-        reportEntries(Gbk::decodeLines(bytes), compounds, singles);
-        return loadEntries(singles, compounds);
-    }
-
-    // Every bet line holds at least 13 characters (bytes), so this many records always fit.
-    const qint64 maxRecords = bytes.size() / (MatchCount - 1) + 1;
+    const QString readError = QStringLiteral("读取文件 %1 失败：").arg(QDir::toNativeSeparators(fileName));
+    int64_t records = 0;
+    int64_t compounds = 0;
+    int64_t total = 0;
     QByteArray block;
     try {
-        block = allocateBlock(maxRecords);
+        LineChunks chunks(file);
+        QByteArrayView lines;
+        if (!chunks.next(lines)) {
+            return fail(readError + file.errorString());
+        }
+        const TextKind kind = textKind(lines, lines.size() == file.size());
+        if (kind != TextKind::Plain) {
+            // Reports and files that open with a heading are small: they are read whole.
+            QByteArray bytes;
+            if (!readFileBytes(fileName, bytes)) {
+                return false;
+            }
+            if (kind == TextKind::Report || textKind(bytes, true) == TextKind::Report) {
+                QStringList compoundLines;
+                QStringList singleLines;
+                reportEntries(Gbk::decodeLines(bytes), compoundLines, singleLines);
+                return loadEntries(singleLines, compoundLines);
+            }
+            PlainRecords plain(bytes.size());
+            plain.feed(bytes);
+            block = plain.finish(records, compounds, total);
+        } else {
+            PlainRecords plain(file.size());
+            while (!lines.isEmpty() && plain.feed(lines)) {
+                if (!chunks.next(lines)) {
+                    return fail(readError + file.errorString());
+                }
+            }
+            block = plain.finish(records, compounds, total);
+        }
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法读取投注结果！"));
     }
-    uint8_t* out = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
-    int64_t singles = 0;
-    struct CompoundLine
-    {
-        QByteArrayView bytes;
-        QString decoded;
-    };
-    std::vector<CompoundLine> compoundLines;
-    scanPlainLines(
-        bytes,
-        MatchCount,
-        [&](QByteArrayView line, const QString* decoded) {
-            if (decoded) {
-                const TBinChipF m = TAChipFunc::BetStrToMasks(*decoded);
-                std::memcpy(out, m.data(), LineSize);
-            } else {
-                plainToMasks(line, out);
-            }
-            out += LineSize;
-            ++singles;
-        },
-        [&](QByteArrayView line, const QString* decoded) {
-            compoundLines.push_back({line, decoded ? *decoded : QString()});
-        });
-
-    int64_t total = singles;
-    for (const CompoundLine& c : compoundLines) {
-        TBinChipF m{};
-        if (c.decoded.isNull()) {
-            TAChipFunc::TextToMasks(c.bytes, m);
-        } else {
-            TAChipFunc::TextToMasks(QStringView(c.decoded), m);
-        }
-        total += TAChipFunc::BetCount(m);
-        std::memcpy(out, m.data(), LineSize);
-        out += LineSize;
-    }
-    return commitTextRecords(std::move(block), singles + int64_t(compoundLines.size()), compoundLines.size(), total);
+    return commitTextRecords(std::move(block), records, compounds, total);
 }
 
 bool TChipStream::loadEntries(const QStringList& singles, const QStringList& compounds)
@@ -493,20 +677,44 @@ bool TChipStream::commitTextRecords(QByteArray block, int64_t records, int64_t c
 
 int TChipStream::SaveTxt(const QString& fileName)
 {
-    QByteArray out;
-    try {
-        out.reserve(qint64(m_recordCount) * (MatchCount + 2));
-    } catch (const std::bad_alloc&) {
-        fail(QStringLiteral("内存不足，无法保存投注结果！"));
+    // Lines are built in a buffer of about a megabyte that is handed to the file whenever it fills.
+    constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+    constexpr qsizetype Slack = MaxCompact + 8;
+    QSaveFile file(fileName);
+    const auto failed = [&] {
+        fail(QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        file.cancelWriting();
         return -1;
+    };
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failed();
     }
-    CompactBuffer buf;
+    QByteArray chunk(ChunkSize + Slack, Qt::Uninitialized);
+    char* const begin = chunk.data();
+    char* w = begin;
     for (qint64 i = 0; i < m_recordCount; ++i) {
-        out.append(buf.data(), compactOf(RecordData(i), buf.data()));
-        out.append("\r\n", 2);
+        const uint8_t* record = RecordData(i);
+        uint64_t head;
+        uint64_t tail;
+        int len = MatchCount;
+        if (masksToDigits8(load8(record), head) && masksToDigits8(load8(record + 6), tail)) {
+            store8(w, head);
+            store8(w + 6, tail);
+        } else {
+            len = compactOf(record, w);
+        }
+        w[len] = '\r';
+        w[len + 1] = '\n';
+        w += len + 2;
+        if (w - begin >= ChunkSize) {
+            if (file.write(begin, w - begin) != w - begin) {
+                return failed();
+            }
+            w = begin;
+        }
     }
-    if (!writeFileBytes(fileName, out)) {
-        return -1;
+    if (file.write(begin, w - begin) != w - begin || !file.commit()) {
+        return failed();
     }
     return m_recordCount;
 }
