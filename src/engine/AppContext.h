@@ -74,7 +74,8 @@ public:
     // What the bet entry currently shows.
     BetEntryState& betEntry() const;
 
-    template <typename T> T* part() const
+    template<typename T>
+    T* part() const
     {
         for (const auto& p : m_parts) {
             if (auto* t = dynamic_cast<T*>(p.get())) {
@@ -84,7 +85,8 @@ public:
         return nullptr;
     }
 
-    template <typename T> T& addPart(std::unique_ptr<T> part)
+    template<typename T>
+    T& addPart(std::unique_ptr<T> part)
     {
         T& ref = *part;
         m_parts.push_back(std::move(part));

@@ -18,8 +18,7 @@ namespace {
         return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     }
 
-    // Lines as a string list takes them from a text: CR, LF or CR LF end a line, a final line break
-    // makes no empty last line.
+    // A text cut into lines: CR, LF or CR LF end a line; a final line break makes no empty last line.
     QStringList splitTextLines(QStringView text)
     {
         QStringList lines;

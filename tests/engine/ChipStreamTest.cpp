@@ -69,6 +69,22 @@ TEST_F(ChipStreamTest, DeleteMovesTheTailOnce)
     EXPECT_EQ(s.ReadAll(), (TArrBinChipF{lines[0], lines[4], lines[5]}));
 }
 
+TEST_F(ChipStreamTest, SwapExchangesListsButNotNames)
+{
+    TChipStream a(tc.path(QStringLiteral("a.zsf")));
+    TChipStream b;
+    a.AddBet(u"3(01)");
+    b.ReplaceAll(singles(3), 3);
+    const QByteArray bytesA = bytesOf(a);
+    const QByteArray bytesB = bytesOf(b);
+    a.Swap(b);
+    EXPECT_EQ(bytesOf(a), bytesB);
+    EXPECT_EQ(bytesOf(b), bytesA);
+    EXPECT_TRUE(hasCounts(a, 3, 3, 0));
+    EXPECT_TRUE(hasCounts(b, 2, 1, 1));
+    EXPECT_EQ(a.FileName(), tc.path(QStringLiteral("a.zsf")));
+}
+
 TEST_F(ChipStreamTest, ReplaceAllWithKnownAndUnknownTotal)
 {
     struct Case

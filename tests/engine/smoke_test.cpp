@@ -1,9 +1,3 @@
-#include "engine/AChipFunc.h"
-
 #include <gtest/gtest.h>
-TEST(Smoke, Parses)
-{
-    TBinChipF m{};
-    TAChipFunc::CompactToMasks(QStringView(u"3"), m);
-    EXPECT_EQ(m[0], 8);
-}
+#include "engine/AChipFunc.h"
+TEST(Smoke, Parses) { TBinChipF m{}; TAChipFunc::CompactToMasks(QStringView(u"3"), m); EXPECT_EQ(m[0], 8); }
