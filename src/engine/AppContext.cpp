@@ -12,6 +12,8 @@
 #include "data/ExtIniFile.h"
 #include "data/LotteryInit.h"
 #include "data/LotteryModule.h"
+#include "engine/BetEntryState.h"
+#include "engine/ChipStream.h"
 #include "engine/Progress.h"
 #include "engine/Prompter.h"
 #include "engine/QmTempFile.h"
@@ -35,6 +37,7 @@ AppContext::AppContext(const Options& options)
     : m_programFolder(QDir::cleanPath(QDir(options.programFolder).absolutePath()))
     , m_prompter(options.prompter)
     , m_silentProgress(std::make_unique<ProgressSink>())
+    , m_betEntry(std::make_unique<BetEntryState>())
     , m_previous(g_current)
 {
     Q_ASSERT(m_prompter);
@@ -56,6 +59,7 @@ AppContext::~AppContext()
     }
     m_dmLottery.reset();
     m_lottery.reset();
+    freeChipStreams();
     m_mainIni.reset();
     m_tempFiles.reset();
     if (!m_runFolder.isEmpty()) {
@@ -179,6 +183,37 @@ TdmLottery& AppContext::dmLottery() const
     return *m_dmLottery;
 }
 
+void AppContext::createChipStreams()
+{
+    if (!m_currentResult) {
+        m_currentResult = std::make_unique<TChipStream>(workFile(QStringLiteral("~CurTZ.tmp")));
+    }
+    if (!m_removedBets) {
+        m_removedBets = std::make_unique<TChipStream>(workFile(QStringLiteral("~FltTZ.tmp")));
+    }
+}
+
+void AppContext::freeChipStreams()
+{
+    m_removedBets.reset();
+    m_currentResult.reset();
+}
+
+TChipStream* AppContext::currentResultStream() const
+{
+    return m_currentResult.get();
+}
+
+TChipStream* AppContext::removedBetsStream() const
+{
+    return m_removedBets.get();
+}
+
+BetEntryState& AppContext::betEntry() const
+{
+    return *m_betEntry;
+}
+
 bool AppContext::createProgramFolder()
 {
     if (!QDir().mkpath(m_programFolder)) {
@@ -225,4 +260,19 @@ void AppContext::installShippedFiles()
 TExtIniFile& MainIni()
 {
     return AppContext::current().mainIni();
+}
+
+TChipStream* CurrentResultStream()
+{
+    return AppContext::current().currentResultStream();
+}
+
+TChipStream* RemovedBetsStream()
+{
+    return AppContext::current().removedBetsStream();
+}
+
+BetEntryState& BetEntry()
+{
+    return AppContext::current().betEntry();
 }

@@ -13,10 +13,12 @@
 
 class Prompter;
 class ProgressSink;
+class TChipStream;
 class TExtIniFile;
 class TQmTempFileList;
 class TdmLottery;
 struct TLotteryState;
+struct BetEntryState;
 
 // A piece of global state owned by a higher layer. Parts are destroyed in reverse order of adding,
 // before the context's own members.
@@ -76,6 +78,15 @@ public:
     TLotteryState& lottery() const;
     TdmLottery& dmLottery() const;
 
+    // The two global bet streams (current result "~CurTZ.tmp", removed bets "~FltTZ.tmp"): made
+    // by the main window at start-up and freed when it closes; nullptr outside that time.
+    void createChipStreams();
+    void freeChipStreams();
+    TChipStream* currentResultStream() const;
+    TChipStream* removedBetsStream() const;
+    // What the bet entry currently shows.
+    BetEntryState& betEntry() const;
+
     template <typename T> T* part() const
     {
         for (const auto& p : m_parts) {
@@ -109,9 +120,17 @@ private:
     std::unique_ptr<TQmTempFileList> m_tempFiles;
     std::unique_ptr<TLotteryState> m_lottery;
     std::unique_ptr<TdmLottery> m_dmLottery;
+    std::unique_ptr<BetEntryState> m_betEntry;
+    std::unique_ptr<TChipStream> m_currentResult;
+    std::unique_ptr<TChipStream> m_removedBets;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
 };
 
 // The settings file "lantu.ini" of the current context.
 TExtIniFile& MainIni();
+// The global bet streams of the current context; nullptr while they do not exist.
+TChipStream* CurrentResultStream();
+TChipStream* RemovedBetsStream();
+// The bet-entry state of the current context.
+BetEntryState& BetEntry();

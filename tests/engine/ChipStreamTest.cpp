@@ -1,0 +1,363 @@
+// The bet stream: header and counting, record edits and bounds, the binary bet file, the
+// dispatch by extension and the global streams.
+
+#include "engine/ChipStream.h"
+
+#include <QDir>
+
+#include <functional>
+
+#include "ChipStreamTestUtil.h"
+#include "engine/AppContext.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace chiptest;
+
+namespace {
+
+    const QString RangeError = QStringLiteral("投注结果序号超过上限或下限！");
+
+    class ChipStreamTest : public ::testing::Test
+    {
+    protected:
+        TestContext tc;
+    };
+
+} // namespace
+
+TEST_F(ChipStreamTest, NewStreamOfMissingFileIsBareHeader)
+{
+    const TChipStream named(tc.path(QStringLiteral("missing.zsf")));
+    const TChipStream unnamed;
+    for (const TChipStream* s : {&named, &unnamed}) {
+        EXPECT_EQ(bytesOf(*s), headerBytes(0, 0, 14, 0));
+        EXPECT_EQ(s->RecordSize(), 14);
+        EXPECT_TRUE(s->ErrorString().isEmpty());
+    }
+    EXPECT_EQ(named.FileName(), tc.path(QStringLiteral("missing.zsf")));
+}
+
+TEST_F(ChipStreamTest, AddAndDeleteKeepCounts)
+{
+    TChipStream s;
+    EXPECT_EQ(s.AddBet(u"3(01)#3"), 2);
+    EXPECT_EQ(s.AddBet(u"31013"), 1);
+    EXPECT_TRUE(hasCounts(s, 3, 2, 1));
+    // Positions the texts do not give stay 0.
+    EXPECT_EQ(s.Record(0), (TBinChipF{8, 3, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.Record(1), (TBinChipF{8, 2, 1, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    EXPECT_EQ(s.DeleteRange(0, 0), 2);
+    EXPECT_TRUE(hasCounts(s, 1, 1, 0));
+    EXPECT_EQ(s.Size(), 46);
+    EXPECT_EQ(s.Record(0), masks(u"31013"));
+
+    // Comma text is a bet text too; the tag of AddBetEx is not used.
+    EXPECT_EQ(s.AddBetEx(7, u"3,01,#,013"), 6);
+    EXPECT_TRUE(hasCounts(s, 7, 2, 1));
+}
+
+TEST_F(ChipStreamTest, DeleteMovesTheTailOnce)
+{
+    TChipStream s;
+    const TArrBinChipF lines = singles(6);
+    s.ReplaceAll(lines, 6);
+    EXPECT_EQ(s.DeleteRange(1, 3), 3);
+    EXPECT_TRUE(hasCounts(s, 3, 3, 0));
+    EXPECT_EQ(s.ReadAll(), (TArrBinChipF{lines[0], lines[4], lines[5]}));
+}
+
+TEST_F(ChipStreamTest, SwapExchangesListsButNotNames)
+{
+    TChipStream a(tc.path(QStringLiteral("a.zsf")));
+    TChipStream b;
+    a.AddBet(u"3(01)");
+    b.ReplaceAll(singles(3), 3);
+    const QByteArray bytesA = bytesOf(a);
+    const QByteArray bytesB = bytesOf(b);
+    a.Swap(b);
+    EXPECT_EQ(bytesOf(a), bytesB);
+    EXPECT_EQ(bytesOf(b), bytesA);
+    EXPECT_TRUE(hasCounts(a, 3, 3, 0));
+    EXPECT_TRUE(hasCounts(b, 2, 1, 1));
+    EXPECT_EQ(a.FileName(), tc.path(QStringLiteral("a.zsf")));
+}
+
+TEST_F(ChipStreamTest, ReplaceAllWithKnownAndUnknownTotal)
+{
+    struct Case
+    {
+        const char* name;
+        int64_t total;
+        int32_t wantTotal;
+        int32_t wantCompounds;
+    };
+    const Case cases[] = {
+        {"known total of singles", 3, 3, 0},
+        {"known total above the records", 10, 10, 7},
+        {"unknown total keeps the old one", -1, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChipStream s;
+        s.ReplaceAll(singles(7), 7);
+        EXPECT_EQ(s.ReplaceAll(singles(3), c.total), 3);
+        EXPECT_TRUE(hasCounts(s, c.wantTotal, 3, c.wantCompounds));
+        EXPECT_EQ(s.ReadAll(), singles(3));
+    }
+}
+
+TEST_F(ChipStreamTest, FromStringsAndFromText)
+{
+    TChipStream s;
+    EXPECT_EQ(s.FromStrings({QStringLiteral("3(01)#3"), QStringLiteral("3,1,0,1,3")}, 3), 2);
+    EXPECT_TRUE(hasCounts(s, 3, 2, 1));
+    EXPECT_EQ(texts(s), (QStringList{QStringLiteral("3(01)#3##########"), QStringLiteral("31013#########")}));
+
+    EXPECT_EQ(s.FromText(QStringLiteral("3(01)#3;31013;"), -1, QStringLiteral(";")), 2);
+    EXPECT_EQ(s.Record(1), masks(u"31013"));
+    EXPECT_EQ(s.FromText(QStringLiteral("31013\r\n1\r\n"), 2, QStringLiteral("\r\n")), 2);
+    EXPECT_EQ(s.Record(1), masks(u"1"));
+}
+
+TEST_F(ChipStreamTest, RecordBoundsAreChecked)
+{
+    TChipStream s;
+    s.ReplaceAll(singles(5), 5);
+    const QByteArray before = bytesOf(s);
+
+    EXPECT_TRUE(s.SeekRecord(5)); // the place to append
+    EXPECT_EQ(s.Position(), 32 + 5 * 14);
+    EXPECT_TRUE(s.SeekRecord(0));
+    EXPECT_EQ(s.Position(), 32);
+
+    struct Bad
+    {
+        const char* name;
+        std::function<bool()> call;
+    };
+    const Bad bad[] = {
+        {"seek past the end",
+         [&] {
+             return s.SeekRecord(6);
+         }},
+        {"seek below 0",
+         [&] {
+             return s.SeekRecord(-1);
+         }},
+        {"delete below 0",
+         [&] {
+             return s.DeleteRange(-1, 0) >= 0;
+         }},
+        {"delete past the end",
+         [&] {
+             return s.DeleteRange(3, 5) >= 0;
+         }},
+        {"write at the end",
+         [&] {
+             return s.WriteRecord(5, singles(1)[0]);
+         }},
+        {"write text below 0",
+         [&] {
+             return s.WriteRecordText(-1, u"3");
+         }},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        EXPECT_FALSE(b.call());
+        EXPECT_EQ(s.ErrorString(), RangeError);
+        EXPECT_EQ(bytesOf(s), before);
+    }
+
+    EXPECT_EQ(s.DeleteRange(3, 2), 0);
+    EXPECT_EQ(bytesOf(s), before);
+
+    EXPECT_TRUE(s.WriteRecordText(4, u"3(01)"));
+    EXPECT_EQ(s.Record(4), masks(u"3(01)"));
+    EXPECT_TRUE(hasCounts(s, 5, 5, 0)); // writing over a record leaves the counts alone
+}
+
+TEST_F(ChipStreamTest, PageCount)
+{
+    const std::pair<int, int64_t> cases[] = {{0, 0}, {1, 1}, {1000, 1}, {1001, 2}, {2500, 3}};
+    for (const auto& [records, pages] : cases) {
+        TChipStream s;
+        s.ReplaceAll(singles(records), records);
+        EXPECT_EQ(s.PageCount(), pages) << records << " records";
+    }
+}
+
+TEST_F(ChipStreamTest, HasBetsWarnsOnlyWhenAsked)
+{
+    TChipStream s;
+    EXPECT_FALSE(s.HasBets(false));
+    EXPECT_TRUE(tc.prompter().messages.isEmpty());
+
+    EXPECT_FALSE(s.HasBets(true));
+    ASSERT_EQ(tc.prompter().messages.size(), 1);
+    EXPECT_EQ(tc.prompter().messages[0].text, QStringLiteral("对不起，投注结果为空，请先进行投注操作！"));
+    EXPECT_EQ(tc.prompter().messages[0].caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(tc.prompter().messages[0].icon, Prompter::Icon::Warning);
+
+    s.AddBet(u"3");
+    EXPECT_TRUE(s.HasBets(true));
+    EXPECT_EQ(tc.prompter().messages.size(), 1);
+}
+
+TEST_F(ChipStreamTest, SaveAndLoadDispatchByExtension)
+{
+    TChipStream s;
+    s.AddBet(u"3(01)#3");
+    s.AddBet(u"31013111111111");
+    s.AddBet(u"00000000000000");
+
+    struct Case
+    {
+        const char* name;
+        bool text;
+    };
+    const Case cases[] = {
+        {"a.txt", true},
+        {"b.TXT", true},
+        {"c.zsf", false},
+        {"d.tmp", false},
+        {"e.ZSF", false},
+        {"f.bet", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tc.path(QString::fromLatin1(c.name));
+        EXPECT_EQ(s.SaveBets(file), 3);
+        TChipStream back;
+        ASSERT_TRUE(back.LoadBets(file)) << back.ErrorString().toStdString();
+        if (c.text) {
+            EXPECT_EQ(readFile(file), QByteArray("3(01)#3##########\r\n31013111111111\r\n00000000000000\r\n"));
+            // Text files hold singles first, then compounds.
+            EXPECT_EQ(texts(back),
+                      (QStringList{QStringLiteral("31013111111111"),
+                                   QStringLiteral("00000000000000"),
+                                   QStringLiteral("3(01)#3##########")}));
+            EXPECT_TRUE(hasCounts(back, 4, 3, 1));
+        } else {
+            EXPECT_EQ(readFile(file), bytesOf(s));
+            EXPECT_EQ(bytesOf(back), bytesOf(s));
+        }
+    }
+
+    // ".zc" is read as text in any letter case.
+    writeFile(tc.path(QStringLiteral("g.ZC")), "31013111111111\r\n");
+    TChipStream zc;
+    ASSERT_TRUE(zc.LoadBets(tc.path(QStringLiteral("g.ZC"))));
+    EXPECT_EQ(texts(zc), QStringList{QStringLiteral("31013111111111")});
+
+    // A missing file changes nothing.
+    EXPECT_FALSE(zc.LoadBets(tc.path(QStringLiteral("none.txt"))));
+    EXPECT_EQ(texts(zc), QStringList{QStringLiteral("31013111111111")});
+}
+
+TEST_F(ChipStreamTest, SaveFailureIsReported)
+{
+    TChipStream s;
+    s.AddBet(u"3");
+    QDir().mkpath(tc.path(QStringLiteral("folder.zsf")));
+    for (const QString& name : {QStringLiteral("folder.zsf"), QStringLiteral("no/such/dir/x.txt")}) {
+        EXPECT_EQ(s.SaveBets(tc.path(name)), -1) << name.toStdString();
+        EXPECT_FALSE(s.ErrorString().isEmpty());
+    }
+}
+
+TEST_F(ChipStreamTest, NameOfAGlobalStreamCopiesThatStream)
+{
+    tc.ctx().createChipStreams();
+    ASSERT_TRUE(CurrentResultStream() && RemovedBetsStream());
+    CurrentResultStream()->ReplaceAll(singles(10), 10);
+    RemovedBetsStream()->ReplaceAll(singles(4), 4);
+
+    // The files on disk hold other lists.
+    const QByteArray onDisk = headerBytes(1, 1, 14, 0) + lineBytes(u"00000000000000");
+    writeFile(CurrentResultFileName(), onDisk);
+    writeFile(RemovedBetsFileName(), onDisk);
+    writeFile(tc.path(QStringLiteral("other.tmp")), onDisk);
+
+    const TChipStream current(CurrentResultFileName());
+    EXPECT_EQ(bytesOf(current), bytesOf(*CurrentResultStream()));
+    EXPECT_EQ(current.FileName(), CurrentResultFileName());
+    const TChipStream removed(RemovedBetsFileName());
+    EXPECT_EQ(bytesOf(removed), bytesOf(*RemovedBetsStream()));
+    const TChipStream other(tc.path(QStringLiteral("other.tmp")));
+    EXPECT_EQ(bytesOf(other), onDisk);
+
+    // The copy is the stream's own: changing it leaves the global list alone.
+    TChipStream copy(CurrentResultFileName());
+    copy.DeleteRange(0, 4);
+    EXPECT_EQ(CurrentResultStream()->RecordCount(), 10);
+
+    // Without the global streams the name is just a file.
+    tc.ctx().freeChipStreams();
+    EXPECT_EQ(CurrentResultStream(), nullptr);
+    EXPECT_EQ(bytesOf(TChipStream(CurrentResultFileName())), onDisk);
+}
+
+TEST_F(ChipStreamTest, CorruptBinaryFilesAreRefused)
+{
+    const QByteArray two = lineBytes(u"3") + lineBytes(u"1");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray()},
+        {"truncated header", headerBytes(2, 2, 14, 0).left(20)},
+        {"wrong record size", headerBytes(2, 2, 13, 0) + two},
+        {"size not whole records", headerBytes(2, 2, 14, 0) + two + "x"},
+        {"record count beyond the records", headerBytes(3, 3, 14, 0) + two},
+        {"record count below the records", headerBytes(1, 1, 14, 0) + two},
+        {"negative record count", headerBytes(2, -1, 14, 0) + two},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = tc.path(QStringLiteral("bad.zsf"));
+        writeFile(file, c.bytes);
+
+        TChipStream s;
+        s.ReplaceAll(singles(2), 2);
+        const QByteArray before = bytesOf(s);
+        EXPECT_FALSE(s.LoadBets(file));
+        EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("不是有效的投注结果文件")))
+            << s.ErrorString().toStdString();
+        EXPECT_EQ(bytesOf(s), before);
+
+        const TChipStream opened(file);
+        EXPECT_EQ(bytesOf(opened), headerBytes(0, 0, 14, 0));
+        EXPECT_FALSE(opened.ErrorString().isEmpty());
+    }
+}
+
+TEST_F(ChipStreamTest, TotalsBeyondTheHeaderAreRefused)
+{
+    const int64_t max = TChipStreamBase::MaxCount;
+    TChipStream s;
+    EXPECT_EQ(s.ReplaceAll(singles(1), max - 10), 1);
+    const QByteArray before = bytesOf(s);
+
+    EXPECT_EQ(s.ReplaceAll(singles(2), max + 1), -1);
+    EXPECT_EQ(bytesOf(s), before);
+    EXPECT_EQ(s.AddBet(u"(013)(013)(013)"), -1); // 27 more bets would pass the limit
+    EXPECT_EQ(bytesOf(s), before);
+    EXPECT_FALSE(s.ErrorString().isEmpty());
+    EXPECT_EQ(s.AddBet(u"3"), 1);
+    EXPECT_EQ(s.TotalBets(), max - 9);
+
+    // 450 full compounds stand for more bets than a header can count.
+    QByteArray text;
+    for (int i = 0; i < 450; ++i) {
+        text += QByteArray("(013)").repeated(14) + "\r\n";
+    }
+    writeFile(tc.path(QStringLiteral("huge.txt")), text);
+    const QByteArray beforeLoad = bytesOf(s);
+    EXPECT_FALSE(s.LoadBets(tc.path(QStringLiteral("huge.txt"))));
+    EXPECT_EQ(bytesOf(s), beforeLoad);
+}
