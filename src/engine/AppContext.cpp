@@ -17,6 +17,7 @@
 #include "engine/Progress.h"
 #include "engine/Prompter.h"
 #include "engine/QmTempFile.h"
+#include "engine/UnDoList.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ AppContext::AppContext(const Options& options)
     }
     m_mainIni = std::make_unique<TExtIniFile>(appFile(QStringLiteral("lantu.ini")));
     m_tempFiles = std::make_unique<TQmTempFileList>();
+    m_undoList = std::make_unique<TUnDoList>();
     m_lottery = std::make_unique<TLotteryState>();
     m_dmLottery = std::make_unique<TdmLottery>();
 }
@@ -61,6 +63,7 @@ AppContext::~AppContext()
     m_lottery.reset();
     freeChipStreams();
     m_mainIni.reset();
+    m_undoList.reset();
     m_tempFiles.reset();
     if (!m_runFolder.isEmpty()) {
         QDir(m_runFolder).removeRecursively();
@@ -148,6 +151,11 @@ TExtIniFile& AppContext::mainIni() const
 TQmTempFileList& AppContext::tempFiles() const
 {
     return *m_tempFiles;
+}
+
+TUnDoList& AppContext::undoList() const
+{
+    return *m_undoList;
 }
 
 ProgressSink& AppContext::progress()
@@ -260,6 +268,11 @@ void AppContext::installShippedFiles()
 TExtIniFile& MainIni()
 {
     return AppContext::current().mainIni();
+}
+
+TUnDoList& UnDoList()
+{
+    return AppContext::current().undoList();
 }
 
 TChipStream* CurrentResultStream()

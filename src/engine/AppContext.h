@@ -16,6 +16,7 @@ class ProgressSink;
 class TChipStream;
 class TExtIniFile;
 class TQmTempFileList;
+class TUnDoList;
 class TdmLottery;
 struct TLotteryState;
 struct BetEntryState;
@@ -66,6 +67,8 @@ public:
     TExtIniFile& mainIni() const;
     // Scratch files deleted at the end of the run.
     TQmTempFileList& tempFiles() const;
+    // The undo ring of the current result list.
+    TUnDoList& undoList() const;
     // The progress window, created by the factory on first use; a silent sink without a factory.
     ProgressSink& progress();
     bool hasProgress() const;
@@ -118,6 +121,7 @@ private:
     ProgressFactory m_progressFactory;
     std::unique_ptr<TExtIniFile> m_mainIni;
     std::unique_ptr<TQmTempFileList> m_tempFiles;
+    std::unique_ptr<TUnDoList> m_undoList;
     std::unique_ptr<TLotteryState> m_lottery;
     std::unique_ptr<TdmLottery> m_dmLottery;
     std::unique_ptr<BetEntryState> m_betEntry;
@@ -129,6 +133,8 @@ private:
 
 // The settings file "lantu.ini" of the current context.
 TExtIniFile& MainIni();
+// The undo ring of the current context.
+TUnDoList& UnDoList();
 // The global bet streams of the current context; nullptr while they do not exist.
 TChipStream* CurrentResultStream();
 TChipStream* RemovedBetsStream();

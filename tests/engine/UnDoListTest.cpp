@@ -1,0 +1,134 @@
+#include "engine/UnDoList.h"
+
+#include <QFileInfo>
+
+#include "TestContext.h"
+#include "engine/AppContext.h"
+#include "engine/ChipStream.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    // The current result holds one single bet per state, so each state can be recognised.
+    class UnDoListTest : public ::testing::Test
+    {
+    protected:
+        UnDoListTest()
+        {
+            t.ctx().createChipStreams();
+        }
+
+        void setState(int n)
+        {
+            TChipStream* s = CurrentResultStream();
+            s->ClearBets();
+            s->AddBet(state(n));
+        }
+        static QString state(int n)
+        {
+            QString text(14, u'3');
+            text[n % 14] = u'1';
+            text[(n / 14) % 14] = u'0';
+            return text;
+        }
+        int currentState() const
+        {
+            QStringList lines;
+            CurrentResultStream()->ToStrings(lines, false);
+            for (int n = 0; n < 100; ++n) {
+                if (lines == QStringList{state(n)}) {
+                    return n;
+                }
+            }
+            return -1;
+        }
+        // Backs up state n, then changes the list to state n + 1, as an operation does.
+        void operation(TUnDoList& ring, int n)
+        {
+            ASSERT_TRUE(ring.Backup());
+            setState(n + 1);
+        }
+
+        TestContext t;
+    };
+
+} // namespace
+
+TEST_F(UnDoListTest, UndoAndRedoWalkTheSnapshots)
+{
+    TUnDoList& ring = UnDoList();
+    setState(0);
+    for (int n = 0; n < 3; ++n) {
+        operation(ring, n);
+    }
+    ASSERT_EQ(currentState(), 3);
+
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 2);
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 1);
+    EXPECT_FALSE(ring.Undo());
+    EXPECT_EQ(currentState(), 0);
+    EXPECT_FALSE(ring.Undo()); // nothing before the first backup: nothing changes
+    EXPECT_EQ(currentState(), 0);
+
+    EXPECT_TRUE(ring.Redo());
+    EXPECT_EQ(currentState(), 1);
+    EXPECT_TRUE(ring.Redo());
+    EXPECT_FALSE(ring.Redo());
+    EXPECT_EQ(currentState(), 3); // back to the state before the first undo
+    EXPECT_FALSE(ring.Redo());
+    EXPECT_EQ(currentState(), 3);
+
+    // A backup after undo steps drops the redo path.
+    ring.Undo();
+    operation(ring, 10);
+    EXPECT_FALSE(ring.Redo());
+    EXPECT_EQ(currentState(), 11);
+}
+
+TEST_F(UnDoListTest, TheRingOffersOneStepLessThanItsCapacity)
+{
+    struct Case
+    {
+        int capacity;
+        int backups;
+        int stepsOffered;
+    };
+    const Case cases[] = {{5, 7, 4}, {10, 12, 9}, {10, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        TUnDoList ring;
+        ring.SetCapacity(c.capacity);
+        EXPECT_EQ(ring.Files().size(), c.capacity);
+        setState(0);
+        for (int n = 0; n < c.backups; ++n) {
+            operation(ring, n);
+        }
+        int steps = 0;
+        while (ring.Undo()) {
+            ++steps;
+            EXPECT_EQ(currentState(), c.backups - steps);
+        }
+        ++steps; // the step that reported no further undo was still taken
+        EXPECT_EQ(steps, c.stepsOffered);
+        EXPECT_EQ(currentState(), c.backups - c.stepsOffered);
+        EXPECT_FALSE(ring.Undo());
+        EXPECT_EQ(currentState(), c.backups - c.stepsOffered);
+    }
+}
+
+TEST_F(UnDoListTest, DisabledRingTouchesNothing)
+{
+    TUnDoList& ring = UnDoList();
+    ring.SetEnabled(false);
+    setState(4);
+    EXPECT_FALSE(ring.Backup());
+    EXPECT_FALSE(ring.Undo());
+    EXPECT_FALSE(ring.Redo());
+    EXPECT_EQ(currentState(), 4);
+    for (const QString& f : ring.Files()) {
+        EXPECT_EQ(QFileInfo(f).size(), 0) << f.toStdString();
+    }
+}
