@@ -1,9 +1,9 @@
 // The packed kernels and indicators against a plain byte-by-byte reference, on random samples.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "engine/AChipFunc.h"
@@ -100,9 +100,9 @@ namespace {
             return best;
         }
 
-        int value(int code, const TBinChipD& d, const TMatchFlags& f, bool masked)
+        // s: the digits of the counted matches under f.
+        int value(int code, const TBinChipD& d, const TMatchFlags& f, const std::vector<int>& s, bool masked)
         {
-            const std::vector<int> s = counted(d, f);
             auto count = [&](int digit) {
                 return int(std::count(s.begin(), s.end(), digit));
             };
@@ -224,15 +224,15 @@ namespace {
                 if (masked) {
                     return 0;
                 }
-                std::set<int> diffs;
+                unsigned diffs = 0;
                 for (int i = 0; i < N; ++i) {
                     for (int j = i + 1; j < N; ++j) {
                         if (inside(d[i]) && inside(d[j])) {
-                            diffs.insert(std::abs(d[i] - d[j]));
+                            diffs |= 1u << std::abs(d[i] - d[j]);
                         }
                     }
                 }
-                return int(diffs.size());
+                return std::popcount(diffs);
             }
             case 81:
             case 82:
@@ -431,9 +431,11 @@ TEST(LotKernels, IndicatorsAgreeWithReference)
         const TBetView view = TBetView::ofDigits(d);
         const TBetView lineView = TBetView::of(TAChipFunc::DigitsToMasks(d));
         const uint32_t flagBits = PackedLine::flagsToMatchBits(f);
+        const std::vector<int> seqAll = ref::counted(d, CurLotDef::AllMatchFlags);
+        const std::vector<int> seqMasked = ref::counted(d, f);
         for (int code = 0; code <= 101; ++code) {
-            const int all = ref::value(code, d, CurLotDef::AllMatchFlags, false);
-            const int masked = ref::value(code, d, f, true);
+            const int all = ref::value(code, d, CurLotDef::AllMatchFlags, seqAll, false);
+            const int masked = ref::value(code, d, f, seqMasked, true);
             ASSERT_EQ(TLotFunc::GetValue(code, d), all) << "code " << code << " bet " << text(d);
             ASSERT_EQ(TLotFunc::GetValue(code, view), all) << "code " << code << " bet " << text(d);
             ASSERT_EQ(TLotFunc::GetValue(code, lineView), all) << "code " << code << " bet " << text(d);
@@ -492,7 +494,7 @@ TEST(LotKernels, DigitKernelsAgreeWithReference)
             same += (a[k] != 9 && f[k] != 0 && a[k] == b[k]) ? 1 : 0;
         }
         ASSERT_EQ(TLotFunc::SameDigitsMasked(a, b, f), same);
-        ASSERT_EQ(TLotFunc::DigitSumMasked(a, f), ref::value(21, a, f, true));
+        ASSERT_EQ(TLotFunc::DigitSumMasked(a, f), ref::value(21, a, f, ref::counted(a, f), true));
         // The base-3 number of the bet, first match most significant.
         int index = 0;
         for (int k = 0; k < N; ++k) {
