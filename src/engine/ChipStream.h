@@ -15,6 +15,18 @@
 
 #include "engine/ChipStreamBase.h"
 
+// The keys of the sorts by odds, from the odds of the current issue: fixed-point values, the value
+// times 10000.
+class TChipOddsKeys
+{
+public:
+    virtual ~TChipOddsKeys() = default;
+    // The odds sum of a record (every outcome it holds).
+    virtual int64_t OddsSumOfChip(const TBinChipF& line) const = 0;
+    // The odds product of a single bet.
+    virtual int64_t OddsProduct(const TBinChipD& bet) const = 0;
+};
+
 // One entry of a media bet file or a named bet list.
 struct TMediaChip
 {
@@ -70,6 +82,28 @@ public:
     // unchanged) when the file is missing or refused.
     bool LoadBets(const QString& fileName) override;
 
+    // ---- transforms of the whole list
+
+    // Appends the single bets of line, splitting the positions from depth (1-based) on, match by
+    // match in ascending outcome order. Raw appends: the caller fixes the counts.
+    void ExpandRecord(const TBinChipF& line, int depth = 1);
+    // Every record as its single bets, in record order; then CompoundCount 0 and TotalBets =
+    // RecordCount. Nothing when CompoundCount is 0. False (list unchanged) when it would not fit.
+    bool ExpandCompounds();
+    // Appends the single bets of line to a, splitting only the first matchCount positions (14 for 0).
+    static void ExpandToArray(const TBinChipF& line, TArrBinChipF& a, int matchCount);
+    // The single bet texts of compact texts, first bracket group first. False when Cancel ended it.
+    static bool ExpandTextList(const QStringList& list, QStringList& dest, bool showProgress);
+    // Merges records that differ in one match only, match by match, into compound records (TotalBets
+    // unchanged). False, with the list as it was, when cancelled.
+    bool CombineToCompounds();
+    // 1: record order. Otherwise mode mod 10: 3/4 odds sum, 5/6 odds product (these expand the list
+    // first and need the odds keys), anything else the bet count; descending for 2, 4, 6, 8.
+    // False (list unchanged) when the odds are missing or the sort was cancelled.
+    bool Sort(int mode, const TChipOddsKeys* odds = nullptr);
+    // Random order; seed 0 draws a fresh seed.
+    bool Shuffle(uint64_t seed = 0);
+
     // ---- text forms
 
     // Compact texts appended in record order, "n=" in front from 1 when numbered; returns the
@@ -119,9 +153,6 @@ public:
     static QString ReportTitle();
 
 private:
-    // Puts records read from a text file in place of the list: block holds room for the header and
-    // `records` lines. False (list unchanged) when a count does not fit the header.
-    bool commitTextRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets);
     // Records from the singles and compounds of a report, singles first.
     bool loadEntries(const QStringList& singles, const QStringList& compounds);
 };

@@ -286,3 +286,19 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     adoptBlock(std::move(bytes));
     return true;
 }
+
+bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets)
+{
+    if (!checkTotal(records) || !checkTotal(totalBets)) {
+        return false;
+    }
+    block.resize(HeaderSize + records * LineSize);
+    m_data = std::move(block);
+    m_totalBets = int32_t(totalBets);
+    m_recordCount = int32_t(records);
+    m_recordSize = LineSize;
+    m_compoundCount = int32_t(compounds);
+    WriteHeader();
+    m_pos = HeaderSize;
+    return true;
+}

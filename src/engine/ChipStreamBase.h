@@ -115,6 +115,9 @@ public:
     // Content and header of another stream (the file name stays); cheap, the block is shared until
     // one side writes.
     void CopyFrom(const TChipStreamBase& other);
+    // Puts a block built beside the list in its place: block holds room for the header followed by
+    // `records` lines. False (list unchanged) when a count does not fit the header.
+    bool TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets);
     // Exchanges content and header with another stream (the file names stay), so a result built
     // beside a list can be put in place at once.
     void Swap(TChipStreamBase& other);

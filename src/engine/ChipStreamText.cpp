@@ -631,7 +631,7 @@ bool TChipStream::LoadTxt(const QString& fileName)
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法读取投注结果！"));
     }
-    return commitTextRecords(std::move(block), records, compounds, total);
+    return TakeRecords(std::move(block), records, compounds, total);
 }
 
 bool TChipStream::loadEntries(const QStringList& singles, const QStringList& compounds)
@@ -656,23 +656,7 @@ bool TChipStream::loadEntries(const QStringList& singles, const QStringList& com
         std::memcpy(out, m.data(), LineSize);
         out += LineSize;
     }
-    return commitTextRecords(std::move(block), singles.size() + compounds.size(), compounds.size(), total);
-}
-
-bool TChipStream::commitTextRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets)
-{
-    if (!checkTotal(records) || !checkTotal(totalBets)) {
-        return false;
-    }
-    block.resize(HeaderSize + records * LineSize);
-    m_data = std::move(block);
-    m_totalBets = int32_t(totalBets);
-    m_recordCount = int32_t(records);
-    m_recordSize = LineSize;
-    m_compoundCount = int32_t(compounds);
-    WriteHeader();
-    m_pos = HeaderSize;
-    return true;
+    return TakeRecords(std::move(block), singles.size() + compounds.size(), compounds.size(), total);
 }
 
 int TChipStream::SaveTxt(const QString& fileName)
@@ -933,7 +917,7 @@ bool TChipStream::LoadZsm(const QString& fileName)
         out += LineSize;
         ++records;
     }
-    return commitTextRecords(std::move(block), records, compounds, total);
+    return TakeRecords(std::move(block), records, compounds, total);
 }
 
 TArrMediaChip TChipStream::LoadMediaBets(const QString& fileName)

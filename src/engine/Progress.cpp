@@ -1,6 +1,7 @@
 #include "engine/Progress.h"
 
 #include "engine/AppContext.h"
+#include "engine/WorkThread.h"
 
 std::atomic<bool>& StopFlag()
 {
@@ -86,11 +87,33 @@ ProgressSink& Progress()
     return AppContext::current().progress();
 }
 
+namespace {
+
+    std::atomic<int> g_runDepth{0};
+
+} // namespace
+
+ProgressRunScope::ProgressRunScope()
+{
+    ++g_runDepth;
+}
+
+ProgressRunScope::~ProgressRunScope()
+{
+    --g_runDepth;
+}
+
 void ProgressFree()
 {
-    if (AppContext::exists()) {
-        AppContext::current().releaseProgress();
+    if (g_runDepth.load() > 0) {
+        return;
     }
+    // The window belongs to the main thread, whoever asks.
+    RunOnMainThread([] {
+        if (AppContext::exists()) {
+            AppContext::current().releaseProgress();
+        }
+    });
 }
 
 void ProgressInfo(const QString& text)

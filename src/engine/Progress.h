@@ -83,8 +83,19 @@ private:
 // The progress window of the current context, created on first use (a silent sink when the program
 // has no window, as in tests).
 ProgressSink& Progress();
-// Frees the progress window; the next Progress() creates a new one.
+// Frees the progress window; the next Progress() creates a new one. Inside a worker run it does
+// nothing: the run frees the window when it ends.
 void ProgressFree();
+
+// Marks a worker run behind the modal progress window for as long as it lives.
+class ProgressRunScope
+{
+public:
+    ProgressRunScope();
+    ~ProgressRunScope();
+    ProgressRunScope(const ProgressRunScope&) = delete;
+    ProgressRunScope& operator=(const ProgressRunScope&) = delete;
+};
 // SetActionInfo on the window when it exists and is showing.
 void ProgressInfo(const QString& text);
 // Busy cursor, the window shown without blocking, and "准备" as its action.

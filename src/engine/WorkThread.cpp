@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "engine/Progress.h"
 
@@ -97,6 +98,7 @@ void RunThread(TWorkerBase& worker, const std::function<void()>& cancel)
         }
     });
     StopFlag().store(false);
+    std::optional<ProgressRunScope> scope(std::in_place);
     worker.start();
     sink.ExecModal();
     if (!worker.isFinished()) {
@@ -113,6 +115,7 @@ void RunThread(TWorkerBase& worker, const std::function<void()>& cancel)
     if (StopRequested() && cancel) {
         cancel();
     }
+    scope.reset();
     ProgressFree();
 }
 
