@@ -35,16 +35,17 @@ namespace {
 
     PkeyPtr publicKeyOf(const QString& text)
     {
-        const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
             return nullptr;
         }
         const QByteArray& bytes = *decoded;
         if (bytes.size() == RawKeySize) {
             return PkeyPtr(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519,
-                                                        nullptr,
-                                                        reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                                        size_t(bytes.size())));
+                                                       nullptr,
+                                                       reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                                       size_t(bytes.size())));
         }
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
         PkeyPtr key(d2i_PUBKEY(nullptr, &p, long(bytes.size())));

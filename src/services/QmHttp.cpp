@@ -32,11 +32,8 @@ QString QmHeaderText()
     return QStringLiteral("Accept-Encoding: deflate, gzip, identity\r\nUser-Agent: ") + THttpClient::UserAgent();
 }
 
-TRestResult REST(const QString& url,
-                 const QByteArray& method,
-                 const QByteArray& body,
-                 const QString& headerText,
-                 bool withHeaders)
+TRestResult
+REST(const QString& url, const QByteArray& method, const QByteArray& body, const QString& headerText, bool withHeaders)
 {
     THttpRequest request;
     request.method = method.isEmpty() ? QByteArray("GET") : method;

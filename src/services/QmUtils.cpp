@@ -104,7 +104,8 @@ bool RunExe(const QString& file, const QStringList& arguments, bool hidden)
 QString GetFileVersion(const QString& file, bool withBuild)
 {
     const QString self = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    if (!file.isEmpty() && (self.isEmpty() || QFileInfo(file).canonicalFilePath() != QFileInfo(self).canonicalFilePath())) {
+    if (!file.isEmpty() &&
+        (self.isEmpty() || QFileInfo(file).canonicalFilePath() != QFileInfo(self).canonicalFilePath())) {
         return QString();
     }
     QStringList parts = AppInfo::versionText().split(u'.');

@@ -232,7 +232,8 @@ void FakeHttpServer::accept()
                     return;
                 }
                 const QByteArray body = reply.gzip ? gzip(reply.body) : reply.body;
-                QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
+                QByteArray head =
+                    "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
                 head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
                 if (!reply.contentType.isEmpty()) {
                     head += "Content-Type: " + reply.contentType + "\r\n";

@@ -234,8 +234,8 @@ std::optional<QString> GuiPrompter::inputText(const InputRequest& request)
 {
     return onGuiThread([&]() -> std::optional<QString> {
         QWidget* owner = qobject_cast<QWidget*>(request.owner.data());
-        TInputQueryForm form(request.caption, request.prompt, request.value, request.maxLength,
-                             owner ? owner->window() : nullptr);
+        TInputQueryForm form(
+            request.caption, request.prompt, request.value, request.maxLength, owner ? owner->window() : nullptr);
         if (form.exec() != QDialog::Accepted) {
             return std::nullopt;
         }
