@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "services/SimpleLog.h"
 
@@ -11,9 +13,10 @@ namespace {
 
     // Recursive: writing the log may warn on the same thread.
     std::recursive_mutex g_lock;
-    TErrorLogRouter* g_router = nullptr;
-    QtMessageHandler g_previous = nullptr;
-    TSimpleLog* g_log = nullptr;
+    // Routers in the order they were made; the newest one writes. Several exist only while contexts
+    // are nested (tests).
+    std::vector<TErrorLogRouter*> g_routers;
+    QtMessageHandler g_original = nullptr;
     // A warning raised while the log is written must not be written to it again.
     thread_local bool t_writing = false;
 
@@ -23,20 +26,19 @@ TErrorLogRouter::TErrorLogRouter(TSimpleLog& log)
     : m_log(log)
 {
     std::lock_guard guard(g_lock);
-    g_router = this;
-    g_log = &m_log;
-    m_previous = qInstallMessageHandler(&TErrorLogRouter::handler);
-    g_previous = m_previous;
+    if (g_routers.empty()) {
+        g_original = qInstallMessageHandler(&TErrorLogRouter::handler);
+    }
+    g_routers.push_back(this);
 }
 
 TErrorLogRouter::~TErrorLogRouter()
 {
     std::lock_guard guard(g_lock);
-    if (g_router == this) {
-        qInstallMessageHandler(m_previous);
-        g_router = nullptr;
-        g_log = nullptr;
-        g_previous = nullptr;
+    g_routers.erase(std::remove(g_routers.begin(), g_routers.end(), this), g_routers.end());
+    if (g_routers.empty()) {
+        qInstallMessageHandler(g_original);
+        g_original = nullptr;
     }
 }
 
@@ -56,20 +58,20 @@ QString TErrorLogRouter::LineOf(QtMsgType type, const char* category, const QStr
 
 void TErrorLogRouter::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    QtMessageHandler previous = nullptr;
+    QtMessageHandler original = nullptr;
     {
         std::lock_guard guard(g_lock);
-        previous = g_previous;
+        original = g_original;
         const QString line = LineOf(type, context.category, message);
-        if (g_log && !t_writing && !line.isEmpty()) {
+        if (!g_routers.empty() && !t_writing && !line.isEmpty()) {
             t_writing = true;
-            g_log->Write(QStringLiteral("error"),
-                         line,
-                         type == QtWarningMsg ? TSimpleLog::LevelWarning : TSimpleLog::LevelError);
+            g_routers.back()->m_log.Write(QStringLiteral("error"),
+                                          line,
+                                          type == QtWarningMsg ? TSimpleLog::LevelWarning : TSimpleLog::LevelError);
             t_writing = false;
         }
     }
-    if (previous) {
-        previous(type, context, message);
+    if (original) {
+        original(type, context, message);
     }
 }

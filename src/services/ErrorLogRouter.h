@@ -27,5 +27,4 @@ private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     TSimpleLog& m_log;
-    QtMessageHandler m_previous = nullptr;
 };

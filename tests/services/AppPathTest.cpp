@@ -127,6 +127,14 @@ namespace {
         EXPECT_EQ(UserIni()->ReadString("sys", "id", "none"), QStringLiteral("none"));
     }
 
+    TEST_F(AppPathTest, ARegistryIdIsUsedButNotCopiedIntoTheSharedStore)
+    {
+        const QString reg = QStringLiteral("aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee");
+        ASSERT_TRUE(registry().WriteString(QStringLiteral("SOFTWARE\\Qm\\sys"), QStringLiteral("qm"), reg));
+        EXPECT_EQ(GetClientID(), reg);
+        EXPECT_TRUE(sharedClientId().isEmpty());
+    }
+
     TEST_F(AppPathTest, AStoredUserIdIsKept)
     {
         {

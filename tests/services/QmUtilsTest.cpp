@@ -5,10 +5,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "services/NetFunc.h"
 #include "services/QmRegistry.h"
 #include "support/TestContext.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +136,20 @@ namespace {
         // Nothing else carries a version here.
         EXPECT_TRUE(GetFileVersion(QStringLiteral("/bin/sh"), true).isEmpty());
         EXPECT_TRUE(GetFileVersion(QStringLiteral("/no/such/file"), false).isEmpty());
+    }
+
+    TEST(QmUtilsDeathTest, KillSelfEndsTheProcessAtOnce)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                std::atexit([] {
+                    std::fputs("clean-up ran", stderr);
+                });
+                KillSelf(3);
+            },
+            ::testing::ExitedWithCode(3),
+            ::testing::Not(::testing::HasSubstr("clean-up ran")));
     }
 
     TEST(QmUtils, RunExeStartsOnlyPrograms)
