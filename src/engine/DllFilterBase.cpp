@@ -1,6 +1,6 @@
 #include "engine/DllFilterBase.h"
 
-#include <QLibrary>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +10,8 @@
 #include "engine/CurrentBet.h"
 #include "engine/DllFilterHost.h"
 #include "engine/Gbk.h"
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -71,7 +73,7 @@ void TDllFilterBase::ClearEntries()
 
 bool TDllFilterBase::IsLoaded() const
 {
-    return m_module && m_module->isLoaded();
+    return m_module != nullptr;
 }
 
 QString TDllFilterBase::CallError() const
@@ -83,27 +85,28 @@ QString TDllFilterBase::CallError() const
 bool TDllFilterBase::LoadLibrary(QString* error)
 {
     UnloadLibrary();
-    auto module = std::make_unique<QLibrary>(DllPath);
-    if (!module->load()) {
+    const QByteArray file = QFile::encodeName(DllPath);
+    m_module = file.isEmpty() ? nullptr : ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_module) {
         if (error) {
-            *error = module->errorString();
+            const char* reason = ::dlerror();
+            *error = reason ? QString::fromLocal8Bit(reason) : QString();
         }
         return false;
     }
-    m_module = std::move(module);
     return true;
 }
 
 void* TDllFilterBase::Resolve(const char* symbol) const
 {
-    return m_module ? reinterpret_cast<void*>(m_module->resolve(symbol)) : nullptr;
+    return m_module ? ::dlsym(m_module, symbol) : nullptr;
 }
 
 void TDllFilterBase::UnloadLibrary()
 {
     if (m_module) {
-        m_module->unload();
-        m_module.reset();
+        ::dlclose(m_module);
+        m_module = nullptr;
     }
 }
 

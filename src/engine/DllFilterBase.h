@@ -8,14 +8,11 @@
 #include <QString>
 
 #include <exception>
-#include <memory>
 #include <mutex>
 
 #include "engine/ChipTypes.h"
 #include "engine/Filter.h"
 #include "engine/FilterPluginApi.h"
-
-class QLibrary;
 
 class TDllFilterBase : public TFilter
 {
@@ -49,7 +46,7 @@ protected:
     // Name: the given one, or "过滤插件" when it is empty. Nothing is loaded yet.
     TDllFilterBase(const QString& name, const QString& dllPath);
 
-    // Loads DllPath; false when it does not load. Does not tell the user.
+    // Loads DllPath; false, with the loader's reason, when it does not load. Does not tell the user.
     bool LoadLibrary(QString* error);
     // The entry point of that name, or null.
     void* Resolve(const char* symbol) const;
@@ -85,7 +82,9 @@ private:
     // Hands the bet to the plug-in in the form it takes; returns the text of the bet.
     const char* handBet(const TBetView& bet) const;
 
-    std::unique_ptr<QLibrary> m_module;
+    // A handle of our own (dlopen): no other loader of the same file can unload it under us, as
+    // another QLibrary of the same file name can.
+    void* m_module = nullptr;
     // What the plug-in reads during a call: the bet lives here, not in the caller's thread-local
     // view, in case the plug-in keeps the pointers.
     mutable TBinChipF m_line{};

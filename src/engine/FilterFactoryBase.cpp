@@ -134,7 +134,7 @@ QString TFilterFactoryBase::KindKey(const QString& name)
 TFilter* TFilterFactoryBase::FindByKey(const QString& key) const
 {
     for (const auto& f : m_filters) {
-        if (asciiLower(f->Name) == key) {
+        if (KindKey(f->Name) == key) {
             return f.get();
         }
     }

@@ -82,7 +82,7 @@ public:
     static QString KindKey(const QString& name);
 
 protected:
-    // The list's first filter whose name has that key.
+    // The list's first filter whose name, as a kind key, is that key.
     TFilter* FindByKey(const QString& key) const;
     // The plug-in registered under the key in the section "过滤插件" of the settings file, made by
     // AddDll; null when there is no usable entry.
