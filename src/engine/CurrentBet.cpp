@@ -1,6 +1,8 @@
 #include "engine/CurrentBet.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "engine/CurLotDef.h"
 
@@ -19,6 +21,14 @@ namespace {
 
     thread_local TextCache t_cache;
 
+    constexpr auto ItemLengths = [] {
+        std::array<uint8_t, 16> n{};
+        for (size_t i = 0; i < n.size(); ++i) {
+            n[i] = uint8_t(std::char_traits<char>::length(CurLotDef::CompactItems[i]));
+        }
+        return n;
+    }();
+
 } // namespace
 
 QLatin1StringView CompactTextOf(const TBetView& view)
@@ -27,10 +37,9 @@ QLatin1StringView CompactTextOf(const TBetView& view)
     if (!c.valid || c.masks != view.masks) {
         int n = 0;
         for (uint8_t mask : view.masks) {
-            const char* item = CurLotDef::CompactItems[mask & 0x0F];
-            const size_t len = std::strlen(item);
-            std::memcpy(c.text + n, item, len);
-            n += int(len);
+            const unsigned item = mask & 0x0F;
+            std::memcpy(c.text + n, CurLotDef::CompactItems[item], ItemLengths[item]);
+            n += ItemLengths[item];
         }
         c.text[n] = '\0';
         c.length = n;

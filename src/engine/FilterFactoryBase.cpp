@@ -254,6 +254,12 @@ bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error)
         return false;
     }
     const TExtIniFile ini(fileName);
+    if (!ini.errorString().isEmpty()) {
+        if (error) {
+            *error = QStringLiteral("无法读取方案文件：%1\r\n%2").arg(fileName, ini.errorString());
+        }
+        return false;
+    }
     const QString groupText = ini.ReadString(ToleranceSection, GroupKey, QString());
     const QString totalText = ini.ReadString(ToleranceSection, TotalKey, QString());
     TTotalTol total;

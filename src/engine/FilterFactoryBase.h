@@ -68,7 +68,7 @@ public:
     // Writes the sections "过滤" and "容错" into the file (callers delete an old plan first).
     bool SaveToIni(const QString& fileName, QString* error = nullptr) const;
     // Replaces the list with the plan of the file. False, with the list as it was, when the file
-    // does not exist or its total tolerance cannot be read.
+    // does not exist, cannot be read, or its total tolerance cannot be read.
     bool LoadFromIni(const QString& fileName, QString* error = nullptr);
 
     // Settings of more than 2000 characters go to a long-settings file of this run, whose name is

@@ -250,6 +250,16 @@ TEST_F(FilterFactoryTest, LoadingLeavesTheListAsItWasWhenThePlanCannotBeRead)
     EXPECT_FALSE(error.isEmpty());
     ASSERT_EQ(list.Count(), 1);
 
+    const QString locked = planFile("locked.zcp");
+    writeFile(locked, Gbk::encodeLines({"[过滤]", "冷门过滤=A", ""}));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (!QFile(locked).open(QIODevice::ReadOnly)) {
+        error.clear();
+        EXPECT_FALSE(list.LoadFromIni(locked, &error));
+        EXPECT_TRUE(error.contains(locked));
+        ASSERT_EQ(list.Count(), 1);
+    }
+
     for (const char* total : {"Y|a-2", "Y|1", "Y|-1-2", "y|1-x"}) {
         writeFile(planFile(),
                   Gbk::encodeLines({"[过滤]", "冷门过滤=A", "", "[容错]", QStringLiteral("总容错=") + total, ""}));
