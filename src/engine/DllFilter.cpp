@@ -1,6 +1,5 @@
 #include "engine/DllFilter.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "engine/AppContext.h"

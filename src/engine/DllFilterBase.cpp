@@ -232,6 +232,8 @@ bool TDllFilterBase::Prepare()
         return false;
     }
     std::lock_guard lock(m_callLock);
+    // A new run: failures of an earlier one no longer count.
+    m_callError.clear();
     if (m_setFilterStr) {
         const QByteArray settings = Gbk::encode(Settings);
         if (!Guarded("SetFilterStr", [&] {

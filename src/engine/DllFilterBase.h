@@ -39,7 +39,8 @@ public:
     void ClearEntries();
 
     bool IsLoaded() const;
-    // The first failure of a plug-in call (an exception that escaped it), empty when none.
+    // The first failure of a plug-in call (an exception that escaped it) since the last
+    // preparation, empty when none. The bet it happened on counted no errors.
     QString CallError() const;
 
 protected:

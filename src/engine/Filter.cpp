@@ -64,7 +64,7 @@ int TFilter::BatchAssist(QStringList&, const TBatFltSet&)
     return 0;
 }
 
-QString TFilter::ToleranceItems() const
+QString TFilter::GetToleranceItems() const
 {
     return QString();
 }

@@ -105,7 +105,7 @@ public:
     virtual int BatchAssist(QStringList& lines, const TBatFltSet& set);
     // The tolerance item text of the common filter ("item|item|"), which plan files keep apart
     // from its settings. Other kinds have none.
-    virtual QString ToleranceItems() const;
+    virtual QString GetToleranceItems() const;
     virtual void SetToleranceItems(const QString& text);
 
     // The tolerance-adjusted count that the filter list adds up.

@@ -229,7 +229,7 @@ bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) cons
     for (const auto& f : m_filters) {
         write(FilterSection, f->Name, TSupFilter::EncodeSettings(f->Settings));
         if (f->Name == CommonFilterName) {
-            write(ToleranceSection, CommonFilterName, f->ToleranceItems());
+            write(ToleranceSection, CommonFilterName, f->GetToleranceItems());
         } else if (f->InTolGroup) {
             group += f->Name + u'|';
         }

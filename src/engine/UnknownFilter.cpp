@@ -25,7 +25,7 @@ bool TUnknownFilter::Prepare()
     return false;
 }
 
-QString TUnknownFilter::ToleranceItems() const
+QString TUnknownFilter::GetToleranceItems() const
 {
     return m_toleranceItems;
 }

@@ -15,7 +15,7 @@ public:
     bool Edit() override;
     bool IsReady() const override;
     bool Prepare() override;
-    QString ToleranceItems() const override;
+    QString GetToleranceItems() const override;
     void SetToleranceItems(const QString& text) override;
 
 private:

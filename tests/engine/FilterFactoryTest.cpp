@@ -210,7 +210,7 @@ TEST_F(FilterFactoryTest, PlanRoundTripKeepsEveryFilterAndWholeGroupNames)
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(loaded.GetItem(i)->Settings, list.GetItem(i)->Settings) << i;
     }
-    EXPECT_EQ(loaded.GetItem(0)->ToleranceItems(), QStringLiteral("胜场数|"));
+    EXPECT_EQ(loaded.GetItem(0)->GetToleranceItems(), QStringLiteral("胜场数|"));
     const TTotalTol tol = loaded.GetTotalTol();
     EXPECT_TRUE(tol.Enabled);
     EXPECT_EQ(tol.Min, 1);
