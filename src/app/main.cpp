@@ -6,6 +6,7 @@
 
 #include "engine/AppContext.h"
 #include "engine/AppInfo.h"
+#include "services/AsyncCall.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
@@ -74,5 +75,7 @@ int main(int argc, char* argv[])
         mainForm.show();
         rc = QApplication::exec();
     }
+    // Background calls may still use the context: their requests are aborted and they are waited for.
+    TAsyncCall::JoinAll(3000);
     return rc;
 }

@@ -14,6 +14,8 @@
 #include "data/LotteryModule.h"
 #include "engine/BetEntryState.h"
 #include "engine/ChipStream.h"
+#include "engine/DllLoadList.h"
+#include "engine/PlainFilterFactory.h"
 #include "engine/Progress.h"
 #include "engine/Prompter.h"
 #include "engine/QmTempFile.h"
@@ -51,6 +53,8 @@ AppContext::AppContext(const Options& options)
     m_undoList = std::make_unique<TUnDoList>();
     m_lottery = std::make_unique<TLotteryState>();
     m_dmLottery = std::make_unique<TdmLottery>();
+    m_filterFactory = std::make_unique<TPlainFilterFactory>();
+    m_dllLoadList = std::make_unique<TDllLoadList>();
 }
 
 AppContext::~AppContext()
@@ -59,6 +63,9 @@ AppContext::~AppContext()
     while (!m_parts.empty()) {
         m_parts.pop_back();
     }
+    // Plug-in filters unload their libraries here, before the scratch copies are deleted.
+    m_filterFactory.reset();
+    m_dllLoadList.reset();
     m_dmLottery.reset();
     m_lottery.reset();
     freeChipStreams();
@@ -222,6 +229,23 @@ BetEntryState& AppContext::betEntry() const
     return *m_betEntry;
 }
 
+TFilterFactoryBase& AppContext::filterFactory() const
+{
+    return *m_filterFactory;
+}
+
+void AppContext::setFilterFactory(std::unique_ptr<TFilterFactoryBase> factory)
+{
+    if (factory) {
+        m_filterFactory = std::move(factory);
+    }
+}
+
+TDllLoadList& AppContext::dllLoadList() const
+{
+    return *m_dllLoadList;
+}
+
 bool AppContext::createProgramFolder()
 {
     if (!QDir().mkpath(m_programFolder)) {
@@ -288,4 +312,14 @@ TChipStream* RemovedBetsStream()
 BetEntryState& BetEntry()
 {
     return AppContext::current().betEntry();
+}
+
+TFilterFactoryBase& FilterFactory()
+{
+    return AppContext::current().filterFactory();
+}
+
+TDllLoadList& DllLoadList()
+{
+    return AppContext::current().dllLoadList();
 }

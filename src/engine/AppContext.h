@@ -15,6 +15,8 @@ class Prompter;
 class ProgressSink;
 class TChipStream;
 class TExtIniFile;
+class TFilterFactoryBase;
+struct TDllLoadList;
 class TQmTempFileList;
 class TUnDoList;
 class TdmLottery;
@@ -89,6 +91,12 @@ public:
     TChipStream* removedBetsStream() const;
     // What the bet entry currently shows.
     BetEntryState& betEntry() const;
+    // The global filter list (the current plan). The context starts with one that keeps unknown
+    // kinds as they are; the kind registry installs its own with setFilterFactory.
+    TFilterFactoryBase& filterFactory() const;
+    void setFilterFactory(std::unique_ptr<TFilterFactoryBase> factory);
+    // The plug-in loader's counter and list of loaded libraries.
+    TDllLoadList& dllLoadList() const;
 
     template <typename T> T* part() const
     {
@@ -125,6 +133,8 @@ private:
     std::unique_ptr<TLotteryState> m_lottery;
     std::unique_ptr<TdmLottery> m_dmLottery;
     std::unique_ptr<BetEntryState> m_betEntry;
+    std::unique_ptr<TFilterFactoryBase> m_filterFactory;
+    std::unique_ptr<TDllLoadList> m_dllLoadList;
     std::unique_ptr<TChipStream> m_currentResult;
     std::unique_ptr<TChipStream> m_removedBets;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
@@ -140,3 +150,7 @@ TChipStream* CurrentResultStream();
 TChipStream* RemovedBetsStream();
 // The bet-entry state of the current context.
 BetEntryState& BetEntry();
+// The global filter list of the current context.
+TFilterFactoryBase& FilterFactory();
+// The plug-in loader's state of the current context.
+TDllLoadList& DllLoadList();

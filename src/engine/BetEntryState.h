@@ -18,4 +18,7 @@ struct BetEntryState
     int unselCount = 0;
     // The trimmed text of the issue combo.
     QString issue;
+    // The fixtures of the issue: 14 lines "home VS visitor", each followed by CR LF; handed to
+    // filter plug-ins before their settings window opens.
+    QString fixtureText;
 };

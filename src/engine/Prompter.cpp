@@ -19,3 +19,34 @@ QStringList Prompter::nameFilters(const QString& filter)
     }
     return out;
 }
+
+Prompter::TaskAnswer Prompter::taskDialog(const TaskDialog& dialog)
+{
+    Message msg;
+    msg.icon = dialog.icon;
+    msg.caption = dialog.caption;
+    msg.title = dialog.title;
+    msg.text = dialog.text;
+    msg.owner = dialog.owner;
+    const qsizetype count = dialog.buttons.size() + (dialog.okButton ? 1 : 0);
+    msg.buttons = count > 1 ? (Yes | No) : Ok;
+    const auto idAt = [&dialog](qsizetype index) {
+        return index < dialog.buttons.size() ? TaskFirstButton + int(index) : TaskOk;
+    };
+    TaskAnswer answer;
+    answer.checkBoxChecked = dialog.checkBoxChecked;
+    const Button chosen = message(msg);
+    if (count <= 1) {
+        answer.button = idAt(0);
+    } else if (chosen == Yes) {
+        answer.button = idAt(0);
+    } else if (chosen == No) {
+        answer.button = idAt(1);
+    }
+    return answer;
+}
+
+std::optional<QString> Prompter::inputText(const InputRequest&)
+{
+    return std::nullopt;
+}

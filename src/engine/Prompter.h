@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 class Prompter
 {
 public:
@@ -74,6 +76,50 @@ public:
         int filterIndex = 1;
     };
 
+    // A task dialog: a main instruction over the text, buttons of its own and an optional check box.
+    struct TaskDialog
+    {
+        Icon icon = Icon::Information;
+        // The window title; empty for the main window's caption.
+        QString caption;
+        QString title;
+        QString text;
+        // Buttons of the dialog's own, answered with the ids TaskFirstButton, TaskFirstButton + 1, ...
+        QStringList buttons;
+        // The common OK button (answered with TaskOk), after the own buttons.
+        bool okButton = false;
+        // The id of the default button; 0 for the first button.
+        int defaultButton = 0;
+        // Text of the check box under the buttons; empty for none.
+        QString checkBoxText;
+        bool checkBoxChecked = false;
+        QPointer<QObject> owner;
+    };
+
+    enum TaskButton
+    {
+        TaskOk = 1,
+        // The dialog was closed without a button.
+        TaskCancel = 2,
+        TaskFirstButton = 100,
+    };
+
+    struct TaskAnswer
+    {
+        int button = TaskCancel;
+        bool checkBoxChecked = false;
+    };
+
+    // A one-line text asked for with OK and Cancel.
+    struct InputRequest
+    {
+        QString caption;
+        QString prompt;
+        QString value;
+        int maxLength = 255;
+        QPointer<QObject> owner;
+    };
+
     virtual ~Prompter() = default;
 
     // "Text (*.txt)|*.txt|All|*.*" as the name filters of a file dialog: "Text (*.txt)", "All (*.*)".
@@ -85,4 +131,8 @@ public:
     virtual QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) = 0;
     // Hands an address to the desktop (browser, file manager, viewer).
     virtual bool openUrl(const QUrl& url) = 0;
+    // Shows a task dialog; the default shows it as a plain box (one button: OK, two: Yes and No).
+    virtual TaskAnswer taskDialog(const TaskDialog& dialog);
+    // The text entered, or nothing when the user cancelled; the default cancels.
+    virtual std::optional<QString> inputText(const InputRequest& request);
 };

@@ -37,9 +37,11 @@ QByteArray StorePassword(const QString& seed);
 QString
 GetNewDbFile(const QString& path, const QByteArray& password, const QString& lockFolder, QString* error = nullptr);
 
-// The store seed: section "Security", key "StoreSeed" of the settings file. When that is empty a
-// new random seed is made and saved there, so that every installation has its own key; empty with
-// the reason when it cannot be saved (stores made under a seed that is lost would never open again).
+// The store seed: section "Security", key "StoreSeed" of the given file. When that is empty a new
+// random seed is made and saved there, so that every installation has its own key; empty with the
+// reason when it cannot be saved (stores made under a seed that is lost would never open again).
+// The program keeps it in the maker's registry file (TQmRegistry::StoreSeed), since the stores are
+// shared with the maker's other programs.
 QString GetStoreSeed(TExtIniFile& settings, QString* error = nullptr);
 
 // One open store. Every TDBIniFile made from it must go before it. Safe to use from several threads:

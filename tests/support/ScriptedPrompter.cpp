@@ -41,9 +41,53 @@ bool ScriptedPrompter::openUrl(const QUrl& url)
     return true;
 }
 
+Prompter::TaskAnswer ScriptedPrompter::taskDialog(const TaskDialog& dialog)
+{
+    tasks.append(dialog);
+    if (!m_tasks.empty()) {
+        const TaskAnswer a = m_tasks.front();
+        m_tasks.pop_front();
+        return a;
+    }
+    TaskAnswer a;
+    a.checkBoxChecked = dialog.checkBoxChecked;
+    if (dialog.defaultButton != 0) {
+        a.button = dialog.defaultButton;
+    } else if (!dialog.buttons.isEmpty()) {
+        a.button = TaskFirstButton;
+    } else if (dialog.okButton) {
+        a.button = TaskOk;
+    }
+    return a;
+}
+
+std::optional<QString> ScriptedPrompter::inputText(const InputRequest& request)
+{
+    inputs.append(request);
+    if (m_inputs.empty()) {
+        return std::nullopt;
+    }
+    const InputAnswer a = m_inputs.front();
+    m_inputs.pop_front();
+    if (!a.ok) {
+        return std::nullopt;
+    }
+    return a.text;
+}
+
 void ScriptedPrompter::answer(Button button)
 {
     m_buttons.push_back(button);
+}
+
+void ScriptedPrompter::answerTask(int button, bool checkBoxChecked)
+{
+    m_tasks.push_back(TaskAnswer{button, checkBoxChecked});
+}
+
+void ScriptedPrompter::answerInput(std::optional<QString> text)
+{
+    m_inputs.push_back(InputAnswer{text.has_value(), text.value_or(QString())});
 }
 
 void ScriptedPrompter::answerFiles(const QStringList& files, int filterIndex)
@@ -70,6 +114,10 @@ void ScriptedPrompter::clear()
     messages.clear();
     fileRequests.clear();
     openedUrls.clear();
+    tasks.clear();
+    inputs.clear();
+    m_tasks.clear();
+    m_inputs.clear();
     m_buttons.clear();
     m_files.clear();
     m_folders.clear();

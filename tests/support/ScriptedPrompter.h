@@ -18,8 +18,15 @@ public:
     FileAnswer chooseFiles(const FileRequest& request) override;
     QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) override;
     bool openUrl(const QUrl& url) override;
+    // Without a scripted answer: the default button (or the first one), check box as given.
+    TaskAnswer taskDialog(const TaskDialog& dialog) override;
+    // Without a scripted answer: cancelled.
+    std::optional<QString> inputText(const InputRequest& request) override;
 
     void answer(Button button);
+    void answerTask(int button, bool checkBoxChecked = false);
+    // nullopt answers Cancel.
+    void answerInput(std::optional<QString> text);
     void answerFiles(const QStringList& files, int filterIndex = 1);
     void answerFolder(const QString& folder);
 
@@ -27,6 +34,8 @@ public:
     QList<Message> messages;
     QList<FileRequest> fileRequests;
     QList<QUrl> openedUrls;
+    QList<TaskDialog> tasks;
+    QList<InputRequest> inputs;
 
     // Texts of the boxes asked so far.
     QStringList texts() const;
@@ -36,4 +45,11 @@ private:
     std::deque<Button> m_buttons;
     std::deque<FileAnswer> m_files;
     std::deque<QString> m_folders;
+    std::deque<TaskAnswer> m_tasks;
+    struct InputAnswer
+    {
+        bool ok = false;
+        QString text;
+    };
+    std::deque<InputAnswer> m_inputs;
 };

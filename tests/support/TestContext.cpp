@@ -6,13 +6,30 @@
 
 TestContext::TestContext()
 {
+    m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    QDir().mkpath(configFolder());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder()));
     AppContext::Options options;
     options.programFolder = m_dir.path() + QStringLiteral("/home");
     options.prompter = &m_prompter;
     m_ctx = std::make_unique<AppContext>(options);
 }
 
-TestContext::~TestContext() = default;
+TestContext::~TestContext()
+{
+    m_ctx.reset();
+    if (m_hadConfigHome) {
+        qputenv("XDG_CONFIG_HOME", m_savedConfigHome);
+    } else {
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+QString TestContext::configFolder() const
+{
+    return m_dir.path() + QStringLiteral("/config");
+}
 
 QString TestContext::path(const QString& relative) const
 {

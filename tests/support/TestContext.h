@@ -1,6 +1,8 @@
 #pragma once
 
 // A context of its own for one test: a fresh temporary program folder and a scripted prompter.
+// $XDG_CONFIG_HOME points into the temporary folder while it lives, so nothing a test runs reaches
+// the user's own settings.
 
 #include <QTemporaryDir>
 
@@ -29,9 +31,13 @@ public:
     }
     // A path inside the program folder.
     QString path(const QString& relative) const;
+    // The folder $XDG_CONFIG_HOME points to.
+    QString configFolder() const;
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_savedConfigHome;
+    bool m_hadConfigHome = false;
     ScriptedPrompter m_prompter;
     std::unique_ptr<AppContext> m_ctx;
 };

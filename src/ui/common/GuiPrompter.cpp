@@ -1,11 +1,16 @@
 #include "ui/common/GuiPrompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+
+#include <vector>
+
+#include "ui/common/InputQueryForm.h"
 
 namespace {
 
@@ -148,5 +153,92 @@ bool GuiPrompter::openUrl(const QUrl& url)
 {
     return onGuiThread([&]() -> bool {
         return QDesktopServices::openUrl(url);
+    });
+}
+
+QString GuiPrompter::mainWindowCaption()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w->objectName() == QLatin1StringView("frmMain")) {
+            return w->windowTitle();
+        }
+    }
+    return QGuiApplication::applicationDisplayName();
+}
+
+Prompter::TaskAnswer GuiPrompter::taskDialog(const TaskDialog& dialog)
+{
+    return onGuiThread([&]() -> TaskAnswer {
+        QMessageBox box(ownerWidget(dialog.owner));
+        box.setObjectName(QStringLiteral("dlgTask"));
+        box.setWindowTitle(dialog.caption.isEmpty() ? mainWindowCaption() : dialog.caption);
+        box.setIcon(iconOf(dialog.icon));
+        if (dialog.title.isEmpty()) {
+            box.setText(dialog.text);
+        } else {
+            box.setText(dialog.title);
+            box.setInformativeText(dialog.text);
+        }
+        std::vector<std::pair<QAbstractButton*, int>> ids;
+        const qsizetype count = dialog.buttons.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            // With two buttons the second answers Escape and the close button, as "否" should.
+            QMessageBox::ButtonRole role = QMessageBox::ActionRole;
+            if (count == 1) {
+                role = QMessageBox::AcceptRole;
+            } else if (count == 2) {
+                role = i == 0 ? QMessageBox::YesRole : QMessageBox::NoRole;
+            }
+            QPushButton* b = box.addButton(dialog.buttons[i], role);
+            const int id = TaskFirstButton + int(i);
+            b->setObjectName(QStringLiteral("btnTask%1").arg(id));
+            ids.emplace_back(b, id);
+        }
+        if (dialog.okButton) {
+            QPushButton* b = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+            b->setObjectName(QStringLiteral("btnTask%1").arg(int(TaskOk)));
+            ids.emplace_back(b, int(TaskOk));
+        }
+        if (ids.empty()) {
+            QPushButton* b = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+            ids.emplace_back(b, int(TaskOk));
+        }
+        auto* defaultButton = qobject_cast<QPushButton*>(ids.front().first);
+        for (const auto& [button, id] : ids) {
+            if (id == dialog.defaultButton) {
+                defaultButton = qobject_cast<QPushButton*>(button);
+            }
+        }
+        box.setDefaultButton(defaultButton);
+        QCheckBox* check = nullptr;
+        if (!dialog.checkBoxText.isEmpty()) {
+            check = new QCheckBox(dialog.checkBoxText);
+            check->setObjectName(QStringLiteral("chkTask"));
+            check->setChecked(dialog.checkBoxChecked);
+            box.setCheckBox(check);
+        }
+        box.exec();
+        TaskAnswer answer;
+        answer.checkBoxChecked = check ? check->isChecked() : dialog.checkBoxChecked;
+        for (const auto& [button, id] : ids) {
+            if (button == box.clickedButton()) {
+                answer.button = id;
+            }
+        }
+        return answer;
+    });
+}
+
+std::optional<QString> GuiPrompter::inputText(const InputRequest& request)
+{
+    return onGuiThread([&]() -> std::optional<QString> {
+        QWidget* owner = qobject_cast<QWidget*>(request.owner.data());
+        TInputQueryForm form(
+            request.caption, request.prompt, request.value, request.maxLength, owner ? owner->window() : nullptr);
+        if (form.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return form.value();
     });
 }

@@ -12,4 +12,11 @@ public:
     FileAnswer chooseFiles(const FileRequest& request) override;
     QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) override;
     bool openUrl(const QUrl& url) override;
+    // A message box with the dialog's own buttons and check box; without a caption of its own the
+    // window title is the main window's caption ("frmMain"), else the application's name.
+    TaskAnswer taskDialog(const TaskDialog& dialog) override;
+    std::optional<QString> inputText(const InputRequest& request) override;
+
+    // The title a task dialog gets when it has no caption of its own.
+    static QString mainWindowCaption();
 };

@@ -1,0 +1,109 @@
+// The filter list's per-bet decision over every single bet of 14 matches (3^14 = 4,782,969), in
+// bets per second: the current bet is filled, then the plan decides, as a filter run does.
+
+#include <vector>
+
+#include "engine/BetView.h"
+#include "engine/CurrentBet.h"
+#include "engine/LotChip.h"
+#include "engine/PackedLine.h"
+#include "engine/PlainFilterFactory.h"
+#include "engine/SupFilter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+    const TArrBinChipF& allBets()
+    {
+        static const TArrBinChipF bets = [] {
+            TArrBinChipF list;
+            list.reserve(TLotChip::AllBets);
+            TBinChipF line;
+            line.fill(1);
+            static constexpr uint8_t Next[16] = {0, 2, 8, 0, 0, 0, 0, 0, 1};
+            for (int n = 0; n < TLotChip::AllBets; ++n) {
+                list.push_back(line);
+                for (int k = 13; k >= 0; --k) {
+                    line[k] = Next[line[k]];
+                    if (line[k] != 1) {
+                        break;
+                    }
+                }
+            }
+            return list;
+        }();
+        return bets;
+    }
+
+    // One error when the count of an outcome lies outside a range, like the simplest kinds.
+    class OutcomeCount : public TSupFilter
+    {
+    public:
+        OutcomeCount(int digit, int min, int max, bool inGroup)
+            : m_digit(digit)
+            , m_min(min)
+            , m_max(max)
+        {
+            InTolGroup = inGroup;
+        }
+        TFilterErrors Test(const TBetView& bet) const override
+        {
+            const int n = PackedLine::countMatches(bet.pos[size_t(m_digit)]);
+            return {(n < m_min || n > m_max) ? 1 : 0, 0};
+        }
+
+    private:
+        int m_digit;
+        int m_min;
+        int m_max;
+    };
+
+    void countBets(benchmark::State& state)
+    {
+        state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(allBets().size()));
+    }
+
+} // namespace
+
+// Six filters, three of them in the tolerance group with a total range of 0-1.
+static void BM_IsRejected(benchmark::State& state)
+{
+    TPlainFilterFactory plan;
+    plan.Add(std::make_unique<OutcomeCount>(3, 2, 9, false));
+    plan.Add(std::make_unique<OutcomeCount>(1, 1, 8, false));
+    plan.Add(std::make_unique<OutcomeCount>(0, 1, 8, false));
+    plan.Add(std::make_unique<OutcomeCount>(3, 4, 7, true));
+    plan.Add(std::make_unique<OutcomeCount>(1, 3, 6, true));
+    plan.Add(std::make_unique<OutcomeCount>(0, 3, 6, true));
+    plan.SetTotalTol(true, 0, 1);
+    const TArrBinChipF& lines = allBets();
+    for (auto _ : state) {
+        int64_t removed = 0;
+        for (const TBinChipF& line : lines) {
+            CurrentBet().fill(line);
+            removed += plan.IsRejected() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(removed);
+    }
+    countBets(state);
+}
+BENCHMARK(BM_IsRejected)->Unit(benchmark::kMillisecond);
+
+// The compact text that plug-in filters are handed, made once per bet.
+static void BM_CompactText(benchmark::State& state)
+{
+    const TArrBinChipF& lines = allBets();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const TBinChipF& line : lines) {
+            CurrentBet().fill(line);
+            sum += CompactTextOf(CurrentBet()).size();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    countBets(state);
+}
+BENCHMARK(BM_CompactText)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

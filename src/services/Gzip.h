@@ -1,0 +1,32 @@
+#pragma once
+
+// gzip and deflate bodies of HTTP requests and replies (zlib).
+
+#include <QByteArray>
+
+namespace Gzip {
+
+    // The bytes as one gzip member.
+    QByteArray compress(const QByteArray& data);
+
+    enum class Status
+    {
+        Ok,
+        // Not data of the format (or cut short).
+        Invalid,
+        // Would inflate beyond the limit.
+        TooLarge,
+    };
+
+    struct Result
+    {
+        Status status = Status::Invalid;
+        QByteArray data;
+    };
+
+    // gzip, or zlib-wrapped deflate, told apart by their headers.
+    Result decompress(const QByteArray& data, qint64 limit);
+    // Raw deflate, as some servers send for "deflate".
+    Result inflateRaw(const QByteArray& data, qint64 limit);
+
+} // namespace Gzip
