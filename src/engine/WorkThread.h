@@ -4,9 +4,12 @@
 // thread and the work on a worker thread; steps that touch windows or ask the user are blocking
 // calls from the worker to the main thread.
 
+#include <QLoggingCategory>
 #include <QThread>
 
 #include <functional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWork)
 
 // Runs f on the main thread and waits for it; runs it at once when already there.
 void RunOnMainThread(const std::function<void()>& f);

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/AppContext.h"
+#include "engine/ExecuteFilter.h"
 #include "engine/WorkThread.h"
 
 namespace {
@@ -210,6 +211,14 @@ void TfrmProgress::RunWorkThread(std::function<bool()> work,
                                  std::function<void()> failure)
 {
     ::RunWorkThread(std::move(work), std::move(start), std::move(end), std::move(failure));
+}
+
+void TfrmProgress::RunFilterThread(std::function<bool()> prepare,
+                                   std::function<void()> end,
+                                   std::function<void(const QString&)> message,
+                                   const std::function<void()>& cancel)
+{
+    ::RunFilterThread(std::move(prepare), std::move(end), std::move(message), cancel);
 }
 
 void TfrmProgress::RunThread(TWorkerBase& worker, const std::function<void()>& cancel)

@@ -29,6 +29,11 @@ public:
                               std::function<void()> start,
                               std::function<void()> end,
                               std::function<void()> failure = {});
+    // Runs the filter worker behind the modal window (see ExecuteFilter.h).
+    static void RunFilterThread(std::function<bool()> prepare,
+                                std::function<void()> end,
+                                std::function<void(const QString&)> message,
+                                const std::function<void()>& cancel);
     // Runs a prepared worker behind the modal window; cancel runs after a Cancel, once the worker stopped.
     static void RunThread(TWorkerBase& worker, const std::function<void()>& cancel);
 

@@ -1,0 +1,258 @@
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "ChipStreamTestUtil.h"
+#include "TestContext.h"
+#include "engine/ChipStream.h"
+#include "engine/BetView.h"
+#include "engine/ExecuteFilter.h"
+#include "engine/FilterFactoryBase.h"
+#include "engine/FilterRun.h"
+#include "engine/PackedLine.h"
+#include "engine/PlainFilterFactory.h"
+#include "engine/Progress.h"
+#include "engine/SupFilter.h"
+#include "engine/UnDoList.h"
+
+using namespace chiptest;
+
+namespace {
+
+    // Hits of the bet on a chip must lie in a range.
+    class HitRange : public TSupFilter
+    {
+    public:
+        HitRange(const QString& name, const TBinChipF& chip, int min, int max)
+            : m_chip(PackedLine::fromMasks(chip))
+            , m_min(min)
+            , m_max(max)
+        {
+            Name = name;
+            Settings = QStringLiteral("x");
+        }
+        TFilterErrors Test(const TBetView& bet) const override
+        {
+            const int hits = PackedLine::sharedMatches(bet.packed, m_chip);
+            if (m_throwOnHits >= 0 && hits == m_throwOnHits) {
+                throw std::runtime_error("filter broke");
+            }
+            return {hits < m_min || hits > m_max ? 1 : 0, 0};
+        }
+        bool Prepare() override
+        {
+            return true;
+        }
+        int m_throwOnHits = -1;
+
+    private:
+        uint64_t m_chip;
+        int m_min;
+        int m_max;
+    };
+
+    // Records what the run shows, and presses Cancel at a position when asked.
+    class RecordingProgress : public ProgressSink
+    {
+    public:
+        explicit RecordingProgress(std::shared_ptr<QList<int64_t>> positions, int64_t cancelAt)
+            : m_positions(std::move(positions))
+            , m_cancelAt(cancelAt)
+        {
+        }
+
+    protected:
+        void doSetPosition(int64_t value, bool) override
+        {
+            m_positions->append(value);
+            if (m_cancelAt > 0 && value >= m_cancelAt) {
+                StopFlag().store(true);
+            }
+        }
+
+    private:
+        std::shared_ptr<QList<int64_t>> m_positions;
+        int64_t m_cancelAt;
+    };
+
+    TBinChipF randomChip(QRandomGenerator& rng)
+    {
+        static constexpr uint8_t masks[] = {1, 2, 8, 3, 9, 10, 11};
+        TBinChipF m;
+        for (auto& b : m) {
+            b = masks[rng.bounded(7)];
+        }
+        return m;
+    }
+
+    class ExecuteFilterTest : public ::testing::Test
+    {
+    protected:
+        ExecuteFilterTest()
+        {
+            t.ctx().createChipStreams();
+            StopFlag().store(false);
+        }
+        ~ExecuteFilterTest() override
+        {
+            StopFlag().store(false);
+        }
+
+        void cancelAt(int64_t position)
+        {
+            t.ctx().setProgressFactory(
+                [positions = positions, position] { return std::make_unique<RecordingProgress>(positions, position); });
+        }
+
+        // A filter run as the main window starts it; returns the steps that ran, in order.
+        QStringList runFilter(bool prepares = true)
+        {
+            QStringList steps;
+            RunFilterThread(
+                [&] {
+                    steps << QStringLiteral("prepare");
+                    return prepares && FilterFactory().PrepareAll();
+                },
+                [&] { steps << QStringLiteral("end"); },
+                {},
+                [&] { steps << QStringLiteral("cancel"); });
+            return steps;
+        }
+
+        TestContext t;
+        std::shared_ptr<QList<int64_t>> positions = std::make_shared<QList<int64_t>>();
+    };
+
+} // namespace
+
+TEST_F(ExecuteFilterTest, CompoundsAreExpandedAndEveryBetEndsUpKeptOrRemoved)
+{
+    CurrentResultStream()->AddBet(u"(013)(013)(013)(013)3333333333");
+    CurrentResultStream()->AddBet(u"11111111111111");
+    RemovedBetsStream()->AddBet(u"00000000000000"); // a list from an earlier run
+    TBinChipF chip = masks(u"33333333333333");
+    FilterFactory().Add(std::make_unique<HitRange>(QStringLiteral("A"), chip, 12, 14));
+
+    EXPECT_EQ(runFilter(), QStringList({"prepare", "end"}));
+    TChipStream* kept = CurrentResultStream();
+    TChipStream* removed = RemovedBetsStream();
+    EXPECT_EQ(kept->TotalBets() + removed->TotalBets(), 82);
+    EXPECT_TRUE(hasCounts(*kept, kept->RecordCount(), kept->RecordCount(), 0));
+    EXPECT_TRUE(hasCounts(*removed, removed->RecordCount(), removed->RecordCount(), 0));
+    // Kept: at most two of the first four matches differ from 3.
+    EXPECT_EQ(kept->TotalBets(), 1 + 4 * 2 + 6 * 4);
+    EXPECT_EQ(texts(*kept).constFirst(), QStringLiteral("00333333333333"));
+    EXPECT_EQ(texts(*removed).constLast(), QStringLiteral("11111111111111"));
+
+    EXPECT_TRUE(RunMessage().startsWith(QStringLiteral("过滤前为：82 注。\r\n过滤后为：33 注。\r过滤耗时：")));
+    EXPECT_TRUE(RunMessage().endsWith(
+        QStringLiteral(" 秒\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！")))
+        << RunMessage().toStdString();
+    EXPECT_EQ(UnDoList().Current(), 1);
+}
+
+TEST_F(ExecuteFilterTest, AnEmptiedResultAsksToCheckTheConditions)
+{
+    CurrentResultStream()->AddBet(u"11111111111111");
+    FilterFactory().Add(std::make_unique<HitRange>(QStringLiteral("A"), masks(u"33333333333333"), 1, 14));
+    runFilter();
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 0);
+    const QRegularExpression form(
+        QStringLiteral("^过滤前为：1 注。\r\n过滤后为：0 注。\r过滤耗时：[0-9.e-]+ 秒\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
+                       "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！$"));
+    EXPECT_TRUE(form.match(RunMessage()).hasMatch()) << RunMessage().toStdString();
+}
+
+TEST_F(ExecuteFilterTest, TheResultDoesNotDependOnTheNumberOfThreads)
+{
+    QRandomGenerator rng(42);
+    TChipStream bets;
+    for (int i = 0; i < 40; ++i) {
+        bets.AddBet(TAChipFunc::MasksToCompact(randomChip(rng)));
+    }
+    ASSERT_TRUE(bets.ExpandCompounds());
+    ASSERT_GT(bets.RecordCount(), 40000); // many chunks for eight threads
+
+    TPlainFilterFactory plan;
+    for (int f = 0; f < 5; ++f) {
+        const int min = rng.bounded(6);
+        auto filter = std::make_unique<HitRange>(QStringLiteral("F%1").arg(f), randomChip(rng), min, min + 6);
+        filter->InTolGroup = f % 2 == 0;
+        plan.Add(std::move(filter));
+    }
+    plan.SetTotalTol(true, 0, 1);
+    ASSERT_TRUE(plan.PrepareAll());
+
+    const auto* records = reinterpret_cast<const uint8_t*>(bets.Data()) + TChipStreamBase::HeaderSize;
+    const int64_t n = bets.RecordCount();
+    const TFilterRun::Result one = TFilterRun(plan, 1).run(records, n, n / 100 + 1, [](int64_t) { return true; });
+    const TFilterRun::Result eight = TFilterRun(plan, 8).run(records, n, n / 100 + 1, [](int64_t) { return true; });
+    ASSERT_TRUE(one.completed);
+    ASSERT_TRUE(eight.completed);
+    EXPECT_GT(one.keptCount, 0);
+    EXPECT_GT(one.removedCount, 0);
+    EXPECT_EQ(one.keptCount, eight.keptCount);
+    EXPECT_TRUE(one.kept == eight.kept);
+    EXPECT_TRUE(one.removed == eight.removed);
+}
+
+TEST_F(ExecuteFilterTest, ProgressComesEveryStepAndCancelKeepsTheLists)
+{
+    CurrentResultStream()->ReplaceAll(singles(250), 250);
+    RemovedBetsStream()->AddBet(u"00000000000000");
+    FilterFactory().Add(std::make_unique<HitRange>(QStringLiteral("A"), masks(u"33333333333333"), 0, 14));
+
+    cancelAt(0);
+    runFilter();
+    QList<int64_t> steps;
+    for (int64_t p : *positions) {
+        if (p > 0) {
+            steps.append(p);
+        }
+    }
+    QList<int64_t> expected;
+    for (int64_t b = 1; b <= 250; b += 3) {
+        expected.append(b);
+    }
+    EXPECT_EQ(steps, expected); // step 250 div 100 + 1 = 3: bets 1, 4, 7, ...
+
+    const QByteArray current = bytesOf(*CurrentResultStream());
+    const QByteArray removed = bytesOf(*RemovedBetsStream());
+    t.ctx().releaseProgress();
+    positions->clear();
+    cancelAt(100);
+    EXPECT_EQ(runFilter(), QStringList({"prepare", "end", "cancel"}));
+    EXPECT_EQ(RunMessage(), QStringLiteral("过滤操作被取消！"));
+    EXPECT_EQ(positions->last(), 100);
+    EXPECT_EQ(bytesOf(*CurrentResultStream()), current);
+    EXPECT_EQ(bytesOf(*RemovedBetsStream()), removed);
+}
+
+TEST_F(ExecuteFilterTest, RefusedPreparationChangesNothing)
+{
+    CurrentResultStream()->AddBet(u"(013)3333333333333");
+    const QByteArray before = bytesOf(*CurrentResultStream());
+    FilterFactory().Add(std::make_unique<HitRange>(QStringLiteral("A"), masks(u"33333333333333"), 14, 14));
+    EXPECT_EQ(runFilter(false), QStringList({"prepare", "end"}));
+    EXPECT_EQ(bytesOf(*CurrentResultStream()), before);
+    EXPECT_EQ(RemovedBetsStream()->RecordCount(), 0);
+    EXPECT_EQ(UnDoList().Current(), 0);
+    EXPECT_TRUE(RunMessage().isEmpty());
+}
+
+TEST_F(ExecuteFilterTest, AFailureLeavesTheListsAndStillEnds)
+{
+    CurrentResultStream()->ReplaceAll(singles(30000), 30000);
+    const QByteArray before = bytesOf(*CurrentResultStream());
+    auto filter = std::make_unique<HitRange>(QStringLiteral("A"), masks(u"33333333333333"), 0, 14);
+    filter->m_throwOnHits = 13;
+    FilterFactory().Add(std::move(filter));
+    EXPECT_EQ(runFilter(), QStringList({"prepare", "end"}));
+    EXPECT_EQ(RunMessage(), QStringLiteral("操作失败：filter broke"));
+    EXPECT_EQ(bytesOf(*CurrentResultStream()), before);
+    EXPECT_EQ(RemovedBetsStream()->RecordCount(), 0);
+}
