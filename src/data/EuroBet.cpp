@@ -53,8 +53,19 @@ namespace {
         return f;
     }
 
+    // The running product times one more factor: the largest value once it leaves the range,
+    // and from then on whatever follows.
+    inline Currency step(Currency p, Currency factor)
+    {
+        Currency r;
+        if (p == Currency::max() || !Currency::mulChecked(p, factor, r)) {
+            return Currency::max();
+        }
+        return r;
+    }
+
     // Every product of one factor per match, in no particular order. The list grows in place
-    // from its end, so no second buffer is needed; a product at the largest value stays there.
+    // from its end, so no second buffer is needed.
     void fillProducts(const TFactors& factors, TArrCurrency& list)
     {
         size_t total = 1;
@@ -68,15 +79,9 @@ namespace {
             for (size_t i = n; i-- > 0;) {
                 const Currency p = list[i];
                 Currency* out = &list[3 * i];
-                if (p == Currency::max()) {
-                    out[0] = out[1] = out[2] = p;
-                    continue;
-                }
-                for (int j = 0; j < 3; ++j) {
-                    if (!Currency::mulChecked(p, f[size_t(j)], out[j])) {
-                        out[j] = Currency::max();
-                    }
-                }
+                out[0] = step(p, f[0]);
+                out[1] = step(p, f[1]);
+                out[2] = step(p, f[2]);
             }
             n *= 3;
         }
@@ -124,6 +129,61 @@ namespace {
         }
         if (from != &list) {
             list.swap(other);
+        }
+    }
+
+    // Every product, ascending, built match by match: multiplying an ascending list by a factor
+    // of 0 or more keeps it ascending (rounding and the cap at the largest value are monotone),
+    // so each match's list is the merge of three scaled copies of the one before. No sort, and
+    // every pass reads and writes memory in order. Negative odds (a damaged text) would turn a
+    // copy around; they take the plain road of filling and sorting.
+    void buildSorted(const TFactors& factors, TArrCurrency& list)
+    {
+        const bool negative = std::any_of(factors.begin(), factors.end(), [](const auto& f) {
+            return f[0].raw() < 0 || f[1].raw() < 0 || f[2].raw() < 0;
+        });
+        if (negative) {
+            fillProducts(factors, list);
+            radixSort(list);
+            return;
+        }
+        const size_t levels = factors.size();
+        size_t total = 1;
+        for (size_t k = 0; k < levels; ++k) {
+            total *= 3;
+        }
+        list.resize(total);
+        // Levels alternate between the list and a buffer a third its size, ending in the list.
+        TArrCurrency other(std::max<size_t>(total / 3, 1));
+        const auto bufferOf = [&](size_t level) {
+            return (levels - level) % 2 == 0 ? list.data() : other.data();
+        };
+        bufferOf(0)[0] = One;
+        size_t n = 1;
+        for (size_t level = 1; level <= levels; ++level) {
+            const Currency* in = bufferOf(level - 1);
+            Currency* out = bufferOf(level);
+            const auto& f = factors[level - 1];
+            // Heads as unsigned keys, so that a finished copy can hold a key above every value.
+            constexpr uint64_t Done = ~uint64_t(0);
+            size_t at[3] = {0, 0, 0};
+            uint64_t head[3];
+            for (int t = 0; t < 3; ++t) {
+                head[t] = uint64_t(step(in[0], f[size_t(t)]).raw());
+            }
+            const size_t count = 3 * n;
+            for (size_t o = 0; o < count; ++o) {
+                // The smallest head, without branches the data decides.
+                size_t s = head[1] < head[0] ? 1 : 0;
+                uint64_t least = head[s];
+                const bool third = head[2] < least;
+                s = third ? 2 : s;
+                least = third ? head[2] : least;
+                out[o] = Currency::fromRaw(int64_t(least));
+                const size_t next = ++at[s];
+                head[s] = next < n ? uint64_t(step(in[next], f[s]).raw()) : Done;
+            }
+            n = count;
         }
     }
 
@@ -413,15 +473,13 @@ TArrCurrency TEuroBet::BuildProductList(const TOddsTable& table)
 
 void TEuroBet::BuildProductList(const TOddsTable& table, TArrCurrency& list)
 {
-    fillProducts(factorsOf(table, nullptr), list);
-    radixSort(list);
+    buildSorted(factorsOf(table, nullptr), list);
 }
 
 TArrCurrency TEuroBet::BuildProductListMasked(const TOddsTable& table, const TMatchFlags& mask)
 {
     TArrCurrency list;
-    fillProducts(factorsOf(table, &mask), list);
-    radixSort(list);
+    buildSorted(factorsOf(table, &mask), list);
     return list;
 }
 
