@@ -159,6 +159,8 @@ QTableView* TfrmMatchQuery::createGrid(TMatchTableModel* model, const char* name
     grid->setColumnWidth(TMatchTableModel::ColHostTeam, 100);
     grid->setColumnWidth(TMatchTableModel::ColVisitTeam, 100);
     grid->setColumnWidth(TMatchTableModel::ColMatchDate, 130);
+    grid->setColumnWidth(TMatchTableModel::ColWinning, 70);
+    grid->setColumnWidth(TMatchTableModel::ColLosing, 70);
     return grid;
 }
 
