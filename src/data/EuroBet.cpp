@@ -53,8 +53,8 @@ namespace {
         return f;
     }
 
-    // The running product times one more factor: the largest value once it leaves the range,
-    // and from then on whatever follows.
+    // The running product times one more factor. Once it leaves the range it is the largest
+    // value, and stays there whatever factors follow.
     inline Currency step(Currency p, Currency factor)
     {
         Currency r;
