@@ -2,6 +2,7 @@
 
 #include "data/ExtIniFile.h"
 #include "data/LotteryModule.h"
+#include "data/StatisticsHooks.h"
 #include "engine/AppContext.h"
 
 namespace {
@@ -49,6 +50,7 @@ void TLotteryInit::InitLottery()
 
 void TLotteryInit::InitOther()
 {
+    InstallLotteryRoutines();
 }
 
 void TLotteryInit::InitFiles()

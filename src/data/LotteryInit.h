@@ -80,6 +80,7 @@ public:
     // [SYSTEM] "DbPassword" of "lantu.ini" (empty: a plain, unkeyed file).
     static void InitConnectString();
     static void InitLottery();
+    // Plugs in the odds, media and match routines (StatisticsHooks.h).
     static void InitOther();
     // Full work-file names, the help folder, and the keys "DefaultChipDir", "ShowChipInfo" and
     // "ShowFltInfo" of [SYSTEM].

@@ -400,7 +400,7 @@ namespace {
                 return result;
             };
         };
-        // Nothing plugged in: nothing to do.
+        // The built-in steps over an empty database have nothing to do.
         EXPECT_TRUE(TLotIssue::RebuildStatistics());
 
         TLotIssue::SetStatisticsHook(TStatisticsStep::MatchResults, step("match+", true), step("match", true));
