@@ -14,18 +14,7 @@
 #include <QStringList>
 
 #include "engine/ChipStreamBase.h"
-
-// The keys of the sorts by odds, from the odds of the current issue: fixed-point values, the value
-// times 10000.
-class TChipOddsKeys
-{
-public:
-    virtual ~TChipOddsKeys() = default;
-    // The odds sum of a record (every outcome it holds).
-    virtual int64_t OddsSumOfChip(const TBinChipF& line) const = 0;
-    // The odds product of a single bet.
-    virtual int64_t OddsProduct(const TBinChipD& bet) const = 0;
-};
+#include "engine/OddsTable.h"
 
 // One entry of a media bet file or a named bet list.
 struct TMediaChip
@@ -98,9 +87,11 @@ public:
     // unchanged). False, with the list as it was, when cancelled.
     bool CombineToCompounds();
     // 1: record order. Otherwise mode mod 10: 3/4 odds sum, 5/6 odds product (these expand the list
-    // first and need the odds keys), anything else the bet count; descending for 2, 4, 6, 8.
-    // False (list unchanged) when the odds are missing or the sort was cancelled.
-    bool Sort(int mode, const TChipOddsKeys* odds = nullptr);
+    // first and need the odds of the current issue, which the caller fetches on the main thread and
+    // asks for when they are missing), anything else the bet count; descending for 2, 4, 6, 8.
+    // Keys are the fixed-point values. False (list unchanged) when the odds are missing or the sort
+    // was cancelled.
+    bool Sort(int mode, const TOddsTable* odds = nullptr);
     // Random order; seed 0 draws a fresh seed.
     bool Shuffle(uint64_t seed = 0);
 

@@ -9,7 +9,9 @@
 
 #include "engine/AChipFunc.h"
 #include "engine/ChipStream.h"
+#include "engine/Currency.h"
 #include "engine/LotFuncBase.h"
+#include "engine/OddsTable.h"
 #include "engine/Progress.h"
 #include "engine/RadixSort.h"
 
@@ -250,7 +252,7 @@ bool TChipStream::CombineToCompounds()
     return TakeRecords(std::move(block), records, TotalBets() - records, TotalBets());
 }
 
-bool TChipStream::Sort(int mode, const TChipOddsKeys* odds)
+bool TChipStream::Sort(int mode, const TOddsTable* odds)
 {
     const int m = mode % 10;
     const bool byOdds = mode != 1 && m >= 3 && m <= 6;
@@ -291,11 +293,11 @@ bool TChipStream::Sort(int mode, const TChipOddsKeys* odds)
             const TBinChipF line = Record(i);
             int64_t key;
             if (m == 3 || m == 4) {
-                key = odds->OddsSumOfChip(line);
+                key = TOddsMath::Sum(*odds, TAChipFunc::MasksToDigits(line)).raw();
             } else if (m == 5 || m == 6) {
-                key = odds->OddsProduct(TAChipFunc::MasksToDigits(line));
+                key = TOddsMath::Product(*odds, TAChipFunc::MasksToDigits(line)).raw();
             } else {
-                key = TAChipFunc::BetCount(line) * 10000;
+                key = TAChipFunc::BetCount(line) * Currency::Scale;
             }
             keyed[size_t(i)] = {key, uint32_t(i)};
             if (i % 65536 == 0) {

@@ -232,19 +232,13 @@ TEST_F(TransformTest, SortByRecordOrderAndBetCount)
 
 TEST_F(TransformTest, SortByOddsNeedsTheOdds)
 {
-    // Odds keys that rank a bet by its first match: 3 lowest, 0 highest.
-    class FirstMatchKeys : public TChipOddsKeys
-    {
-    public:
-        int64_t OddsSumOfChip(const TBinChipF& line) const override
-        {
-            return line[0] * 10000;
-        }
-        int64_t OddsProduct(const TBinChipD& bet) const override
-        {
-            return (9 - bet[0]) * 10000 + 5; // fixed-point: the fraction must count
-        }
-    };
+    // Match 1 decides: 3 pays 1.5, 1 pays 3.25, 0 pays 3.2505 (the fraction must count); the other
+    // matches pay 1 whatever the outcome.
+    TOddsTable odds{};
+    for (auto& entry : odds) {
+        entry.Odds = {Currency::fromRaw(10000), Currency::fromRaw(10000), Currency::fromRaw(10000)};
+    }
+    odds[0].Odds = {Currency::fromRaw(15000), Currency::fromRaw(32500), Currency::fromRaw(32505)};
     TChipStream s;
     s.AddBet(u"(03)3333333333333");
     s.AddBet(u"13333333333333");
@@ -252,11 +246,12 @@ TEST_F(TransformTest, SortByOddsNeedsTheOdds)
     EXPECT_FALSE(s.Sort(3, nullptr));
     EXPECT_EQ(bytesOf(s), before);
 
-    FirstMatchKeys keys;
-    ASSERT_TRUE(s.Sort(4, &keys)); // expanded first, then by the odds sum, descending
+    ASSERT_TRUE(s.Sort(4, &odds)); // expanded first, then by the odds sum, descending
+    EXPECT_EQ(texts(s), QStringList({"03333333333333", "13333333333333", "33333333333333"}));
+    ASSERT_TRUE(s.Sort(5, &odds)); // by the odds product, ascending
     EXPECT_EQ(texts(s), QStringList({"33333333333333", "13333333333333", "03333333333333"}));
-    ASSERT_TRUE(s.Sort(5, &keys)); // by the odds product, ascending
-    EXPECT_EQ(texts(s), QStringList({"33333333333333", "13333333333333", "03333333333333"}));
+    ASSERT_TRUE(s.Sort(16, &odds)); // mode 16 is 6: product, descending
+    EXPECT_EQ(texts(s).constFirst(), QStringLiteral("03333333333333"));
     EXPECT_TRUE(hasCounts(s, 3, 3, 0));
 }
 
