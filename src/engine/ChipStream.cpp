@@ -148,7 +148,7 @@ int TChipStream::ReplaceAll(const TBinChipF* lines, qint64 count, int64_t totalB
     }
     QByteArray block;
     try {
-        block = QByteArray(HeaderSize + count * LineSize, Qt::Uninitialized);
+        block = NewBlock(count);
     } catch (const std::bad_alloc&) {
         fail(QStringLiteral("内存不足，无法保存投注结果！"));
         return -1;

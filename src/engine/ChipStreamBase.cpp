@@ -12,6 +12,8 @@
 
 #include "engine/ShareFunc.h"
 
+#include <sys/mman.h>
+
 namespace {
 
     int32_t readInt32(const char* p)
@@ -285,6 +287,26 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     }
     adoptBlock(std::move(bytes));
     return true;
+}
+
+QByteArray TChipStreamBase::NewBlock(int64_t records)
+{
+    const qsizetype size = HeaderSize + records * LineSize;
+    QByteArray block(size, Qt::Uninitialized);
+    constexpr qsizetype huge = qsizetype(2) << 20;
+    if (size >= 2 * huge) {
+        const auto start = (reinterpret_cast<uintptr_t>(block.data()) + huge - 1) & ~uintptr_t(huge - 1);
+        const auto end = (reinterpret_cast<uintptr_t>(block.data()) + size) & ~uintptr_t(huge - 1);
+        if (end > start) {
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        }
+    }
+    return block;
+}
+
+QByteArray TChipStreamBase::Bytes() const
+{
+    return m_data;
 }
 
 bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets)

@@ -115,6 +115,11 @@ public:
     // Content and header of another stream (the file name stays); cheap, the block is shared until
     // one side writes.
     void CopyFrom(const TChipStreamBase& other);
+    // Room for the header and `records` lines, uninitialised. Large blocks are backed by huge pages
+    // where the system allows, so filling them costs few page faults. Throws std::bad_alloc.
+    static QByteArray NewBlock(int64_t records);
+    // The header and records as they are (shared, not copied, until one side writes).
+    QByteArray Bytes() const;
     // Puts a block built beside the list in its place: block holds room for the header followed by
     // `records` lines. False (list unchanged) when a count does not fit the header.
     bool TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets);

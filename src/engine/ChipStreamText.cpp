@@ -530,7 +530,7 @@ namespace {
 
     QByteArray allocateBlock(qint64 records)
     {
-        return QByteArray(TChipStreamBase::HeaderSize + records * TChipStreamBase::LineSize, Qt::Uninitialized);
+        return TChipStreamBase::NewBlock(records);
     }
 
     int digitsOf(int64_t n)

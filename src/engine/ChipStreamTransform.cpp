@@ -100,7 +100,7 @@ namespace {
 
     QByteArray newBlock(int64_t records)
     {
-        return QByteArray(TChipStreamBase::HeaderSize + records * kLine, Qt::Uninitialized);
+        return TChipStreamBase::NewBlock(records);
     }
 
 } // namespace

@@ -57,7 +57,9 @@ void TExecuteFilterThread::execute()
             Progress().SetPosition(0);
         });
         bool prepared = false;
-        RunOnMainThread([&] { prepared = m_prepare ? m_prepare() : true; });
+        RunOnMainThread([&] {
+            prepared = m_prepare ? m_prepare() : true;
+        });
         if (prepared) {
             RunOnMainThread([&] {
                 const bool backedUp = UnDoList().Backup();
@@ -105,13 +107,13 @@ void TExecuteFilterThread::RunFilter(QString& msg)
 
     const int64_t step = n / 100 + 1;
     TFilterRun run(filters, m_threads);
-    TFilterRun::Result result = run.run(reinterpret_cast<const uint8_t*>(bets.Data()) + TChipStreamBase::HeaderSize,
-                                        n,
-                                        step,
-                                        [](int64_t b) {
-                                            RunOnMainThread([b] { Progress().SetPosition(b); });
-                                            return !StopRequested();
-                                        });
+    TFilterRun::Result result =
+        run.run(reinterpret_cast<const uint8_t*>(bets.Data()) + TChipStreamBase::HeaderSize, n, step, [](int64_t b) {
+            RunOnMainThread([b] {
+                Progress().SetPosition(b);
+            });
+            return !StopRequested();
+        });
     if (!result.completed) {
         msg = QStringLiteral("过滤操作被取消！");
         return;
@@ -161,9 +163,11 @@ QString TExecuteFilterThread::buildMessage(qint64 startedMs)
     text += QStringLiteral("过滤后为：") + QString::number(after) + QStringLiteral(" 注。");
     text += QStringLiteral("\r过滤耗时：") + QString::number(seconds, 'g', 8) + QStringLiteral(" 秒");
     if (after == 0) {
-        text += QStringLiteral("\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！");
+        text += QStringLiteral("\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n原因分析：您可以使用过滤校验功能"
+                               "对过滤条件进行检验！");
     } else {
-        text += QStringLiteral("\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！");
+        text += QStringLiteral(
+            "\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！");
     }
     return text;
 }

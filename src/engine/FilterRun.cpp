@@ -24,14 +24,39 @@ namespace {
     constexpr int64_t kChunk = 4096;
 
     // Tests bets [from, to) on the calling thread's current bet; 1 in flags marks a removed bet.
-    void testRange(const TFilterFactoryBase& filters, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
+    // Returns the number removed.
+    int64_t
+    testRange(const TFilterFactoryBase& filters, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
     {
         TBetView& bet = CurrentBet();
         TBinChipF line;
+        int64_t removed = 0;
         for (int64_t i = from; i < to; ++i) {
             std::memcpy(line.data(), records + i * kLine, kLine);
             bet.fill(line);
-            flags[i] = filters.IsRejected(bet) ? 1 : 0;
+            const uint8_t r = filters.IsRejected(bet) ? 1 : 0;
+            flags[i] = r;
+            removed += r;
+        }
+        return removed;
+    }
+
+    // Runs body(c) for every chunk c on up to `threads` threads, the calling one included.
+    void forEachChunk(int threads, int64_t chunks, const std::function<void(int64_t)>& body)
+    {
+        std::atomic<int64_t> next{0};
+        const auto work = [&] {
+            for (int64_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
+                body(c);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < std::min<int64_t>(threads, chunks); ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+        for (std::thread& th : pool) {
+            th.join();
         }
     }
 
@@ -50,6 +75,8 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     if (step < 1) {
         step = 1;
     }
+    const int64_t chunks = (count + kChunk - 1) / kChunk;
+    std::vector<int64_t> removedIn(static_cast<size_t>(chunks));
 
     // Chunks are taken in order from a shared counter; `done` counts the bets finished, and the
     // calling thread reports the progress steps the finished bets have passed.
@@ -71,7 +98,7 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
                     return;
                 }
                 const int64_t to = std::min(count, from + kChunk);
-                testRange(m_filters, records, from, to, flags.data());
+                removedIn[size_t(from / kChunk)] = testRange(m_filters, records, from, to, flags.data());
                 done.fetch_add(to - from);
                 std::lock_guard guard(mutex);
                 progressed.notify_one();
@@ -88,7 +115,6 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         }
     };
 
-    const int64_t chunks = (count + kChunk - 1) / kChunk;
     const int helpers = (m_threads > 1 && chunks > 1) ? int(std::min<int64_t>(m_threads, chunks)) : 0;
     std::vector<std::thread> pool;
     pool.reserve(size_t(helpers));
@@ -116,7 +142,7 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         // One thread: this one, chunk by chunk, with the steps between chunks.
         for (int64_t from = 0; from < count && !cancelled; from += kChunk) {
             const int64_t to = std::min(count, from + kChunk);
-            testRange(m_filters, records, from, to, flags.data());
+            removedIn[size_t(from / kChunk)] = testRange(m_filters, records, from, to, flags.data());
             report(to);
         }
     } else {
@@ -127,7 +153,9 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
                 break;
             }
             std::unique_lock lock(mutex);
-            progressed.wait_for(lock, std::chrono::milliseconds(20), [&] { return done.load() != finished; });
+            progressed.wait_for(lock, std::chrono::milliseconds(20), [&] {
+                return done.load() != finished;
+            });
         }
         stop = true;
         for (std::thread& th : pool) {
@@ -141,20 +169,34 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         return result;
     }
 
+    // Each chunk's bets go to their places in the two lists, worked out from the counts before it,
+    // so the chunks can be copied side by side and still come out in record order.
+    std::vector<int64_t> keptAt(static_cast<size_t>(chunks));
+    std::vector<int64_t> removedAt(static_cast<size_t>(chunks));
+    int64_t kept = 0;
     int64_t removed = 0;
-    for (uint8_t f : flags) {
-        removed += f;
+    for (int64_t c = 0; c < chunks; ++c) {
+        keptAt[size_t(c)] = kept;
+        removedAt[size_t(c)] = removed;
+        const int64_t size = std::min(count, (c + 1) * kChunk) - c * kChunk;
+        removed += removedIn[size_t(c)];
+        kept += size - removedIn[size_t(c)];
     }
-    result.keptCount = count - removed;
+    result.keptCount = kept;
     result.removedCount = removed;
-    result.kept = QByteArray(TChipStreamBase::HeaderSize + result.keptCount * kLine, Qt::Uninitialized);
-    result.removed = QByteArray(TChipStreamBase::HeaderSize + result.removedCount * kLine, Qt::Uninitialized);
-    uint8_t* out[2] = {reinterpret_cast<uint8_t*>(result.kept.data()) + TChipStreamBase::HeaderSize,
-                       reinterpret_cast<uint8_t*>(result.removed.data()) + TChipStreamBase::HeaderSize};
-    for (int64_t i = 0; i < count; ++i) {
-        std::memcpy(out[flags[size_t(i)]], records + i * kLine, kLine);
-        out[flags[size_t(i)]] += kLine;
-    }
+    result.kept = TChipStreamBase::NewBlock(kept);
+    result.removed = TChipStreamBase::NewBlock(removed);
+    uint8_t* keptBase = reinterpret_cast<uint8_t*>(result.kept.data()) + TChipStreamBase::HeaderSize;
+    uint8_t* removedBase = reinterpret_cast<uint8_t*>(result.removed.data()) + TChipStreamBase::HeaderSize;
+    forEachChunk(m_threads, chunks, [&](int64_t c) {
+        uint8_t* out[2] = {keptBase + keptAt[size_t(c)] * kLine, removedBase + removedAt[size_t(c)] * kLine};
+        const int64_t to = std::min(count, (c + 1) * kChunk);
+        for (int64_t i = c * kChunk; i < to; ++i) {
+            const uint8_t f = flags[size_t(i)];
+            std::memcpy(out[f], records + i * kLine, kLine);
+            out[f] += kLine;
+        }
+    });
     result.completed = true;
     return result;
 }

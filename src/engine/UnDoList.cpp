@@ -1,6 +1,8 @@
 #include "engine/UnDoList.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include "engine/AppContext.h"
 #include "engine/ChipStream.h"
@@ -10,6 +12,11 @@
 TUnDoList::TUnDoList()
 {
     SetCapacity(m_capacity);
+}
+
+TUnDoList::~TUnDoList()
+{
+    finishPending();
 }
 
 void TUnDoList::SetCapacity(int n)
@@ -28,15 +35,37 @@ QString TUnDoList::snapshot(int index) const
     return m_files.value(index % m_capacity);
 }
 
+// Snapshots are scratch files of this run: written plainly, with no sync to disk.
+bool TUnDoList::writeSnapshot(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        f.remove();
+        qWarning() << "undo snapshot could not be written:" << file << f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TUnDoList::finishPending()
+{
+    return m_pending.valid() ? m_pending.get() : true;
+}
+
 bool TUnDoList::save(int index)
 {
     TChipStream* stream = CurrentResultStream();
     const QString file = snapshot(index);
-    return stream && !file.isEmpty() && stream->SaveBinary(file) >= 0;
+    if (!stream || file.isEmpty()) {
+        return false;
+    }
+    stream->WriteHeader();
+    return writeSnapshot(file, stream->Bytes());
 }
 
 void TUnDoList::load(int index)
 {
+    finishPending();
     TChipStream* stream = CurrentResultStream();
     const QString file = snapshot(index);
     // A slot that was never written is skipped; the stream stays as it is.
@@ -50,10 +79,15 @@ bool TUnDoList::Backup()
     if (!m_enabled) {
         return false;
     }
+    finishPending();
     ProgressInfo(QStringLiteral("备份当前投注结果"));
-    if (!save(m_current)) {
+    TChipStream* stream = CurrentResultStream();
+    const QString file = snapshot(m_current);
+    if (!stream || file.isEmpty()) {
         return false;
     }
+    stream->WriteHeader();
+    m_pending = std::async(std::launch::async, &TUnDoList::writeSnapshot, file, stream->Bytes());
     ++m_current;
     m_top = m_current;
     return true;
@@ -64,6 +98,7 @@ bool TUnDoList::Undo()
     if (!m_enabled || m_current <= 0 || m_top - m_current >= m_capacity - 1) {
         return false;
     }
+    finishPending();
     if (m_current == m_top) {
         save(m_current); // so that redo can come back to the state before the undo
     }

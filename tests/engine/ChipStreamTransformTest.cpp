@@ -1,7 +1,5 @@
 #include <QRandomGenerator>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 
@@ -9,6 +7,8 @@
 #include "TestContext.h"
 #include "engine/ChipStream.h"
 #include "engine/Progress.h"
+
+#include <gtest/gtest.h>
 
 using namespace chiptest;
 
@@ -138,9 +138,12 @@ TEST_F(TransformTest, ExpandTextListSplitsTheFirstGroupFirst)
     EXPECT_TRUE(TChipStream::ExpandTextList({QStringLiteral("3(01)(13)"), QStringLiteral("1( 0)")}, dest, true));
     EXPECT_EQ(dest, QStringList({"301", "303", "311", "313", "10"}));
 
-    t.ctx().setProgressFactory([] { return std::make_unique<CancelAt>(2); });
+    t.ctx().setProgressFactory([] {
+        return std::make_unique<CancelAt>(2);
+    });
     dest.clear();
-    EXPECT_FALSE(TChipStream::ExpandTextList({QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("0")}, dest, true));
+    EXPECT_FALSE(
+        TChipStream::ExpandTextList({QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("0")}, dest, true));
     EXPECT_EQ(dest, QStringList({"3"}));
 }
 
@@ -196,7 +199,9 @@ TEST_F(TransformTest, CombinedListStandsForTheSameBets)
 
 TEST_F(TransformTest, CancelledCombineLeavesTheList)
 {
-    t.ctx().setProgressFactory([] { return std::make_unique<CancelAt>(3000); });
+    t.ctx().setProgressFactory([] {
+        return std::make_unique<CancelAt>(3000);
+    });
     TChipStream s;
     s.AddBet(u"3333333(013)(013)(013)(013)(013)(013)(013)");
     ASSERT_TRUE(s.ExpandCompounds());
@@ -208,20 +213,20 @@ TEST_F(TransformTest, CancelledCombineLeavesTheList)
 TEST_F(TransformTest, SortByRecordOrderAndBetCount)
 {
     TChipStream s;
-    for (const char16_t* text : {u"3(01)333333333333", u"11111111111111", u"(013)(013)333333333331",
-                                 u"0(01)333333333333"}) {
+    for (const char16_t* text :
+         {u"3(01)333333333333", u"11111111111111", u"(013)(013)333333333331", u"0(01)333333333333"}) {
         s.AddBet(text);
     }
     const int total = s.TotalBets();
 
     ASSERT_TRUE(s.Sort(1));
-    EXPECT_EQ(texts(s), QStringList({"0(01)333333333333", "11111111111111", "3(01)333333333333",
-                                     "(013)(013)333333333331"}));
+    EXPECT_EQ(texts(s),
+              QStringList({"0(01)333333333333", "11111111111111", "3(01)333333333333", "(013)(013)333333333331"}));
     for (int mode : {2, 12}) {
         ASSERT_TRUE(s.Sort(mode));
         // Descending by bet count; equal counts keep their order.
-        EXPECT_EQ(texts(s), QStringList({"(013)(013)333333333331", "0(01)333333333333", "3(01)333333333333",
-                                         "11111111111111"}))
+        EXPECT_EQ(texts(s),
+                  QStringList({"(013)(013)333333333331", "0(01)333333333333", "3(01)333333333333", "11111111111111"}))
             << mode;
     }
     ASSERT_TRUE(s.Sort(7));

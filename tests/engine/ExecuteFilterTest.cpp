@@ -1,16 +1,15 @@
+#include "engine/ExecuteFilter.h"
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/ChipStream.h"
 #include "engine/BetView.h"
-#include "engine/ExecuteFilter.h"
+#include "engine/ChipStream.h"
 #include "engine/FilterFactoryBase.h"
 #include "engine/FilterRun.h"
 #include "engine/PackedLine.h"
@@ -18,6 +17,8 @@
 #include "engine/Progress.h"
 #include "engine/SupFilter.h"
 #include "engine/UnDoList.h"
+
+#include <gtest/gtest.h>
 
 using namespace chiptest;
 
@@ -104,8 +105,9 @@ namespace {
 
         void cancelAt(int64_t position)
         {
-            t.ctx().setProgressFactory(
-                [positions = positions, position] { return std::make_unique<RecordingProgress>(positions, position); });
+            t.ctx().setProgressFactory([positions = positions, position] {
+                return std::make_unique<RecordingProgress>(positions, position);
+            });
         }
 
         // A filter run as the main window starts it; returns the steps that ran, in order.
@@ -117,9 +119,13 @@ namespace {
                     steps << QStringLiteral("prepare");
                     return prepares && FilterFactory().PrepareAll();
                 },
-                [&] { steps << QStringLiteral("end"); },
+                [&] {
+                    steps << QStringLiteral("end");
+                },
                 {},
-                [&] { steps << QStringLiteral("cancel"); });
+                [&] {
+                    steps << QStringLiteral("cancel");
+                });
             return steps;
         }
 
@@ -149,8 +155,8 @@ TEST_F(ExecuteFilterTest, CompoundsAreExpandedAndEveryBetEndsUpKeptOrRemoved)
     EXPECT_EQ(texts(*removed).constLast(), QStringLiteral("11111111111111"));
 
     EXPECT_TRUE(RunMessage().startsWith(QStringLiteral("过滤前为：82 注。\r\n过滤后为：33 注。\r过滤耗时：")));
-    EXPECT_TRUE(RunMessage().endsWith(
-        QStringLiteral(" 秒\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！")))
+    EXPECT_TRUE(RunMessage().endsWith(QStringLiteral(
+        " 秒\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,\r\n投注结果是否中奖将取决于你的过滤条件！")))
         << RunMessage().toStdString();
     EXPECT_EQ(UnDoList().Current(), 1);
 }
@@ -161,9 +167,9 @@ TEST_F(ExecuteFilterTest, AnEmptiedResultAsksToCheckTheConditions)
     FilterFactory().Add(std::make_unique<HitRange>(QStringLiteral("A"), masks(u"33333333333333"), 1, 14));
     runFilter();
     EXPECT_EQ(CurrentResultStream()->TotalBets(), 0);
-    const QRegularExpression form(
-        QStringLiteral("^过滤前为：1 注。\r\n过滤后为：0 注。\r过滤耗时：[0-9.e-]+ 秒\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
-                       "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！$"));
+    const QRegularExpression form(QStringLiteral("^过滤前为：1 注。\r\n过滤后为：0 注。\r过滤耗时：[0-9.e-]+ "
+                                                 "秒\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
+                                                 "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！$"));
     EXPECT_TRUE(form.match(RunMessage()).hasMatch()) << RunMessage().toStdString();
 }
 
@@ -189,8 +195,12 @@ TEST_F(ExecuteFilterTest, TheResultDoesNotDependOnTheNumberOfThreads)
 
     const auto* records = reinterpret_cast<const uint8_t*>(bets.Data()) + TChipStreamBase::HeaderSize;
     const int64_t n = bets.RecordCount();
-    const TFilterRun::Result one = TFilterRun(plan, 1).run(records, n, n / 100 + 1, [](int64_t) { return true; });
-    const TFilterRun::Result eight = TFilterRun(plan, 8).run(records, n, n / 100 + 1, [](int64_t) { return true; });
+    const TFilterRun::Result one = TFilterRun(plan, 1).run(records, n, n / 100 + 1, [](int64_t) {
+        return true;
+    });
+    const TFilterRun::Result eight = TFilterRun(plan, 8).run(records, n, n / 100 + 1, [](int64_t) {
+        return true;
+    });
     ASSERT_TRUE(one.completed);
     ASSERT_TRUE(eight.completed);
     EXPECT_GT(one.keptCount, 0);

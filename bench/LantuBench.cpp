@@ -1,0 +1,368 @@
+// lantu-bench: measures the hot paths of the program on real data sizes.
+//
+//   lantu-bench expand "<bet text>" OUT.zsf
+//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]
+//   lantu-bench suite
+//
+// It runs on a throw-away program folder, with a prompter that answers No and prints what it was
+// asked. Until the filter kinds exist, plans may use the kinds "benchhits…" defined here: each
+// condition line is "<compact chip>|<min>|<max>" and a bet fails a line when its hits on the chip
+// are outside min..max.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/ExtIniFile.h"
+#include "engine/AChipFunc.h"
+#include "engine/AppContext.h"
+#include "engine/BetView.h"
+#include "engine/ChipStream.h"
+#include "engine/ExecuteFilter.h"
+#include "engine/FilterFactoryBase.h"
+#include "engine/PackedLine.h"
+#include "engine/PlainFilterFactory.h"
+#include "engine/Progress.h"
+#include "engine/Prompter.h"
+#include "engine/SupFilter.h"
+
+#include <sys/resource.h>
+
+namespace {
+
+    // A cheap built-in kind: hit ranges on chips, as the chip-hit filters of the program test.
+    class BenchHits : public TSupFilter
+    {
+    public:
+        explicit BenchHits(const QString& name)
+        {
+            Name = name;
+        }
+        bool Prepare() override
+        {
+            m_lines.clear();
+            for (const QString& c : Conditions) {
+                const QStringList parts = c.split(u'|');
+                if (parts.size() != 3) {
+                    return false;
+                }
+                TBinChipF chip{};
+                TAChipFunc::TextToMasks(QStringView(parts[0]), chip);
+                m_lines.push_back({PackedLine::fromMasks(chip), parts[1].toInt(), parts[2].toInt()});
+            }
+            return !m_lines.empty();
+        }
+        TFilterErrors Test(const TBetView& bet) const override
+        {
+            int errors = 0;
+            for (const Line& l : m_lines) {
+                const int hits = PackedLine::sharedMatches(bet.packed, l.chip);
+                if (hits < l.min || hits > l.max) {
+                    ++errors;
+                    if (IsOverTolerance(errors)) {
+                        break;
+                    }
+                }
+            }
+            return {errors, 0};
+        }
+
+    private:
+        struct Line
+        {
+            uint64_t chip;
+            int min;
+            int max;
+        };
+        std::vector<Line> m_lines;
+    };
+
+    class BenchFactory : public TPlainFilterFactory
+    {
+    public:
+        TFilter* FindOrCreate(const QString& kindName) override
+        {
+            const QString key = KindKey(kindName);
+            if (key.startsWith(QLatin1StringView("benchhits"))) {
+                if (TFilter* f = FindByKey(key)) {
+                    return f;
+                }
+                return Add(std::make_unique<BenchHits>(kindName.trimmed()));
+            }
+            return TPlainFilterFactory::FindOrCreate(kindName);
+        }
+    };
+
+    class ConsolePrompter : public Prompter
+    {
+    public:
+        Button message(const Message& msg) override
+        {
+            std::fprintf(stderr, "%s\n", qPrintable(msg.text));
+            return (msg.buttons & No) ? No : Ok;
+        }
+        FileAnswer chooseFiles(const FileRequest&) override
+        {
+            return {};
+        }
+        QString chooseFolder(const QString&, const QString&, QObject*) override
+        {
+            return {};
+        }
+        bool openUrl(const QUrl&) override
+        {
+            return false;
+        }
+    };
+
+    double seconds(const std::function<void()>& f)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        return double(clock.nsecsElapsed()) / 1e9;
+    }
+
+    double best(int runs, const std::function<void()>& f)
+    {
+        double b = 1e30;
+        for (int i = 0; i < runs; ++i) {
+            b = std::min(b, seconds(f));
+        }
+        return b;
+    }
+
+    long peakKiB()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+    // The filter run of the main window's "过滤": the plan is prepared in the prepare step, the
+    // worker filters the current result into kept and removed bets.
+    bool runFilter(TFilterFactoryBase& plan, int threads, QString* message = nullptr)
+    {
+        bool prepared = false;
+        TExecuteFilterThread worker({}, {}, [&] {
+            return prepared = plan.PrepareAll();
+        });
+        worker.setFilters(&plan);
+        worker.setThreads(threads);
+        RunThread(worker);
+        if (message) {
+            *message = RunMessage();
+        }
+        return prepared;
+    }
+
+    TBinChipF parseBet(const QString& text)
+    {
+        TBinChipF m{};
+        TAChipFuncBase::TextToMasks(QStringView(text), m);
+        return m;
+    }
+
+    int cmdExpand(const QStringList& args)
+    {
+        if (args.size() != 2) {
+            std::fprintf(stderr, "usage: lantu-bench expand \"<bet text>\" OUT.zsf\n");
+            return 2;
+        }
+        TChipStream s;
+        const TBinChipF line = parseBet(args[0]);
+        s.ReplaceAll(&line, 1, TAChipFunc::BetCount(line));
+        const double t = seconds([&] {
+            s.ExpandCompounds();
+        });
+        if (!s.ErrorString().isEmpty() || s.SaveBinary(args[1]) < 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.ErrorString()));
+            return 1;
+        }
+        std::printf("records: %d\nseconds: %.6f\n", s.RecordCount(), t);
+        return 0;
+    }
+
+    int cmdFilter(QStringList args)
+    {
+        int threads = 0;
+        const qsizetype at = args.indexOf(QStringLiteral("--threads"));
+        if (at >= 0 && at + 1 < args.size()) {
+            threads = args[at + 1].toInt();
+            args.remove(at, 2);
+        }
+        if (args.size() != 3) {
+            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]\n");
+            return 2;
+        }
+        BenchFactory plan;
+        QString error;
+        if (!plan.LoadFromIni(args[0], &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        TChipStream* current = CurrentResultStream();
+        if (!current->LoadBets(args[1])) {
+            std::fprintf(stderr, "%s\n", qPrintable(current->ErrorString()));
+            return 1;
+        }
+        const int before = current->TotalBets();
+        QString message;
+        bool prepared = false;
+        const double t = seconds([&] {
+            prepared = runFilter(plan, threads, &message);
+        });
+        if (!prepared) {
+            std::fprintf(stderr, "the plan could not be prepared\n");
+            return 1;
+        }
+        if (message.startsWith(QStringLiteral("操作失败"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            return 1;
+        }
+        if (current->SaveBets(args[2]) < 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(current->ErrorString()));
+            return 1;
+        }
+        std::printf("before: %d\nafter: %d\nseconds: %.6f\n", before, current->TotalBets(), t);
+        return 0;
+    }
+
+    void addBenchFilter(TFilterFactoryBase& plan, const QString& name, const QStringList& lines, bool inGroup)
+    {
+        TFilter* f = plan.FindOrCreate(name);
+        f->Settings = lines.join(QStringLiteral("\r\n"));
+        f->InTolGroup = inGroup;
+    }
+
+    int cmdSuite()
+    {
+        const int cores = std::max(1, QThread::idealThreadCount());
+        const QString all = QString(14, u'*');
+        TBinChipF full{};
+        TAChipFunc::CompactToMasks(QStringView(all), full);
+        const int64_t n = TAChipFunc::BetCount(full);
+        const size_t bytes = size_t(n) * TChipStreamBase::LineSize;
+
+        std::vector<char> src(bytes, 1);
+        std::vector<char> dst(bytes);
+        const double tMemcpy = best(5, [&] {
+            std::memcpy(dst.data(), src.data(), bytes);
+        });
+        src = {};
+        dst = {};
+
+        TChipStream* current = CurrentResultStream();
+        const auto loadFull = [&] {
+            current->ReplaceAll(&full, 1, n);
+            current->ExpandCompounds();
+        };
+        const double tExpand = best(3, [&] {
+            TChipStream s;
+            s.ReplaceAll(&full, 1, n);
+            s.ExpandCompounds();
+        });
+
+        BenchFactory cheap;
+        addBenchFilter(
+            cheap, QStringLiteral("benchhits"), {QStringLiteral("3(31)(30)(01)1(13)0330(31)(10)11|3|11")}, false);
+        BenchFactory several;
+        addBenchFilter(
+            several, QStringLiteral("benchhits1"), {QStringLiteral("3(31)(30)(01)1(13)0330(31)(10)11|3|11")}, false);
+        addBenchFilter(
+            several,
+            QStringLiteral("benchhits2"),
+            {QStringLiteral("E|0-1"), QStringLiteral("33333333333333|1|10"), QStringLiteral("11111111111111|1|9")},
+            true);
+        addBenchFilter(several,
+                       QStringLiteral("benchhits3"),
+                       {QStringLiteral("(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)|4|12")},
+                       true);
+        addBenchFilter(several,
+                       QStringLiteral("benchhits4"),
+                       {QStringLiteral("00000000000000|0|7"), QStringLiteral("31031031031031|2|9")},
+                       false);
+        addBenchFilter(several,
+                       QStringLiteral("benchhits5"),
+                       {QStringLiteral("(013)(013)(013)(013)(013)(013)3333333333|6|14")},
+                       true);
+        addBenchFilter(
+            several, QStringLiteral("benchhits6"), {QStringLiteral("1(03)1(03)1(03)1(03)1(03)1(03)1(03)|3|12")}, false);
+        several.SetTotalTol(true, 0, 2);
+
+        struct Row
+        {
+            QString name;
+            double seconds;
+        };
+        std::vector<Row> rows = {{QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
+                                 {QStringLiteral("expand (013) x 14"), tExpand}};
+        const long idle = peakKiB();
+        int after = 0;
+        const auto filterRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
+            double b = 1e30;
+            for (int i = 0; i < 3; ++i) {
+                loadFull();
+                b = std::min(b, seconds([&] {
+                                 runFilter(plan, threads);
+                             }));
+                after = current->TotalBets();
+            }
+            rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
+                                .arg(name)
+                                .arg(threads)
+                                .arg(threads > 1 ? "s" : "")
+                                .arg(after),
+                            b});
+        };
+        filterRow(QStringLiteral("filter run, one cheap filter"), cheap, 1);
+        filterRow(QStringLiteral("filter run, one cheap filter"), cheap, cores);
+        filterRow(QStringLiteral("filter run, plan of 6 filters"), several, 1);
+        filterRow(QStringLiteral("filter run, plan of 6 filters"), several, cores);
+        const long peak = peakKiB();
+
+        std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
+        for (const Row& r : rows) {
+            std::printf("%-60s %10.4f %10.2f\n", qPrintable(r.name), r.seconds, r.seconds / tMemcpy);
+        }
+        std::printf("cores: %d\n", cores);
+        std::printf("peak memory of the filter runs above the list itself: %.1f MB (list %.1f MB)\n",
+                    double(peak - idle) / 1024.0,
+                    double(bytes) / (1024.0 * 1024.0));
+        return 0;
+    }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite ...\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    ConsolePrompter prompter;
+    AppContext context({home.path(), &prompter});
+    context.createChipStreams();
+    const QString command = args.takeFirst();
+    if (command == QLatin1StringView("expand")) {
+        return cmdExpand(args);
+    }
+    if (command == QLatin1StringView("filter")) {
+        return cmdFilter(args);
+    }
+    if (command == QLatin1StringView("suite")) {
+        return cmdSuite();
+    }
+    std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
+    return 2;
+}
