@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/BatchedUpdate.h"
 #include "data/LotteryModule.h"
 #include "engine/AChipFunc.h"
 #include "engine/Gbk.h"
@@ -21,7 +22,6 @@ namespace {
 
     // Statistics rows are committed in batches, so a long run neither holds one huge transaction
     // nor pays for a commit per row.
-    constexpr int CommitEvery = 200;
 
     bool isGameDigit(uint8_t d)
     {
@@ -634,53 +634,32 @@ bool TEuroBet::UpdateOddsStats(bool* cancelled)
         return false;
     }
 
-    ProgressSink& progress = Progress();
-    progress.SetMax(int64_t(rows.size()));
-    progress.SetInfo(QStringLiteral("正在进行历史赔率数据统计，请稍等 ..."));
-    progress.SetPosition(0);
-
-    Database& db = dm.conShare();
-    const bool batched = !db.inTransaction();
-    bool inBatch = batched && db.beginTransaction();
     TArrCurrency scratch;
     const QString update = QStringLiteral(
         "UPDATE FL_LossRatio SET LossRatioAvg = ?, FirstShot = ?, SecondShot = ?, ThirdShot = ?, BetMult = ?, "
         "ProbID = ?, ProbZone = ?, BonusExp = ?, BonusExpZone = ? WHERE OID = ?");
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const OddsRow& row = rows[i];
-        if (row.result.size() > 12) {
-            const OddsStats s = statsOf(row, scratch);
-            dm.ExecSQL(update,
-                       {s.avg.toDouble(),
-                        s.first,
-                        s.second,
-                        s.third,
-                        s.mult.toDouble(),
-                        s.probId,
-                        s.probZone,
-                        s.bonus,
-                        s.bonusZone,
-                        QVariant::fromValue<qint64>(row.oid)});
-        }
-        if (inBatch && (i + 1) % CommitEvery == 0) {
-            if (!db.commit()) {
-                dm.SetLastError(db.lastError());
+    RunBatchedUpdates(
+        dm,
+        rows.size(),
+        QStringLiteral("正在进行历史赔率数据统计，请稍等 ..."),
+        [&](size_t i) {
+            const OddsRow& row = rows[i];
+            if (row.result.size() > 12) {
+                const OddsStats s = statsOf(row, scratch);
+                dm.ExecSQL(update,
+                           {s.avg.toDouble(),
+                            s.first,
+                            s.second,
+                            s.third,
+                            s.mult.toDouble(),
+                            s.probId,
+                            s.probZone,
+                            s.bonus,
+                            s.bonusZone,
+                            QVariant::fromValue<qint64>(row.oid)});
             }
-            inBatch = db.beginTransaction();
-        }
-        progress.SetPosition(int64_t(i + 1));
-        if (StopRequested()) {
-            if (cancelled) {
-                *cancelled = true;
-            }
-            break;
-        }
-    }
-    if (inBatch && !db.commit()) {
-        dm.SetLastError(db.lastError());
-        db.rollback();
-    }
-    progress.CloseProgress();
+        },
+        cancelled);
     return true;
 }
 

@@ -28,51 +28,49 @@ namespace {
         return s.contains(u'\r') || s.contains(u'\n');
     }
 
-    // Integer text as the settings file has always accepted it: leading blanks, a sign, decimal
-    // digits or "$"/"0x" hexadecimal, nothing after, inside 32 bits.
-    bool parseInteger(const QString& text, int& value)
-    {
-        QStringView s(text);
-        while (!s.isEmpty() && s.front() == u' ') {
-            s = s.mid(1);
-        }
-        bool negative = false;
-        if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
-            negative = s.front() == u'-';
-            s = s.mid(1);
-        }
-        int base = 10;
-        if (s.startsWith(u'$')) {
-            base = 16;
-            s = s.mid(1);
-        } else if (s.startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
-            base = 16;
-            s = s.mid(2);
-        }
-        if (s.isEmpty()) {
-            return false;
-        }
-        for (QChar c : s) {
-            const bool digit = c.isDigit() && c.unicode() < 128;
-            const bool hex = base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
-            if (!digit && !hex) {
-                return false;
-            }
-        }
-        bool ok = false;
-        const qlonglong v = s.toLongLong(&ok, base);
-        if (!ok) {
-            return false;
-        }
-        const qlonglong signedValue = negative ? -v : v;
-        if (signedValue < INT_MIN || signedValue > INT_MAX) {
-            return false;
-        }
-        value = int(signedValue);
-        return true;
-    }
-
 } // namespace
+
+bool TExtIniFile::ParseInteger(const QString& text, int& value)
+{
+    QStringView s(text);
+    while (!s.isEmpty() && s.front() == u' ') {
+        s = s.mid(1);
+    }
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    int base = 10;
+    if (s.startsWith(u'$')) {
+        base = 16;
+        s = s.mid(1);
+    } else if (s.startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        s = s.mid(2);
+    }
+    if (s.isEmpty()) {
+        return false;
+    }
+    for (QChar c : s) {
+        const bool digit = c.isDigit() && c.unicode() < 128;
+        const bool hex = base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
+        if (!digit && !hex) {
+            return false;
+        }
+    }
+    bool ok = false;
+    const qlonglong v = s.toLongLong(&ok, base);
+    if (!ok) {
+        return false;
+    }
+    const qlonglong signedValue = negative ? -v : v;
+    if (signedValue < INT_MIN || signedValue > INT_MAX) {
+        return false;
+    }
+    value = int(signedValue);
+    return true;
+}
 
 TExtIniFile::TExtIniFile(const QString& fileName)
     : m_fileName(fileName)
@@ -156,7 +154,7 @@ int TExtIniFile::ReadInteger(const QString& section, const QString& key, int def
 {
     const QString text = ReadString(section, key, QString());
     int value = defaultValue;
-    if (text.isEmpty() || !parseInteger(text, value)) {
+    if (text.isEmpty() || !ParseInteger(text, value)) {
         return defaultValue;
     }
     return value;

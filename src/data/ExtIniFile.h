@@ -44,6 +44,9 @@ public:
     bool EraseSection(const QString& section);
 
     QStringList GetLines() const;
+    // Integer text as the settings have always taken it: leading blanks, a sign, then decimal digits
+    // or "$"/"0x" hexadecimal, nothing after, inside 32 bits.
+    static bool ParseInteger(const QString& text, int& value);
     // Replaces all lines; does not save (the next write does).
     void SetText(const QString& text);
 

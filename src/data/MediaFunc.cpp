@@ -1,5 +1,6 @@
 #include "data/MediaFunc.h"
 
+#include "data/BatchedUpdate.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
 #include "engine/AChipFunc.h"
@@ -9,7 +10,6 @@
 namespace {
 
     const QString CrLf = QStringLiteral("\r\n");
-    constexpr int CommitEvery = 200;
     constexpr int DiffCells = 2 * CurLotDef::MatchCount + 1;
 
     // The issue's tips in the order they were stored, trimmed; empty ones are no tips.
@@ -140,45 +140,25 @@ int TMediaFunc::CountMissingHits(bool* cancelled)
         return 0;
     }
 
-    ProgressSink& progress = Progress();
-    progress.SetMax(int64_t(rows.size()));
-    progress.SetInfo(QStringLiteral("正在进行历史媒体数据统计，请稍等 ..."));
-    progress.SetPosition(0);
-
-    Database& db = dm.conShare();
-    const bool batched = !db.inTransaction();
-    bool inBatch = batched && db.beginTransaction();
     QString issue;
     QString result;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        if (i == 0 || row.issue != issue) {
-            issue = row.issue;
-            result = TLotIssue::GetIssueResult(issue, 0).trimmed();
-        }
-        if (result.size() > 12) {
-            dm.ExecSQL(QStringLiteral("UPDATE FL_MediaCommend SET MatchNum = ? WHERE LotIssue = ? AND MediaName = ?"),
-                       {GetCommendHits(row.tip, result), row.issue, row.media});
-        }
-        if (inBatch && (i + 1) % CommitEvery == 0) {
-            if (!db.commit()) {
-                dm.SetLastError(db.lastError());
+    RunBatchedUpdates(
+        dm,
+        rows.size(),
+        QStringLiteral("正在进行历史媒体数据统计，请稍等 ..."),
+        [&](size_t i) {
+            const Row& row = rows[i];
+            if (i == 0 || row.issue != issue) {
+                issue = row.issue;
+                result = TLotIssue::GetIssueResult(issue, 0).trimmed();
             }
-            inBatch = db.beginTransaction();
-        }
-        progress.SetPosition(int64_t(i + 1));
-        if (StopRequested()) {
-            if (cancelled) {
-                *cancelled = true;
+            if (result.size() > 12) {
+                dm.ExecSQL(
+                    QStringLiteral("UPDATE FL_MediaCommend SET MatchNum = ? WHERE LotIssue = ? AND MediaName = ?"),
+                    {GetCommendHits(row.tip, result), row.issue, row.media});
             }
-            break;
-        }
-    }
-    if (inBatch && !db.commit()) {
-        dm.SetLastError(db.lastError());
-        db.rollback();
-    }
-    progress.CloseProgress();
+        },
+        cancelled);
     return 1;
 }
 

@@ -7,49 +7,10 @@
 #include <cctype>
 #include <climits>
 
+#include "data/ExtIniFile.h"
 #include "services/DbIni.h"
 
 namespace {
-
-    // Integer text as the typed readers have always taken it: leading blanks, a sign, then decimal
-    // digits or "$"/"0x" hexadecimal, nothing after, inside 32 bits.
-    bool parseInteger(const QString& text, int& value)
-    {
-        QStringView s(text);
-        while (!s.isEmpty() && s.front() == u' ') {
-            s = s.mid(1);
-        }
-        bool negative = false;
-        if (!s.isEmpty() && (s.front() == u'-' || s.front() == u'+')) {
-            negative = s.front() == u'-';
-            s = s.mid(1);
-        }
-        int base = 10;
-        if (s.startsWith(u'$')) {
-            base = 16;
-            s = s.mid(1);
-        } else if (s.startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
-            base = 16;
-            s = s.mid(2);
-        }
-        if (s.isEmpty()) {
-            return false;
-        }
-        for (QChar c : s) {
-            const bool digit = c >= u'0' && c <= u'9';
-            const bool hex = base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
-            if (!digit && !hex) {
-                return false;
-            }
-        }
-        bool ok = false;
-        const qulonglong v = s.toULongLong(&ok, base);
-        if (!ok || v > qulonglong(INT_MAX) + (negative ? 1 : 0)) {
-            return false;
-        }
-        value = negative ? int(-qlonglong(v)) : int(v);
-        return true;
-    }
 
     QString fileNamePart(const QString& name)
     {
@@ -218,7 +179,7 @@ bool TDBIniFile::WriteString(const QString& section, const QString& key, const Q
 int TDBIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
 {
     int value = 0;
-    return parseInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
+    return TExtIniFile::ParseInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
 }
 
 bool TDBIniFile::WriteInteger(const QString& section, const QString& key, int value)
