@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "BenchData.h"
 #include "engine/AChipFunc.h"
 #include "engine/BetView.h"
 #include "engine/LotChip.h"
@@ -13,29 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-    const TArrBinChipF& allBets()
-    {
-        static const TArrBinChipF bets = [] {
-            TArrBinChipF list;
-            list.reserve(TLotChip::AllBets);
-            TBinChipF line;
-            line.fill(1);
-            // Count through 1, 2, 8 (outcomes 0, 1, 3) from the last match.
-            static constexpr uint8_t Next[16] = {0, 2, 8, 0, 0, 0, 0, 0, 1};
-            for (int n = 0; n < TLotChip::AllBets; ++n) {
-                list.push_back(line);
-                for (int k = 13; k >= 0; --k) {
-                    line[k] = Next[line[k]];
-                    if (line[k] != 1) {
-                        break;
-                    }
-                }
-            }
-            return list;
-        }();
-        return bets;
-    }
 
     const std::vector<uint64_t>& allPacked()
     {

@@ -73,9 +73,8 @@ void TFilter::SetToleranceItems(const QString&)
 {
 }
 
-int TFilter::CountErrors(const TBetView& bet) const
+int TFilter::adjusted(const TFilterErrors& raw) const
 {
-    const TFilterErrors raw = Test(bet);
     int e = raw.Errors;
     int s = raw.SupErrors;
     applyBand(TolEnabled, TolMin, TolMax, e);
@@ -84,6 +83,11 @@ int TFilter::CountErrors(const TBetView& bet) const
     }
     applyBand(SupTolEnabled, SupTolMin, SupTolMax, s);
     return capped(e, s, CapAtOne);
+}
+
+int TFilter::CountErrors(const TBetView& bet) const
+{
+    return adjusted(Test(bet));
 }
 
 int TFilter::CountErrors() const
@@ -93,15 +97,7 @@ int TFilter::CountErrors() const
 
 int TFilter::CountAllErrors(const TBetView& bet) const
 {
-    const TFilterErrors raw = TestAll(bet);
-    int e = raw.Errors;
-    int s = raw.SupErrors;
-    applyBand(TolEnabled, TolMin, TolMax, e);
-    if (!SupTolEnabled) {
-        s = 0;
-    }
-    applyBand(SupTolEnabled, SupTolMin, SupTolMax, s);
-    return capped(e, s, CapAtOne);
+    return adjusted(TestAll(bet));
 }
 
 int TFilter::CountAllErrors() const

@@ -143,5 +143,8 @@ public:
     static bool ParseDecimal(QStringView text, int& value);
 
 private:
+    // Raw counts with the own and super tolerance bands applied.
+    int adjusted(const TFilterErrors& raw) const;
+
     bool m_prepareFailed = false;
 };

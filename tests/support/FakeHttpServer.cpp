@@ -10,7 +10,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <zlib.h>
+#include "services/Gzip.h"
+
 
 namespace {
 
@@ -259,20 +260,7 @@ void FakeHttpServer::accept()
 
 QByteArray FakeHttpServer::gzip(const QByteArray& data)
 {
-    z_stream zs = {};
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        return QByteArray();
-    }
-    QByteArray out;
-    out.resize(qsizetype(deflateBound(&zs, uLong(data.size()))) + 32);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
+    return Gzip::compress(data);
 }
 
 QByteArray FakeHttpServer::gunzip(const QByteArray& data)
