@@ -12,6 +12,7 @@
 
 #include "services/Gzip.h"
 
+#include <zlib.h>
 
 namespace {
 
