@@ -66,11 +66,6 @@ void TCpDl::UnloadDll()
     m_http.reset();
 }
 
-THttpDownloader* TCpDl::Http() const
-{
-    return m_http.get();
-}
-
 void TCpDl::ApplyProxy(THttpDownloader& http)
 {
     const TProxySetting proxy = ProxyOfSettings();

@@ -37,7 +37,6 @@ public:
     THttpDownloader* GetHttp();
     // Releases the downloader handed out.
     void UnloadDll();
-    THttpDownloader* Http() const;
 
     // Sets the proxy of the settings on a downloader.
     static void ApplyProxy(THttpDownloader& http);
