@@ -1,0 +1,281 @@
+#include "services/HttpDownloader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+#include "services/HttpClient.h"
+#include "services/ServerConfig.h"
+
+namespace {
+
+    constexpr int AbortPollMs = 100;
+    constexpr int MaxRedirects = 5;
+
+    bool isSuccess(const QNetworkReply* reply)
+    {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+    }
+
+} // namespace
+
+const QString& NetworkFailureText()
+{
+    static const QString text = QStringLiteral("网络连接失败，请确认您的计算机已经接入互联网或稍后再试！\r\n"
+                                               "\r\n"
+                                               "如果您使用代理服务器连接，请在[系统设置]里设置代理服务器信息！\r\n"
+                                               "如果您通过局域网连接，请与局域网管理员联系确保数据下载权限！\r\n"
+                                               "如果您安装了防火墙软件，请关闭后重试！");
+    return text;
+}
+
+THttpDownloader::THttpDownloader() = default;
+
+THttpDownloader::~THttpDownloader()
+{
+    Cancel();
+}
+
+bool THttpDownloader::fail(const QString& why)
+{
+    m_error = why;
+    if (m_onError) {
+        m_onError();
+    }
+    return false;
+}
+
+bool THttpDownloader::Download(const QString& url, const QString& fileName)
+{
+    if (m_running) {
+        m_error = QStringLiteral("上一个下载尚未结束");
+        return false;
+    }
+    m_cancelRequested = false;
+    m_cancelled = false;
+    m_error.clear();
+
+    const QUrl address(url.trimmed());
+    if (!THttpClient::IsAllowedUrl(address)) {
+        return fail(QStringLiteral("无效的地址：%1").arg(url));
+    }
+    if (THttpClient::Aborting() || !QCoreApplication::instance()) {
+        return fail(QStringLiteral("程序正在退出"));
+    }
+    const QFileInfo target(fileName);
+    if (fileName.isEmpty() || !QDir().mkpath(target.absolutePath())) {
+        return fail(QStringLiteral("无法创建文件夹：%1").arg(target.absolutePath()));
+    }
+    QSaveFile file(target.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail(QStringLiteral("无法写入文件：%1").arg(fileName));
+    }
+
+    QNetworkAccessManager manager;
+    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (m_useProxy && !m_proxyHost.isEmpty() && m_proxyPort > 0 && m_proxyPort <= 65535) {
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, m_proxyHost, quint16(m_proxyPort)));
+    } else {
+        manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    }
+    QNetworkRequest request(address);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setRawHeader("User-Agent", THttpClient::UserAgent().toUtf8());
+    // The file is stored exactly as the server keeps it.
+    request.setRawHeader("Accept-Encoding", "identity");
+
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QNetworkReply* r = reply.get();
+    m_reply = r;
+    m_running = true;
+
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(TServerConfig::TimeoutMs());
+    QTimer abortPoll;
+    abortPoll.setInterval(AbortPollMs);
+    bool timedOut = false;
+    bool tooLarge = false;
+    bool writeFailed = false;
+    qint64 written = 0;
+    int lastPosition = -1;
+
+    QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&idle, &QTimer::timeout, r, [&timedOut, r] {
+        timedOut = true;
+        r->abort();
+    });
+    QObject::connect(&abortPoll, &QTimer::timeout, r, [r] {
+        if (THttpClient::Aborting()) {
+            r->abort();
+        }
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, r, [&, r] {
+        const QByteArray chunk = r->readAll();
+        // Error pages and redirect bodies never reach the file.
+        if (!isSuccess(r) || writeFailed || tooLarge) {
+            return;
+        }
+        if (written + chunk.size() > MaxFileBytes) {
+            tooLarge = true;
+            r->abort();
+            return;
+        }
+        if (file.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            r->abort();
+            return;
+        }
+        written += chunk.size();
+    });
+    QObject::connect(r, &QNetworkReply::downloadProgress, r, [&, r](qint64 received, qint64 total) {
+        idle.start();
+        if (total <= 0 || !isSuccess(r) || !m_onProgress) {
+            return;
+        }
+        const int position = int(qBound(qint64(0), received * 100 / total, qint64(100)));
+        if (position != lastPosition) {
+            lastPosition = position;
+            m_onProgress(position);
+        }
+    });
+    idle.start();
+    abortPoll.start();
+    if (!r->isFinished()) {
+        // All events: Cancel must be clickable while the server keeps us waiting.
+        loop.exec(QEventLoop::AllEvents);
+    }
+    idle.stop();
+    abortPoll.stop();
+    m_running = false;
+    m_reply = nullptr;
+
+    const bool success = isSuccess(r);
+    if (success && !writeFailed && !tooLarge && !m_cancelRequested && r->bytesAvailable() > 0) {
+        const QByteArray rest = r->readAll();
+        if (written + rest.size() > MaxFileBytes) {
+            tooLarge = true;
+        } else if (file.write(rest) != rest.size()) {
+            writeFailed = true;
+        } else {
+            written += rest.size();
+        }
+    }
+    const QNetworkReply::NetworkError networkError = r->error();
+    const QString networkErrorText = r->errorString();
+    const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply.reset();
+
+    if (m_cancelRequested) {
+        file.cancelWriting();
+        m_cancelled = true;
+        return false;
+    }
+    if (timedOut) {
+        file.cancelWriting();
+        return fail(QStringLiteral("请求超时：%1").arg(address.toDisplayString()));
+    }
+    if (tooLarge) {
+        file.cancelWriting();
+        return fail(QStringLiteral("文件过大：%1").arg(address.toDisplayString()));
+    }
+    if (writeFailed) {
+        file.cancelWriting();
+        return fail(QStringLiteral("无法写入文件：%1").arg(fileName));
+    }
+    if (!success) {
+        file.cancelWriting();
+        return fail(status != 0 ? QStringLiteral("服务器返回 %1：%2").arg(status).arg(address.toDisplayString())
+                                : networkErrorText);
+    }
+    if (networkError != QNetworkReply::NoError) {
+        file.cancelWriting();
+        return fail(networkErrorText);
+    }
+    if (written == 0) {
+        file.cancelWriting();
+        return fail(QStringLiteral("服务器没有返回数据：%1").arg(address.toDisplayString()));
+    }
+    if (!file.commit()) {
+        return fail(QStringLiteral("无法写入文件：%1").arg(fileName));
+    }
+    return true;
+}
+
+void THttpDownloader::Cancel()
+{
+    if (!m_running) {
+        return;
+    }
+    m_cancelRequested = true;
+    if (m_reply) {
+        m_reply->abort();
+    }
+}
+
+bool THttpDownloader::IsDownloading() const
+{
+    return m_running;
+}
+
+bool THttpDownloader::Cancelled() const
+{
+    return m_cancelled;
+}
+
+QString THttpDownloader::ErrorString() const
+{
+    return m_error;
+}
+
+void THttpDownloader::SetOnError(ErrorEvent event)
+{
+    m_onError = std::move(event);
+}
+
+void THttpDownloader::SetOnProgress(ProgressEvent event)
+{
+    m_onProgress = std::move(event);
+}
+
+void THttpDownloader::SetProxyHost(const QString& host)
+{
+    m_proxyHost = host;
+}
+
+void THttpDownloader::SetProxyPort(int port)
+{
+    m_proxyPort = port;
+}
+
+void THttpDownloader::SetUseProxy(bool use)
+{
+    m_useProxy = use;
+}
+
+QString THttpDownloader::ProxyHost() const
+{
+    return m_proxyHost;
+}
+
+int THttpDownloader::ProxyPort() const
+{
+    return m_proxyPort;
+}
+
+bool THttpDownloader::UseProxy() const
+{
+    return m_useProxy;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The downloader of data files: one address into one file, with a progress event, an error event,
+// an optional HTTP proxy and Cancel. The file is written atomically: it is replaced whole by a 2xx
+// reply with a body, or left as it was. Only http and https addresses are fetched, certificates are
+// verified, and a download gives up after the configured time without data.
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QNetworkReply;
+
+// What the user is told when a download failed.
+const QString& NetworkFailureText();
+
+class THttpDownloader
+{
+public:
+    using ErrorEvent = std::function<void()>;
+    // The position in percent (0 to 100); called only when the server announced the size.
+    using ProgressEvent = std::function<void(int position)>;
+
+    THttpDownloader();
+    ~THttpDownloader();
+    THttpDownloader(const THttpDownloader&) = delete;
+    THttpDownloader& operator=(const THttpDownloader&) = delete;
+
+    // Blocks in a local event loop that delivers every event, user input included, so that a Cancel
+    // button stays usable; whoever calls it on the GUI thread keeps disabled what must not run
+    // meanwhile. The error event is called on failure, not on Cancel. A call made while another one
+    // runs fails at once.
+    bool Download(const QString& url, const QString& fileName);
+    // Aborts the running download; it returns false.
+    void Cancel();
+    bool IsDownloading() const;
+    // The last download ended by Cancel.
+    bool Cancelled() const;
+    // Why the last download failed; empty after success or Cancel.
+    QString ErrorString() const;
+
+    void SetOnError(ErrorEvent event);
+    void SetOnProgress(ProgressEvent event);
+
+    void SetProxyHost(const QString& host);
+    void SetProxyPort(int port);
+    void SetUseProxy(bool use);
+    QString ProxyHost() const;
+    int ProxyPort() const;
+    bool UseProxy() const;
+
+    // Largest reply taken.
+    static constexpr qint64 MaxFileBytes = qint64(256) << 20;
+
+private:
+    bool fail(const QString& why);
+
+    ErrorEvent m_onError;
+    ProgressEvent m_onProgress;
+    QString m_proxyHost;
+    int m_proxyPort = 0;
+    bool m_useProxy = false;
+
+    QPointer<QNetworkReply> m_reply;
+    bool m_running = false;
+    bool m_cancelRequested = false;
+    bool m_cancelled = false;
+    QString m_error;
+};

@@ -1,0 +1,253 @@
+#include "services/HttpDownloader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <ostream>
+#include <vector>
+
+#include "data/ExtIniFile.h"
+#include "services/CpDl.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+void PrintTo(const TProxySetting& proxy, std::ostream* os)
+{
+    *os << (proxy.use ? "use " : "no proxy ") << proxy.host.toStdString() << ':' << proxy.port;
+}
+
+namespace {
+
+    class HttpDownloaderTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(server.isListening());
+            // The tests talk to 127.0.0.1 directly, whatever proxy the machine has.
+            MainIni().WriteBool("SYSTEM", "rdbUseSysProxy", false);
+            http.SetOnError([this] {
+                ++errors;
+            });
+            http.SetOnProgress([this](int position) {
+                positions.push_back(position);
+            });
+        }
+
+        TestContext t;
+        FakeHttpServer server;
+        THttpDownloader http;
+        int errors = 0;
+        std::vector<int> positions;
+    };
+
+    TEST_F(HttpDownloaderTest, SavesTheBodyAndReportsProgress)
+    {
+        MainIni().WriteString("Server", "WebHost", "https://www.example.test/");
+        const QByteArray body(200000, 'x');
+        server.route("/data/a.bin", FakeHttpServer::text(body));
+        const QString file = t.path("data/new/a.bin");
+
+        ASSERT_TRUE(http.Download(server.url("/data/a.bin"), file));
+        EXPECT_EQ(readFile(file), body);
+        EXPECT_EQ(errors, 0);
+        EXPECT_TRUE(http.ErrorString().isEmpty());
+        ASSERT_FALSE(positions.empty());
+        EXPECT_EQ(positions.back(), 100);
+        EXPECT_EQ(server.lastRequest().header("User-Agent"),
+                  QByteArray("Mozilla/5.0 (compatible; Qmbot/2.1; +https://www.example.test/)"));
+    }
+
+    TEST_F(HttpDownloaderTest, FailuresLeaveTheOldFileWholeAndCallTheErrorEvent)
+    {
+        MainIni().WriteString("Server", "Timeout", "1");
+        FakeHttpServer::Reply slow = FakeHttpServer::text("late");
+        slow.delayMs = 3000;
+        server.route("/missing", FakeHttpServer::text("<html>404</html>", 404));
+        server.route("/empty", FakeHttpServer::text(QByteArray()));
+        server.route("/error", FakeHttpServer::text("oops", 500));
+        server.route("/slow", slow);
+        struct Case
+        {
+            const char* label;
+            QString url;
+        };
+        const std::vector<Case> cases = {
+            {"not found", server.url("/missing")},
+            {"empty body", server.url("/empty")},
+            {"server error", server.url("/error")},
+            {"time-out", server.url("/slow")},
+            {"no server", QStringLiteral("http://127.0.0.1:1/x")},
+            {"not http", QStringLiteral("file:///etc/passwd")},
+            {"no address", QString()},
+        };
+        const QString file = t.path("data/old.txt");
+        for (const Case& c : cases) {
+            writeFile(file, "old content");
+            errors = 0;
+            EXPECT_FALSE(http.Download(c.url, file)) << c.label;
+            EXPECT_EQ(errors, 1) << c.label;
+            EXPECT_FALSE(http.ErrorString().isEmpty()) << c.label;
+            EXPECT_FALSE(http.Cancelled()) << c.label;
+            EXPECT_EQ(readFile(file), QByteArray("old content")) << c.label;
+        }
+    }
+
+    TEST_F(HttpDownloaderTest, CancelAbortsADelayedDownload)
+    {
+        FakeHttpServer::Reply slow = FakeHttpServer::text("late");
+        slow.delayMs = 5000;
+        server.route("/slow", slow);
+        const QString file = t.path("data/slow.txt");
+        QTimer::singleShot(100, [this] {
+            EXPECT_TRUE(http.IsDownloading());
+            http.Cancel();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(http.Download(server.url("/slow"), file));
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_TRUE(http.Cancelled());
+        EXPECT_EQ(errors, 0);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(http.IsDownloading());
+    }
+
+    TEST_F(HttpDownloaderTest, ASecondDownloadDuringOneFailsAtOnce)
+    {
+        FakeHttpServer::Reply slow = FakeHttpServer::text("late");
+        slow.delayMs = 300;
+        server.route("/slow", slow);
+        bool nested = true;
+        QTimer::singleShot(50, [&] {
+            nested = http.Download(server.url("/slow"), t.path("b.txt"));
+        });
+        EXPECT_TRUE(http.Download(server.url("/slow"), t.path("a.txt")));
+        EXPECT_FALSE(nested);
+        EXPECT_FALSE(QFile::exists(t.path("b.txt")));
+    }
+
+    // The fake server stands in for the proxy: the request for another host arrives there with the
+    // whole address.
+    TEST_F(HttpDownloaderTest, GoesThroughTheProxyOfTheSettings)
+    {
+        server.route("http://files.invalid/down/a.bin", FakeHttpServer::text("via proxy"));
+        MainIni().WriteBool("SYSTEM", "rdbUseProxy", true);
+        MainIni().WriteString("SYSTEM", "edtProxyIP", "127.0.0.1");
+        MainIni().WriteString("SYSTEM", "edtProxyPort", QString::number(server.port()));
+        TCpDl dl;
+        THttpDownloader* proxied = dl.GetHttp();
+        ASSERT_NE(proxied, nullptr);
+        EXPECT_TRUE(proxied->UseProxy());
+        ASSERT_TRUE(proxied->Download("http://files.invalid/down/a.bin", t.path("a.bin")));
+        EXPECT_EQ(readFile(t.path("a.bin")), QByteArray("via proxy"));
+        EXPECT_EQ(server.lastRequest().path, QStringLiteral("http://files.invalid/down/a.bin"));
+    }
+
+    TEST(ProxyTest, ProxyServerTexts)
+    {
+        struct Case
+        {
+            QString text;
+            TProxySetting expected;
+        };
+        const TProxySetting b{QStringLiteral("b"), 8080, true};
+        const std::vector<Case> cases = {
+            {"https=a:443;http=b:8080", b},
+            {"http=b:8080;https=a:443", b},
+            {"HTTP=B:8080", b},
+            {"http=proxy.lan:3128", {"proxy.lan", 3128, true}},
+            {"proxy.lan:3128", {"proxy.lan", 3128, true}},
+            // Six characters or fewer are ignored, even a fitting "host:port".
+            {"b:8080", {}},
+            {"b:80", {}},
+            {"", {}},
+            // A port that is no number, or none at all: no proxy.
+            {"proxy.lan:xx", {}},
+            {"http=b:xx", {}},
+            {"proxy.lan", {}},
+            {"proxy.lan:", {}},
+            {"proxy.lan:70000", {}},
+            {":8080abc", {}},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(TCpDl::ParseProxyServer(c.text), c.expected) << c.text.toStdString();
+        }
+    }
+
+    TEST(ProxyTest, EnvironmentTexts)
+    {
+        struct Case
+        {
+            QString text;
+            TProxySetting expected;
+        };
+        const TProxySetting lan{QStringLiteral("proxy.lan"), 3128, true};
+        const std::vector<Case> cases = {
+            {"http://proxy.lan:3128/", lan},
+            {"http://user:secret@proxy.lan:3128", lan},
+            {"proxy.lan:3128", lan},
+            {"HTTP://PROXY.LAN:3128/path", lan},
+            {"http://proxy.lan/", {}},
+            {"http://proxy.lan:port/", {}},
+            {"", {}},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(TCpDl::ParseProxyEnvironment(c.text), c.expected) << c.text.toStdString();
+        }
+    }
+
+    TEST(ProxyTest, SettingsChooseTheProxy)
+    {
+        TestContext t;
+        struct Case
+        {
+            const char* label;
+            QString useProxy;
+            QString host;
+            QString port;
+            QString useSystem;
+            TProxySetting expected;
+        };
+        const std::vector<Case> cases = {
+            {"own proxy", "1", "10.0.0.8", "8080", "1", {"10.0.0.8", 8080, true}},
+            {"own proxy, default port", "1", "10.0.0.8", QString(), "0", {"10.0.0.8", 80, true}},
+            {"own proxy, port no number", "1", "10.0.0.8", "80a", "1", {}},
+            {"own proxy, no host", "1", "", "8080", "0", {}},
+            {"neither", "0", "10.0.0.8", "8080", "0", {}},
+        };
+        for (const Case& c : cases) {
+            MainIni().EraseSection("SYSTEM");
+            MainIni().WriteString("SYSTEM", "rdbUseProxy", c.useProxy);
+            MainIni().WriteString("SYSTEM", "edtProxyIP", c.host);
+            if (!c.port.isNull()) {
+                MainIni().WriteString("SYSTEM", "edtProxyPort", c.port);
+            }
+            MainIni().WriteString("SYSTEM", "rdbUseSysProxy", c.useSystem);
+            EXPECT_EQ(TCpDl::ProxyOfSettings(), c.expected) << c.label;
+            THttpDownloader http;
+            TCpDl::ApplyProxy(http);
+            EXPECT_EQ(http.UseProxy(), c.expected.use) << c.label;
+        }
+    }
+
+    TEST(ProxyTest, SystemProxyComesFromTheEnvironment)
+    {
+        TestContext t;
+        const QByteArray saved = qgetenv("http_proxy");
+        const bool had = qEnvironmentVariableIsSet("http_proxy");
+        qputenv("http_proxy", "http://proxy.lan:3128/");
+        // The system choice is the default.
+        const TProxySetting proxy = TCpDl::ProxyOfSettings();
+        if (had) {
+            qputenv("http_proxy", saved);
+        } else {
+            qunsetenv("http_proxy");
+        }
+        EXPECT_EQ(proxy, (TProxySetting{"proxy.lan", 3128, true}));
+    }
+
+} // namespace
