@@ -289,12 +289,12 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     return true;
 }
 
-QByteArray TChipStreamBase::NewBlock(int64_t records)
+QByteArray TChipStreamBase::NewBlock(int64_t records, bool hugePages)
 {
     const qsizetype size = HeaderSize + records * LineSize;
     QByteArray block(size, Qt::Uninitialized);
     constexpr qsizetype huge = qsizetype(2) << 20;
-    if (size >= 2 * huge) {
+    if (hugePages && size >= 2 * huge) {
         const auto start = (reinterpret_cast<uintptr_t>(block.data()) + huge - 1) & ~uintptr_t(huge - 1);
         const auto end = (reinterpret_cast<uintptr_t>(block.data()) + size) & ~uintptr_t(huge - 1);
         if (end > start) {

@@ -115,9 +115,11 @@ public:
     // Content and header of another stream (the file name stays); cheap, the block is shared until
     // one side writes.
     void CopyFrom(const TChipStreamBase& other);
-    // Room for the header and `records` lines, uninitialised. Large blocks are backed by huge pages
-    // where the system allows, so filling them costs few page faults. Throws std::bad_alloc.
-    static QByteArray NewBlock(int64_t records);
+    // Room for the header and `records` lines, uninitialised. Throws std::bad_alloc. With hugePages a
+    // large block is backed by huge pages where the system allows: one thread filling it in order
+    // takes few page faults. Blocks that several threads fill side by side are better without, as
+    // their first touches then fault in parallel instead of waiting on one another's huge page.
+    static QByteArray NewBlock(int64_t records, bool hugePages = true);
     // The header and records as they are (shared, not copied, until one side writes).
     QByteArray Bytes() const;
     // Puts a block built beside the list in its place: block holds room for the header followed by

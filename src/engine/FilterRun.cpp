@@ -184,8 +184,9 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     }
     result.keptCount = kept;
     result.removedCount = removed;
-    result.kept = TChipStreamBase::NewBlock(kept);
-    result.removed = TChipStreamBase::NewBlock(removed);
+    const bool onePass = m_threads == 1;
+    result.kept = TChipStreamBase::NewBlock(kept, onePass);
+    result.removed = TChipStreamBase::NewBlock(removed, onePass);
     uint8_t* keptBase = reinterpret_cast<uint8_t*>(result.kept.data()) + TChipStreamBase::HeaderSize;
     uint8_t* removedBase = reinterpret_cast<uint8_t*>(result.removed.data()) + TChipStreamBase::HeaderSize;
     forEachChunk(m_threads, chunks, [&](int64_t c) {
