@@ -46,9 +46,10 @@ namespace {
         return r;
     }
 
-    // Which products pass. The product of a bet whose every counted match took one of 0, 1 and 3
-    // is an element of the sorted list, so its rank and zone follow from a few bounds fixed once;
-    // any other product is looked up.
+    // Which products pass, as windows low < x <= high of the product. Zones are windows between
+    // neighbouring bounds. The product of a bet whose every counted match took one of 0, 1 and 3
+    // is an element of the sorted list, so its rank follows from a window fixed once too; any other
+    // product is looked up.
     class Selection
     {
     public:
@@ -57,42 +58,57 @@ namespace {
             , m_ranks(std::move(ranks))
             , m_byRank(byRank)
         {
+            if (byRank) {
+                const int64_t n = int64_t(products.size());
+                for (const RankRange& r : m_ranks) {
+                    // For an element x of the list, rank(x) >= low exactly when the element at
+                    // low - 2 is below x, and rank(x) <= high exactly when x is at most the element
+                    // at high - 1.
+                    if (r.high < r.low || r.high < 1 || r.low - 2 >= n) {
+                        continue;
+                    }
+                    Window w;
+                    if (r.low >= 2) {
+                        w.hasLow = true;
+                        w.low = products[size_t(r.low - 2)].raw();
+                    }
+                    if (r.high - 1 < n) {
+                        w.hasHigh = true;
+                        w.high = products[size_t(r.high - 1)].raw();
+                    }
+                    m_windows.push_back(w);
+                }
+                return;
+            }
+            // Zone z holds the products above bound z - 1 and at most bound z; zone 0 has no lower
+            // end, zone 27 no upper one. Neighbouring zones join into one window.
             TZoneBounds bounds;
             TEuroBet::GetZoneBounds(products, bounds);
-            for (size_t i = 0; i < bounds.size(); ++i) {
-                m_bounds[i] = bounds[i].raw();
-            }
-            for (int z = 0; z <= int(bounds.size()); ++z) {
-                m_zones[size_t(z)] = zones.contains(z);
-            }
-            const int64_t n = int64_t(products.size());
-            for (const RankRange& r : m_ranks) {
-                // For an element x of the list, rank(x) >= low exactly when the element at low - 2
-                // is below x, and rank(x) <= high exactly when x is at most the element at high - 1.
-                Window w;
-                if (r.high < r.low || r.high < 1 || r.low - 2 >= n) {
+            const int last = int(bounds.size());
+            for (int z = 0; z <= last; ++z) {
+                if (!zones.contains(z)) {
                     continue;
                 }
-                if (r.low >= 2) {
-                    w.hasLow = true;
-                    w.low = products[size_t(r.low - 2)].raw();
+                Window w;
+                w.hasLow = z > 0;
+                w.low = z > 0 ? bounds[size_t(z - 1)].raw() : 0;
+                w.hasHigh = z < last;
+                w.high = z < last ? bounds[size_t(z)].raw() : 0;
+                if (w.hasLow && w.hasHigh && w.high <= w.low) {
+                    continue;
                 }
-                if (r.high - 1 < n) {
-                    w.hasHigh = true;
-                    w.high = products[size_t(r.high - 1)].raw();
+                if (!m_windows.empty() && m_windows.back().hasHigh && w.hasLow && m_windows.back().high == w.low) {
+                    m_windows.back().hasHigh = w.hasHigh;
+                    m_windows.back().high = w.high;
+                } else {
+                    m_windows.push_back(w);
                 }
-                m_windows.push_back(w);
             }
         }
 
         bool accepts(Currency product, bool listed) const
         {
-            if (!m_byRank) {
-                const int64_t* end = m_bounds.data() + m_bounds.size();
-                const int zone = int(std::lower_bound(m_bounds.data(), end, product.raw()) - m_bounds.data());
-                return m_zones[size_t(zone)];
-            }
-            if (listed) {
+            if (!m_byRank || listed) {
                 const int64_t x = product.raw();
                 for (const Window& w : m_windows) {
                     if ((!w.hasLow || w.low < x) && (!w.hasHigh || x <= w.high)) {
@@ -119,8 +135,6 @@ namespace {
         const TArrCurrency& m_products;
         std::vector<RankRange> m_ranks;
         std::vector<Window> m_windows;
-        std::array<int64_t, 27> m_bounds{};
-        std::array<bool, 28> m_zones{};
         bool m_byRank;
     };
 
@@ -162,6 +176,17 @@ namespace {
                 return false;
             }
             const bool counted = m_flags[size_t(k)] != 0;
+            if (k == kPositions - 1) {
+                for (const Choice& c : m_choices[size_t(k)]) {
+                    const Currency last = c.factor ? step(product, c.odds) : product;
+                    if (m_selection.accepts(last, listed && (c.factor || !counted))) {
+                        m_line[size_t(k)] = c.mask;
+                        m_block.Append(m_line.data());
+                        ++m_written;
+                    }
+                }
+                return true;
+            }
             for (const Choice& c : m_choices[size_t(k)]) {
                 m_line[size_t(k)] = c.mask;
                 const Currency next = c.factor ? step(product, c.odds) : product;
