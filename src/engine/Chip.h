@@ -64,7 +64,7 @@ protected:
     static bool ParseRange(QStringView text, int maxChars, int& min, int& max);
     // The compound as one mask line.
     TBinChipF CompoundMasks() const;
-    // The odds of an issue, fetched once per run settings.
+    // The odds of an issue through the context's provider; fetched once until the next Clear.
     const TIssueOdds& IssueOdds(const QString& issue);
 
 private:
