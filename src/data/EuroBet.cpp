@@ -674,7 +674,8 @@ bool TEuroBet::RebuildOddsStats(bool* cancelled)
 TIssueOdds TEuroBetOddsProvider::GetIssueOdds(const QString& issue) const
 {
     TIssueOdds odds;
-    TEuroBet::ParseOdds(TEuroBet::GetIssueOdds(issue).trimmed(), odds.Table);
+    odds.Text = TEuroBet::GetIssueOdds(issue).trimmed();
+    TEuroBet::ParseOdds(odds.Text, odds.Table);
     odds.Empty = TOddsMath::IsEmpty(odds.Table);
     return odds;
 }

@@ -14,6 +14,9 @@ struct TIssueOdds
     // True when the issue has no odds text or no match of it has its three odds: there is
     // nothing to key bets by, and the user should be offered the odds editor.
     bool Empty = true;
+    // The stored odds text the table was read from (trimmed), for the checks that look at the
+    // text itself; empty when the issue has none.
+    QString Text;
 };
 
 class TOddsProvider : public ContextPart
