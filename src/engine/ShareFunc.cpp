@@ -167,11 +167,14 @@ int TShareFunc::DeleteFiles(const QString& folder, const QString& mask)
     int deleted = 0;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries) {
-        if (info.isSymLink() || !info.isFile() || !matchesMask(info.fileName(), mask)) {
+        if (!info.isFile() || !matchesMask(info.fileName(), mask)) {
             continue;
         }
         QFile file(info.absoluteFilePath());
-        file.setPermissions(file.permissions() | QFile::WriteOwner);
+        // A link goes as a link; its target's permissions are not ours to change.
+        if (!info.isSymLink()) {
+            file.setPermissions(file.permissions() | QFile::WriteOwner);
+        }
         if (file.remove()) {
             ++deleted;
         }
