@@ -1,5 +1,6 @@
 #include "ui/common/ProgressForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
