@@ -152,9 +152,6 @@ void TfrmProgress::doShow()
 void TfrmProgress::doExecModal()
 {
     // A window already shown without blocking would stay so under exec(); it is shown again modally.
-    if (isVisible()) {
-        hide();
-    }
     placeOverMainWindow();
     exec();
 }
