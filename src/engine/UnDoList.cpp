@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "engine/AppContext.h"
 #include "engine/ChipStream.h"
 #include "engine/Progress.h"
@@ -38,6 +41,9 @@ QString TUnDoList::snapshot(int index) const
 // Snapshots are scratch files of this run: written plainly, with no sync to disk.
 bool TUnDoList::writeSnapshot(const QString& file, const QByteArray& bytes)
 {
+    // Written while a filter run works on every core: it takes only what the run leaves idle.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
         f.remove();
