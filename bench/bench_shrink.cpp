@@ -9,36 +9,15 @@
 #include <functional>
 #include <memory>
 
+#include "BenchPrompter.h"
 #include "engine/AChipFunc.h"
 #include "engine/AppContext.h"
 #include "engine/ChipStream.h"
-#include "engine/Prompter.h"
 #include "engine/ShrinkUnit.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-    class SilentPrompter : public Prompter
-    {
-    public:
-        Button message(const Message& msg) override
-        {
-            return (msg.buttons & No) ? No : Ok;
-        }
-        FileAnswer chooseFiles(const FileRequest&) override
-        {
-            return {};
-        }
-        QString chooseFolder(const QString&, const QString&, QObject*) override
-        {
-            return {};
-        }
-        bool openUrl(const QUrl&) override
-        {
-            return false;
-        }
-    };
 
     // A program folder of its own (with the shipped matrix files) and the global streams.
     struct Context

@@ -9,6 +9,7 @@
 #include "engine/CurLotDef.h"
 #include "engine/MatrixFile.h"
 #include "engine/MatrixShape.h"
+#include "engine/Progress.h"
 #include "engine/ShrinkUnit.h"
 
 int64_t TChip::ShrinkMode()
@@ -64,12 +65,16 @@ int64_t TChip::MatrixShrinkRun(const QString& compound, TChipStream& stream, int
 
 int64_t TChip::Shrink(int kind, int start)
 {
+    const bool greedy = kind >= 1 && kind <= 20;
+    if (!greedy && !(kind >= 100 && kind <= 200)) {
+        return 0;
+    }
     const QString fileName = CurrentResultFileName();
-    if (kind >= 1 && kind <= 20) {
-        return MyChipShrink(fileName, kind, start);
+    // The progress window brings the busy cursor while the loops run; closing it when they end puts
+    // the normal cursor back, also after a cancel or a failure.
+    const int64_t result = greedy ? MyChipShrink(fileName, kind, start) : BitShrinkResult(fileName, kind % 100);
+    if (AppContext::current().hasProgress()) {
+        Progress().CloseProgress();
     }
-    if (kind >= 100 && kind <= 200) {
-        return BitShrinkResult(fileName, kind % 100);
-    }
-    return 0;
+    return result;
 }

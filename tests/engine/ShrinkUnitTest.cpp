@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "CancelAt.h"
 #include "ChipTestFixture.h"
 #include "MatrixTableUtil.h"
 #include "engine/LotFunc.h"
@@ -13,27 +14,6 @@
 using namespace chiptest;
 
 namespace {
-
-    // Sets the stop flag once the bar reaches a position, as Cancel would.
-    class StopAt : public ProgressSink
-    {
-    public:
-        explicit StopAt(int64_t at)
-            : m_at(at)
-        {
-        }
-
-    protected:
-        void doSetPosition(int64_t value, bool) override
-        {
-            if (value >= m_at) {
-                StopFlag().store(true);
-            }
-        }
-
-    private:
-        int64_t m_at;
-    };
 
     class ShrinkTest : public ChipFixture
     {
@@ -58,7 +38,7 @@ namespace {
         void stopAt(int64_t position)
         {
             t.ctx().setProgressFactory([position] {
-                return std::make_unique<StopAt>(position);
+                return std::make_unique<CancelAt>(position);
             });
         }
 

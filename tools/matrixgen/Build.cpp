@@ -1,6 +1,7 @@
 #include "Build.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -83,6 +84,68 @@ namespace matrixgen {
             }
             std::sort(out.begin(), out.end());
             out.erase(std::unique(out.begin(), out.end()), out.end());
+            return out;
+        }
+
+        // Words of a code per digit of one coordinate.
+        std::vector<std::vector<uint32_t>> classes(const Shape& s, const Code& code, int coordinate)
+        {
+            std::vector<std::vector<uint32_t>> out(size_t(s.radix(coordinate)));
+            uint8_t d[32];
+            for (const uint32_t x : code) {
+                decode(s, x, d);
+                out[d[coordinate]].push_back(x);
+            }
+            return out;
+        }
+
+        // The amalgamated direct sum over one shared match: the words (x, v, y) with (x, v) in a
+        // (v at coordinate pa) and (y, perm[v]) in b (at pb). Its radius is at most the sum of the two
+        // when the codes are normal; it is checked like every table.
+        Code amalgamate(const Shape& sa,
+                        const Code& a,
+                        int pa,
+                        const Shape& sb,
+                        const Code& b,
+                        int pb,
+                        const std::array<uint8_t, 3>& perm)
+        {
+            const bool ternary = pa < sa.t;
+            const Shape s{sa.t + sb.t - (ternary ? 1 : 0), sa.b + sb.b - (ternary ? 0 : 1)};
+            const auto ca = classes(sa, a, pa);
+            const auto cb = classes(sb, b, pb);
+            Code out;
+            uint8_t da[32];
+            uint8_t db[32];
+            uint8_t d[32];
+            for (size_t v = 0; v < ca.size(); ++v) {
+                for (const uint32_t x : ca[v]) {
+                    decode(sa, x, da);
+                    for (const uint32_t y : cb[perm[v]]) {
+                        decode(sb, y, db);
+                        int i = 0;
+                        const auto part = [&](const uint8_t* digits, int skip, int begin, int end) {
+                            for (int j = begin; j < end; ++j) {
+                                if (j != skip) {
+                                    d[i++] = digits[j];
+                                }
+                            }
+                        };
+                        part(da, pa, 0, sa.t);
+                        if (ternary) {
+                            d[i++] = uint8_t(v);
+                        }
+                        part(db, pb, 0, sb.t);
+                        part(da, pa, sa.t, sa.n());
+                        if (!ternary) {
+                            d[i++] = uint8_t(v);
+                        }
+                        part(db, pb, sb.t, sb.n());
+                        out.push_back(encode(s, d));
+                    }
+                }
+            }
+            std::sort(out.begin(), out.end());
             return out;
         }
 
@@ -206,6 +269,7 @@ namespace matrixgen {
             Sum,
             Projection,
             Golay,
+            Amalgam,
             Matrix
         } kind = Kind::All;
         Shape sumA{};
@@ -213,7 +277,10 @@ namespace matrixgen {
         int ra = 0;
         int rb = 0;
         uint8_t projectTo = 1;
+        // The projected or amalgamated code, made while comparing.
         Code projected;
+        Shape amalgam{};
+        Shape amalgamB{};
         std::optional<MatrixCode> matrix;
 
         for (int t1 = 0; t1 <= shape.t; ++t1) {
@@ -253,6 +320,89 @@ namespace matrixgen {
             bestWords = golay->words();
             kind = Kind::Golay;
             matrix = golay;
+        }
+
+        // Amalgamated direct sums of two smaller tables over one shared match, smallest first; those
+        // whose codes are not normal enough fail the check and the next one is tried.
+        struct Amalgam
+        {
+            uint64_t words;
+            Shape sa;
+            int ra;
+            int pa;
+            Shape sb;
+            int pb;
+            std::array<uint8_t, 3> perm;
+        };
+        std::vector<Amalgam> amalgams;
+        for (int shared = 0; shared < 2 && r >= 2; ++shared) {
+            const bool ternary = shared == 0;
+            for (int t1 = 0; t1 <= shape.t + 1; ++t1) {
+                for (int b1 = 0; b1 <= shape.b + 1; ++b1) {
+                    const Shape sa{t1, b1};
+                    const Shape sb{shape.t + (ternary ? 1 : 0) - t1, shape.b + (ternary ? 0 : 1) - b1};
+                    if (sb.t < 0 || sb.b < 0 || sa.n() < 2 || sb.n() < 2 ||
+                        (ternary ? t1 == 0 || sb.t == 0 : b1 == 0 || sb.b == 0)) {
+                        continue;
+                    }
+                    for (int ra = 1; ra < r; ++ra) {
+                        const int rb = r - ra;
+                        if (sa.n() <= ra || sb.n() <= rb) {
+                            continue;
+                        }
+                        const Code& a = table(sa, ra).code;
+                        const Code& b = table(sb, rb).code;
+                        const int firstA = ternary ? 0 : sa.t;
+                        const int endA = ternary ? sa.t : sa.n();
+                        const int firstB = ternary ? 0 : sb.t;
+                        const int endB = ternary ? sb.t : sb.n();
+                        for (int pa = firstA; pa < endA; ++pa) {
+                            std::vector<uint64_t> na;
+                            for (const auto& c : classes(sa, a, pa)) {
+                                na.push_back(c.size());
+                            }
+                            for (int pb = firstB; pb < endB; ++pb) {
+                                std::vector<uint64_t> nb;
+                                for (const auto& c : classes(sb, b, pb)) {
+                                    nb.push_back(c.size());
+                                }
+                                std::array<uint8_t, 3> perm = {0, 1, 2};
+                                do {
+                                    uint64_t w = 0;
+                                    for (size_t v = 0; v < na.size(); ++v) {
+                                        w += na[v] * nb[perm[v]];
+                                    }
+                                    if (w < bestWords && w > 0) {
+                                        amalgams.push_back({w, sa, ra, pa, sb, pb, perm});
+                                    }
+                                } while (std::next_permutation(perm.begin(), perm.begin() + long(na.size())));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        std::stable_sort(amalgams.begin(), amalgams.end(), [](const Amalgam& x, const Amalgam& y) {
+            return x.words < y.words;
+        });
+        constexpr size_t AmalgamChecks = 24;
+        for (size_t i = 0; i < amalgams.size() && i < AmalgamChecks; ++i) {
+            const Amalgam& am = amalgams[i];
+            if (am.words >= bestWords) {
+                break;
+            }
+            Code code =
+                amalgamate(am.sa, table(am.sa, am.ra).code, am.pa, am.sb, table(am.sb, r - am.ra).code, am.pb, am.perm);
+            if (covers(shape, code, r)) {
+                bestWords = code.size();
+                kind = Kind::Amalgam;
+                amalgam = am.sa;
+                amalgamB = am.sb;
+                ra = am.ra;
+                rb = r - am.ra;
+                projected = std::move(code);
+                break;
+            }
         }
 
         // Matrix searches on the groups that could beat the best, smallest groups first.
@@ -340,6 +490,15 @@ namespace matrixgen {
                           "%s with a ternary match read as binary (2 -> %d)",
                           describe(Shape{shape.t + 1, shape.b - 1}, r).c_str(),
                           int(projectTo));
+            best.method = text;
+            break;
+        case Kind::Amalgam:
+            best.code = std::move(projected);
+            std::snprintf(text,
+                          sizeof text,
+                          "amalgamated direct sum %s + %s",
+                          describe(amalgam, ra).c_str(),
+                          describe(amalgamB, rb).c_str());
             best.method = text;
             break;
         case Kind::Golay:

@@ -6,6 +6,7 @@
 // - a direct sum of two smaller tables (radius 0 meaning all points of a part);
 // - the table of the same level with one more ternary match, that match read as a binary one;
 // - the ternary Golay codes;
+// - amalgamated direct sums of two smaller tables over one shared match, when they pass the check;
 // - codes of the matrix method found by local search on small groups.
 // Every search step has a fixed seed and a fixed number of steps, so the same program gives the same
 // tables on every run, and a run up to level n gives the same tables as the first n levels of a

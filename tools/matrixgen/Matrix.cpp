@@ -333,15 +333,9 @@ namespace matrixgen {
         std::vector<uint32_t> s;
         // The weight of the elements that only centre i covers: what removing it costs.
         std::vector<int64_t> loss(static_cast<size_t>(search.count), 0);
-        const auto owner = [&](uint32_t x) -> int32_t {
-            const uint32_t* bl = ballOf(x);
-            for (size_t j = 0; j < nb; ++j) {
-                if (at[bl[j]] >= 0) {
-                    return at[bl[j]];
-                }
-            }
-            return -1;
-        };
+        // The sum of the indices of the centres that cover an element: the one centre, when only one
+        // does.
+        std::vector<uint64_t> owners(n, 0);
         const auto place = [&](uint32_t c, int32_t index) {
             const uint32_t* bl = ballOf(c);
             for (size_t j = 0; j < nb; ++j) {
@@ -355,8 +349,9 @@ namespace matrixgen {
                     open.pop_back();
                     loss[size_t(index)] += int64_t(weight[y]);
                 } else if (before == 1) {
-                    loss[size_t(owner(y))] -= int64_t(weight[y]);
+                    loss[size_t(owners[y])] -= int64_t(weight[y]);
                 }
+                owners[y] += uint64_t(index);
             }
             at[c] = index;
         };
@@ -365,13 +360,14 @@ namespace matrixgen {
             const uint32_t* bl = ballOf(c);
             for (size_t j = 0; j < nb; ++j) {
                 const uint32_t y = bl[j];
+                owners[y] -= uint64_t(index);
                 const uint32_t after = --count[y];
                 if (after == 0) {
                     pos[y] = uint32_t(open.size());
                     open.push_back(y);
                     loss[size_t(index)] -= int64_t(weight[y]);
                 } else if (after == 1) {
-                    loss[size_t(owner(y))] += int64_t(weight[y]);
+                    loss[size_t(owners[y])] += int64_t(weight[y]);
                 }
             }
         };
@@ -389,6 +385,7 @@ namespace matrixgen {
         // Recounts everything for the current columns, keeping the centres and the weights.
         const auto recount = [&] {
             std::fill(count.begin(), count.end(), 0u);
+            std::fill(owners.begin(), owners.end(), 0u);
             std::fill(at.begin(), at.end(), -1);
             std::fill(loss.begin(), loss.end(), 0);
             open.clear();
@@ -482,7 +479,7 @@ namespace matrixgen {
                 std::fill(loss.begin(), loss.end(), 0);
                 for (uint32_t x = 0; x < n; ++x) {
                     if (count[x] == 1) {
-                        loss[size_t(owner(x))] += int64_t(weight[x]);
+                        loss[size_t(owners[x])] += int64_t(weight[x]);
                     }
                 }
             }
