@@ -9,40 +9,19 @@
 #include <array>
 #include <memory>
 
+#include "BenchPrompter.h"
 #include "engine/AChipFunc.h"
 #include "engine/AppContext.h"
 #include "engine/BetEntryState.h"
 #include "engine/Chip.h"
 #include "engine/ChipStream.h"
 #include "engine/OddsProvider.h"
-#include "engine/Prompter.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
     constexpr int64_t AllBets = 4782969;
-
-    class SilentPrompter : public Prompter
-    {
-    public:
-        Button message(const Message& msg) override
-        {
-            return (msg.buttons & No) ? No : Ok;
-        }
-        FileAnswer chooseFiles(const FileRequest&) override
-        {
-            return {};
-        }
-        QString chooseFolder(const QString&, const QString&, QObject*) override
-        {
-            return {};
-        }
-        bool openUrl(const QUrl&) override
-        {
-            return false;
-        }
-    };
 
     // Odds of a typical issue: favourites, even matches and long shots.
     class TypicalOdds : public TOddsProvider

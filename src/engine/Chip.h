@@ -1,7 +1,7 @@
 #pragma once
 
 // The working bet builder: the generators of the bet modes and the random compound. Shrinking
-// modes live in a source file of their own.
+// modes live in a source file of their own (ChipShrink.cpp).
 //
 // Most generators share one core (WriteBankerRows): every subset of the match positions decides,
 // position by position, which of two outcome sets a row takes there. Subsets are 14-bit numbers,
@@ -18,6 +18,7 @@
 #include "engine/OddsProvider.h"
 
 class TBetBlock;
+class TChipStream;
 
 class TChip : public TChipBase
 {
@@ -42,6 +43,17 @@ public:
     int64_t ProbabilityRange() override;
     int64_t PermuteConvert() override;
     int64_t FullPermutation() override;
+
+    // The matrix modes: the covering kind from BetSettings ("中14保12"/"中N保N-2" 2, "中14保11"/
+    // "中N保N-3" 3, anything else 1) and the rows of the compound's shape.
+    int64_t ShrinkMode() override;
+    // Appends to stream one record per row of the kind's covering table for the compound's shape
+    // (kept matches take all their outcomes). Returns rows x bets per row, or -1 with LastError.
+    int64_t MatrixShrinkRun(const QString& compound, TChipStream& stream, int kind, const QString& keepMask);
+    // The shrink commands on the current result list: kinds 1 to 20 cover greedily with that radius
+    // from bet `start`, kinds 100 to 200 reduce by the table of kind mod 100, any other kind does
+    // nothing and gives 0. Negative: failed or cancelled, the list unchanged.
+    int64_t Shrink(int kind, int start);
 
     QString RandomCompound() override;
     // The same from a given seed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "CancelAt.h"
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/ChipStream.h"
@@ -46,27 +47,6 @@ namespace {
         }
         return m;
     }
-
-    // A progress sink that presses Cancel at a given position.
-    class CancelAt : public ProgressSink
-    {
-    public:
-        explicit CancelAt(int64_t position)
-            : m_position(position)
-        {
-        }
-
-    protected:
-        void doSetPosition(int64_t value, bool) override
-        {
-            if (value >= m_position) {
-                StopFlag().store(true);
-            }
-        }
-
-    private:
-        int64_t m_position;
-    };
 
     class TransformTest : public ::testing::Test
     {

@@ -11,6 +11,9 @@
 #include <atomic>
 
 #include "TestContext.h"
+#include "engine/Chip.h"
+#include "engine/ChipBase.h"
+#include "engine/ChipStream.h"
 #include "engine/WorkThread.h"
 
 #include <gtest/gtest.h>
@@ -131,4 +134,28 @@ TEST_F(ProgressFormTest, WorkerRunClosesTheWindowAtItsEnd)
         });
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(t.ctx().hasProgress());
+}
+
+TEST_F(ProgressFormTest, ShrinkCommandShowsTheWindowAndBusyCursorOnlyWhileItRuns)
+{
+    t.ctx().createChipStreams();
+    TChipStream* list = CurrentResultStream();
+    ASSERT_NE(list, nullptr);
+    list->AddBet(u"(013)(013)(013)(013)3333333333");
+    ASSERT_TRUE(list->ExpandCompounds());
+
+    bool shownWhileRunning = false;
+    bool busyWhileRunning = false;
+    // Fires inside the loop's first progress step, which lets the window paint.
+    QTimer::singleShot(0, [&] {
+        shownWhileRunning = frmProgress()->isVisible();
+        busyWhileRunning = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    TChip chip;
+    EXPECT_GT(chip.Shrink(1, 0), 0);
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_TRUE(busyWhileRunning);
+    EXPECT_FALSE(frmProgress()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    frmProgressFree();
 }

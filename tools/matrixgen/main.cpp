@@ -1,0 +1,170 @@
+// matrixgen: builds the covering tables of the matrix shrinking modes.
+//
+//   matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]
+//       writes DIR/kvr.dll (radius 1), DIR/dpo.dll (radius 2) and DIR/muvu.dll (radius 3);
+//   matrixgen --check DIR [--levels N] [--threads T]
+//       builds the tables up to level N (matches with more than one slot) and compares them with the
+//       files in DIR; exit status 1 on any difference.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Build.h"
+#include "MatrixFile.h"
+
+using namespace matrixgen;
+
+namespace {
+
+    const char* const FileNames[MaxRadius + 1] = {nullptr, "kvr.dll", "dpo.dll", "muvu.dll"};
+
+    std::vector<FileEntry> entriesOf(const Builder& builder, int r)
+    {
+        std::vector<FileEntry> entries;
+        for (const Table* table : builder.tables(r)) {
+            entries.push_back({table->shape, rowsOf(table->shape, table->code)});
+        }
+        return entries;
+    }
+
+    void report(const Builder& builder, int levels, FILE* out)
+    {
+        for (int r = 1; r <= MaxRadius; ++r) {
+            int known = 0;
+            int met = 0;
+            uint64_t total = 0;
+            std::fprintf(out, "\n## radius %d (%s)\n\n", r, FileNames[r]);
+            std::fprintf(out, "| ternary | binary | key | rows | lower bound | best known | method |\n");
+            std::fprintf(out, "|---|---|---|---|---|---|---|\n");
+            for (const Table* table : builder.tables(r)) {
+                const uint64_t bound = knownBound(table->shape, r);
+                const uint64_t rows = table->code.size();
+                total += rows;
+                char target[32] = "";
+                if (bound > 0) {
+                    ++known;
+                    met += rows <= bound;
+                    std::snprintf(target,
+                                  sizeof target,
+                                  "%llu%s",
+                                  static_cast<unsigned long long>(bound),
+                                  rows <= bound ? "" : " (missed)");
+                }
+                std::fprintf(out,
+                             "| %d | %d | %d | %llu | %llu | %s | %s |\n",
+                             table->shape.t,
+                             table->shape.b,
+                             table->shape.key(),
+                             static_cast<unsigned long long>(rows),
+                             static_cast<unsigned long long>(sphereBound(table->shape, r)),
+                             target,
+                             table->method.c_str());
+            }
+            std::fprintf(out,
+                         "\nradius %d, levels 1-%d: %llu rows in all; %d of %d shapes with a best-known size meet it\n",
+                         r,
+                         levels,
+                         static_cast<unsigned long long>(total),
+                         met,
+                         known);
+        }
+    }
+
+    int usage()
+    {
+        std::fprintf(stderr,
+                     "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
+                     "       matrixgen --check DIR [--levels N] [--threads T]\n");
+        return 2;
+    }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out;
+    std::string check;
+    std::string reportPath;
+    Builder::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--out" && hasValue) {
+            out = argv[++i];
+        } else if (arg == "--check" && hasValue) {
+            check = argv[++i];
+        } else if (arg == "--levels" && hasValue) {
+            options.maxLevel = std::atoi(argv[++i]);
+        } else if (arg == "--threads" && hasValue) {
+            options.threads = std::atoi(argv[++i]);
+        } else if (arg == "--report" && hasValue) {
+            reportPath = argv[++i];
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else {
+            return usage();
+        }
+    }
+    if (out.empty() == check.empty() || options.maxLevel < 1 || options.maxLevel > MaxLevel) {
+        return usage();
+    }
+    if (!out.empty() && options.maxLevel != MaxLevel) {
+        std::fprintf(stderr, "matrixgen: the files need every level\n");
+        return 2;
+    }
+
+    Builder builder(options);
+    try {
+        builder.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "matrixgen: %s\n", e.what());
+        return 1;
+    }
+
+    if (!out.empty()) {
+        for (int r = 1; r <= MaxRadius; ++r) {
+            const std::string path = out + "/" + FileNames[r];
+            if (!writeFile(path, fileBytes(r, entriesOf(builder, r)))) {
+                std::fprintf(stderr, "matrixgen: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+        if (!reportPath.empty()) {
+            FILE* f = std::fopen(reportPath.c_str(), "w");
+            if (!f) {
+                std::fprintf(stderr, "matrixgen: cannot write %s\n", reportPath.c_str());
+                return 1;
+            }
+            report(builder, options.maxLevel, f);
+            std::fclose(f);
+        }
+        return 0;
+    }
+
+    int differences = 0;
+    for (int r = 1; r <= MaxRadius; ++r) {
+        const std::string path = check + "/" + FileNames[r];
+        std::vector<uint8_t> bytes;
+        if (!readFile(path, bytes)) {
+            std::fprintf(stderr, "matrixgen: cannot read %s\n", path.c_str());
+            return 1;
+        }
+        for (const FileEntry& entry : entriesOf(builder, r)) {
+            std::vector<uint32_t> rows;
+            if (!readRows(bytes, entry.shape.key(), rows) || rows != entry.rows) {
+                std::fprintf(stderr,
+                             "matrixgen: %s differs for %d ternary and %d binary matches\n",
+                             path.c_str(),
+                             entry.shape.t,
+                             entry.shape.b);
+                ++differences;
+            }
+        }
+    }
+    std::printf("%d difference(s) up to level %d\n", differences, options.maxLevel);
+    return differences == 0 ? 0 : 1;
+}
