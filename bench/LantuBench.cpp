@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPrompter.h"
 #include "data/ExtIniFile.h"
 #include "engine/AChipFunc.h"
 #include "engine/AppContext.h"
@@ -30,7 +31,6 @@
 #include "engine/PackedLine.h"
 #include "engine/PlainFilterFactory.h"
 #include "engine/Progress.h"
-#include "engine/Prompter.h"
 #include "engine/SupFilter.h"
 
 #include <sys/resource.h>
@@ -100,25 +100,14 @@ namespace {
         }
     };
 
-    class ConsolePrompter : public Prompter
+    // Answers like the silent one, and says on stderr what it was asked.
+    class ConsolePrompter : public SilentPrompter
     {
     public:
         Button message(const Message& msg) override
         {
             std::fprintf(stderr, "%s\n", qPrintable(msg.text));
-            return (msg.buttons & No) ? No : Ok;
-        }
-        FileAnswer chooseFiles(const FileRequest&) override
-        {
-            return {};
-        }
-        QString chooseFolder(const QString&, const QString&, QObject*) override
-        {
-            return {};
-        }
-        bool openUrl(const QUrl&) override
-        {
-            return false;
+            return SilentPrompter::message(msg);
         }
     };
 

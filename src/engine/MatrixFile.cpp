@@ -1,12 +1,13 @@
 #include "engine/MatrixFile.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
     uint32_t get32(const uchar* p)
     {
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        return qFromLittleEndian<uint32_t>(p);
     }
 
 } // namespace
