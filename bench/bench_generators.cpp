@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "BenchOdds.h"
 #include "BenchPrompter.h"
 #include "engine/AChipFunc.h"
 #include "engine/AppContext.h"
@@ -29,28 +30,11 @@ namespace {
     public:
         TIssueOdds GetIssueOdds(const QString&) const override
         {
-            static constexpr std::array<std::array<const char*, 3>, 14> Odds = {{
-                {"1.45", "4.10", "6.50"},
-                {"2.10", "3.20", "3.40"},
-                {"2.85", "3.05", "2.50"},
-                {"1.18", "6.50", "13.00"},
-                {"3.60", "3.40", "2.00"},
-                {"2.30", "3.10", "3.10"},
-                {"1.72", "3.60", "4.60"},
-                {"5.50", "4.00", "1.55"},
-                {"2.00", "3.30", "3.60"},
-                {"2.45", "3.00", "2.90"},
-                {"1.30", "5.25", "9.00"},
-                {"3.10", "3.25", "2.25"},
-                {"1.95", "3.40", "3.75"},
-                {"2.60", "3.10", "2.70"},
-            }};
             TIssueOdds odds;
+            odds.Table = typicalOdds();
             for (size_t k = 0; k < odds.Table.size(); ++k) {
                 for (size_t j = 0; j < 3; ++j) {
-                    const QString value = QString::fromLatin1(Odds[k][j]);
-                    odds.Table[k].Odds[j] = *Currency::parse(value);
-                    odds.Text += value + u'#';
+                    odds.Text += QString::fromLatin1(TypicalOddsTexts[k][j]) + u'#';
                 }
             }
             odds.Empty = false;

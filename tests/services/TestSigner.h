@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <openssl/evp.h>
+#include <openssl/x509.h>
 
 class TestSigner
 {
@@ -31,6 +32,15 @@ public:
         size_t size = sizeof(raw);
         EVP_PKEY_get_raw_public_key(m_key, raw, &size);
         return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), qsizetype(size)).toBase64());
+    }
+    // Base64 of the DER form of the public key, which the setting also accepts.
+    QString publicKeyDer() const
+    {
+        unsigned char* der = nullptr;
+        const int size = i2d_PUBKEY(m_key, &der);
+        const QByteArray bytes(reinterpret_cast<const char*>(der), size);
+        OPENSSL_free(der);
+        return QString::fromLatin1(bytes.toBase64());
     }
     QByteArray sign(const QByteArray& data) const
     {
