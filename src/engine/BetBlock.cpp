@@ -34,46 +34,18 @@ void TBetBlock::grow(int64_t needed)
 
 int64_t TBetBlock::AppendExpanded(const TBinChipF& line)
 {
-    int positions[kMatches];
-    int compound = 0;
+    // Counted first, so the room is reserved before anything is written.
     int64_t n = 1;
     for (int k = 0; k < kMatches; ++k) {
         const uint8_t mask = line[k] & 0x0F;
         if (line[k] != 0 && mask == 0) {
             return 0; // no outcome the game knows: the line stands for no bet
         }
-        if (mask & (mask - 1)) {
-            positions[compound++] = k;
+        if (mask != 0) {
             n *= std::popcount(unsigned(mask));
         }
     }
-    uint8_t* out = Room(n);
-    std::memcpy(out, line.data(), LineSize);
-    for (int c = 0; c < compound; ++c) {
-        const int k = positions[c];
-        const uint8_t mask = line[k] & 0x0F;
-        out[k] = mask & uint8_t(-mask); // lowest outcome first
-    }
-    // The bets of the later positions form a block that is copied once per outcome of the position
-    // before, so the first position changes slowest.
-    int64_t block = 1;
-    for (int c = compound - 1; c >= 0; --c) {
-        const int k = positions[c];
-        const uint8_t mask = line[k] & 0x0F;
-        uint8_t rest = mask & uint8_t(mask - 1);
-        int64_t copies = 1;
-        while (rest) {
-            const uint8_t bit = rest & uint8_t(-rest);
-            rest &= rest - 1;
-            uint8_t* dst = out + copies * block * LineSize;
-            std::memcpy(dst, out, size_t(block) * LineSize);
-            for (int64_t r = 0; r < block; ++r) {
-                dst[r * LineSize + k] = bit;
-            }
-            ++copies;
-        }
-        block *= copies;
-    }
+    TChipStream::ExpandLineInto(line.data(), Room(n), 0, kMatches);
     m_count += n;
     return n;
 }

@@ -45,6 +45,28 @@ namespace {
         int max = 0;
     };
 
+    using RangeParser = bool (*)(QStringView text, int maxChars, int& min, int& max);
+
+    // The groups of settings "pattern:min-max;...": fill(pattern, group) reads the pattern. False
+    // when an item has no colon or a bad range.
+    template <typename Fill>
+    bool parseGroups(const QString& settings, RangeParser parseRange, std::vector<GroupRange>& groups, Fill fill)
+    {
+        for (const QString& item : settings.split(u';')) {
+            if (item.trimmed().isEmpty()) {
+                continue;
+            }
+            const qsizetype colon = item.indexOf(u':');
+            GroupRange g;
+            if (colon < 0 || !parseRange(QStringView(item).mid(colon + 1), 10, g.min, g.max)) {
+                return false;
+            }
+            fill(QStringView(item).left(colon), g);
+            groups.push_back(g);
+        }
+        return true;
+    }
+
 } // namespace
 
 int64_t TChip::FullPermutation()
@@ -71,23 +93,17 @@ int64_t TChip::BankerDrag()
         low += Entry().unselCount;
         high += Entry().unselCount;
     } else {
-        const QStringList items = BetSettings.split(u';');
-        for (const QString& item : items) {
-            if (item.trimmed().isEmpty()) {
-                continue;
-            }
-            const qsizetype colon = item.indexOf(u':');
-            GroupRange g;
-            if (colon < 0 || !ParseRange(QStringView(item).mid(colon + 1), 10, g.min, g.max)) {
-                LastError = SettingsErrorText();
-                return -1;
-            }
-            TMatchFlags flags{};
-            TLotFuncBase::FlagStrToFlags(QStringView(item).left(colon), flags);
-            for (int k = 0; k < kPositions; ++k) {
-                g.bits |= flags[size_t(k)] ? 1u << k : 0u;
-            }
-            groups.push_back(g);
+        const bool parsed =
+            parseGroups(BetSettings, &TChip::ParseRange, groups, [](QStringView pattern, GroupRange& g) {
+                TMatchFlags flags{};
+                TLotFuncBase::FlagStrToFlags(pattern, flags);
+                for (int k = 0; k < kPositions; ++k) {
+                    g.bits |= flags[size_t(k)] ? 1u << k : 0u;
+                }
+            });
+        if (!parsed) {
+            LastError = SettingsErrorText();
+            return -1;
         }
         if (groups.empty()) {
             return 0;
@@ -354,32 +370,25 @@ namespace {
 int64_t TChip::Stacking()
 {
     std::vector<GroupRange> groups;
-    const QStringList items = BetSettings.split(u';');
-    for (const QString& item : items) {
-        if (item.trimmed().isEmpty()) {
-            continue;
-        }
-        const qsizetype colon = item.indexOf(u':');
-        GroupRange g;
-        if (colon < 0 || !ParseRange(QStringView(item).mid(colon + 1), 10, g.min, g.max)) {
-            LastError = SettingsErrorText();
-            return -1;
-        }
-        // Character 3k + l of the pattern puts the l-th outcome of match k + 1, as the user wrote
-        // it, into the group.
-        const QStringView pattern = QStringView(item).left(colon);
-        TBinChipF masks{};
-        for (int k = 0; k < kPositions; ++k) {
-            const QString matchItem = MatchItems.value(k);
-            for (int l = 0; l < 3; ++l) {
-                const qsizetype at = 3 * k + l;
-                if (at < pattern.size() && pattern[at] == u'Y' && l < matchItem.size()) {
-                    masks[size_t(k)] |= charMask(matchItem[l]);
+    // Character 3k + l of the pattern puts the l-th outcome of match k + 1, as the user wrote it,
+    // into the group.
+    const bool parsed =
+        parseGroups(BetSettings, &TChip::ParseRange, groups, [this](QStringView pattern, GroupRange& g) {
+            TBinChipF masks{};
+            for (int k = 0; k < kPositions; ++k) {
+                const QString matchItem = MatchItems.value(k);
+                for (int l = 0; l < 3; ++l) {
+                    const qsizetype at = 3 * k + l;
+                    if (at < pattern.size() && pattern[at] == u'Y' && l < matchItem.size()) {
+                        masks[size_t(k)] |= charMask(matchItem[l]);
+                    }
                 }
             }
-        }
-        g.packed = PackedLine::fromMasks(masks);
-        groups.push_back(g);
+            g.packed = PackedLine::fromMasks(masks);
+        });
+    if (!parsed) {
+        LastError = SettingsErrorText();
+        return -1;
     }
 
     TBetBlock block;

@@ -79,6 +79,10 @@ public:
     // Every record as its single bets, in record order; then CompoundCount 0 and TotalBets =
     // RecordCount. Nothing when CompoundCount is 0. False (list unchanged) when it would not fit.
     bool ExpandCompounds();
+    // Writes the single bets of line into out (room for BetCount(line) lines), splitting the
+    // positions from `first` to `limit` - 1, positions left to right, outcomes in ascending order.
+    // Returns how many; 0 when a position holds no outcome the game knows.
+    static int64_t ExpandLineInto(const uint8_t* line, uint8_t* out, int first, int limit);
     // Appends the single bets of line to a, splitting only the first matchCount positions (14 for 0).
     static void ExpandToArray(const TBinChipF& line, TArrBinChipF& a, int matchCount);
     // The single bet texts of compact texts, first bracket group first. False when Cancel ended it.

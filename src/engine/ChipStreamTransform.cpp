@@ -20,47 +20,6 @@ namespace {
     constexpr int kMatches = 14;
     constexpr int kLine = TChipStreamBase::LineSize;
 
-    // Writes the single bets of line into out (room for BetCount(line) lines), splitting the
-    // positions from `first` to `limit` - 1; returns the number written. Built by doubling: the bets
-    // of the later positions form a block that is copied once per outcome of the position before.
-    int64_t expandInto(const uint8_t* line, uint8_t* out, int first, int limit)
-    {
-        int positions[kMatches];
-        int compound = 0;
-        std::memcpy(out, line, kLine);
-        for (int k = first; k < limit; ++k) {
-            const uint8_t mask = line[k] & 0x0F;
-            if (line[k] != 0 && mask == 0) {
-                return 0; // no outcome the game knows: the line stands for no bet
-            }
-            if (mask & (mask - 1)) {
-                positions[compound++] = k;
-                out[k] = mask & uint8_t(-mask); // lowest outcome first
-            } else if (line[k] != 0) {
-                out[k] = mask;
-            }
-        }
-        int64_t block = 1;
-        for (int c = compound - 1; c >= 0; --c) {
-            const int k = positions[c];
-            const uint8_t mask = line[k] & 0x0F;
-            uint8_t rest = mask & uint8_t(mask - 1); // the outcomes after the lowest
-            int64_t copies = 1;
-            while (rest) {
-                const uint8_t bit = rest & uint8_t(-rest);
-                rest &= rest - 1;
-                uint8_t* dst = out + copies * block * kLine;
-                std::memcpy(dst, out, size_t(block) * kLine);
-                for (int64_t r = 0; r < block; ++r) {
-                    dst[r * kLine + k] = bit;
-                }
-                ++copies;
-            }
-            block *= copies;
-        }
-        return block;
-    }
-
     int64_t betCountFrom(const uint8_t* line, int first, int limit)
     {
         int64_t n = 1;
@@ -105,6 +64,46 @@ namespace {
 
 } // namespace
 
+// Built by doubling: the bets of the later positions form a block that is copied once per outcome
+// of the position before.
+int64_t TChipStream::ExpandLineInto(const uint8_t* line, uint8_t* out, int first, int limit)
+{
+    int positions[kMatches];
+    int compound = 0;
+    std::memcpy(out, line, kLine);
+    for (int k = first; k < limit; ++k) {
+        const uint8_t mask = line[k] & 0x0F;
+        if (line[k] != 0 && mask == 0) {
+            return 0; // no outcome the game knows: the line stands for no bet
+        }
+        if (mask & (mask - 1)) {
+            positions[compound++] = k;
+            out[k] = mask & uint8_t(-mask); // lowest outcome first
+        } else if (line[k] != 0) {
+            out[k] = mask;
+        }
+    }
+    int64_t block = 1;
+    for (int c = compound - 1; c >= 0; --c) {
+        const int k = positions[c];
+        const uint8_t mask = line[k] & 0x0F;
+        uint8_t rest = mask & uint8_t(mask - 1); // the outcomes after the lowest
+        int64_t copies = 1;
+        while (rest) {
+            const uint8_t bit = rest & uint8_t(-rest);
+            rest &= rest - 1;
+            uint8_t* dst = out + copies * block * kLine;
+            std::memcpy(dst, out, size_t(block) * kLine);
+            for (int64_t r = 0; r < block; ++r) {
+                dst[r * kLine + k] = bit;
+            }
+            ++copies;
+        }
+        block *= copies;
+    }
+    return block;
+}
+
 void TChipStream::ExpandRecord(const TBinChipF& line, int depth)
 {
     const int first = std::clamp(depth - 1, 0, kMatches);
@@ -113,7 +112,7 @@ void TChipStream::ExpandRecord(const TBinChipF& line, int depth)
         return;
     }
     std::vector<uint8_t> bets(size_t(n) * kLine);
-    expandInto(line.data(), bets.data(), first, kMatches);
+    ExpandLineInto(line.data(), bets.data(), first, kMatches);
     ReserveRecords(RecordCount() + n);
     for (int64_t i = 0; i < n; ++i) {
         TBinChipF bet;
@@ -144,7 +143,7 @@ bool TChipStream::ExpandCompounds()
     }
     uint8_t* out = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
     for (int64_t i = 0; i < records; ++i) {
-        out += expandInto(RecordData(i), out, 0, kMatches) * kLine;
+        out += ExpandLineInto(RecordData(i), out, 0, kMatches) * kLine;
     }
     return TakeRecords(std::move(block), total, 0, total);
 }
@@ -158,7 +157,7 @@ void TChipStream::ExpandToArray(const TBinChipF& line, TArrBinChipF& a, int matc
     }
     const size_t start = a.size();
     a.resize(start + size_t(n));
-    expandInto(line.data(), a[start].data(), 0, limit);
+    ExpandLineInto(line.data(), a[start].data(), 0, limit);
 }
 
 namespace {

@@ -48,6 +48,15 @@ QString TQmRegistry::ReadString(const QString& key, const QString& valueName, co
     return value.isEmpty() ? defaultValue : value;
 }
 
+std::unique_ptr<QLockFile> TQmRegistry::lockFile(QString* error) const
+{
+    auto lock = CreateMutexOrWait(RegistryName, m_folder, error);
+    if (!lock || !ensureFile(error)) {
+        return nullptr;
+    }
+    return lock;
+}
+
 bool TQmRegistry::ensureFile(QString* error) const
 {
     if (!QDir().mkpath(m_folder)) {
@@ -75,15 +84,8 @@ bool TQmRegistry::ensureFile(QString* error) const
 
 bool TQmRegistry::WriteString(const QString& key, const QString& valueName, const QString& value, QString* error)
 {
-    QString lockError;
-    const auto lock = CreateMutexOrWait(RegistryName, m_folder, &lockError);
+    const auto lock = lockFile(error);
     if (!lock) {
-        if (error) {
-            *error = lockError;
-        }
-        return false;
-    }
-    if (!ensureFile(error)) {
         return false;
     }
     TExtIniFile ini(m_fileName);
@@ -105,15 +107,8 @@ QString TQmRegistry::ReadOrCreate(const QString& key,
     if (!existing.isEmpty()) {
         return existing;
     }
-    QString lockError;
-    const auto lock = CreateMutexOrWait(RegistryName, m_folder, &lockError);
+    const auto lock = lockFile(error);
     if (!lock) {
-        if (error) {
-            *error = lockError;
-        }
-        return QString();
-    }
-    if (!ensureFile(error)) {
         return QString();
     }
     TExtIniFile ini(m_fileName);
@@ -134,15 +129,8 @@ QString TQmRegistry::ReadOrCreate(const QString& key,
 
 QString TQmRegistry::StoreSeed(QString* error)
 {
-    QString lockError;
-    const auto lock = CreateMutexOrWait(RegistryName, m_folder, &lockError);
+    const auto lock = lockFile(error);
     if (!lock) {
-        if (error) {
-            *error = lockError;
-        }
-        return QString();
-    }
-    if (!ensureFile(error)) {
         return QString();
     }
     TExtIniFile ini(m_fileName);

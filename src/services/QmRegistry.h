@@ -16,6 +16,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 class TQmRegistry
 {
@@ -43,6 +46,8 @@ public:
     static QString SectionOf(const QString& key);
 
 private:
+    // The registry's lock, with the file made when missing; null with the reason in *error.
+    std::unique_ptr<QLockFile> lockFile(QString* error) const;
     bool ensureFile(QString* error) const;
 
     QString m_folder;
