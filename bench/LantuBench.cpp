@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "BenchPrompter.h"
-#include "data/ExtIniFile.h"
-#include "engine/AChipFunc.h"
-#include "engine/AppContext.h"
-#include "engine/BetView.h"
-#include "engine/ChipStream.h"
-#include "engine/ExecuteFilter.h"
-#include "engine/FilterFactoryBase.h"
-#include "engine/PackedLine.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/Progress.h"
-#include "engine/SupFilter.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Progress.h"
+#include "engine/filter/ExecuteFilter.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
+#include "engine/model/PackedLine.h"
+#include "engine/stream/ChipStream.h"
 
 #include <sys/resource.h>
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/LotChip.h"
-#include "engine/PackedLine.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/SupFilter.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CurrentBet.h"
+#include "engine/model/LotChip.h"
+#include "engine/model/PackedLine.h"
 
 #include <benchmark/benchmark.h>
 

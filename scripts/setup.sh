@@ -12,7 +12,7 @@ PACKAGES=(
     libsqlcipher-dev sqlcipher
     libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-noto-cjk xvfb xauth
+    fonts-noto-cjk xvfb xauth clang-format
 )
 
 missing=()

@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include "engine/AppContext.h"
-#include "engine/AppInfo.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/AppInfo.h"
 #include "services/AsyncCall.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/ProgressForm.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/Database.h"
-#include "data/LotteryInit.h"
+#include "engine/base/LotteryState.h"
 
 struct TLotIssueInfo
 {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 
 #include <archive.h>
 #include <archive_entry.h>

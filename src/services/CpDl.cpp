@@ -5,8 +5,8 @@
 #include <QNetworkProxyQuery>
 #include <QUrl>
 
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/ServerConfig.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 // The key functions are declared only for builds with the codec, which SQLCipher always is.
 #define SQLITE_HAS_CODEC 1
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/DBIniFile.h"
 
 #include <sqlcipher/sqlite3.h>

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "engine/AppContext.h"
-#include "engine/Prompter.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/Prompter.h"
 #include "services/AppPath.h"
 #include "services/DBIniFile.h"
 #include "services/QmUtils.h"

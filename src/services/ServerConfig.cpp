@@ -1,7 +1,7 @@
 #include "services/ServerConfig.h"
 
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/QmDialogs.h"
 
 namespace {

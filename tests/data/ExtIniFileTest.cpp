@@ -1,4 +1,4 @@
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 
 #include <QTemporaryDir>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
 

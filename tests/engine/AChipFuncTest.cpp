@@ -1,9 +1,9 @@
-#include "engine/AChipFunc.h"
+#include "engine/model/AChipFunc.h"
 
 #include <QRandomGenerator>
 
-#include "engine/CurLotDef.h"
-#include "engine/PackedLine.h"
+#include "engine/model/CurLotDef.h"
+#include "engine/model/PackedLine.h"
 
 #include <gtest/gtest.h>
 

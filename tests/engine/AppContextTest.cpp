@@ -1,4 +1,4 @@
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

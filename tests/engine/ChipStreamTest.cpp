@@ -1,14 +1,14 @@
 // The bet stream: header and counting, record edits and bounds, the binary bet file, the
 // dispatch by extension and the global streams.
 
-#include "engine/ChipStream.h"
+#include "engine/stream/ChipStream.h"
 
 #include <QDir>
 
 #include <functional>
 
 #include "ChipStreamTestUtil.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>

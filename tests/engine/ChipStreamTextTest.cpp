@@ -4,10 +4,10 @@
 #include <QDateTime>
 
 #include "ChipStreamTestUtil.h"
-#include "engine/AppContext.h"
-#include "engine/BetEntryState.h"
-#include "engine/ChipStream.h"
-#include "engine/Gbk.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/Gbk.h"
+#include "engine/stream/ChipStream.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +248,15 @@ TEST_F(ChipStreamTextTest, ReportLayout)
     info.time = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
     const QString header = QStringLiteral("\r\n[本期对阵及用户投注情况]\r\n[01] A VS B\t3\r\n");
     const QString file = tc.path(QStringLiteral("report.txt"));
-    EXPECT_EQ(s.ExportReport(file, 3, true, header, QStringLiteral("-"), 4, 2, 2, info), 12);
+    TReportLayout layout;
+    layout.SingleCols = 3;
+    layout.ShowNumbers = true;
+    layout.HeaderText = header;
+    layout.Separator = QStringLiteral("-");
+    layout.GroupWidth = 4;
+    layout.BlockRows = 2;
+    layout.CompoundCols = 2;
+    EXPECT_EQ(s.ExportReport(file, layout, info), 12);
 
     const QStringList expected = {
         QStringLiteral("以下投注结果由《澜途》软件提供"),
@@ -294,7 +302,11 @@ TEST_F(ChipStreamTextTest, ReportTakesTheBetEntryAndGuardsAZeroBetCount)
     TChipStream s;
     s.AddBet(u"33333333333333");
     const QString file = tc.path(QStringLiteral("zero.txt"));
-    EXPECT_EQ(s.ExportReport(file, 1, false, QString(), QString(), 4, 5, 1), 1);
+    TReportLayout layout;
+    layout.ShowNumbers = false;
+    layout.GroupWidth = 4;
+    layout.BlockRows = 5;
+    EXPECT_EQ(s.ExportReport(file, layout), 1);
     const QStringList lines = gbkLines(readFile(file));
     EXPECT_TRUE(lines.contains(QStringLiteral("彩票名称：澜途  第2024123期")));
     EXPECT_TRUE(lines.contains(QStringLiteral("处 理 前：0 注")));
@@ -338,15 +350,15 @@ TEST_F(ChipStreamTextTest, ReportReadsBackAsTheSameBets)
         SCOPED_TRACE(testing::Message() << c.singleCols << " single columns, " << c.compoundCols
                                         << " compound columns, separator '" << c.separator << "'");
         const QString file = tc.path(QStringLiteral("round.txt"));
-        ASSERT_EQ(s.ExportReport(file,
-                                 c.singleCols,
-                                 c.numbers,
-                                 QStringLiteral("[01] A VS B\t3"),
-                                 QString::fromLatin1(c.separator),
-                                 4,
-                                 2,
-                                 c.compoundCols),
-                  28);
+        TReportLayout layout;
+        layout.SingleCols = c.singleCols;
+        layout.ShowNumbers = c.numbers;
+        layout.HeaderText = QStringLiteral("[01] A VS B\t3");
+        layout.Separator = QString::fromLatin1(c.separator);
+        layout.GroupWidth = 4;
+        layout.BlockRows = 2;
+        layout.CompoundCols = c.compoundCols;
+        ASSERT_EQ(s.ExportReport(file, layout), 28);
         TChipStream back;
         ASSERT_TRUE(back.LoadBets(file)) << back.ErrorString().toStdString();
         EXPECT_EQ(texts(back), singleTexts + compoundTexts);

@@ -6,8 +6,8 @@
 #include "CancelAt.h"
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/ChipStream.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 

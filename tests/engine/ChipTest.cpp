@@ -4,10 +4,10 @@
 #include <QJsonObject>
 
 #include "ChipTestFixture.h"
-#include "data/ExtIniFile.h"
-#include "engine/AChipFunc.h"
-#include "engine/ChipBase.h"
-#include "engine/Gbk.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/build/ChipBase.h"
+#include "engine/model/AChipFunc.h"
 
 #include <gtest/gtest.h>
 

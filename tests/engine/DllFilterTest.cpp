@@ -1,4 +1,4 @@
-#include "engine/DllFilter.h"
+#include "engine/filter/DllFilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
-#include "engine/BetEntryState.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/DllFilterHost.h"
-#include "engine/DllLoadList.h"
-#include "engine/Gbk.h"
-#include "engine/PlainFilterFactory.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/filter/DllFilterHost.h"
+#include "engine/filter/DllLoadList.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CurrentBet.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

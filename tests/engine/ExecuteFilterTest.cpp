@@ -1,4 +1,4 @@
-#include "engine/ExecuteFilter.h"
+#include "engine/filter/ExecuteFilter.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -8,15 +8,15 @@
 
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/BetView.h"
-#include "engine/ChipStream.h"
-#include "engine/FilterFactoryBase.h"
-#include "engine/FilterRun.h"
-#include "engine/PackedLine.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/Progress.h"
-#include "engine/SupFilter.h"
-#include "engine/UnDoList.h"
+#include "engine/base/Progress.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/FilterRun.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/BetView.h"
+#include "engine/model/PackedLine.h"
+#include "engine/stream/ChipStream.h"
+#include "engine/stream/UnDoList.h"
 
 #include <gtest/gtest.h>
 

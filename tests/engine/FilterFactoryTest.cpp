@@ -6,15 +6,15 @@
 #include <atomic>
 
 #include "TestContext.h"
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/FilterFactoryBase.h"
-#include "engine/Gbk.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/SupFilter.h"
-#include "engine/UnknownFilter.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/filter/UnknownFilter.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CurrentBet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Filter.h"
+#include "engine/filter/Filter.h"
 
 #include <QString>
 
@@ -6,10 +6,10 @@
 #include <random>
 #include <thread>
 
-#include "engine/AChipFunc.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/SupFilter.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CurrentBet.h"
 
 #include <gtest/gtest.h>
 

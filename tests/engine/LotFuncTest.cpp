@@ -1,9 +1,9 @@
-#include "engine/LotFunc.h"
+#include "engine/model/LotFunc.h"
 
 #include <random>
 
-#include "engine/AChipFunc.h"
-#include "engine/SupLotFunc.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/SupLotFunc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/UnDoList.h"
+#include "engine/stream/UnDoList.h"
 
 #include <QFileInfo>
 
 #include "TestContext.h"
-#include "engine/AppContext.h"
-#include "engine/ChipStream.h"
+#include "engine/base/AppContext.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/AsyncCall.h"
 #include "services/QmDown.h"
 #include "services/QmHttp.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ScriptedPrompter.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 class TestContext
 {

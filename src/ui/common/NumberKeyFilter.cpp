@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "engine/ShareFunc.h"
+#include "engine/base/ShareFunc.h"
 
 void NumberKeyFilter::install(QLineEdit* edit)
 {

@@ -5,7 +5,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "engine/AppInfo.h"
+#include "engine/base/AppInfo.h"
 
 TfrmMain::TfrmMain(QWidget* parent)
     : TfrmFileBase(parent,

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "TestContext.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/ShareFunc.h"
 #include "ui/common/BaseForm.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/NumberKeyFilter.h"

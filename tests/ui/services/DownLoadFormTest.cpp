@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "data/ExtIniFile.h"
-#include "engine/Gbk.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "services/HttpDownloader.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
