@@ -37,11 +37,11 @@ TfraOddsGrid::TfraOddsGrid(QWidget* parent)
 {
     setObjectName(QStringLiteral("fraBet"));
     auto* caption = new QLabel(QStringLiteral("胜负赔率"), this);
-    m_sgPL = new QTableWidget(CurLotDef::MatchCount, 1 + OddsColumns, this);
+    // Like a string grid: the first row and the first column are fixed cells.
+    m_sgPL = new QTableWidget(1 + CurLotDef::MatchCount, 1 + OddsColumns, this);
     m_sgPL->setObjectName(QStringLiteral("sgPL"));
     m_sgPL->setToolTip(QStringLiteral("请输入各场比赛的赔率"));
-    m_sgPL->setHorizontalHeaderLabels(
-        {QStringLiteral("         对阵表"), QStringLiteral(" 主胜"), QStringLiteral("  平"), QStringLiteral(" 客胜")});
+    m_sgPL->horizontalHeader()->hide();
     m_sgPL->verticalHeader()->hide();
     m_sgPL->verticalHeader()->setDefaultSectionSize(22);
     m_sgPL->setColumnWidth(0, 200);
@@ -50,16 +50,25 @@ TfraOddsGrid::TfraOddsGrid(QWidget* parent)
     m_sgPL->setItemDelegate(new OddsDelegate(m_sgPL));
     m_sgPL->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_sgPL->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int r = 0; r < CurLotDef::MatchCount; ++r) {
-        auto* team = new QTableWidgetItem;
-        team->setFlags(Qt::ItemIsEnabled);
-        m_sgPL->setItem(r, 0, team);
-        for (int c = 1; c <= OddsColumns; ++c) {
+    const QBrush fixed = palette().brush(QPalette::Button);
+    const QString heads[] = {
+        QStringLiteral("         对阵表"), QStringLiteral(" 主胜"), QStringLiteral("  平"), QStringLiteral(" 客胜")};
+    for (int r = 0; r <= CurLotDef::MatchCount; ++r) {
+        for (int c = 0; c <= OddsColumns; ++c) {
             auto* cell = new QTableWidgetItem;
-            cell->setTextAlignment(Qt::AlignCenter);
+            if (r == 0 || c == 0) {
+                cell->setFlags(Qt::ItemIsEnabled);
+                cell->setBackground(fixed);
+            } else {
+                cell->setTextAlignment(Qt::AlignCenter);
+            }
+            if (r == 0) {
+                cell->setText(heads[c]);
+            }
             m_sgPL->setItem(r, c, cell);
         }
     }
+    m_sgPL->setCurrentCell(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption);
@@ -87,14 +96,14 @@ void TfraOddsGrid::RefreshTeams(const QString& issue)
         } else {
             text = QStringLiteral("%1 主队 VS 客队").arg(k + 1);
         }
-        m_sgPL->item(k, 0)->setText(text);
+        m_sgPL->item(k + 1, 0)->setText(text);
     }
 }
 
 QString TfraOddsGrid::GetOddsText() const
 {
     QString text;
-    for (int r = 0; r < CurLotDef::MatchCount; ++r) {
+    for (int r = 1; r <= CurLotDef::MatchCount; ++r) {
         for (int c = 1; c <= OddsColumns; ++c) {
             text += m_sgPL->item(r, c)->text().trimmed() + u'#';
         }
@@ -106,7 +115,7 @@ void TfraOddsGrid::SetOddsText(const QString& text)
 {
     qsizetype pos = 0;
     bool ended = false;
-    for (int r = 0; r < CurLotDef::MatchCount; ++r) {
+    for (int r = 1; r <= CurLotDef::MatchCount; ++r) {
         for (int c = 1; c <= OddsColumns; ++c) {
             QString value;
             if (!ended) {

@@ -359,12 +359,12 @@ TEST_F(LotteryDataFormTest, OddsAreLoadedSavedAndTaken)
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(child<QTabWidget>(form, QStringLiteral("pageData"))->currentIndex(), TfrmLotteryData::PageOdds);
         auto* grid = child<QTableWidget>(form, QStringLiteral("sgPL"));
-        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1 曼联 VS 利物浦"));
-        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2 主队 VS 客队"));
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("1 曼联 VS 利物浦"));
+        EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("2 主队 VS 客队"));
 
         m_test.prompter().answerFiles({plFile});
         click(child<QPushButton>(form, QStringLiteral("btnLoadFile")));
-        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3.20"));
+        EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("3.20"));
         click(child<QPushButton>(form, QStringLiteral("btnSaveBet")));
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("恭喜，本期赔率数据保存成功！")});
 
@@ -374,7 +374,7 @@ TEST_F(LotteryDataFormTest, OddsAreLoadedSavedAndTaken)
         m_test.prompter().answerFiles({bad});
         click(child<QPushButton>(form, QStringLiteral("btnLoadFile")));
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("对不起，该文件中没有赔率数据！")});
-        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3.20"));
+        EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("3.20"));
 
         const QString saved = m_test.path(QStringLiteral("saved.pl"));
         m_test.prompter().answerFiles({saved});
