@@ -183,6 +183,9 @@ namespace {
         }
         exec(QStringLiteral("INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio) VALUES (?, 1, ?)"),
              {QStringLiteral("2024002"), odds});
+        // The first choices of the odds, all outcome 3, over the first five matches.
+        EXPECT_EQ(values(rows(637, QStringLiteral("赔率|YYYYYnnnnnnnnn,nnnnnnnnnnnnnn,nnnnnnnnnnnnnn"))),
+                  (std::vector<Currency>{c("5")}));
         exec(QStringLiteral("INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio) VALUES (?, 1, ?)"),
              {QStringLiteral("2024003"), QStringLiteral("##")});
         EXPECT_EQ(values(rows(638, QStringLiteral("赔率和:YYnnnnnnnnnnnn"))), (std::vector<Currency>{c("3")}));
