@@ -9,3 +9,8 @@ TfraBase::TfraBase(QWidget* parent)
 }
 
 TfraBase::~TfraBase() = default;
+
+QString TfraBase::PlainHint(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}

@@ -11,4 +11,7 @@ class TfraBase : public QFrame
 public:
     explicit TfraBase(QWidget* parent = nullptr);
     ~TfraBase() override;
+
+    // A hint that shows the text as it is: Qt would take a text that looks like markup for rich text.
+    static QString PlainHint(const QString& text);
 };

@@ -127,7 +127,7 @@ void TfraBetEdit::RefreshTeams(const QString& issue)
     const QStringList captions = TLotTeamRows::OddsGridCaptions(own, list);
     for (int k = 1; k < RowCount; ++k) {
         m_sgPL->item(k, 0)->setText(captions[k - 1]);
-        m_sgPL->item(k, 0)->setToolTip(captions[k - 1]);
+        m_sgPL->item(k, 0)->setToolTip(PlainHint(captions[k - 1]));
     }
 }
 

@@ -84,6 +84,7 @@ TEST_F(BetEditFrameTest, AnIssueWithoutFixtureShowsTheCurrentMatchListAndLeavesI
 
     EXPECT_EQ(cell(1, 0), QStringLiteral("1 主1 VS 客1"));
     EXPECT_EQ(cell(2, 0), QStringLiteral("2 [让]<b>国米</b> VS 米兰"));
+    EXPECT_TRUE(m_frame.Grid()->item(2, 0)->toolTip().contains(QStringLiteral("&lt;b&gt;国米")));
     EXPECT_EQ(cell(3, 0), QStringLiteral("3 主队 VS 客队"));
     EXPECT_EQ(BetEntry().matchList, list);
     EXPECT_EQ(BetEntry().fixtureText, QStringLiteral("unchanged"));

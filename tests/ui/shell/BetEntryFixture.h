@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "data/LotteryDbFixture.h"
+#include "engine/base/BetEntryState.h"
 
 #include <gtest/gtest.h>
 
