@@ -13,7 +13,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/BetEntryText.h"
-#include "ui/common/NumberKeyFilter.h"
+#include "ui/common/EditKeyFilter.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ namespace {
         {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-                NumberKeyFilter::install(edit);
+                EditKeyFilter::install(edit, EditKeyFilter::Kind::Number);
                 connect(edit, &QLineEdit::textEdited, this, [this, edit] {
                     emit const_cast<OddsDelegate*>(this)->commitData(edit);
                 });
