@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include "engine/filter/UnknownFilter.h"
+#include "filters/CommFilter.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
     // place of Placeholder on its row. The rows stand apart so that kinds registered side by side on
     // different branches merge without touching each other.
     const TKind Kinds[] = {
-        {u"常用过滤", Placeholder},
+        {u"常用过滤", kind<TCommFilter>},
 
         {u"分组场次过滤", Placeholder},
 

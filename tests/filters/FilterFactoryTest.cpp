@@ -10,6 +10,7 @@
 #include "engine/filter/DllFilter.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/UnknownFilter.h"
+#include "filters/CommFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,7 @@ TEST_F(FilterFactoryTest, PlugInsAreFoundUnderTheirLowerCasedNameOnlyWhenNoKindH
     MainIni().WriteString("过滤插件", "broken", QStringLiteral("1.0&_&澜途"));
 
     TFilterFactory list;
-    TFilter* common = list.FindOrCreate(QStringLiteral("常用过滤"));
-    EXPECT_EQ(dynamic_cast<TDllFilterBase*>(common), nullptr);
+    EXPECT_NE(dynamic_cast<TCommFilter*>(list.FindOrCreate(QStringLiteral("常用过滤"))), nullptr);
 
     auto* sample = dynamic_cast<TDllFilter*>(list.FindOrCreate(QStringLiteral("Sample")));
     ASSERT_NE(sample, nullptr);
