@@ -217,6 +217,53 @@ TEST(CommFilter, TheVerdictDoesNotDependOnRowOrder)
     }
 }
 
+TEST(CommFilter, EveryItemHasItsIndicatorValueOnEveryKindOfBet)
+{
+    // Every indicator name, and one the filter does not know.
+    const QStringList items = {"负场数",     "平场数",     "胜场数",     "胜平场数",   "胜负场数",   "平负场数",
+                               "胜平场数差", "胜负场数差", "平负场数差", "积分和",     "邻号间距和", "号码位积和",
+                               "邻号乘积和", "主场连负",   "主场连平",   "主场连胜",   "连号个数",   "胜平连号",
+                               "胜负连号",   "平负连号",   "断点数",     "奇偶断点",   "大小断点",   "极号间距",
+                               "号码散度",   "数字AC值",   "最大负间隔", "最大平间隔", "最大胜间隔", "神秘项"};
+    Prepared p(items.join(QStringLiteral(":0~0;")) + QStringLiteral(":0~0;"));
+    ASSERT_TRUE(p.ok);
+    ASSERT_EQ(p.f.Conditions.size(), size_t(items.size()));
+
+    const auto check = [&](const TBinChipD& d) {
+        const TBetView b = TBetView::ofDigits(d);
+        for (int i = 0; i < items.size(); ++i) {
+            ASSERT_EQ(p.f.ItemValue(i, b), TLotFunc::GetValue(p.f.Conditions[size_t(i)].ItemCode, d))
+                << qPrintable(items[i]) << " " << qPrintable(TAChipFunc::DigitsToStr(d));
+        }
+    };
+    static constexpr uint8_t Digits[] = {0, 1, 3};
+    // Every first half with a few second halves, every second half with a few first halves: the
+    // middle of the bet is where the halves meet.
+    for (int h = 0; h < 2187; ++h) {
+        for (int other : {0, 1, 2, 1093, 2186}) {
+            TBinChipD d{};
+            for (int k = 0, x = h, y = other; k < 7; ++k, x /= 3, y /= 3) {
+                d[size_t(k)] = Digits[x % 3];
+                d[size_t(k + 7)] = Digits[y % 3];
+            }
+            check(d);
+            std::rotate(d.begin(), d.begin() + 7, d.end());
+            check(d);
+        }
+    }
+    // Random bets, some with matches outside the bet.
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> pick(0, 2);
+    std::bernoulli_distribution outside(0.05);
+    for (int i = 0; i < 20000; ++i) {
+        TBinChipD d{};
+        for (uint8_t& x : d) {
+            x = outside(rng) ? 9 : Digits[pick(rng)];
+        }
+        check(d);
+    }
+}
+
 TEST(CommFilter, BatchAssistNarrowsEachRangeToTheDraws)
 {
     TBatFltSet set;
