@@ -69,7 +69,6 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("frmCommFlt"));
-    setToolTip(QString());
 
     m_btnSelectFltA = speedButton(QStringLiteral("选择"), "btnSelectFltA", this);
     m_btnCanErrA = speedButton(QStringLiteral("容错"), "btnCanErrA", this);
@@ -199,7 +198,6 @@ void TfrmCommFltBase::setRowItem(
     // The check box's hint is the item: the name the condition lines use.
     r->check->setToolTip(item);
     r->label->setText(QStringLiteral("≤") + item + QStringLiteral("≤"));
-    r->label->setToolTip(QStringLiteral("点击打开过滤助手"));
     FillRangeCombo(r->min, fromValue, toValue, defaultMin);
     FillRangeCombo(r->max, fromValue, toValue, defaultMax);
 }
