@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
@@ -159,6 +162,64 @@ namespace {
         return v < min || v > max;
     }
 
+    enum class THalfForm
+    {
+        None,
+        Sum,
+        Run,
+        PairRun,
+    };
+
+    struct THalfTables
+    {
+        THalfForm form = THalfForm::None;
+        std::vector<int16_t> left;
+        std::vector<int16_t> right;
+    };
+
+    std::unique_ptr<const THalfTables> buildHalfTables(int code)
+    {
+        auto t = std::make_unique<THalfTables>();
+        if (isSumOfNeighbourTerms(code)) {
+            t->form = THalfForm::Sum;
+            t->left.resize(HalfCount);
+            for (int l = 0; l < HalfCount; ++l) {
+                t->left[size_t(l)] = int16_t(valueOfHalves(code, l, 0));
+            }
+            // Indexed by the left half's last outcome, then the right half.
+            t->right.resize(3 * HalfCount);
+            for (int last = 0; last < 3; ++last) {
+                const int l = last * LastWeight;
+                const int base = valueOfHalves(code, l, 0);
+                for (int r = 0; r < HalfCount; ++r) {
+                    t->right[size_t(last * HalfCount + r)] = int16_t(valueOfHalves(code, l, r) - base);
+                }
+            }
+        } else if (code == 41 || code == 42 || code == 44) {
+            t->form = THalfForm::Run;
+            digitRuns(uint8_t(code - 41), t->left, t->right);
+        } else if (code == 47 || code == 48 || code == 49) {
+            static constexpr uint8_t Pairs[3][2] = {{3, 1}, {3, 0}, {1, 0}};
+            t->form = THalfForm::PairRun;
+            pairRuns(Pairs[code - 47][0], Pairs[code - 47][1], t->left, t->right);
+        }
+        return t;
+    }
+
+    // The tables of an item code, built on first use. Only Prepare asks, on the main thread; the
+    // lock keeps filters prepared elsewhere (a batch run, a check window) safe as well.
+    const THalfTables& halfTables(int code)
+    {
+        static std::mutex lock;
+        static std::map<int, std::unique_ptr<const THalfTables>> built;
+        const std::lock_guard<std::mutex> guard(lock);
+        std::unique_ptr<const THalfTables>& t = built[code];
+        if (!t) {
+            t = buildHalfTables(code);
+        }
+        return *t;
+    }
+
 } // namespace
 
 TCommFilter::TCommFilter() = default;
@@ -181,29 +242,22 @@ TCommFilter::TFullRow TCommFilter::fullRow(const TCondition& c, TItemFunc value)
     row.min = c.Min;
     row.max = c.Max;
     row.value = value;
-    const int code = c.ItemCode;
-    if (isSumOfNeighbourTerms(code)) {
+    const THalfTables& t = halfTables(c.ItemCode);
+    row.left = t.left.data();
+    row.right = t.right.data();
+    switch (t.form) {
+    case THalfForm::Sum:
         row.form = TRowForm::Sum;
-        row.left.resize(HalfCount);
-        for (int l = 0; l < HalfCount; ++l) {
-            row.left[size_t(l)] = int16_t(valueOfHalves(code, l, 0));
-        }
-        // Indexed by the left half's last outcome, then the right half.
-        row.right.resize(3 * HalfCount);
-        for (int last = 0; last < 3; ++last) {
-            const int l = last * LastWeight;
-            const int base = valueOfHalves(code, l, 0);
-            for (int r = 0; r < HalfCount; ++r) {
-                row.right[size_t(last * HalfCount + r)] = int16_t(valueOfHalves(code, l, r) - base);
-            }
-        }
-    } else if (code == 41 || code == 42 || code == 44) {
+        break;
+    case THalfForm::Run:
         row.form = TRowForm::Run;
-        digitRuns(uint8_t(code - 41), row.left, row.right);
-    } else if (code == 47 || code == 48 || code == 49) {
-        static constexpr uint8_t Pairs[3][2] = {{3, 1}, {3, 0}, {1, 0}};
+        break;
+    case THalfForm::PairRun:
         row.form = TRowForm::PairRun;
-        pairRuns(Pairs[code - 47][0], Pairs[code - 47][1], row.left, row.right);
+        break;
+    case THalfForm::None:
+        row.form = TRowForm::Function;
+        break;
     }
     return row;
 }
@@ -212,15 +266,15 @@ inline int TCommFilter::TFullRow::valueOf(int l, int r, const TBetView& bet) con
 {
     switch (form) {
     case TRowForm::Sum:
-        return left[size_t(l)] + right[size_t((l / LastWeight) * HalfCount + r)];
+        return left[l] + right[(l / LastWeight) * HalfCount + r];
     case TRowForm::Run: {
-        const int a = left[size_t(l)];
-        const int b = right[size_t(r)];
+        const int a = left[l];
+        const int b = right[r];
         return std::max(std::max(a & 255, b & 255), (a >> 8) + (b >> 8));
     }
     case TRowForm::PairRun: {
-        const int a = left[size_t(l)];
-        const int b = right[size_t(r)];
+        const int a = left[l];
+        const int b = right[r];
         const int across = (((a | b) >> 12) & 3) == 3 ? ((a >> 8) & 15) + ((b >> 8) & 15) : 0;
         return std::max(std::max(a & 255, b & 255), across);
     }

@@ -6,7 +6,8 @@
 // two halves of the bet (matches 1-7 and 8-14, 3^7 entries each) that Prepare builds: an item that
 // is a sum of per-match and neighbour terms is a left entry plus a right entry chosen by the left
 // half's last outcome; a longest run is the longest of the two halves' runs and the run across the
-// middle. Other items, and bets with matches outside, take the indicator functions.
+// middle. Other items, and bets with matches outside, take the indicator functions. The tables
+// depend on the item only, so each is built once, by the first Prepare that needs it.
 
 #include <cstdint>
 #include <vector>
@@ -47,8 +48,9 @@ private:
         int min = 0;
         int max = 0;
         TItemFunc value = nullptr;
-        std::vector<int16_t> left;
-        std::vector<int16_t> right;
+        // The item's tables, built once for the whole program and never changed afterwards.
+        const int16_t* left = nullptr;
+        const int16_t* right = nullptr;
 
         int valueOf(int l, int r, const TBetView& bet) const;
     };
