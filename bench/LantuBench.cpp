@@ -337,11 +337,12 @@ namespace {
         filterRow(QStringLiteral("filter run, one cheap filter"), cheap, cores);
         filterRow(QStringLiteral("filter run, plan of 6 filters"), several, 1);
         filterRow(QStringLiteral("filter run, plan of 6 filters"), several, cores);
-        filterRow(QStringLiteral("filter run, common filter of 15 rows"), common, 1);
-        filterRow(QStringLiteral("filter run, common filter of 15 rows"), common, cores);
-        filterRow(QStringLiteral("filter run, common filter of 4 rows"), fourRows, cores);
+        filterRow(QStringLiteral("filter run, common filter 15 rows"), common, 1);
+        filterRow(QStringLiteral("filter run, common filter 15 rows"), common, cores);
+        filterRow(QStringLiteral("filter run, common filter 4 rows"), fourRows, cores);
+        const long peak = peakKiB();
         // The per-bet loop alone, without the run around it (undo snapshot, streams): how the test
-        // of the filters scales by itself.
+        // of the filters scales by itself. After the peak is taken, which is the runs'.
         const auto loopRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
             plan.PrepareAll();
             loadFull();
@@ -363,9 +364,8 @@ namespace {
                                 .arg(kept),
                             b});
         };
-        loopRow(QStringLiteral("per-bet loop, common filter of 15 rows"), common, 1);
-        loopRow(QStringLiteral("per-bet loop, common filter of 15 rows"), common, cores);
-        const long peak = peakKiB();
+        loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
+        loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
 
         std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
         for (const Row& r : rows) {
