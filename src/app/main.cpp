@@ -6,6 +6,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
+#include "filters/FilterFactory.h"
 #include "services/AsyncCall.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/ProgressForm.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("系统提示"), context.errorString());
         return 1;
     }
+
+    context.setFilterFactory(std::make_unique<TFilterFactory>());
 
     TdtmdlSkin skin;
     skin.apply(app);
