@@ -24,10 +24,10 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/SkinModule.h"
+#include "ui/shell/BetEditFrame.h"
 #include "ui/shell/IssueTableModel.h"
 #include "ui/shell/MatchQueryForm.h"
 #include "ui/shell/MediaTipInputForm.h"
-#include "ui/shell/OddsGridFrame.h"
 
 namespace {
 
@@ -196,7 +196,8 @@ QWidget* TfrmLotteryData::createOddsPage()
     auto* save = button(QStringLiteral("保 存"), QStringLiteral("btnSaveBet"), page);
     auto* remove = button(QStringLiteral("删 除"), QStringLiteral("btnDeleteBet"), page);
     auto* refresh = button(QStringLiteral("刷 新"), QStringLiteral("btnRefreshBet"), page);
-    m_fraBet = new TfraOddsGrid(page);
+    m_fraBet = new TfraBetEdit(page);
+    m_fraBet->setObjectName(QStringLiteral("fraBet"));
     auto* loadFile = button(QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"), page);
     auto* saveFile = button(QStringLiteral("保存文件"), QStringLiteral("btnSaveFile"), page);
 

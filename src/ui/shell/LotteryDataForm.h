@@ -13,7 +13,7 @@ class QLabel;
 class QListWidget;
 class QToolButton;
 class QTreeWidget;
-class TfraOddsGrid;
+class TfraBetEdit;
 
 class TfrmLotteryData : public TfrmBaseLotteryData
 {
@@ -86,7 +86,7 @@ private:
 
     QComboBox* m_cbxIssueBet = nullptr;
     QLabel* m_lblIssueTimeBet = nullptr;
-    TfraOddsGrid* m_fraBet = nullptr;
+    TfraBetEdit* m_fraBet = nullptr;
 
     QListWidget* m_lstIssueMT = nullptr;
     QLineEdit* m_edtIssueMT = nullptr;
