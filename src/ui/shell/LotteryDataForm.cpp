@@ -26,6 +26,7 @@
 #include "ui/common/SkinModule.h"
 #include "ui/shell/BetEditFrame.h"
 #include "ui/shell/IssueTableModel.h"
+#include "ui/shell/LotControl.h"
 #include "ui/shell/MatchQueryForm.h"
 #include "ui/shell/MediaTipInputForm.h"
 
@@ -67,18 +68,6 @@ namespace {
         return endTime == 0 ? QString() : DayNumber::toDateText(endTime) + QStringLiteral(" 截止");
     }
 
-    // Keeps only the outcomes, "*" and "#", at most one per match.
-    QString codeText(const QString& text)
-    {
-        QString kept;
-        for (QChar c : text.trimmed()) {
-            if (QStringView(u"#*013").contains(c)) {
-                kept.append(c);
-            }
-        }
-        return kept.left(CurLotDef::MatchCount);
-    }
-
     // Refills a combo box with the issues; keeps its choice when it is still listed, else takes the
     // preferred issue or the newest. True when the choice changed.
     bool refill(QComboBox* box, const QStringList& issues, const QString& preferred)
@@ -112,7 +101,7 @@ TfrmLotteryData::TfrmLotteryData(QWidget* parent)
     for (int p : {PageFixtures, PageOdds, PageMedia}) {
         page(p)->layout()->setContentsMargins(0, 0, 0, 0);
     }
-    connect(m_edtResult, &QLineEdit::textEdited, this, &TfrmLotteryData::resultEdited);
+    TLotControl::Attach(m_edtResult);
     FormCreate();
 }
 
@@ -448,15 +437,6 @@ SqlQuery TfrmLotteryData::issueStatement(bool insert)
         edit->setFocus();
     }
     return query;
-}
-
-void TfrmLotteryData::resultEdited(const QString& text)
-{
-    const QString kept = codeText(text);
-    if (kept != text) {
-        m_edtResult->setText(kept);
-    }
-    m_edtResult->setCursorPosition(int(kept.size()));
 }
 
 void TfrmLotteryData::cbxIssueChange()

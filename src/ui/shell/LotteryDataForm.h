@@ -58,7 +58,6 @@ private:
     // listed; pages whose issue changed are loaded again.
     void fillIssueLists(const QString& preferred);
     SqlQuery issueStatement(bool insert);
-    void resultEdited(const QString& text);
 
     void cbxIssueChange();
     void btnSelectMatchClick(int row);
