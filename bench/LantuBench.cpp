@@ -292,8 +292,9 @@ namespace {
         const Sample tMemcpy = best(5, [&] {
             std::memcpy(dst.data(), src.data(), bytes);
         });
-        src = {};
-        dst = {};
+        // Given back, not just emptied: the peaks below count what stays resident.
+        std::vector<char>().swap(src);
+        std::vector<char>().swap(dst);
 
         TChipStream* current = CurrentResultStream();
         const auto loadFull = [&] {

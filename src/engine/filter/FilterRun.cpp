@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,10 +22,27 @@ namespace {
 
     constexpr int kLine = TChipStreamBase::LineSize;
     // Bets a thread takes at a time: large enough to keep the shared counter cold, small enough
-    // for about a hundred progress steps on a small list.
+    // for about a hundred progress steps on a small list and for the chunk's records to stay in the
+    // cache between the test and the copy.
     constexpr int64_t kChunk = 4096;
 
-    // Tests bets [from, to); 1 in flags marks a removed bet. Returns the number removed.
+    // A chunk's count before it is known, and after its test failed.
+    constexpr int64_t kPending = -1;
+    constexpr int64_t kFailed = -2;
+
+    // The removed bets of one chunk, published as soon as it is tested, and of all chunks up to and
+    // including it, published once the chunks before it are tested. A chunk's place in the two lists
+    // follows from the chunks before it, so it writes its bets straight to their places while its
+    // records are still in the cache.
+    struct ChunkCounts
+    {
+        std::atomic<int64_t> own{kPending};
+        std::atomic<int64_t> upTo{kPending};
+    };
+
+    using Clock = std::chrono::steady_clock;
+
+    // Tests bets [from, to); flags[i - from] is 1 for a removed bet. Returns the number removed.
     int64_t
     testRange(const TFilterFactoryBase& filters, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
     {
@@ -34,23 +53,77 @@ namespace {
             std::memcpy(line.data(), records + i * kLine, kLine);
             bet.fill(line);
             const uint8_t r = filters.IsRejected(bet) ? 1 : 0;
-            flags[i] = r;
+            flags[i - from] = r;
             removed += r;
         }
         return removed;
     }
 
-    // Runs body(c) for every chunk c on up to `threads` threads, the calling one included.
-    void forEachChunk(int threads, int64_t chunks, const std::function<void(int64_t)>& body)
+    inline void pause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    enum class Before
+    {
+        Known,
+        Later,
+        Failed
+    };
+
+    // The removed bets of all chunks before c, from the counts the others published. A chunk before
+    // that is still being tested is waited for until the deadline, no longer: a thread of the run
+    // that the system has put aside must not hold up the others.
+    Before removedBefore(const ChunkCounts* counts, int64_t c, Clock::time_point deadline, int64_t& before)
+    {
+        before = 0;
+        for (int64_t j = c - 1; j >= 0; --j) {
+            const int64_t upTo = counts[j].upTo.load(std::memory_order_acquire);
+            if (upTo >= 0) {
+                before += upTo;
+                return Before::Known;
+            }
+            int64_t own = counts[j].own.load(std::memory_order_acquire);
+            for (int spin = 1; own == kPending; ++spin) {
+                if (spin % 64 == 0 && Clock::now() >= deadline) {
+                    return Before::Later;
+                }
+                pause();
+                own = counts[j].own.load(std::memory_order_acquire);
+            }
+            if (own == kFailed) {
+                return Before::Failed;
+            }
+            before += own;
+        }
+        return Before::Known;
+    }
+
+    // Copies the records of [from, to) to the kept and removed lists by their flags.
+    void
+    copyRange(const uint8_t* records, int64_t from, int64_t to, const uint8_t* flags, uint8_t* kept, uint8_t* removed)
+    {
+        uint8_t* out[2] = {kept, removed};
+        for (int64_t i = from; i < to; ++i) {
+            const uint8_t f = flags[i - from];
+            std::memcpy(out[f], records + i * kLine, kLine);
+            out[f] += kLine;
+        }
+    }
+
+    // Runs body(i) for i in [0, n) on up to `threads` threads, the calling one included.
+    template <typename Body> void forEach(int threads, int64_t n, const Body& body)
     {
         std::atomic<int64_t> next{0};
         const auto work = [&] {
-            for (int64_t c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
-                body(c);
+            for (int64_t i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
+                body(i);
             }
         };
         std::vector<std::thread> pool;
-        for (int t = 1; t < std::min<int64_t>(threads, chunks); ++t) {
+        for (int t = 1; t < std::min<int64_t>(threads, n); ++t) {
             pool.emplace_back(work);
         }
         work();
@@ -70,12 +143,53 @@ TFilterRun::TFilterRun(const TFilterFactoryBase& filters, int threads)
 TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_t step, const StepFn& onStep) const
 {
     Result result;
-    std::vector<uint8_t> flags(static_cast<size_t>(count));
     if (step < 1) {
         step = 1;
     }
     const int64_t chunks = (count + kChunk - 1) / kChunk;
-    std::vector<int64_t> removedIn(static_cast<size_t>(chunks));
+
+    // Each list has room for every bet; the room a list does not use is never touched, and its
+    // pages go back when the list takes the block.
+    QByteArray kept = TChipStreamBase::NewBlock(count);
+    QByteArray removed = TChipStreamBase::NewBlock(count);
+    uint8_t* const keptBase = reinterpret_cast<uint8_t*>(kept.data()) + TChipStreamBase::HeaderSize;
+    uint8_t* const removedBase = reinterpret_cast<uint8_t*>(removed.data()) + TChipStreamBase::HeaderSize;
+    const std::unique_ptr<ChunkCounts[]> counts(new ChunkCounts[size_t(std::max<int64_t>(chunks, 1))]);
+    // The flags of chunks whose place was not known in time, copied once the run is done; only
+    // their pages are ever touched.
+    const std::unique_ptr<uint8_t[]> parked(new uint8_t[size_t(std::max<int64_t>(count, 1))]);
+
+    // Tests chunk c and writes its bets to their places in the two lists, in record order, or parks
+    // its flags when the chunks before it are not all tested yet.
+    const auto runChunk = [&](int64_t c) {
+        const int64_t from = c * kChunk;
+        const int64_t to = std::min(count, from + kChunk);
+        uint8_t flags[kChunk];
+        const Clock::time_point started = Clock::now();
+        int64_t own = 0;
+        try {
+            own = testRange(m_filters, records, from, to, flags);
+        } catch (...) {
+            counts[size_t(c)].own.store(kFailed, std::memory_order_release);
+            throw;
+        }
+        counts[size_t(c)].own.store(own, std::memory_order_release);
+        // The chunks before are usually a few bets from done: worth a wait of a fraction of a
+        // chunk's time, which is less than copying the chunk again later.
+        const Clock::time_point now = Clock::now();
+        int64_t before = 0;
+        switch (removedBefore(counts.get(), c, now + (now - started) / 4, before)) {
+        case Before::Known:
+            counts[size_t(c)].upTo.store(before + own, std::memory_order_release);
+            copyRange(records, from, to, flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
+            break;
+        case Before::Later:
+            std::memcpy(parked.get() + from, flags, size_t(to - from));
+            break;
+        case Before::Failed:
+            break;
+        }
+    };
 
     // Chunks are taken in order from a shared counter; `done` counts the bets finished, and the
     // calling thread reports the progress steps the finished bets have passed.
@@ -92,13 +206,12 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
                 if (stop.load(std::memory_order_relaxed)) {
                     return;
                 }
-                const int64_t from = next.fetch_add(kChunk);
-                if (from >= count) {
+                const int64_t c = next.fetch_add(1);
+                if (c >= chunks) {
                     return;
                 }
-                const int64_t to = std::min(count, from + kChunk);
-                removedIn[size_t(from / kChunk)] = testRange(m_filters, records, from, to, flags.data());
-                done.fetch_add(to - from);
+                runChunk(c);
+                done.fetch_add(std::min(count, (c + 1) * kChunk) - c * kChunk);
                 std::lock_guard guard(mutex);
                 progressed.notify_one();
             }
@@ -139,10 +252,9 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     }
     if (helpers == 0) {
         // One thread: this one, chunk by chunk, with the steps between chunks.
-        for (int64_t from = 0; from < count && !cancelled; from += kChunk) {
-            const int64_t to = std::min(count, from + kChunk);
-            removedIn[size_t(from / kChunk)] = testRange(m_filters, records, from, to, flags.data());
-            report(to);
+        for (int64_t c = 0; c < chunks && !cancelled; ++c) {
+            runChunk(c);
+            report(std::min(count, (c + 1) * kChunk));
         }
     } else {
         for (;;) {
@@ -153,7 +265,7 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             }
             std::unique_lock lock(mutex);
             progressed.wait_for(lock, std::chrono::milliseconds(20), [&] {
-                return done.load() != finished;
+                return done.load() != finished || stop.load();
             });
         }
         stop = true;
@@ -165,38 +277,39 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         }
     }
     if (cancelled) {
+        TChipStreamBase::RecycleBlock(std::move(kept));
+        TChipStreamBase::RecycleBlock(std::move(removed));
         return result;
     }
 
-    // Each chunk's bets go to their places in the two lists, worked out from the counts before it,
-    // so the chunks can be copied side by side and still come out in record order.
-    std::vector<int64_t> keptAt(static_cast<size_t>(chunks));
-    std::vector<int64_t> removedAt(static_cast<size_t>(chunks));
-    int64_t kept = 0;
-    int64_t removed = 0;
+    // The parked chunks, now that every count is known.
+    std::vector<int64_t> late;
+    int64_t removedCount = 0;
     for (int64_t c = 0; c < chunks; ++c) {
-        keptAt[size_t(c)] = kept;
-        removedAt[size_t(c)] = removed;
-        const int64_t size = std::min(count, (c + 1) * kChunk) - c * kChunk;
-        removed += removedIn[size_t(c)];
-        kept += size - removedIn[size_t(c)];
-    }
-    result.keptCount = kept;
-    result.removedCount = removed;
-    const bool onePass = m_threads == 1;
-    result.kept = TChipStreamBase::NewBlock(kept, onePass);
-    result.removed = TChipStreamBase::NewBlock(removed, onePass);
-    uint8_t* keptBase = reinterpret_cast<uint8_t*>(result.kept.data()) + TChipStreamBase::HeaderSize;
-    uint8_t* removedBase = reinterpret_cast<uint8_t*>(result.removed.data()) + TChipStreamBase::HeaderSize;
-    forEachChunk(m_threads, chunks, [&](int64_t c) {
-        uint8_t* out[2] = {keptBase + keptAt[size_t(c)] * kLine, removedBase + removedAt[size_t(c)] * kLine};
-        const int64_t to = std::min(count, (c + 1) * kChunk);
-        for (int64_t i = c * kChunk; i < to; ++i) {
-            const uint8_t f = flags[size_t(i)];
-            std::memcpy(out[f], records + i * kLine, kLine);
-            out[f] += kLine;
+        if (counts[size_t(c)].upTo.load() < 0) {
+            counts[size_t(c)].upTo.store(removedCount + counts[size_t(c)].own.load());
+            late.push_back(c);
         }
+        removedCount = counts[size_t(c)].upTo.load();
+    }
+    forEach(late.size() > 8 ? m_threads : 1, int64_t(late.size()), [&](int64_t i) {
+        const int64_t c = late[size_t(i)];
+        const int64_t from = c * kChunk;
+        const int64_t before = c > 0 ? counts[size_t(c - 1)].upTo.load() : 0;
+        copyRange(records,
+                  from,
+                  std::min(count, from + kChunk),
+                  parked.get() + from,
+                  keptBase + (from - before) * kLine,
+                  removedBase + before * kLine);
     });
+
+    result.keptCount = count - removedCount;
+    result.removedCount = removedCount;
+    kept.resize(TChipStreamBase::HeaderSize + result.keptCount * kLine);
+    removed.resize(TChipStreamBase::HeaderSize + removedCount * kLine);
+    result.kept = std::move(kept);
+    result.removed = std::move(removed);
     result.completed = true;
     return result;
 }

@@ -4,11 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/base/ShareFunc.h"
 
@@ -31,6 +36,94 @@ namespace {
         return QDir::toNativeSeparators(fileName);
     }
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+    constexpr uintptr_t kPage = 4096;
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    // Smaller blocks are cheap to map and not worth keeping or trimming.
+    constexpr qsizetype kSpareMin = qsizetype(2 * kHugePage);
+    constexpr int kSpareCount = 2;
+
+    uintptr_t alignUp(uintptr_t p, uintptr_t a)
+    {
+        return (p + a - 1) & ~(a - 1);
+    }
+
+    uintptr_t alignDown(uintptr_t p, uintptr_t a)
+    {
+        return p & ~(a - 1);
+    }
+
+    struct SpareBlocks
+    {
+        std::mutex mutex;
+        QByteArray blocks[kSpareCount];
+    };
+
+    // Never destroyed: a list freed during the program's exit may still hand its block in.
+    SpareBlocks& spares()
+    {
+        static auto* pool = new SpareBlocks;
+        return *pool;
+    }
+
+    // The smallest spare that holds size bytes without tying more than twice that to one list.
+    QByteArray takeSpare(qsizetype size)
+    {
+        if (size < kSpareMin) {
+            return {};
+        }
+        SpareBlocks& pool = spares();
+        std::lock_guard guard(pool.mutex);
+        QByteArray* best = nullptr;
+        for (QByteArray& b : pool.blocks) {
+            if (!b.isNull() && b.capacity() >= size && b.capacity() <= 2 * size &&
+                (!best || b.capacity() < best->capacity())) {
+                best = &b;
+            }
+        }
+        return best ? std::exchange(*best, QByteArray()) : QByteArray();
+    }
+
+    // Maps the pages of [begin, end) now, on several threads: one thread filling a fresh block
+    // would otherwise take every fault in turn.
+    void prefault(char* begin, char* end)
+    {
+        const uintptr_t first = alignUp(reinterpret_cast<uintptr_t>(begin), kPage);
+        const uintptr_t last = alignDown(reinterpret_cast<uintptr_t>(end), kPage);
+        if (last <= first) {
+            return;
+        }
+        // Slices of whole huge pages, at least 8 MB each.
+        const uintptr_t slice = 4 * kHugePage;
+        const int threads =
+            int(std::clamp<uintptr_t>((last - first) / slice, 1, uintptr_t(std::max(1, QThread::idealThreadCount()))));
+        const uintptr_t per = alignUp((last - first + threads - 1) / uintptr_t(threads), kHugePage);
+        const auto populate = [](uintptr_t from, uintptr_t to) {
+            if (to <= from) {
+                return;
+            }
+            if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0) {
+                return;
+            }
+            // Older kernels: a write to every page (the block is uninitialised anyway).
+            for (uintptr_t p = from; p < to; p += kPage) {
+                *reinterpret_cast<volatile char*>(p) = 0;
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t) {
+            pool.emplace_back(
+                populate, std::min(last, first + per * uintptr_t(t)), std::min(last, first + per * (t + 1)));
+        }
+        populate(first, std::min(last, first + per));
+        for (std::thread& th : pool) {
+            th.join();
+        }
+    }
+
 } // namespace
 
 TChipStreamBase::TChipStreamBase(const QString& fileName)
@@ -44,7 +137,10 @@ TChipStreamBase::TChipStreamBase(const QString& fileName)
     m_pos = HeaderSize;
 }
 
-TChipStreamBase::~TChipStreamBase() = default;
+TChipStreamBase::~TChipStreamBase()
+{
+    RecycleBlock(std::move(m_data));
+}
 
 void TChipStreamBase::SetTotalBets(int32_t value)
 {
@@ -162,7 +258,7 @@ int TChipStreamBase::RecountRecords()
 
 void TChipStreamBase::ClearBets()
 {
-    m_data = QByteArray();
+    RecycleBlock(std::exchange(m_data, QByteArray()));
     TChipStreamBase::InitHeader();
     WriteHeader();
     m_pos = HeaderSize;
@@ -189,7 +285,7 @@ void TChipStreamBase::CopyFrom(const TChipStreamBase& other)
     if (&other == this) {
         return;
     }
-    m_data = other.m_data;
+    RecycleBlock(std::exchange(m_data, other.m_data));
     ReadHeader();
     m_pos = HeaderSize;
 }
@@ -206,7 +302,7 @@ void TChipStreamBase::Swap(TChipStreamBase& other)
 
 void TChipStreamBase::adoptBlock(QByteArray block)
 {
-    m_data = std::move(block);
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     ReadHeader();
     m_pos = HeaderSize;
 }
@@ -289,19 +385,47 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     return true;
 }
 
-QByteArray TChipStreamBase::NewBlock(int64_t records, bool hugePages)
+QByteArray TChipStreamBase::NewBlock(int64_t records, bool prefault)
 {
     const qsizetype size = HeaderSize + records * LineSize;
-    QByteArray block(size, Qt::Uninitialized);
-    constexpr qsizetype huge = qsizetype(2) << 20;
-    if (hugePages && size >= 2 * huge) {
-        const auto start = (reinterpret_cast<uintptr_t>(block.data()) + huge - 1) & ~uintptr_t(huge - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(block.data()) + size) & ~uintptr_t(huge - 1);
-        if (end > start) {
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    QByteArray block = takeSpare(size);
+    if (!block.isNull()) {
+        block.resize(size);
+    } else {
+        block = QByteArray(size, Qt::Uninitialized);
+        if (size >= qsizetype(2 * kHugePage)) {
+            // Huge pages: a few hundred faults for a whole list instead of tens of thousands.
+            const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.data()), kHugePage);
+            const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + size, kHugePage);
+            if (end > start) {
+                ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+            }
+            if (prefault) {
+                ::prefault(block.data() + HeaderSize, block.data() + size);
+            }
         }
     }
+    std::memset(block.data(), 0, HeaderSize);
     return block;
+}
+
+void TChipStreamBase::RecycleBlock(QByteArray block)
+{
+    if (block.capacity() < kSpareMin || !block.isDetached()) {
+        return;
+    }
+    SpareBlocks& pool = spares();
+    std::lock_guard guard(pool.mutex);
+    QByteArray* smallest = &pool.blocks[0];
+    for (QByteArray& b : pool.blocks) {
+        if (b.capacity() < smallest->capacity()) {
+            smallest = &b;
+        }
+    }
+    if (smallest->capacity() < block.capacity()) {
+        // The block given up is freed after the lock is let go, as `block` goes out of scope.
+        smallest->swap(block);
+    }
 }
 
 QByteArray TChipStreamBase::Bytes() const
@@ -314,8 +438,17 @@ bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t com
     if (!checkTotal(records) || !checkTotal(totalBets)) {
         return false;
     }
-    block.resize(HeaderSize + records * LineSize);
-    m_data = std::move(block);
+    const qsizetype size = HeaderSize + records * LineSize;
+    block.resize(size);
+    if (block.capacity() - size >= kSpareMin && block.isDetached()) {
+        // Room the list will not use (a block sized for the worst case): its pages go back now.
+        const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.constData()) + size + 1, kPage);
+        const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.constData()) + block.capacity(), kPage);
+        if (end > start) {
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+        }
+    }
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     m_totalBets = int32_t(totalBets);
     m_recordCount = int32_t(records);
     m_recordSize = LineSize;

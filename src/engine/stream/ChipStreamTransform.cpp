@@ -137,7 +137,8 @@ bool TChipStream::ExpandCompounds()
     }
     QByteArray block;
     try {
-        block = newBlock(total);
+        // Filled by this thread alone: its pages are mapped first, on every core.
+        block = NewBlock(total, true);
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法分解复式！"));
     }

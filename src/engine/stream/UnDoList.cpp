@@ -39,13 +39,16 @@ QString TUnDoList::snapshot(int index) const
 }
 
 // Snapshots are scratch files of this run: written plainly, with no sync to disk.
-bool TUnDoList::writeSnapshot(const QString& file, const QByteArray& bytes)
+bool TUnDoList::writeSnapshot(const QString& file, QByteArray bytes)
 {
     // Written while a filter run works on every core: it takes only what the run leaves idle.
     sched_param idle{};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    // The list may have been replaced meanwhile: then its block is ours alone, for the next list.
+    TChipStreamBase::RecycleBlock(std::move(bytes));
+    if (!written) {
         f.remove();
         qWarning() << "undo snapshot could not be written:" << file << f.errorString();
         return false;
