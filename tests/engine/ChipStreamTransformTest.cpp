@@ -104,7 +104,7 @@ TEST_F(TransformTest, ExpandingKeepsMatchAndOutcomeOrder)
 
 TEST_F(TransformTest, ALargeListIsExpandedInOrder)
 {
-    // 3^12 bets: a block large enough to be mapped on several threads before it is filled.
+    // 3^12 bets, 7 MB: a block on huge pages, or a spare that an earlier list left.
     const TBinChipF line = masks(u"(013)(013)(013)(013)(013)(013)3(013)(013)(013)(013)(013)(013)1");
     TArrBinChipF expected;
     referenceExpand(line, 0, 14, expected);

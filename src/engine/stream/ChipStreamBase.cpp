@@ -4,16 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "engine/base/ShareFunc.h"
 
@@ -35,10 +32,6 @@ namespace {
     {
         return QDir::toNativeSeparators(fileName);
     }
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
     constexpr uintptr_t kPage = 4096;
     constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
@@ -85,43 +78,6 @@ namespace {
             }
         }
         return best ? std::exchange(*best, QByteArray()) : QByteArray();
-    }
-
-    // Maps the pages of [begin, end) now, on several threads: one thread filling a fresh block
-    // would otherwise take every fault in turn.
-    void prefault(char* begin, char* end)
-    {
-        const uintptr_t first = alignUp(reinterpret_cast<uintptr_t>(begin), kPage);
-        const uintptr_t last = alignDown(reinterpret_cast<uintptr_t>(end), kPage);
-        if (last <= first) {
-            return;
-        }
-        // Slices of whole huge pages, at least 8 MB each.
-        const uintptr_t slice = 4 * kHugePage;
-        const int threads =
-            int(std::clamp<uintptr_t>((last - first) / slice, 1, uintptr_t(std::max(1, QThread::idealThreadCount()))));
-        const uintptr_t per = alignUp((last - first + threads - 1) / uintptr_t(threads), kHugePage);
-        const auto populate = [](uintptr_t from, uintptr_t to) {
-            if (to <= from) {
-                return;
-            }
-            if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0) {
-                return;
-            }
-            // Older kernels: a write to every page (the block is uninitialised anyway).
-            for (uintptr_t p = from; p < to; p += kPage) {
-                *reinterpret_cast<volatile char*>(p) = 0;
-            }
-        };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t) {
-            pool.emplace_back(
-                populate, std::min(last, first + per * uintptr_t(t)), std::min(last, first + per * (t + 1)));
-        }
-        populate(first, std::min(last, first + per));
-        for (std::thread& th : pool) {
-            th.join();
-        }
     }
 
 } // namespace
@@ -385,7 +341,7 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     return true;
 }
 
-QByteArray TChipStreamBase::NewBlock(int64_t records, bool prefault)
+QByteArray TChipStreamBase::NewBlock(int64_t records)
 {
     const qsizetype size = HeaderSize + records * LineSize;
     QByteArray block = takeSpare(size);
@@ -394,14 +350,10 @@ QByteArray TChipStreamBase::NewBlock(int64_t records, bool prefault)
     } else {
         block = QByteArray(size, Qt::Uninitialized);
         if (size >= qsizetype(2 * kHugePage)) {
-            // Huge pages: a few hundred faults for a whole list instead of tens of thousands.
             const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.data()), kHugePage);
             const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + size, kHugePage);
             if (end > start) {
                 ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-            }
-            if (prefault) {
-                ::prefault(block.data() + HeaderSize, block.data() + size);
             }
         }
     }

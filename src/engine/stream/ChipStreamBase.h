@@ -136,9 +136,9 @@ public:
     void CopyFrom(const TChipStreamBase& other);
     // Room for the header (zeroed) and `records` lines (uninitialised). Throws std::bad_alloc. A
     // spare block that fits is taken first (see RecycleBlock); a large new block is backed by huge
-    // pages where the system allows, and with prefault its pages are mapped by several threads at
-    // once before it is returned, for a block that one thread then fills.
-    static QByteArray NewBlock(int64_t records, bool prefault = false);
+    // pages where the system allows, which maps it in a few hundred page faults instead of tens of
+    // thousands.
+    static QByteArray NewBlock(int64_t records);
     // Keeps a block that no list needs any more, when nothing else shares it and it is large, for a
     // later NewBlock: long operations then write into memory that is already mapped instead of
     // faulting in fresh pages on every run. At most two blocks are kept, the largest.

@@ -137,8 +137,7 @@ bool TChipStream::ExpandCompounds()
     }
     QByteArray block;
     try {
-        // Filled by this thread alone: its pages are mapped first, on every core.
-        block = NewBlock(total, true);
+        block = newBlock(total);
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法分解复式！"));
     }
