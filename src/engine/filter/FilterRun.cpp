@@ -155,9 +155,10 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     uint8_t* const keptBase = reinterpret_cast<uint8_t*>(kept.data()) + TChipStreamBase::HeaderSize;
     uint8_t* const removedBase = reinterpret_cast<uint8_t*>(removed.data()) + TChipStreamBase::HeaderSize;
     const std::unique_ptr<ChunkCounts[]> counts(new ChunkCounts[size_t(std::max<int64_t>(chunks, 1))]);
-    // The flags of chunks whose place was not known in time, copied once the run is done; only
-    // their pages are ever touched.
-    const std::unique_ptr<uint8_t[]> parked(new uint8_t[size_t(std::max<int64_t>(count, 1))]);
+    // The flags of chunks whose place was not known in time, one bit a bet, kept until the run is
+    // done; only the pages of such chunks are ever touched.
+    constexpr int64_t kWords = kChunk / 64;
+    const std::unique_ptr<uint64_t[]> parked(new uint64_t[size_t(std::max<int64_t>(chunks, 1) * kWords)]);
 
     // Tests chunk c and writes its bets to their places in the two lists, in record order, or parks
     // its flags when the chunks before it are not all tested yet.
@@ -183,9 +184,14 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             counts[size_t(c)].upTo.store(before + own, std::memory_order_release);
             copyRange(records, from, to, flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
             break;
-        case Before::Later:
-            std::memcpy(parked.get() + from, flags, size_t(to - from));
+        case Before::Later: {
+            uint64_t* bits = parked.get() + c * kWords;
+            std::fill(bits, bits + kWords, 0);
+            for (int64_t i = 0; i < to - from; ++i) {
+                bits[i / 64] |= uint64_t(flags[i]) << (i % 64);
+            }
             break;
+        }
         case Before::Failed:
             break;
         }
@@ -295,13 +301,14 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     forEach(late.size() > 8 ? m_threads : 1, int64_t(late.size()), [&](int64_t i) {
         const int64_t c = late[size_t(i)];
         const int64_t from = c * kChunk;
+        const int64_t to = std::min(count, from + kChunk);
+        const uint64_t* bits = parked.get() + c * kWords;
+        uint8_t flags[kChunk];
+        for (int64_t j = 0; j < to - from; ++j) {
+            flags[j] = uint8_t((bits[j / 64] >> (j % 64)) & 1);
+        }
         const int64_t before = c > 0 ? counts[size_t(c - 1)].upTo.load() : 0;
-        copyRange(records,
-                  from,
-                  std::min(count, from + kChunk),
-                  parked.get() + from,
-                  keptBase + (from - before) * kLine,
-                  removedBase + before * kLine);
+        copyRange(records, from, to, flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
     });
 
     result.keptCount = count - removedCount;
