@@ -22,25 +22,33 @@ namespace {
 
     constexpr int kLine = TChipStreamBase::LineSize;
     // Bets a thread takes at a time: large enough to keep the shared counter cold, small enough
-    // for about a hundred progress steps on a small list and for the chunk's records to stay in the
-    // cache between the test and the copy.
+    // for about a hundred progress steps on a small list and for a chunk's records to stay in the
+    // cache between its test and its copy.
     constexpr int64_t kChunk = 4096;
+    // Tested chunks a thread keeps while the chunks before them are still being tested elsewhere.
+    constexpr int kHeld = 8;
+    // Words of one chunk's flags at one bit a bet.
+    constexpr int64_t kWords = kChunk / 64;
 
     // A chunk's count before it is known, and after its test failed.
     constexpr int64_t kPending = -1;
     constexpr int64_t kFailed = -2;
 
     // The removed bets of one chunk, published as soon as it is tested, and of all chunks up to and
-    // including it, published once the chunks before it are tested. A chunk's place in the two lists
-    // follows from the chunks before it, so it writes its bets straight to their places while its
-    // records are still in the cache.
+    // including it, published when it is written. A chunk's places in the two lists follow from the
+    // chunks before it, so it is written straight to them once those are tested.
     struct ChunkCounts
     {
         std::atomic<int64_t> own{kPending};
         std::atomic<int64_t> upTo{kPending};
     };
 
-    using Clock = std::chrono::steady_clock;
+    // A tested chunk waiting for its places.
+    struct Held
+    {
+        int64_t chunk = 0;
+        uint8_t flags[kChunk];
+    };
 
     // Tests bets [from, to); flags[i - from] is 1 for a removed bet. Returns the number removed.
     int64_t
@@ -59,13 +67,6 @@ namespace {
         return removed;
     }
 
-    inline void pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
-
     enum class Before
     {
         Known,
@@ -73,10 +74,9 @@ namespace {
         Failed
     };
 
-    // The removed bets of all chunks before c, from the counts the others published. A chunk before
-    // that is still being tested is waited for until the deadline, no longer: a thread of the run
-    // that the system has put aside must not hold up the others.
-    Before removedBefore(const ChunkCounts* counts, int64_t c, Clock::time_point deadline, int64_t& before)
+    // The removed bets of all chunks before c, from the counts published so far. Never waits: a
+    // thread of the run that the system has put aside must not hold up the others.
+    Before removedBefore(const ChunkCounts* counts, int64_t c, int64_t& before)
     {
         before = 0;
         for (int64_t j = c - 1; j >= 0; --j) {
@@ -85,13 +85,9 @@ namespace {
                 before += upTo;
                 return Before::Known;
             }
-            int64_t own = counts[j].own.load(std::memory_order_acquire);
-            for (int spin = 1; own == kPending; ++spin) {
-                if (spin % 64 == 0 && Clock::now() >= deadline) {
-                    return Before::Later;
-                }
-                pause();
-                own = counts[j].own.load(std::memory_order_acquire);
+            const int64_t own = counts[j].own.load(std::memory_order_acquire);
+            if (own == kPending) {
+                return Before::Later;
             }
             if (own == kFailed) {
                 return Before::Failed;
@@ -155,72 +151,108 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     uint8_t* const keptBase = reinterpret_cast<uint8_t*>(kept.data()) + TChipStreamBase::HeaderSize;
     uint8_t* const removedBase = reinterpret_cast<uint8_t*>(removed.data()) + TChipStreamBase::HeaderSize;
     const std::unique_ptr<ChunkCounts[]> counts(new ChunkCounts[size_t(std::max<int64_t>(chunks, 1))]);
-    // The flags of chunks whose place was not known in time, one bit a bet, kept until the run is
-    // done; only the pages of such chunks are ever touched.
-    constexpr int64_t kWords = kChunk / 64;
-    const std::unique_ptr<uint64_t[]> parked(new uint64_t[size_t(std::max<int64_t>(chunks, 1) * kWords)]);
+    // The flags of chunks left over when their threads are done, one bit a bet, written once the
+    // run is done; only the pages of such chunks are ever touched.
+    const std::unique_ptr<uint64_t[]> leftFlags(new uint64_t[size_t(std::max<int64_t>(chunks, 1) * kWords)]);
+    std::vector<uint8_t> left(size_t(chunks), 0);
 
-    // Tests chunk c and writes its bets to their places in the two lists, in record order, or parks
-    // its flags when the chunks before it are not all tested yet.
-    const auto runChunk = [&](int64_t c) {
-        const int64_t from = c * kChunk;
-        const int64_t to = std::min(count, from + kChunk);
-        uint8_t flags[kChunk];
-        const Clock::time_point started = Clock::now();
-        int64_t own = 0;
-        try {
-            own = testRange(m_filters, records, from, to, flags);
-        } catch (...) {
-            counts[size_t(c)].own.store(kFailed, std::memory_order_release);
-            throw;
-        }
-        counts[size_t(c)].own.store(own, std::memory_order_release);
-        // The chunks before are usually a few bets from done: worth a wait of a fraction of a
-        // chunk's time, which is less than copying the chunk again later.
-        const Clock::time_point now = Clock::now();
+    const auto range = [count](int64_t c) {
+        return std::pair<int64_t, int64_t>(c * kChunk, std::min(count, (c + 1) * kChunk));
+    };
+    // Writes a tested chunk's bets to their places in record order; false while a chunk before it
+    // is still being tested (true, with nothing written, once a chunk's test failed: the run ends).
+    const auto place = [&](const Held& h) {
         int64_t before = 0;
-        switch (removedBefore(counts.get(), c, now + (now - started) / 4, before)) {
+        switch (removedBefore(counts.get(), h.chunk, before)) {
+        case Before::Later:
+            return false;
+        case Before::Failed:
+            return true;
         case Before::Known:
-            counts[size_t(c)].upTo.store(before + own, std::memory_order_release);
-            copyRange(records, from, to, flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
-            break;
-        case Before::Later: {
-            uint64_t* bits = parked.get() + c * kWords;
-            std::fill(bits, bits + kWords, 0);
-            for (int64_t i = 0; i < to - from; ++i) {
-                bits[i / 64] |= uint64_t(flags[i]) << (i % 64);
-            }
             break;
         }
-        case Before::Failed:
-            break;
+        const auto [from, to] = range(h.chunk);
+        counts[size_t(h.chunk)].upTo.store(before + counts[size_t(h.chunk)].own.load(std::memory_order_relaxed),
+                                           std::memory_order_release);
+        copyRange(records, from, to, h.flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
+        return true;
+    };
+    const auto leave = [&](const Held& h) {
+        const auto [from, to] = range(h.chunk);
+        uint64_t* bits = leftFlags.get() + h.chunk * kWords;
+        std::fill(bits, bits + kWords, 0);
+        for (int64_t i = 0; i < to - from; ++i) {
+            bits[i / 64] |= uint64_t(h.flags[i]) << (i % 64);
+        }
+        left[size_t(h.chunk)] = 1;
+    };
+
+    // One thread's share: the chunks nextChunk() gives, each tested and then written as soon as the
+    // chunks before it are tested. A chunk that has to wait is held, and tried again after each
+    // further chunk, while its records are likely still in the cache; the few still held at the end
+    // are left for the end of the run. afterChunk(from, to) follows each test.
+    const auto testChunks = [&](const auto& nextChunk, const auto& afterChunk) {
+        Held held[kHeld];
+        int first = 0;
+        int holding = 0;
+        for (int64_t c = nextChunk(); c >= 0; c = nextChunk()) {
+            if (holding == kHeld) {
+                leave(held[first]);
+                first = (first + 1) % kHeld;
+                --holding;
+            }
+            Held& h = held[(first + holding) % kHeld];
+            h.chunk = c;
+            const auto [from, to] = range(c);
+            try {
+                counts[size_t(c)].own.store(testRange(m_filters, records, from, to, h.flags),
+                                            std::memory_order_release);
+            } catch (...) {
+                counts[size_t(c)].own.store(kFailed, std::memory_order_release);
+                throw;
+            }
+            ++holding;
+            // In chunk order: a chunk that cannot be written yet holds up the ones after it too.
+            while (holding > 0 && place(held[first])) {
+                first = (first + 1) % kHeld;
+                --holding;
+            }
+            afterChunk(from, to);
+        }
+        for (; holding > 0; --holding) {
+            leave(held[first]);
+            first = (first + 1) % kHeld;
         }
     };
 
-    // Chunks are taken in order from a shared counter; `done` counts the bets finished, and the
-    // calling thread reports the progress steps the finished bets have passed.
+    // Chunks are taken in order from a shared counter; `done` counts the bets tested, and the
+    // calling thread reports the progress steps they have passed.
     std::atomic<int64_t> next{0};
     std::atomic<int64_t> done{0};
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable progressed;
+    // The bet whose test makes a progress step due; the tests before it do not wake the caller.
+    std::atomic<int64_t> due{1};
 
     std::exception_ptr failure;
     const auto work = [&] {
         try {
-            for (;;) {
-                if (stop.load(std::memory_order_relaxed)) {
-                    return;
-                }
-                const int64_t c = next.fetch_add(1);
-                if (c >= chunks) {
-                    return;
-                }
-                runChunk(c);
-                done.fetch_add(std::min(count, (c + 1) * kChunk) - c * kChunk);
-                std::lock_guard guard(mutex);
-                progressed.notify_one();
-            }
+            testChunks(
+                [&]() -> int64_t {
+                    if (stop.load(std::memory_order_relaxed)) {
+                        return -1;
+                    }
+                    const int64_t c = next.fetch_add(1);
+                    return c < chunks ? c : -1;
+                },
+                [&](int64_t from, int64_t to) {
+                    const int64_t finished = done.fetch_add(to - from) + (to - from);
+                    if (finished >= due.load(std::memory_order_relaxed) || finished >= count) {
+                        std::lock_guard guard(mutex);
+                        progressed.notify_one();
+                    }
+                });
         } catch (...) {
             // An exception must not end the process from a pool thread: the run stops and the
             // calling thread rethrows it.
@@ -252,16 +284,21 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             }
             nextStep += step;
         }
+        due.store(nextStep, std::memory_order_relaxed);
     };
     if (count > 0) {
         report(1);
     }
     if (helpers == 0) {
         // One thread: this one, chunk by chunk, with the steps between chunks.
-        for (int64_t c = 0; c < chunks && !cancelled; ++c) {
-            runChunk(c);
-            report(std::min(count, (c + 1) * kChunk));
-        }
+        int64_t c = 0;
+        testChunks(
+            [&]() -> int64_t {
+                return (c < chunks && !cancelled) ? c++ : -1;
+            },
+            [&](int64_t, int64_t to) {
+                report(to);
+            });
     } else {
         for (;;) {
             const int64_t finished = done.load();
@@ -288,27 +325,26 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         return result;
     }
 
-    // The parked chunks, now that every count is known.
+    // The chunks left over, now that every count is known.
     std::vector<int64_t> late;
     int64_t removedCount = 0;
     for (int64_t c = 0; c < chunks; ++c) {
-        if (counts[size_t(c)].upTo.load() < 0) {
+        if (left[size_t(c)]) {
             counts[size_t(c)].upTo.store(removedCount + counts[size_t(c)].own.load());
             late.push_back(c);
         }
         removedCount = counts[size_t(c)].upTo.load();
     }
     forEach(late.size() > 8 ? m_threads : 1, int64_t(late.size()), [&](int64_t i) {
-        const int64_t c = late[size_t(i)];
-        const int64_t from = c * kChunk;
-        const int64_t to = std::min(count, from + kChunk);
-        const uint64_t* bits = parked.get() + c * kWords;
-        uint8_t flags[kChunk];
+        Held h;
+        h.chunk = late[size_t(i)];
+        const auto [from, to] = range(h.chunk);
+        const uint64_t* bits = leftFlags.get() + h.chunk * kWords;
         for (int64_t j = 0; j < to - from; ++j) {
-            flags[j] = uint8_t((bits[j / 64] >> (j % 64)) & 1);
+            h.flags[j] = uint8_t((bits[j / 64] >> (j % 64)) & 1);
         }
-        const int64_t before = c > 0 ? counts[size_t(c - 1)].upTo.load() : 0;
-        copyRange(records, from, to, flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
+        const int64_t before = h.chunk > 0 ? counts[size_t(h.chunk - 1)].upTo.load() : 0;
+        copyRange(records, from, to, h.flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
     });
 
     result.keptCount = count - removedCount;
