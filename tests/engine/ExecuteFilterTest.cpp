@@ -246,6 +246,14 @@ TEST_F(ExecuteFilterTest, TheResultDoesNotDependOnTheNumberOfThreads)
     // written once it is.
     static_cast<HitRange*>(plan.GetItem(0))->m_slowOn = bets.Record(0);
     check(8);
+
+    // Cancel at a step halfway: the threads stop, nothing comes out.
+    const TFilterRun::Result cancelled = TFilterRun(plan, 8).run(records, n, n / 100 + 1, [n](int64_t b) {
+        return b < n / 2;
+    });
+    EXPECT_FALSE(cancelled.completed);
+    EXPECT_TRUE(cancelled.kept.isEmpty());
+    EXPECT_TRUE(cancelled.removed.isEmpty());
 }
 
 TEST_F(ExecuteFilterTest, TheWorkerRunsBetweenAPrepareStepAndAnEndStepOnTheMainThread)
