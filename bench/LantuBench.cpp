@@ -301,11 +301,15 @@ namespace {
             current->ReplaceAll(&full, 1, n);
             current->ExpandCompounds();
         };
-        const Sample tExpand = best(3, [&] {
+        const auto expand = [&] {
             TChipStream s;
             s.ReplaceAll(&full, 1, n);
             s.ExpandCompounds();
-        });
+        };
+        // The program's first list is written to fresh memory; later lists reuse the block of the
+        // list before them.
+        const Sample tExpandFresh = measure(expand);
+        const Sample tExpand = best(3, expand);
 
         BenchFactory cheap;
         addBenchFilter(
@@ -342,6 +346,7 @@ namespace {
             long peakKiB = -1;
         };
         std::vector<Row> rows = {{QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
+                                 {QStringLiteral("expand (013) x 14, the first list (fresh memory)"), tExpandFresh},
                                  {QStringLiteral("expand (013) x 14"), tExpand}};
 
         // The snapshot that a run takes before it starts: written in the background, done when the

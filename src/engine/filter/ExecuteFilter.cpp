@@ -113,6 +113,20 @@ void TExecuteFilterThread::RunFilter(QString& msg)
 
 void TExecuteFilterThread::finishRun()
 {
+    try {
+        putResultInPlace();
+    } catch (const std::exception& e) {
+        reportFailure(e.what());
+    }
+    // The list the run replaced (or its expanded copy): its block is the next run's output.
+    m_bets.ClearBets();
+    if (m_end) {
+        m_end();
+    }
+}
+
+void TExecuteFilterThread::putResultInPlace()
+{
     // A run that failed has its message already; one that never started has none.
     if (m_ran) {
         RunMessage() = m_msg;
@@ -134,11 +148,6 @@ void TExecuteFilterThread::finishRun()
             m_loadResult();
         }
         RunMessage() = buildMessage(elapsed);
-    }
-    // The list the run replaced (or its expanded copy): its block is the next run's output.
-    m_bets.ClearBets();
-    if (m_end) {
-        m_end();
     }
 }
 

@@ -54,6 +54,9 @@ protected:
     void finishRun() override;
 
 private:
+    // After a complete run: the kept and removed bets become the two lists, page 1 is shown and the
+    // run message built.
+    void putResultInPlace();
     QString buildMessage(qint64 elapsedMs) const;
 
     Message m_message;
