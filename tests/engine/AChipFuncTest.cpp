@@ -174,6 +174,8 @@ TEST(BetText, CheckTextMessages)
          14,
          QStringLiteral("(01((13)############# 中第 4 个字符“(”出现在括号内！")},
         {QStringLiteral("3333333333333)"), 13, QStringLiteral("3333333333333) 中第 14 个字符“)”没有对应的“(”！")},
+        // An empty group at the end is a position its items do not show.
+        {QStringLiteral("3333333333333()"), 13, QStringLiteral("3333333333333() 中第 14 场结果()错误！")},
         // More than 14 items never pass, whatever the match count.
         {QStringLiteral("333333333333333"), 15, QStringLiteral("333333333333333 包含 15 场比赛结果！")},
     };
@@ -183,11 +185,13 @@ TEST(BetText, CheckTextMessages)
     }
 
     // The texts of the reproducer files.
-    for (const char* name : {"text_unclosed_group.txt", "text_nested_group.txt"}) {
+    const std::pair<const char*, int> files[] = {
+        {"text_unclosed_group.txt", 14}, {"text_nested_group.txt", 14}, {"text_empty_group_last.txt", 13}};
+    for (const auto& [name, matchCount] : files) {
         QFile file(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QLatin1StringView(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QString text = QString::fromLatin1(file.readAll()).trimmed();
-        EXPECT_FALSE(TAChipFunc::CheckText(text, 14).isEmpty()) << name;
+        EXPECT_FALSE(TAChipFunc::CheckText(text, matchCount).isEmpty()) << name;
     }
 }
 

@@ -1,6 +1,8 @@
 // The import of an issue from the match service's JSON, and the reading back of what it stored.
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include "FuzzContext.h"
 #include "data/DayNumber.h"

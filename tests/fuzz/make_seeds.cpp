@@ -62,15 +62,13 @@ namespace {
         QStringLiteral("##############"),
     };
 
-    TChipStream mixedList()
+    void fillMixed(TChipStream& s)
     {
-        TChipStream s;
         for (const QString& text : BetTexts) {
             s.AddBet(text);
         }
         s.AddBet(u"33333333333333");
         s.AddBet(u"11111111111111");
-        return s;
     }
 
     void betTexts()
@@ -96,7 +94,8 @@ namespace {
 
     void betFiles()
     {
-        TChipStream s = mixedList();
+        TChipStream s;
+        fillMixed(s);
         const QString file = fuzz::path(QStringLiteral("seed.zsf"));
         s.SaveBets(file);
         put(QStringLiteral("bet_file"), QStringLiteral("mixed.zsf"), readAll(file));
@@ -112,7 +111,8 @@ namespace {
 
     void textFiles()
     {
-        TChipStream s = mixedList();
+        TChipStream s;
+        fillMixed(s);
         const QString file = fuzz::path(QStringLiteral("seed.txt"));
         s.SaveBets(file);
         put(QStringLiteral("text_file"), QStringLiteral("plain.txt"), readAll(file));

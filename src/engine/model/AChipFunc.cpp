@@ -127,11 +127,12 @@ namespace {
 
     // Where the group structure of a compact text differs from what the parser reads: a "(" inside
     // a group (the parser starts the group again, losing what it held), a ")" outside one (the
-    // parser writes a position for it) or a group left open (the parser never writes it). Empty
-    // when the groups are sound.
+    // parser writes a position for it), a group left open (the parser never writes it) or an empty
+    // group (a position the items do not show when it comes last). Empty when the groups are sound.
     QString groupError(QStringView text)
     {
         qsizetype open = -1;
+        int item = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             if (c == u'(') {
@@ -143,7 +144,13 @@ namespace {
                 if (open < 0) {
                     return QStringLiteral(" 中第 %1 个字符“)”没有对应的“(”！").arg(i + 1);
                 }
+                if (open == i - 1) {
+                    return QStringLiteral(" 中第 %1 场结果()错误！").arg(item + 1);
+                }
                 open = -1;
+                ++item;
+            } else if (open < 0) {
+                ++item;
             }
         }
         if (open >= 0) {

@@ -5,6 +5,7 @@
 // in the new record block, without a string per line. Only a line that is not ASCII (a heading, a
 // stray word) is decoded from GBK, since the rules count characters, not bytes.
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -575,13 +576,58 @@ namespace {
         return bar < 0 ? line.sliced(start) : line.sliced(start, bar - start);
     }
 
-    QStringList fileLines(const QString& fileName)
+    // Every line of a text file, decoded, a line at a time. False when the file cannot be read or
+    // at the first line longer than MaxLineBytes; lineNo is then its number.
+    bool forEachFileLine(const QString& fileName, qint64& lineNo, const std::function<void(QStringView)>& fn)
     {
+        lineNo = 0;
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            return QStringList();
+            return false;
         }
-        return Gbk::decodeLines(file.readAll());
+        LineChunks chunks(file);
+        QByteArrayView run;
+        bool fine = true;
+        while (fine) {
+            if (!chunks.next(run)) {
+                lineNo = 0;
+                return false;
+            }
+            if (run.isEmpty()) {
+                break;
+            }
+            forEachLine(run, [&](QByteArrayView line) {
+                ++lineNo;
+                fine = line.size() <= MaxLineBytes;
+                if (fine) {
+                    fn(isAscii(line) ? QString::fromLatin1(line) : Gbk::decode(line));
+                }
+                return fine;
+            });
+        }
+        return fine;
+    }
+
+    // The entries of a media file, last line first: make() turns a line into an entry or says it
+    // holds none. Nothing when the file holds an over-long line.
+    template <typename Make> TArrMediaChip mediaEntries(const QString& fileName, Make&& make)
+    {
+        TArrMediaChip list;
+        qint64 lineNo = 0;
+        const bool read = forEachFileLine(fileName, lineNo, [&](QStringView line) {
+            TMediaChip entry;
+            if (make(line, entry)) {
+                list.append(std::move(entry));
+            }
+        });
+        if (!read) {
+            if (lineNo > 0) {
+                qWarning().noquote() << tooLongLine(fileName, lineNo);
+            }
+            return TArrMediaChip();
+        }
+        std::reverse(list.begin(), list.end());
+        return list;
     }
 
     QByteArray allocateBlock(qint64 records)
@@ -791,43 +837,52 @@ int TChipStream::SaveTxt(const QString& fileName)
 
 bool TChipStream::LoadZsm(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
+    // Read forwards a line at a time; the file's last bet becomes the first record.
+    std::vector<TBinChipF> lines;
+    qint64 lineNo = 0;
+    try {
+        const bool read = forEachFileLine(fileName, lineNo, [&](QStringView line) {
+            if (!line.contains(u'|')) {
+                return;
+            }
+            const QStringView bet = field(line, 3);
+            if (bet.size() <= 12) {
+                return;
+            }
+            TBinChipF m{};
+            TAChipFunc::TextToMasks(bet, m);
+            lines.push_back(m);
+        });
+        if (!read) {
+            return fail(lineNo > 0 ? tooLongLine(fileName, lineNo)
+                                   : QStringLiteral("读取文件 %1 失败").arg(QDir::toNativeSeparators(fileName)));
+        }
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("内存不足，无法读取投注结果！"));
+    }
+    if (!checkTotal(qint64(lines.size()))) {
         return false;
     }
-    const QStringList lines = Gbk::decodeLines(bytes);
     QByteArray block;
     try {
-        block = allocateBlock(lines.size());
+        block = allocateBlock(qint64(lines.size()));
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法读取投注结果！"));
     }
     uint8_t* out = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
-    int64_t records = 0;
     int64_t compounds = 0;
     int64_t total = 0;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringView line(lines[i]);
-        if (!line.contains(u'|')) {
-            continue;
-        }
-        const QStringView bet = field(line, 3);
-        if (bet.size() <= 12) {
-            continue;
-        }
-        TBinChipF m{};
-        TAChipFunc::TextToMasks(bet, m);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         // Counted from the record itself, so the header agrees with what is stored.
-        const int64_t bets = TAChipFunc::BetCount(m);
+        const int64_t bets = TAChipFunc::BetCount(*it);
         total += bets;
         if (bets > 1) {
             ++compounds;
         }
-        std::memcpy(out, m.data(), LineSize);
+        std::memcpy(out, it->data(), LineSize);
         out += LineSize;
-        ++records;
     }
-    return TakeRecords(std::move(block), records, compounds, total);
+    return TakeRecords(std::move(block), qint64(lines.size()), compounds, total);
 }
 
 TArrMediaChip TChipStream::LoadMediaBets(const QString& fileName)
@@ -847,37 +902,33 @@ TArrMediaChip TChipStream::LoadMediaBets(const QString& fileName)
 
 TArrMediaChip TChipStream::LoadMdcMediaBets(const QString& fileName)
 {
-    TArrMediaChip list;
-    const QStringList lines = fileLines(fileName);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringView line(lines[i]);
+    return mediaEntries(fileName, [](QStringView line, TMediaChip& entry) {
         const qsizetype bar = line.indexOf(u'|');
         if (bar < 0) {
-            continue;
+            return false;
         }
         const QStringView bet = line.sliced(bar + 1).first(std::min<qsizetype>(line.size() - bar - 1, 500));
-        if (bet.size() > MatchCount - 1) {
-            list.append({line.first(bar).toString(), bet.toString()});
+        if (bet.size() <= MatchCount - 1) {
+            return false;
         }
-    }
-    return list;
+        entry = {line.first(bar).toString(), bet.toString()};
+        return true;
+    });
 }
 
 TArrMediaChip TChipStream::LoadZsmMediaBets(const QString& fileName)
 {
-    TArrMediaChip list;
-    const QStringList lines = fileLines(fileName);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringView line(lines[i]);
+    return mediaEntries(fileName, [](QStringView line, TMediaChip& entry) {
         if (!line.contains(u'|')) {
-            continue;
+            return false;
         }
         const QStringView bet = field(line, 3);
-        if (bet.size() > MatchCount - 1) {
-            list.append({field(line, 2).toString(), bet.toString()});
+        if (bet.size() <= MatchCount - 1) {
+            return false;
         }
-    }
-    return list;
+        entry = {field(line, 2).toString(), bet.toString()};
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- strings and pages
