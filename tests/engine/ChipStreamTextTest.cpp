@@ -500,4 +500,12 @@ TEST_F(ChipStreamTextTest, OverlongLinesRefuseTheFile)
     const QString report = put(QStringLiteral("report.txt"), reportHead + " 1: " + QByteArray(5000, '3') + "\r\n");
     EXPECT_EQ(s.ReadReportLines(report, compounds, singles, 14), 0);
     EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 4 行")));
+
+    // Media files too: a bet file refuses, the lists of media bets come back empty.
+    const QByteArray media = "1|a|3(01)#3(013)111111111|\r\n" + QByteArray(3 << 20, '|') + "\r\n";
+    EXPECT_FALSE(s.LoadBets(put(QStringLiteral("media.zsm"), media)));
+    EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 2 行"))) << s.ErrorString().toStdString();
+    EXPECT_TRUE(TChipStream::LoadMediaBets(tc.path(QStringLiteral("media.zsm"))).isEmpty());
+    EXPECT_TRUE(TChipStream::LoadMediaBets(put(QStringLiteral("media.mdc"), media)).isEmpty());
+    EXPECT_EQ(TChipStream::LoadMediaBets(put(QStringLiteral("short.mdc"), media.left(28))).size(), 1);
 }

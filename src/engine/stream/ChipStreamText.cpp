@@ -280,8 +280,12 @@ namespace {
             }
             for (;;) {
                 if (!m_eof) {
-                    if (m_buf.size() - m_len < ChunkSize / 2) {
-                        m_buf.resize(std::max<qsizetype>(m_buf.size() * 2, ChunkSize));
+                    // Room for what is left of the file, up to half a chunk; a line longer than
+                    // that doubles the buffer. A small file gets a small buffer.
+                    const qint64 left = m_file.isSequential() ? ChunkSize : m_file.size() - m_file.pos();
+                    if (m_buf.size() - m_len < std::min<qint64>(ChunkSize / 2, left + 1)) {
+                        m_buf.resize(
+                            std::max<qsizetype>(m_buf.size() * 2, std::min<qint64>(ChunkSize, m_len + left + 1)));
                     }
                     const qint64 got = m_file.read(m_buf.data() + m_len, m_buf.size() - m_len);
                     if (got < 0) {
