@@ -465,15 +465,18 @@ TEST_F(ChipStreamTest, HeaderTotalsAreRecountedFromTheRecords)
     // A header that is right is taken as it is and says nothing, a compound count that only says
     // "may hold compounds" included.
     TChipStream made;
-    made.FromStrings({example, QStringLiteral("33333333333333")}, -1);
-    made.SetTotalBets(37);
-    const QString file = tc.path(QStringLiteral("right.zsf"));
-    ASSERT_EQ(made.SaveBets(file), 2);
-    WarningCatcher warnings;
     TChipStream back;
-    ASSERT_TRUE(back.LoadBets(file));
-    EXPECT_EQ(bytesOf(back), bytesOf(made));
-    EXPECT_TRUE(warnings.caught().isEmpty());
+    const QString file = tc.path(QStringLiteral("right.zsf"));
+    for (const QStringList& lines : {QStringList{example, QStringLiteral("33333333333333")},
+                                     QStringList{QStringLiteral("11111111111111"), QStringLiteral("33333333333333")}}) {
+        made.FromStrings(lines, -1); // compound count 2 whatever the lines are
+        made.SetTotalBets(lines[0] == example ? 37 : 2);
+        ASSERT_EQ(made.SaveBets(file), 2);
+        WarningCatcher warnings;
+        ASSERT_TRUE(back.LoadBets(file));
+        EXPECT_EQ(bytesOf(back), bytesOf(made));
+        EXPECT_TRUE(warnings.caught().isEmpty());
+    }
 
     // Records that stand for more bets than a header can count are refused.
     QByteArray huge = headerBytes(0, 450, 14, 0);

@@ -350,7 +350,7 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     adoptBlock(std::move(bytes));
     // A compound count above 0 only says the list may hold compounds; it is wrong when it hides
     // compounds that are there, or is negative.
-    const bool compoundsOk = headerCompounds >= 0 && (headerCompounds > 0) == (counts.compounds > 0);
+    const bool compoundsOk = headerCompounds >= 0 && (headerCompounds > 0 || counts.compounds == 0);
     if (headerTotal != counts.total || !compoundsOk) {
         qCWarning(lcBets).noquote()
             << QStringLiteral(
