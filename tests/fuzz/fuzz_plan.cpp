@@ -73,9 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TSupFilter filter;
     filter.Settings = text;
     filter.ParseAndPrepare();
-    if (TSupFilter::DecodeSettings(TSupFilter::EncodeSettings(TSupFilter::DecodeSettings(text))) !=
-        TSupFilter::DecodeSettings(text)) {
-        fuzz::fail("a settings text does not survive its one-line form");
+    // A value of a plan line, decoded, survives being written in its one-line form again. (A text
+    // with a CR of its own before a character 7 does not, and no plan line can hold one.)
+    QString value = text;
+    value.remove(u'\r').remove(u'\n');
+    const QString decoded = TSupFilter::DecodeSettings(value);
+    if (TSupFilter::DecodeSettings(TSupFilter::EncodeSettings(decoded)) != decoded) {
+        fuzz::fail("a settings text does not survive its one-line form:", value);
     }
     TSupFilter::SplitLines(text);
     return 0;
