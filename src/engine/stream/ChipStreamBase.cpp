@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -15,6 +17,8 @@
 #include "engine/base/ShareFunc.h"
 
 #include <sys/mman.h>
+
+Q_LOGGING_CATEGORY(lcBets, "lantu.bets")
 
 namespace {
 
@@ -78,6 +82,47 @@ namespace {
             }
         }
         return best ? std::exchange(*best, QByteArray()) : QByteArray();
+    }
+
+    struct RecordCounts
+    {
+        int64_t total = 0;
+        int64_t compounds = 0;
+        // The first record holding a byte that is no outcome mask, -1 when there is none.
+        qint64 badRecord = -1;
+        int badMatch = 0;
+        uint8_t badByte = 0;
+    };
+
+    // Bets per mask byte; 0 (no choice) counts 1, as a position outside the bet multiplies nothing.
+    constexpr std::array<uint8_t, 16> BetsOfMask = {1, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+    // One pass over the records: bets, compound records and the first byte outside 0..15. Stops at
+    // a bad byte or once the total no longer fits the header.
+    RecordCounts countRecords(const uint8_t* records, qint64 count)
+    {
+        RecordCounts c;
+        for (qint64 i = 0; i < count; ++i) {
+            const uint8_t* line = records + i * TChipStreamBase::LineSize;
+            int64_t bets = 1;
+            for (int k = 0; k < TChipStreamBase::LineSize; ++k) {
+                if (line[k] > 0x0F) {
+                    c.badRecord = i;
+                    c.badMatch = k;
+                    c.badByte = line[k];
+                    return c;
+                }
+                bets *= BetsOfMask[line[k]];
+            }
+            c.total += bets;
+            if (bets > 1) {
+                ++c.compounds;
+            }
+            if (c.total > TChipStreamBase::MaxCount) {
+                return c;
+            }
+        }
+        return c;
     }
 
 } // namespace
@@ -334,10 +379,45 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
                      .arg(readInt32(bytes.constData() + 4))
                      .arg((size - HeaderSize) / LineSize);
     }
+    // The counts come from the records themselves: a header that claims other totals would show
+    // wrong bets and money, call a full list empty or keep expansion from running.
+    RecordCounts counts;
+    if (reason.isEmpty()) {
+        counts = countRecords(reinterpret_cast<const uint8_t*>(bytes.constData()) + HeaderSize,
+                              (size - HeaderSize) / LineSize);
+        if (counts.badRecord >= 0) {
+            reason = QStringLiteral("第 %1 条记录第 %2 场的数据 0x%3 不是有效的选号")
+                         .arg(counts.badRecord + 1)
+                         .arg(counts.badMatch + 1)
+                         .arg(uint(counts.badByte), 2, 16, QChar(u'0'));
+        } else if (counts.total > MaxCount) {
+            reason = QStringLiteral("总注数超过 %1 注的上限").arg(MaxCount);
+        }
+    }
     if (!reason.isEmpty()) {
         return fail(QStringLiteral("文件 %1 不是有效的投注结果文件：%2。").arg(shownName(fileName), reason));
     }
+    const int32_t headerTotal = readInt32(bytes.constData());
+    const int32_t headerCompounds = readInt32(bytes.constData() + 12);
     adoptBlock(std::move(bytes));
+    // A compound count above 0 only says the list may hold compounds; it is wrong when it hides
+    // compounds that are there, or is negative.
+    const bool compoundsOk = headerCompounds >= 0 && (headerCompounds > 0 || counts.compounds == 0);
+    if (headerTotal != counts.total || !compoundsOk) {
+        qCWarning(lcBets).noquote()
+            << QStringLiteral(
+                   "投注结果文件 %1 的文件头有误（总注数 %2，复式数 %3），已按记录更正为总注数 %4，复式数 %5。")
+                   .arg(shownName(fileName))
+                   .arg(headerTotal)
+                   .arg(headerCompounds)
+                   .arg(counts.total)
+                   .arg(compoundsOk ? headerCompounds : counts.compounds);
+        m_totalBets = int32_t(counts.total);
+        if (!compoundsOk) {
+            m_compoundCount = int32_t(counts.compounds);
+        }
+        WriteHeader();
+    }
     return true;
 }
 
