@@ -10,9 +10,6 @@ namespace {
 
     QString readSetting(const QString& section, const QString& key)
     {
-        if (!AppContext::exists()) {
-            return QString();
-        }
         return MainIni().ReadString(section, key, QString()).trimmed();
     }
 
