@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -57,13 +56,12 @@ namespace {
         return label;
     }
 
-    QToolButton* menuButton(const QString& name, const QString& text, QWidget* parent)
+    QPushButton* menuButton(const QString& name, const QString& text, QWidget* parent)
     {
-        auto* button = new QToolButton(parent);
+        auto* button = new QPushButton(text, parent);
         button->setObjectName(name);
-        button->setText(text);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setPopupMode(QToolButton::InstantPopup);
+        // Enter in the main window is for the control that has the focus, not for a default button.
+        button->setAutoDefault(false);
         return button;
     }
 
@@ -71,6 +69,7 @@ namespace {
     {
         auto* button = new QPushButton(text, parent);
         button->setObjectName(name);
+        button->setAutoDefault(false);
         button->setMinimumWidth(88);
         return button;
     }
@@ -192,7 +191,7 @@ void TfrmMainBase::buildLayout()
 
     // Column 1: the bet entry.
     {
-        QToolButton* menu = menuButton(QStringLiteral("btnChipMenu"), QStringLiteral("投注操作"), this);
+        QPushButton* menu = menuButton(QStringLiteral("btnChipMenu"), QStringLiteral("投注操作"), this);
         auto* chipMenu = new QMenu(menu);
         chipMenu->setObjectName(QStringLiteral("popChip"));
         chipMenu->addAction(actFileLoadChipSet);
@@ -217,7 +216,7 @@ void TfrmMainBase::buildLayout()
     }
     // Column 2: the filter pane.
     {
-        QToolButton* menu = menuButton(QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作"), this);
+        QPushButton* menu = menuButton(QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作"), this);
         menu->setEnabled(false);
         auto* pages = new QTabWidget(this);
         pages->setObjectName(QStringLiteral("pgcFilter"));
@@ -248,7 +247,7 @@ void TfrmMainBase::buildLayout()
     }
     // Column 3: the result list.
     {
-        QToolButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
+        QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
         menu->setEnabled(false);
         QFrame* list = emptyArea(QStringLiteral("pnlResultList"), this);
         auto* footer = new QWidget(this);
@@ -291,7 +290,7 @@ void TfrmMainBase::buildLayout()
 }
 
 QWidget* TfrmMainBase::buildColumn(
-    const QString& name, const QString& title, QToolButton* menuButton, QWidget* body, QWidget* footer)
+    const QString& name, const QString& title, QPushButton* menuButton, QWidget* body, QWidget* footer)
 {
     auto* column = new QFrame(this);
     column->setObjectName(name);

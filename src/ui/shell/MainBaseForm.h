@@ -22,7 +22,6 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
-class QToolButton;
 class QWidget;
 class TStartupRoutine;
 
@@ -118,7 +117,7 @@ private:
     void buildActions();
     void buildLayout();
     QWidget*
-    buildColumn(const QString& name, const QString& title, QToolButton* menuButton, QWidget* body, QWidget* footer);
+    buildColumn(const QString& name, const QString& title, QPushButton* menuButton, QWidget* body, QWidget* footer);
     void FormDestroy();
     void TimerOnceTimer();
 

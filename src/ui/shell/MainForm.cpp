@@ -31,6 +31,10 @@ QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("fraChip"));
     frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    frame->setPalette(palette);
     return frame;
 }
 
