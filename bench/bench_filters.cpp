@@ -7,7 +7,7 @@
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/filter/SupFilter.h"
 #include "engine/model/BetView.h"
-#include "engine/model/CurrentBet.h"
+#include "engine/model/CompactText.h"
 #include "engine/model/LotChip.h"
 #include "engine/model/PackedLine.h"
 
@@ -59,9 +59,10 @@ static void BM_IsRejected(benchmark::State& state)
     const TArrBinChipF& lines = allBets();
     for (auto _ : state) {
         int64_t removed = 0;
+        TBetView bet;
         for (const TBinChipF& line : lines) {
-            CurrentBet().fill(line);
-            removed += plan.IsRejected() ? 1 : 0;
+            bet.fill(line);
+            removed += plan.IsRejected(bet) ? 1 : 0;
         }
         benchmark::DoNotOptimize(removed);
     }
@@ -75,9 +76,10 @@ static void BM_CompactText(benchmark::State& state)
     const TArrBinChipF& lines = allBets();
     for (auto _ : state) {
         int64_t sum = 0;
+        TBetView bet;
         for (const TBinChipF& line : lines) {
-            CurrentBet().fill(line);
-            sum += CompactTextOf(CurrentBet()).size();
+            bet.fill(line);
+            sum += CompactTextOf(bet).size();
         }
         benchmark::DoNotOptimize(sum);
     }

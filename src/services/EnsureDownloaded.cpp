@@ -11,7 +11,7 @@
 #include "engine/base/ShareFunc.h"
 #include "services/ArchiveExtractor.h"
 #include "services/CodeSignature.h"
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "services/Gzip.h"
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "services/HttpClient.h"
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 
 namespace {
 

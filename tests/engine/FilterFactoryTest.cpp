@@ -14,7 +14,7 @@
 #include "engine/filter/SupFilter.h"
 #include "engine/filter/UnknownFilter.h"
 #include "engine/model/BetView.h"
-#include "engine/model/CurrentBet.h"
+#include "engine/model/CompactText.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +105,7 @@ TEST_F(FilterFactoryTest, IsRejectedSumsTheGroupAndStopsAtTheDecidingFilter)
         auto* b = static_cast<FailOn*>(list.Add(std::make_unique<FailOn>("B", 1, true)));
         auto* cc = static_cast<FailOn*>(list.Add(std::make_unique<FailOn>("C", 2, true)));
         list.SetTotalTol(c.on, c.min, c.max);
-        CurrentBet() = betFailing(c.failing);
-        EXPECT_EQ(list.IsRejected(), c.rejected) << c.what;
+        EXPECT_EQ(list.IsRejected(betFailing(c.failing)), c.rejected) << c.what;
         EXPECT_EQ(a->calls + b->calls + cc->calls, c.asked) << c.what;
     }
 }

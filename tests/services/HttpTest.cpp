@@ -11,7 +11,7 @@
 #include "services/AsyncCall.h"
 #include "services/QmDown.h"
 #include "services/QmHttp.h"
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
 

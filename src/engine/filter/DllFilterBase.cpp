@@ -9,7 +9,7 @@
 #include "engine/base/Gbk.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/BetView.h"
-#include "engine/model/CurrentBet.h"
+#include "engine/model/CompactText.h"
 
 #include <dlfcn.h>
 

@@ -2,7 +2,8 @@
 
 #include <climits>
 
-#include "engine/model/CurrentBet.h"
+#include "engine/base/ShareFunc.h"
+#include "engine/filter/FilterEditorHost.h"
 
 namespace {
 
@@ -90,19 +91,9 @@ int TFilter::CountErrors(const TBetView& bet) const
     return adjusted(Test(bet));
 }
 
-int TFilter::CountErrors() const
-{
-    return CountErrors(CurrentBet());
-}
-
 int TFilter::CountAllErrors(const TBetView& bet) const
 {
     return adjusted(TestAll(bet));
-}
-
-int TFilter::CountAllErrors() const
-{
-    return CountAllErrors(CurrentBet());
 }
 
 int TFilter::CountRawErrors(const TBetView& bet, int kind)
@@ -140,11 +131,6 @@ int TFilter::CountRawErrors(const TBetView& bet, int kind)
     }
 }
 
-int TFilter::CountRawErrors(int kind)
-{
-    return CountRawErrors(CurrentBet(), kind);
-}
-
 bool TFilter::ParseAndPrepare()
 {
     TolEnabled = false;
@@ -174,9 +160,14 @@ TDebugResult TFilter::DebugWithTolerance(const TBetView& bet, bool showAll) cons
     return r;
 }
 
-TDebugResult TFilter::DebugWithTolerance(bool showAll) const
+bool TFilter::Edit()
 {
-    return DebugWithTolerance(CurrentBet(), showAll);
+    TFilterEditorHost* host = FilterEditorHost();
+    if (!host || !host->HasEditor(*this)) {
+        TShareFunc::InfoBox(QStringLiteral("“%1”暂时没有设置窗口。").arg(Name));
+        return false;
+    }
+    return host->Edit(*this);
 }
 
 bool TFilter::RunEdit()
@@ -238,4 +229,9 @@ bool TFilter::ParseDecimal(QStringView s, int& value)
     }
     value = int(v);
     return true;
+}
+
+TFilterEditorHost* FilterEditorHost()
+{
+    return AppContext::current().part<TFilterEditorHost>();
 }

@@ -3,9 +3,20 @@
 // The base of every filter condition of a plan, whatever its kind, with the tolerance model that
 // turns the raw error count of a bet into the count the filter list adds up.
 //
-// A filter is built, given its settings and prepared on the main thread. During a run its
-// prepared state is read-only: Test and CountErrors are const and may be called from several
-// worker threads at once, each passing its own current bet.
+// The contract of a filter kind:
+// - Construction, ParseSettings and Prepare run on the main thread while no run uses the filter.
+//   Prepare compiles the condition lines into the working data Test reads: packed masks, indicator
+//   function pointers, bounds, tables. Whatever can be computed once is computed there; a line that
+//   cannot be used makes Prepare return false, and the run then asks the user before going on
+//   without the filter.
+// - Test, TestAll and CountErrors are const and run on the filter run's worker threads, several at
+//   once. They read only the prepared state and the bet passed to them (its TBetView holds the
+//   mask line, digits, packed word and position masks); no shared current bet, no settings file,
+//   no database, no allocation and no lock per bet. Kinds may stop counting as soon as
+//   IsOverTolerance says the bet fails.
+// - Debug and BatchAssist run on the main thread (check windows, the batch assistant).
+// - Edit opens the kind's editor through the editor host that the windows install
+//   (FilterEditorHost.h); the filter list and plan files only ever see the settings text.
 
 #include <QList>
 #include <QString>
@@ -93,8 +104,9 @@ public:
     // An explanation with the filter's name and nothing else; kinds add one item per condition and
     // set the counts.
     virtual TDebugResult Debug(const TBetView& bet, bool showAll) const;
-    // Opens the kind's editor on Settings; true when the user confirmed.
-    virtual bool Edit() = 0;
+    // Opens the kind's editor on Settings through the editor host; true when the user confirmed.
+    // Without a host or an editor for the kind it says so and returns false.
+    virtual bool Edit();
     virtual bool IsReady() const = 0;
     // Builds the kind's working data from the parsed settings; false when they cannot be used.
     virtual bool Prepare() = 0;
@@ -110,16 +122,12 @@ public:
 
     // The tolerance-adjusted count that the filter list adds up.
     int CountErrors(const TBetView& bet) const;
-    // The same for the shared current bet of this thread.
-    int CountErrors() const;
     // The same through TestAll.
     int CountAllErrors(const TBetView& bet) const;
-    int CountAllErrors() const;
     // The raw count without any early stop: kind 1 the errors, 2 the super errors, else both.
     // Both ranges are opened wide for the call only; the filter's settings stay as they were.
     // Not for use while a run tests bets with this filter.
     int CountRawErrors(const TBetView& bet, int kind);
-    int CountRawErrors(int kind);
     // Clears both tolerances, parses the settings and prepares; every run prepares through this.
     // A filter whose last preparation failed takes no part in the filter list's test.
     bool ParseAndPrepare();
@@ -130,7 +138,6 @@ public:
     // Debug with the tolerance rules applied to the counts, and an item for a band that a bet
     // without errors misses.
     TDebugResult DebugWithTolerance(const TBetView& bet, bool showAll) const;
-    TDebugResult DebugWithTolerance(bool showAll) const;
     bool RunEdit();
     int RunBatchAssist(QStringList& lines, const TBatFltSet& set);
 

@@ -13,7 +13,7 @@
 #include "engine/filter/DllFilter.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/SupFilter.h"
-#include "engine/model/CurrentBet.h"
+#include "engine/model/CompactText.h"
 
 namespace {
 
@@ -179,6 +179,8 @@ TFilter* TFilterFactoryBase::AddDll(const QString& name, const QString& dllPath)
 
 bool TFilterFactoryBase::IsRejected(const TBetView& bet) const
 {
+    const int totalMin = m_totalTolEnabled ? m_totalTolMin : 0;
+    const int totalMax = m_totalTolEnabled ? m_totalTolMax : 0;
     int64_t sum = 0;
     for (const auto& f : m_filters) {
         if (f->PrepareFailed()) {
@@ -186,16 +188,11 @@ bool TFilterFactoryBase::IsRejected(const TBetView& bet) const
         }
         const int e = f->CountErrors(bet);
         sum += e;
-        if (sum > m_totalTolMax || (e > 0 && !f->InTolGroup)) {
+        if (sum > totalMax || (e > 0 && !f->InTolGroup)) {
             return true;
         }
     }
-    return sum < m_totalTolMin;
-}
-
-bool TFilterFactoryBase::IsRejected() const
-{
-    return IsRejected(CurrentBet());
+    return sum < totalMin;
 }
 
 bool TFilterFactoryBase::PrepareAll()

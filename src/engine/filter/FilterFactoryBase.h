@@ -57,9 +57,8 @@ public:
     // The plan's decision on the bet: filters outside the tolerance group remove it on any error,
     // the errors of the group filters must add up to the total range. Stops at the first filter
     // that decides. Filters whose preparation failed take no part.
+    // While the total tolerance is switched off its range is 0-0 whatever was stored.
     bool IsRejected(const TBetView& bet) const;
-    // The same for the shared current bet of this thread.
-    bool IsRejected() const;
 
     // Prepares every filter in plan order. One that fails is offered to the user, who may go on
     // without it for this run (true at the end) or stop (false).

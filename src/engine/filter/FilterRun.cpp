@@ -13,7 +13,7 @@
 
 #include "engine/base/Progress.h"
 #include "engine/filter/FilterFactoryBase.h"
-#include "engine/model/CurrentBet.h"
+#include "engine/model/BetView.h"
 #include "engine/stream/ChipStreamBase.h"
 
 namespace {
@@ -23,12 +23,11 @@ namespace {
     // for about a hundred progress steps on a small list.
     constexpr int64_t kChunk = 4096;
 
-    // Tests bets [from, to) on the calling thread's current bet; 1 in flags marks a removed bet.
-    // Returns the number removed.
+    // Tests bets [from, to); 1 in flags marks a removed bet. Returns the number removed.
     int64_t
     testRange(const TFilterFactoryBase& filters, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
     {
-        TBetView& bet = CurrentBet();
+        TBetView bet;
         TBinChipF line;
         int64_t removed = 0;
         for (int64_t i = from; i < to; ++i) {

@@ -15,11 +15,6 @@ TFilterErrors TSupFilter::Test(const TBetView&) const
     return {};
 }
 
-bool TSupFilter::Edit()
-{
-    return true;
-}
-
 bool TSupFilter::IsReady() const
 {
     return true;

@@ -19,7 +19,6 @@ public:
     QStringList Conditions;
 
     TFilterErrors Test(const TBetView& bet) const override;
-    bool Edit() override;
     bool IsReady() const override;
     bool Prepare() override;
     // Reads the tolerance lines into the ranges and the rest into Conditions; false when no

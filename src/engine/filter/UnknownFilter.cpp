@@ -10,11 +10,6 @@ TFilterErrors TUnknownFilter::Test(const TBetView&) const
     return {};
 }
 
-bool TUnknownFilter::Edit()
-{
-    return false;
-}
-
 bool TUnknownFilter::IsReady() const
 {
     return false;

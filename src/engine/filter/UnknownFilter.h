@@ -12,7 +12,6 @@ public:
     explicit TUnknownFilter(const QString& name);
 
     TFilterErrors Test(const TBetView& bet) const override;
-    bool Edit() override;
     bool IsReady() const override;
     bool Prepare() override;
     QString GetToleranceItems() const override;

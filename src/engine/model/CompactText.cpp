@@ -1,4 +1,4 @@
-#include "engine/model/CurrentBet.h"
+#include "engine/model/CompactText.h"
 
 #include <array>
 #include <cstring>
