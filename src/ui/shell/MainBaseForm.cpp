@@ -25,6 +25,7 @@
 #include "engine/base/AppInfo.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
+#include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/base/Startup.h"
 #include "engine/build/Chip.h"
@@ -33,7 +34,6 @@
 #include "engine/stream/ChipStream.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
-#include "services/ServerConfig.h"
 #include "ui/common/SkinModule.h"
 
 namespace {
