@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "services/HttpClient.h"
 #include "engine/base/ServerConfig.h"
+#include "services/HttpClient.h"
 
 namespace {
 
