@@ -13,7 +13,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/BetEntryText.h"
-#include "ui/common/NumberKeyFilter.h"
+#include "ui/common/EditKeyFilter.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ namespace {
         {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-                NumberKeyFilter::install(edit);
+                EditKeyFilter::install(edit, EditKeyFilter::Kind::Number);
                 connect(edit, &QLineEdit::textEdited, this, [this, edit] {
                     emit const_cast<OddsDelegate*>(this)->commitData(edit);
                 });
@@ -120,11 +120,7 @@ void TfraBetEdit::Init(const QString& issue)
 void TfraBetEdit::RefreshTeams(const QString& issue)
 {
     const QString own = issue.isEmpty() ? m_issue : issue;
-    std::optional<QJsonArray> list;
-    if (AppContext::exists()) {
-        list = BetEntry().matchList;
-    }
-    const QStringList captions = TLotTeamRows::OddsGridCaptions(own, list);
+    const QStringList captions = TLotTeamRows::OddsGridCaptions(own, BetEntry().matchList);
     for (int k = 1; k < RowCount; ++k) {
         m_sgPL->item(k, 0)->setText(captions[k - 1]);
         m_sgPL->item(k, 0)->setToolTip(PlainHint(captions[k - 1]));

@@ -1,14 +1,19 @@
 #include "ui/shell/MainForm.h"
 
-#include <QFrame>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QScrollArea>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
+#include "engine/base/LotteryState.h"
 #include "engine/build/Chip.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "services/AppPath.h"
+#include "ui/filters/TemplateEditor.h"
+#include "ui/shell/LotFsChipFrame.h"
 
 TfrmMain::TfrmMain(QWidget* parent)
     : TfrmMainBase(parent)
@@ -19,6 +24,17 @@ TfrmMain::TfrmMain(QWidget* parent)
 
 TfrmMain::~TfrmMain() = default;
 
+QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("scbChip"));
+    scroll->setWidgetResizable(true);
+    fraChip = new TfraLotFsChip(scroll);
+    fraChip->setObjectName(QStringLiteral("fraChip"));
+    scroll->setWidget(fraChip);
+    return scroll;
+}
+
 void TfrmMain::FormCreate(TStartupRoutine& startup)
 {
     TfrmMainBase::FormCreate(startup);
@@ -26,38 +42,68 @@ void TfrmMain::FormCreate(TStartupRoutine& startup)
     AppPath().DataChangePoll().store(false);
 }
 
-QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
+void TfrmMain::InitPanels()
 {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("fraChip"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(palette);
-    return frame;
+    TfrmMainBase::InitPanels();
+    fraChip->Init(QString());
+    fraChip->LinkBetEntry(BetEntry());
+    TTemplateEditor::SetShotBound(TTemplateKind::SuperMedia, 0, 14, 6, 10, 4, 12);
+    TTemplateEditor::SetShotBound(TTemplateKind::MediaCompare, -14, 14, -2, 2, -4, 4);
+}
+
+void TfrmMain::FormShow()
+{
+    TfrmMainBase::FormShow();
+    fraChip->SetOnChange([this] {
+        DllChipChanged();
+    });
+    DllChipChanged();
+    LotteryState().ProjectChanged = false;
+}
+
+void TfrmMain::DllChipChanged()
+{
+    // The frame has written the bet text, the mask and the counts into the bet-entry state.
+    UpdateChipParams();
+    LotteryState().ProjectChanged = true;
+}
+
+void TfrmMain::UpdateChipParams()
+{
+    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::TextSummary(BetEntry().chipText));
 }
 
 QString TfrmMain::GetCodeText()
 {
-    return m_codeText;
+    return fraChip->GetCode();
 }
 
 bool TfrmMain::SetCodeText(const QString& text)
 {
-    m_codeText = text.contains(u',') ? TAChipFuncBase::CommaToCompactText(text) : text;
-    return true;
+    const bool ok = fraChip->SetCode(text);
+    fraChip->SyncChecks();
+    return ok;
 }
 
 QString TfrmMain::GetChipModeName()
 {
-    return m_modeName.isEmpty() ? QStringLiteral("普通胆拖") : m_modeName;
+    return m_modeName.isEmpty() ? ChipMode::BankerDrag.toString() : m_modeName;
 }
 
 void TfrmMain::ClearChipEntry()
 {
-    m_codeText.clear();
-    BetEntry().chipText.clear();
+    fraChip->ClearAll();
+}
+
+void TfrmMain::SetMatchList(const QJsonValue& value)
+{
+    BetEntry().matchList = value.isArray() ? value.toArray() : QJsonArray();
+    fraChip->LoadMatches(QJsonValue(*BetEntry().matchList));
+}
+
+QJsonValue TfrmMain::GetMatchList() const
+{
+    return BetEntry().matchList ? QJsonValue(*BetEntry().matchList) : QJsonValue();
 }
 
 bool TfrmMain::GetChipSettings(TChip& builder)
@@ -67,7 +113,7 @@ bool TfrmMain::GetChipSettings(TChip& builder)
     BetEntry().chipText = GetCodeText();
     builder.Compound = TAChipFuncBase::CompactToCommaText(BetEntry().chipText);
     builder.ResultFileName = CurrentResultFileName();
-    builder.Extra.insert(QStringLiteral("match"), m_matchList);
+    builder.Extra.insert(QStringLiteral("match"), GetMatchList());
     builder.BetMode = GetChipModeName();
     builder.BetSettings = builder.BetMode == ChipMode::FullPermutation ? QString() : m_modeSettings;
     return builder.ValidateSettings(BetEntry());
@@ -75,11 +121,18 @@ bool TfrmMain::GetChipSettings(TChip& builder)
 
 bool TfrmMain::SetChipSettings(const TChip& builder, QString*)
 {
+    // An empty bet text would leave the bet of the project shown before.
+    fraChip->ClearAll();
     SetCodeText(builder.Compound);
-    BetEntry().chipText = m_codeText;
     m_issue = builder.Issue;
     BetEntry().issue = m_issue.trimmed();
-    m_matchList = builder.Extra.value(QStringLiteral("match"));
+    if (!BetEntry().issue.isEmpty()) {
+        fraChip->RefreshTeams(BetEntry().issue);
+    }
+    SetMatchList(builder.Extra.value(QStringLiteral("match")));
+    // Loading the list checks its matches only; the boxes follow the bet again, so the entry shows
+    // the bet of the file also where the list is shorter or missing.
+    fraChip->SyncChecks();
     m_modeName = builder.BetMode;
     m_modeSettings = builder.BetSettings;
     return true;

@@ -1,14 +1,17 @@
 #pragma once
 
-// The main window of the program.
+// The main window of the program: the compound-bet entry of column ① (fraChip) and what the
+// project needs of it.
 //
-// Until the bet-entry frame and the bet-mode pages are in column ①, the window keeps the bet
-// settings of the last project it showed, so that projects load and save whole.
+// Until the issue combo and the bet-mode pages are in column ①, the window keeps the issue and the
+// bet mode of the last project it showed, so that projects load and save whole.
 
 #include <QJsonValue>
 #include <QString>
 
 #include "ui/shell/MainBaseForm.h"
+
+class TfraLotFsChip;
 
 class TfrmMain : public TfrmMainBase
 {
@@ -24,7 +27,13 @@ public:
     bool GetChipSettings(TChip& builder) override;
     bool SetChipSettings(const TChip& builder, QString* error) override;
 
+    // The match list: an array, or an empty one for any other value; the bet entry shows it.
+    void SetMatchList(const QJsonValue& value);
+    QJsonValue GetMatchList() const;
+
 protected:
+    void FormShow() override;
+    void InitPanels() override;
     QString GetCodeText() override;
     bool SetCodeText(const QString& text) override;
     QString GetChipModeName() override;
@@ -32,11 +41,12 @@ protected:
     QWidget* CreateChipFrame(QWidget* parent) override;
 
 private:
-    // What the bet entry shows: the compact bet text, the issue, the issue's match list and the bet
-    // mode with its parameter text.
-    QString m_codeText;
+    // Called by the bet-entry frame after every change of a selection.
+    void DllChipChanged();
+    void UpdateChipParams();
+
+    TfraLotFsChip* fraChip = nullptr;
     QString m_issue;
-    QJsonValue m_matchList;
     QString m_modeName;
     QString m_modeSettings;
 };

@@ -106,10 +106,11 @@ TEST(MainForm, ComesUpWithItsThreeColumns)
                                 QStringLiteral("② 设置过滤条件并过滤"),
                                 QStringLiteral("③ 投注结果"),
                                 QStringLiteral("就绪"),
-                                QStringLiteral("原式："),
                                 QStringLiteral("普通胆拖(中N保N)")}) {
         EXPECT_TRUE(labels.contains(text)) << text.toStdString();
     }
+    EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("stpChip"))->text().startsWith(QStringLiteral("原式：")));
+    EXPECT_NE(form.findChild<QWidget*>(QStringLiteral("fraChip")), nullptr);
     for (const char* name : {"btnChip", "btnFilter", "btnPrint"}) {
         auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
@@ -199,12 +200,36 @@ TEST(MainForm, NewProjectEmptiesTheEntryAndThePlanButKeepsTheResultList)
 
     t.prompter().answer(Prompter::No);
     action(form, "actFileNewProj")->trigger();
-    EXPECT_TRUE(BetEntry().chipText.isEmpty());
+    EXPECT_EQ(BetEntry().chipText, QString(14, u'#'));
     EXPECT_EQ(FilterFactory().Count(), 0);
     EXPECT_FALSE(FilterFactory().GetTotalTol().Enabled);
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblResultCount"))->text(), QStringLiteral("0"));
     EXPECT_EQ(CurrentResultStream()->TotalBets(), 1);
     EXPECT_FALSE(LotteryState().ProjectChanged);
+}
+
+// A change in the bet entry marks the project; closing then asks, and the working project keeps the
+// bet as entered.
+TEST(MainForm, AnEditedBetMarksTheProjectAndIsKeptAtClose)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    ASSERT_FALSE(LotteryState().ProjectChanged);
+    auto* label = form.findChild<QLabel*>(QStringLiteral("lblChip11"));
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(LotteryState().ProjectChanged);
+    EXPECT_EQ(BetEntry().chipText, QStringLiteral("0#############"));
+    EXPECT_NE(form.findChild<QLabel*>(QStringLiteral("stpChip"))->text(), QStringLiteral("原式："));
+
+    t.prompter().answer(Prompter::No);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    TChip last;
+    ASSERT_TRUE(last.LoadFromIni(t.path(QStringLiteral("LastProj.tmp"))));
+    EXPECT_EQ(last.Compound, QStringLiteral("0,#,#,#,#,#,#,#,#,#,#,#,#,#"));
 }
 
 // At the show step: the command-line project, else "LastProj.tmp" while "AutoLoadProj" is on.
