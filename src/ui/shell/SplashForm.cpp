@@ -71,8 +71,7 @@ QPointer<TfrmSplash> TfrmSplash::ShowSplash()
 
 void TfrmSplash::Release(QPointer<TfrmSplash>& splash)
 {
-    if (splash) {
-        splash->close();
-    }
+    // Also when its own closing has only scheduled its deletion: deleting it now drops that.
+    delete splash.data();
     splash.clear();
 }

@@ -27,7 +27,7 @@ public:
     // Creates the window, loads its picture, shows and paints it at once. The pointer goes null once
     // the window has freed itself.
     static QPointer<TfrmSplash> ShowSplash();
-    // Closes the window when it is still there.
+    // Frees the window when it is still there.
     static void Release(QPointer<TfrmSplash>& splash);
 
 private:
