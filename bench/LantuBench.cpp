@@ -5,9 +5,10 @@
 //   lantu-bench suite
 //
 // It runs on a throw-away program folder, with a prompter that answers No and prints what it was
-// asked. Until the filter kinds exist, plans may use the kinds "benchhits…" defined here: each
-// condition line is "<compact chip>|<min>|<max>" and a bet fails a line when its hits on the chip
-// are outside min..max.
+// asked. Plans name their filters by kind as the program saves them and run through the kind
+// registry. Until the chip-hit kinds exist, plans may also use the kinds "benchhits…" defined here:
+// each condition line is "<compact chip>|<min>|<max>" and a bet fails a line when its hits on the
+// chip are outside min..max.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,12 +27,13 @@
 #include "engine/base/Progress.h"
 #include "engine/filter/ExecuteFilter.h"
 #include "engine/filter/FilterFactoryBase.h"
-#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/FilterRun.h"
 #include "engine/filter/SupFilter.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
+#include "filters/FilterFactory.h"
 
 #include <sys/resource.h>
 
@@ -84,7 +86,7 @@ namespace {
         std::vector<Line> m_lines;
     };
 
-    class BenchFactory : public TPlainFilterFactory
+    class BenchFactory : public TFilterFactory
     {
     public:
         TFilter* FindOrCreate(const QString& kindName) override
@@ -96,7 +98,7 @@ namespace {
                 }
                 return Add(std::make_unique<BenchHits>(kindName.trimmed()));
             }
-            return TPlainFilterFactory::FindOrCreate(kindName);
+            return TFilterFactory::FindOrCreate(kindName);
         }
     };
 
@@ -231,6 +233,15 @@ namespace {
         f->InTolGroup = inGroup;
     }
 
+    // The common filter as the main window hands it over: the frame's condition text and the items
+    // of the rows that may err.
+    void addCommonFilter(TFilterFactoryBase& plan, const QString& conditions, const QString& tolerance)
+    {
+        TFilter* f = plan.FindOrCreate(QStringLiteral("常用过滤"));
+        f->Settings = conditions;
+        f->SetToleranceItems(tolerance);
+    }
+
     int cmdSuite()
     {
         const int cores = std::max(1, QThread::idealThreadCount());
@@ -286,6 +297,17 @@ namespace {
             several, QStringLiteral("benchhits6"), {QStringLiteral("1(03)1(03)1(03)1(03)1(03)1(03)1(03)|3|12")}, false);
         several.SetTotalTol(true, 0, 2);
 
+        // Every row of the frame at its default range; the six rows of the rarer items may err.
+        TFilterFactory common;
+        addCommonFilter(common,
+                        QStringLiteral("胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;"
+                                       "主场连胜:1~5;主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;"
+                                       "邻号乘积和:20~60;胜负连号:2~10;平负连号:0~6;号码位积和:80~240;"),
+                        QStringLiteral("胜平连号|邻号间距和|邻号乘积和|胜负连号|平负连号|号码位积和|"));
+        common.SetTotalTol(true, 0, 2);
+        TFilterFactory fourRows;
+        addCommonFilter(fourRows, QStringLiteral("胜场数:3~9;平场数:2~6;积分和:9~32;断点数:6~11;"), QString());
+
         struct Row
         {
             QString name;
@@ -315,7 +337,35 @@ namespace {
         filterRow(QStringLiteral("filter run, one cheap filter"), cheap, cores);
         filterRow(QStringLiteral("filter run, plan of 6 filters"), several, 1);
         filterRow(QStringLiteral("filter run, plan of 6 filters"), several, cores);
+        filterRow(QStringLiteral("filter run, common filter 15 rows"), common, 1);
+        filterRow(QStringLiteral("filter run, common filter 15 rows"), common, cores);
+        filterRow(QStringLiteral("filter run, common filter 4 rows"), fourRows, cores);
         const long peak = peakKiB();
+        // The per-bet loop alone, without the run around it (undo snapshot, streams): how the test
+        // of the filters scales by itself. After the peak is taken, which is the runs'.
+        const auto loopRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
+            plan.PrepareAll();
+            loadFull();
+            const TFilterRun run(plan, threads);
+            int64_t kept = 0;
+            const double b = best(3, [&] {
+                kept = run.run(current->RecordData(0),
+                               n,
+                               n / 100 + 1,
+                               [](int64_t) {
+                                   return true;
+                               })
+                           .keptCount;
+            });
+            rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
+                                .arg(name)
+                                .arg(threads)
+                                .arg(threads > 1 ? "s" : "")
+                                .arg(kept),
+                            b});
+        };
+        loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
+        loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
 
         std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
         for (const Row& r : rows) {

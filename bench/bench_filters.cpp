@@ -10,6 +10,7 @@
 #include "engine/model/CompactText.h"
 #include "engine/model/LotChip.h"
 #include "engine/model/PackedLine.h"
+#include "filters/FilterFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,36 @@ static void BM_IsRejected(benchmark::State& state)
     countBets(state);
 }
 BENCHMARK(BM_IsRejected)->Unit(benchmark::kMillisecond);
+
+// The fifteen rows of the common filter at their default ranges, six of them allowed to err, alone
+// (argument 0: the filter's own test) and as the plan decides with a total range of 0-2 (1).
+static void BM_CommonFilter(benchmark::State& state)
+{
+    TFilterFactory plan;
+    TFilter* f = plan.FindOrCreate(QStringLiteral("常用过滤"));
+    f->Settings = QStringLiteral("胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;"
+                                 "主场连胜:1~5;主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;"
+                                 "邻号乘积和:20~60;胜负连号:2~10;平负连号:0~6;号码位积和:80~240;");
+    f->SetToleranceItems(QStringLiteral("胜平连号|邻号间距和|邻号乘积和|胜负连号|平负连号|号码位积和|"));
+    plan.SetTotalTol(true, 0, 2);
+    if (!f->ParseAndPrepare()) {
+        state.SkipWithError("the common filter does not prepare");
+        return;
+    }
+    const bool wholePlan = state.range(0) != 0;
+    const TArrBinChipF& lines = allBets();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        TBetView bet;
+        for (const TBinChipF& line : lines) {
+            bet.fill(line);
+            sum += wholePlan ? (plan.IsRejected(bet) ? 1 : 0) : f->Test(bet).Errors;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    countBets(state);
+}
+BENCHMARK(BM_CommonFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The compact text that plug-in filters are handed, made once per bet.
 static void BM_CompactText(benchmark::State& state)

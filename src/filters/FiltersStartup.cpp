@@ -2,12 +2,12 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Startup.h"
-#include "engine/filter/PlainFilterFactory.h"
+#include "filters/FilterFactory.h"
 
 void AddFiltersStartupSteps(TStartupRoutine& startup)
 {
     startup.add(StartupStage::FilterList, QStringLiteral("filter list"), [](AppContext& ctx, QString*) {
-        ctx.setFilterFactory(std::make_unique<TPlainFilterFactory>());
+        ctx.setFilterFactory(std::make_unique<TFilterFactory>());
         return true;
     });
 }

@@ -152,6 +152,24 @@ TEST(Indicators, MaskedTwinIsIndicatorWithUnflaggedMatchesOutside)
     }
 }
 
+TEST(Indicators, ValueFunctionIsGetValueOfItsCode)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pick(0, 3);
+    static constexpr uint8_t Digits[] = {0, 1, 3, 9};
+    for (int i = 0; i < 500; ++i) {
+        TBinChipD d;
+        for (int k = 0; k < 14; ++k) {
+            d[k] = Digits[pick(rng)];
+        }
+        const TBetView v = TBetView::ofDigits(d);
+        // Every code a name can give, and codes that no indicator has.
+        for (int code = -1; code <= 120; ++code) {
+            ASSERT_EQ(TLotFunc::ValueFunction(code)(v), TLotFunc::GetValue(code, d)) << "code " << code;
+        }
+    }
+}
+
 TEST(Indicators, MaskedFormsOfExampleBet)
 {
     const TMatchFlags firstSeven = flagsOf("YYYYYYYnnnnnnn");

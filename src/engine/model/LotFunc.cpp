@@ -533,6 +533,87 @@ int TLotFunc::GetValue(int code, const TBetView& v)
     return indicator(code, v.pos, v.used, PackedLine::AllMatchBits, false);
 }
 
+namespace {
+
+    // One function per code, each with its case of the indicator folded in.
+    template <int Code> [[gnu::flatten]] int valueOf(const TBetView& v)
+    {
+        return indicator(Code, v.pos, v.used, PackedLine::AllMatchBits, false);
+    }
+
+    int noValue(const TBetView&)
+    {
+        return 0;
+    }
+
+} // namespace
+
+TLotFunc::TValueFunc TLotFunc::ValueFunction(int code)
+{
+    switch (code) {
+    case 1:
+        return valueOf<1>;
+    case 2:
+        return valueOf<2>;
+    case 4:
+        return valueOf<4>;
+    case 5:
+        return valueOf<5>;
+    case 6:
+        return valueOf<6>;
+    case 7:
+        return valueOf<7>;
+    case 8:
+        return valueOf<8>;
+    case 9:
+        return valueOf<9>;
+    case 10:
+        return valueOf<10>;
+    case 21:
+        return valueOf<21>;
+    case 25:
+        return valueOf<25>;
+    case 26:
+        return valueOf<26>;
+    case 27:
+        return valueOf<27>;
+    case 41:
+        return valueOf<41>;
+    case 42:
+        return valueOf<42>;
+    case 44:
+        return valueOf<44>;
+    case 45:
+        return valueOf<45>;
+    case 47:
+        return valueOf<47>;
+    case 48:
+        return valueOf<48>;
+    case 49:
+        return valueOf<49>;
+    case 51:
+        return valueOf<51>;
+    case 53:
+        return valueOf<53>;
+    case 54:
+        return valueOf<54>;
+    case 61:
+        return valueOf<61>;
+    case 62:
+        return valueOf<62>;
+    case 63:
+        return valueOf<63>;
+    case 81:
+        return valueOf<81>;
+    case 82:
+        return valueOf<82>;
+    case 84:
+        return valueOf<84>;
+    default:
+        return noValue;
+    }
+}
+
 int TLotFunc::GetValueMasked(int code, const TBinChipD& d, const TMatchFlags& f)
 {
     const DigitPositions p = positionsOf(d);

@@ -46,6 +46,10 @@ public:
     // The indicator over all matches; 0 for a code without a definition.
     static int GetValue(int code, const TBinChipD& d);
     static int GetValue(int code, const TBetView& v);
+    // GetValue of one code as a function of the view, for loops that take the same indicator of
+    // many bets: the code is settled once, not on every bet. Never null.
+    using TValueFunc = int (*)(const TBetView& v);
+    static TValueFunc ValueFunction(int code);
     // The masked twin over the flagged matches; 0 for a code without a masked twin.
     static int GetValueMasked(int code, const TBinChipD& d, const TMatchFlags& f);
     static int GetValueMasked(int code, const TBetView& v, uint32_t flagBits);
