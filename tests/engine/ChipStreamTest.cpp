@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <cstring>
 #include <functional>
 
 #include "ChipStreamTestUtil.h"
@@ -360,4 +361,42 @@ TEST_F(ChipStreamTest, TotalsBeyondTheHeaderAreRefused)
     const QByteArray beforeLoad = bytesOf(s);
     EXPECT_FALSE(s.LoadBets(tc.path(QStringLiteral("huge.txt"))));
     EXPECT_EQ(bytesOf(s), beforeLoad);
+}
+
+TEST_F(ChipStreamTest, TheBlockOfAReplacedListIsReusedOnlyOnceNothingSharesIt)
+{
+    constexpr int64_t n = 1000000; // 14 MB: worth keeping
+    const QByteArray zeros(TChipStreamBase::HeaderSize, '\0');
+    // Spares that earlier lists left and that would fit are taken out of the way first.
+    const QByteArray held1 = TChipStreamBase::NewBlock(n);
+    const QByteArray held2 = TChipStreamBase::NewBlock(n);
+
+    QByteArray block = TChipStreamBase::NewBlock(n);
+    EXPECT_EQ(block.left(TChipStreamBase::HeaderSize), zeros);
+    std::memset(block.data() + TChipStreamBase::HeaderSize, 0x5A, size_t(n) * 14);
+    TChipStream list;
+    ASSERT_TRUE(list.TakeRecords(std::move(block), n, 0, n));
+    const char* at = list.Data();
+    TChipStream copy;
+    copy.CopyFrom(list);
+    list.ClearBets(); // given up while the copy shares it: not kept
+    EXPECT_EQ(copy.Data(), at);
+    EXPECT_EQ(copy.Bytes().mid(TChipStreamBase::HeaderSize).count('\x5A'), n * 14);
+
+    // Given up by its last owner: the next list of about its size gets that memory, with a zero header.
+    copy.ClearBets();
+    EXPECT_NE(TChipStreamBase::NewBlock(n / 3).constData(), at); // too large to tie to this list
+    const QByteArray again = TChipStreamBase::NewBlock(n - 1000);
+    EXPECT_EQ(again.constData(), at);
+    EXPECT_EQ(again.size(), TChipStreamBase::HeaderSize + (n - 1000) * 14);
+    EXPECT_EQ(again.left(TChipStreamBase::HeaderSize), zeros);
+
+    // A list takes a block sized for more than it holds: its records and counts are what it was given.
+    QByteArray room = TChipStreamBase::NewBlock(n);
+    const TArrBinChipF lines = singles(1000);
+    std::memcpy(room.data() + TChipStreamBase::HeaderSize, lines.data(), lines.size() * 14);
+    TChipStream small;
+    ASSERT_TRUE(small.TakeRecords(std::move(room), 1000, 0, 1000));
+    EXPECT_TRUE(hasCounts(small, 1000, 1000, 0));
+    EXPECT_EQ(small.ReadAll(), lines);
 }

@@ -102,6 +102,19 @@ TEST_F(TransformTest, ExpandingKeepsMatchAndOutcomeOrder)
     }
 }
 
+TEST_F(TransformTest, ALargeListIsExpandedInOrder)
+{
+    // 3^12 bets, 7 MB: a block on huge pages, or a spare that an earlier list left.
+    const TBinChipF line = masks(u"(013)(013)(013)(013)(013)(013)3(013)(013)(013)(013)(013)(013)1");
+    TArrBinChipF expected;
+    referenceExpand(line, 0, 14, expected);
+    TChipStream s;
+    s.ReplaceAll(&line, 1, int64_t(expected.size()));
+    ASSERT_TRUE(s.ExpandCompounds());
+    EXPECT_TRUE(hasCounts(s, 531441, 531441, 0));
+    EXPECT_TRUE(s.ReadAll() == expected);
+}
+
 TEST_F(TransformTest, NothingToExpandWhileNoRecordIsCounted)
 {
     TChipStream s;

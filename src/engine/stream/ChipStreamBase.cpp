@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "engine/base/ShareFunc.h"
 
@@ -31,6 +33,53 @@ namespace {
         return QDir::toNativeSeparators(fileName);
     }
 
+    constexpr uintptr_t kPage = 4096;
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    // Smaller blocks are cheap to map and not worth keeping or trimming.
+    constexpr qsizetype kSpareMin = qsizetype(2 * kHugePage);
+    constexpr int kSpareCount = 2;
+
+    uintptr_t alignUp(uintptr_t p, uintptr_t a)
+    {
+        return (p + a - 1) & ~(a - 1);
+    }
+
+    uintptr_t alignDown(uintptr_t p, uintptr_t a)
+    {
+        return p & ~(a - 1);
+    }
+
+    struct SpareBlocks
+    {
+        std::mutex mutex;
+        QByteArray blocks[kSpareCount];
+    };
+
+    // Never destroyed: a list freed during the program's exit may still hand its block in.
+    SpareBlocks& spares()
+    {
+        static auto* pool = new SpareBlocks;
+        return *pool;
+    }
+
+    // The smallest spare that holds size bytes without tying more than twice that to one list.
+    QByteArray takeSpare(qsizetype size)
+    {
+        if (size < kSpareMin) {
+            return {};
+        }
+        SpareBlocks& pool = spares();
+        std::lock_guard guard(pool.mutex);
+        QByteArray* best = nullptr;
+        for (QByteArray& b : pool.blocks) {
+            if (!b.isNull() && b.capacity() >= size && b.capacity() <= 2 * size &&
+                (!best || b.capacity() < best->capacity())) {
+                best = &b;
+            }
+        }
+        return best ? std::exchange(*best, QByteArray()) : QByteArray();
+    }
+
 } // namespace
 
 TChipStreamBase::TChipStreamBase(const QString& fileName)
@@ -44,7 +93,10 @@ TChipStreamBase::TChipStreamBase(const QString& fileName)
     m_pos = HeaderSize;
 }
 
-TChipStreamBase::~TChipStreamBase() = default;
+TChipStreamBase::~TChipStreamBase()
+{
+    RecycleBlock(std::move(m_data));
+}
 
 void TChipStreamBase::SetTotalBets(int32_t value)
 {
@@ -162,7 +214,7 @@ int TChipStreamBase::RecountRecords()
 
 void TChipStreamBase::ClearBets()
 {
-    m_data = QByteArray();
+    RecycleBlock(std::exchange(m_data, QByteArray()));
     TChipStreamBase::InitHeader();
     WriteHeader();
     m_pos = HeaderSize;
@@ -189,7 +241,7 @@ void TChipStreamBase::CopyFrom(const TChipStreamBase& other)
     if (&other == this) {
         return;
     }
-    m_data = other.m_data;
+    RecycleBlock(std::exchange(m_data, other.m_data));
     ReadHeader();
     m_pos = HeaderSize;
 }
@@ -206,7 +258,7 @@ void TChipStreamBase::Swap(TChipStreamBase& other)
 
 void TChipStreamBase::adoptBlock(QByteArray block)
 {
-    m_data = std::move(block);
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     ReadHeader();
     m_pos = HeaderSize;
 }
@@ -289,19 +341,43 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     return true;
 }
 
-QByteArray TChipStreamBase::NewBlock(int64_t records, bool hugePages)
+QByteArray TChipStreamBase::NewBlock(int64_t records)
 {
     const qsizetype size = HeaderSize + records * LineSize;
-    QByteArray block(size, Qt::Uninitialized);
-    constexpr qsizetype huge = qsizetype(2) << 20;
-    if (hugePages && size >= 2 * huge) {
-        const auto start = (reinterpret_cast<uintptr_t>(block.data()) + huge - 1) & ~uintptr_t(huge - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(block.data()) + size) & ~uintptr_t(huge - 1);
-        if (end > start) {
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    QByteArray block = takeSpare(size);
+    if (!block.isNull()) {
+        block.resize(size);
+    } else {
+        block = QByteArray(size, Qt::Uninitialized);
+        if (size >= qsizetype(2 * kHugePage)) {
+            const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.data()), kHugePage);
+            const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + size, kHugePage);
+            if (end > start) {
+                ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+            }
         }
     }
+    std::memset(block.data(), 0, HeaderSize);
     return block;
+}
+
+void TChipStreamBase::RecycleBlock(QByteArray block)
+{
+    if (block.capacity() < kSpareMin || !block.isDetached()) {
+        return;
+    }
+    SpareBlocks& pool = spares();
+    std::lock_guard guard(pool.mutex);
+    QByteArray* smallest = &pool.blocks[0];
+    for (QByteArray& b : pool.blocks) {
+        if (b.capacity() < smallest->capacity()) {
+            smallest = &b;
+        }
+    }
+    if (smallest->capacity() < block.capacity()) {
+        // The block given up is freed after the lock is let go, as `block` goes out of scope.
+        smallest->swap(block);
+    }
 }
 
 QByteArray TChipStreamBase::Bytes() const
@@ -314,8 +390,17 @@ bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t com
     if (!checkTotal(records) || !checkTotal(totalBets)) {
         return false;
     }
-    block.resize(HeaderSize + records * LineSize);
-    m_data = std::move(block);
+    const qsizetype size = HeaderSize + records * LineSize;
+    block.resize(size);
+    if (block.capacity() - size >= kSpareMin && block.isDetached()) {
+        // Room the list will not use (a block sized for the worst case): its pages go back now.
+        const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.constData()) + size + 1, kPage);
+        const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.constData()) + block.capacity(), kPage);
+        if (end > start) {
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+        }
+    }
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     m_totalBets = int32_t(totalBets);
     m_recordCount = int32_t(records);
     m_recordSize = LineSize;
