@@ -7,7 +7,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/QmTempFile.h"
+#include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "services/ArchiveExtractor.h"
 #include "services/CodeSignature.h"
-#include "services/ServerConfig.h"
 
 namespace {
 

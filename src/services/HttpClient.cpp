@@ -13,8 +13,8 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/base/ServerConfig.h"
 #include "services/Gzip.h"
-#include "services/ServerConfig.h"
 
 namespace {
 

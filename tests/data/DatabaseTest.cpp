@@ -1,8 +1,9 @@
+#include "data/Database.h"
+
 #include <QDir>
 #include <QFile>
 
 #include "LotteryDbFixture.h"
-#include "data/Database.h"
 #include "data/LotterySchema.h"
 #include "engine/base/ExtIniFile.h"
 #include "support/TestContext.h"

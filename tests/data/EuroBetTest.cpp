@@ -1,10 +1,11 @@
+#include "data/EuroBet.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <random>
 
 #include "LotteryDbFixture.h"
-#include "data/EuroBet.h"
 #include "data/LotIssue.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Gbk.h"

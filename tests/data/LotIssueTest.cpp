@@ -1,9 +1,10 @@
+#include "data/LotIssue.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "LotteryDbFixture.h"
-#include "data/LotIssue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
+#include "data/LotteryInit.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#include "data/LotteryInit.h"
 #include "data/LotteryModule.h"
 #include "engine/base/ExtIniFile.h"
 #include "support/TestContext.h"

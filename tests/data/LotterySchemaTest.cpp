@@ -1,6 +1,7 @@
+#include "data/LotterySchema.h"
+
 #include "LotteryDbFixture.h"
 #include "data/Database.h"
-#include "data/LotterySchema.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
+#include "data/Match.h"
+
 #include <QDate>
 
 #include "LotteryDbFixture.h"
 #include "data/LotIssue.h"
-#include "data/Match.h"
 
 #include <gtest/gtest.h>
 

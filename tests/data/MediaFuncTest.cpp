@@ -1,7 +1,8 @@
+#include "data/MediaFunc.h"
+
 #include <numeric>
 
 #include "LotteryDbFixture.h"
-#include "data/MediaFunc.h"
 #include "engine/model/AChipFunc.h"
 
 #include <gtest/gtest.h>

@@ -209,9 +209,13 @@ TEST_F(TransformTest, SortByRecordOrderAndBetCount)
                   QStringList({"(013)(013)333333333331", "0(01)333333333333", "3(01)333333333333", "11111111111111"}))
             << mode;
     }
-    ASSERT_TRUE(s.Sort(7));
-    EXPECT_EQ(texts(s).constFirst(), QStringLiteral("11111111111111"));
-    EXPECT_EQ(texts(s).constLast(), QStringLiteral("(013)(013)333333333331"));
+    // Only the even keys 2, 4, 6 and 8 sort descending: a mode ending in 0 is ascending.
+    for (int mode : {7, 10, 20}) {
+        ASSERT_TRUE(s.Sort(2));
+        ASSERT_TRUE(s.Sort(mode));
+        EXPECT_EQ(texts(s).constFirst(), QStringLiteral("11111111111111")) << mode;
+        EXPECT_EQ(texts(s).constLast(), QStringLiteral("(013)(013)333333333331")) << mode;
+    }
     EXPECT_TRUE(hasCounts(s, total, 4, total - 4));
 }
 

@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/ServerConfig.h"
 #include "services/AsyncCall.h"
 #include "services/QmDown.h"
 #include "services/QmHttp.h"
-#include "services/ServerConfig.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
 

@@ -255,6 +255,23 @@ void TExtIniFile::ReadSection(const QString& section, QStringList& keys) const
     }
 }
 
+void TExtIniFile::ReadSections(QStringList& sections) const
+{
+    std::lock_guard guard(m_lock);
+    QStringList found;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QByteArray& line = m_lines[i];
+        if (line.size() > 2 && line.startsWith('[') && line.endsWith(']')) {
+            const QByteArray name = line.mid(1, line.size() - 2);
+            // The first header of a name wins; a later one of the same name is never read.
+            if (findHeader(name) == i) {
+                found.append(Gbk::decode(name));
+            }
+        }
+    }
+    sections.append(found);
+}
+
 bool TExtIniFile::EraseSection(const QString& section)
 {
     std::lock_guard guard(m_lock);
@@ -292,6 +309,23 @@ void TExtIniFile::SetText(const QString& text)
 }
 
 // Called with the lock held. Writes through a temporary file, so a failed save leaves the old file.
+void TExtIniFile::BeginUpdate()
+{
+    std::lock_guard guard(m_lock);
+    m_autoSave = false;
+}
+
+bool TExtIniFile::Commit(QString* error)
+{
+    std::lock_guard guard(m_lock);
+    m_autoSave = true;
+    const bool ok = save();
+    if (!ok && error) {
+        *error = QStringLiteral("无法保存文件 %1：%2").arg(m_fileName, m_error);
+    }
+    return ok;
+}
+
 bool TExtIniFile::save()
 {
     if (!m_autoSave || m_fileName.isEmpty()) {

@@ -41,12 +41,19 @@ public:
 
     // Appends the key names of the section; leaves the list untouched while the file does not exist.
     void ReadSection(const QString& section, QStringList& keys) const;
+    // Appends the names of the sections in file order (a name that repeats only once).
+    void ReadSections(QStringList& sections) const;
     bool EraseSection(const QString& section);
 
     QStringList GetLines() const;
     // Integer text as the settings have always taken it: leading blanks, a sign, then decimal digits
     // or "$"/"0x" hexadecimal, nothing after, inside 32 bits.
     static bool ParseInteger(const QString& text, int& value);
+    // Keeps the changes that follow in memory until Commit, which writes the file once; a failed
+    // Commit leaves the file as it was.
+    void BeginUpdate();
+    bool Commit(QString* error = nullptr);
+
     // Replaces all lines; does not save (the next write does).
     void SetText(const QString& text);
 

@@ -11,6 +11,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
+#include "engine/base/ServerConfig.h"
 
 namespace {
 
@@ -107,16 +108,13 @@ void TShareFunc::ShowHelp(const QString& helpFolder, int context)
         AppContext::current().prompter().openUrl(QUrl::fromLocalFile(page));
         return;
     }
-    const QString host = MainIni().ReadString(QStringLiteral("Server"), QStringLiteral("WebHost"), QString()).trimmed();
+    const QString host = TServerConfig::WebHost();
     if (host.isEmpty()) {
-        InfoBox(QStringLiteral("没有找到帮助文件，也没有设置在线帮助的网站地址（lantu.ini 的 [Server] WebHost）。"));
+        InfoBox(QStringLiteral("没有找到帮助文件，也没有设置在线帮助的网站地址（lantu.ini 的 [%1] %2）。")
+                    .arg(TServerConfig::Section(), TServerConfig::WebHostKey()));
         return;
     }
-    QString base = host;
-    if (!base.endsWith(u'/')) {
-        base.append(u'/');
-    }
-    OpenInBrowser(base + QStringLiteral("help/?id_") + QString::number(context));
+    OpenInBrowser(TServerConfig::Url(host, QStringLiteral("help/?id_") + QString::number(context)));
 }
 
 bool TShareFunc::OpenInBrowser(const QString& address)

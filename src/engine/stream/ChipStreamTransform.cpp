@@ -307,7 +307,7 @@ bool TChipStream::Sort(int mode, const TOddsTable* odds)
                 }
             }
         }
-        const bool descending = m % 2 == 0;
+        const bool descending = m == 2 || m == 4 || m == 6 || m == 8;
         std::sort(keyed.begin(), keyed.end(), [descending](const Keyed& a, const Keyed& b) {
             if (a.key != b.key) {
                 return descending ? a.key > b.key : a.key < b.key;

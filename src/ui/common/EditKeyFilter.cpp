@@ -1,16 +1,23 @@
-#include "ui/common/NumberKeyFilter.h"
+#include "ui/common/EditKeyFilter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "engine/base/ShareFunc.h"
+#include "services/QmDialogs.h"
 
-void NumberKeyFilter::install(QLineEdit* edit)
+EditKeyFilter::EditKeyFilter(QLineEdit* edit, Kind kind)
+    : QObject(edit)
+    , m_kind(kind)
 {
-    edit->installEventFilter(new NumberKeyFilter(edit));
 }
 
-bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event)
+void EditKeyFilter::install(QLineEdit* edit, Kind kind)
+{
+    edit->installEventFilter(new EditKeyFilter(edit, kind));
+}
+
+bool EditKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) {
         return false;
@@ -18,12 +25,15 @@ bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
     if (!edit || key->text().isEmpty() || key->matches(QKeySequence::Paste) ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
     QChar c = key->text().front();
     if (!c.isPrint()) {
         return false; // navigation, Backspace, Delete and Enter work as usual
+    }
+    if (m_kind == Kind::Integer) {
+        return !DoIntegerKeyPress(c);
     }
     TShareFunc::NumberKeyPress(edit->text(), c);
     return c.isNull();

@@ -1,8 +1,8 @@
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
-#include "services/QmDialogs.h"
+#include "engine/base/Prompter.h"
 
 namespace {
 
@@ -10,9 +10,6 @@ namespace {
 
     QString readSetting(const QString& section, const QString& key)
     {
-        if (!AppContext::exists()) {
-            return QString();
-        }
         return MainIni().ReadString(section, key, QString()).trimmed();
     }
 
@@ -141,7 +138,13 @@ bool TServerConfig::CheckHost(const QString& key, bool userStarted)
         return true;
     }
     if (userStarted) {
-        ShowBox(NotConfiguredText(key));
+        // The box of the online features: a task dialog with one close button.
+        Prompter::TaskDialog dialog;
+        dialog.icon = Prompter::Icon::Question;
+        dialog.title = QStringLiteral("提示信息");
+        dialog.text = NotConfiguredText(key);
+        dialog.buttons = {QStringLiteral("关闭")};
+        AppContext::current().prompter().taskDialog(dialog);
     }
     return false;
 }

@@ -35,7 +35,7 @@ public:
     static const QString& SecuritySection();
     static const QString& CodeSignKeyKey();
 
-    // The trimmed address of a key of [Server]; empty when not set or when no context exists.
+    // The trimmed address of a key of [Server]; empty when not set.
     static QString Host(const QString& key);
     static QString DataHost();
     static QString ApiHost();
