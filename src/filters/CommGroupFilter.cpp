@@ -212,11 +212,8 @@ std::unique_ptr<TCommGroupFilter> TCommGroupFilter::NewFilter(int groupKind)
     }
 }
 
-QStringList TCommGroupFilter::AllIndicatorLines(int groupKind,
-                                                const QString& prefix,
-                                                const QString& mask,
-                                                int matchCount,
-                                                QString* error)
+QStringList TCommGroupFilter::AllIndicatorLines(
+    int groupKind, const QString& prefix, const QString& mask, int matchCount, QString* error)
 {
     QStringList lines;
     if (TConditionLine::MaskBits(mask) == 0) {
@@ -234,8 +231,7 @@ QStringList TCommGroupFilter::AllIndicatorLines(int groupKind,
     return lines;
 }
 
-QStringList
-TCommGroupFilter::LastDrawLines(int groupKind, const TBinChipD& draw, const QString& mask, QString* error)
+QStringList TCommGroupFilter::LastDrawLines(int groupKind, const TBinChipD& draw, const QString& mask, QString* error)
 {
     QStringList lines;
     const uint32_t flags = TConditionLine::MaskBits(mask);

@@ -59,11 +59,8 @@ public:
     // "全部 =>": a line per indicator of the kind with its full range over matchCount matches,
     // each prefix + item + ":" + mask + ":" + range. None, with the warning in error, when the mask
     // holds no "Y".
-    static QStringList AllIndicatorLines(int groupKind,
-                                         const QString& prefix,
-                                         const QString& mask,
-                                         int matchCount,
-                                         QString* error);
+    static QStringList
+    AllIndicatorLines(int groupKind, const QString& prefix, const QString& mask, int matchCount, QString* error);
     // "上期 =>": a delete line per indicator of the kind whose range is the draw's value over the
     // group. None, with the warning in error, when the mask holds no "Y".
     static QStringList LastDrawLines(int groupKind, const TBinChipD& draw, const QString& mask, QString* error);

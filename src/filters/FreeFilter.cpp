@@ -93,9 +93,8 @@ TDebugResult TFreeFilter::Debug(const TBetView& bet, bool showAll) const
             ++r.Errors;
         }
         if (showAll || fails) {
-            r.Items.append({Conditions.value(qsizetype(i)),
-                            m ? QStringLiteral("匹配") : QStringLiteral("不匹配"),
-                            fails ? 1 : 0});
+            r.Items.append(
+                {Conditions.value(qsizetype(i)), m ? QStringLiteral("匹配") : QStringLiteral("不匹配"), fails ? 1 : 0});
         }
     }
     return r;

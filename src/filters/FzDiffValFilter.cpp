@@ -164,11 +164,8 @@ QStringList TFzDiffValFilter::Indicators()
             QStringLiteral("平负场数")};
 }
 
-QStringList TFzDiffValFilter::AllIndicatorLines(const QString& prefix,
-                                                const QString& maskA,
-                                                const QString& maskB,
-                                                int matchCount,
-                                                QString* error)
+QStringList TFzDiffValFilter::AllIndicatorLines(
+    const QString& prefix, const QString& maskA, const QString& maskB, int matchCount, QString* error)
 {
     QStringList lines;
     if (TConditionLine::MaskBits(maskA) == 0 || TConditionLine::MaskBits(maskB) == 0) {
@@ -203,7 +200,8 @@ TFzDiffValFilter::LastDrawLines(const TBinChipD& draw, const QString& maskA, con
     for (const QString& item : Indicators()) {
         const TMaskedIndicator::TFunc value = TMaskedIndicator::Function(TLotFunc::NameToCode(item));
         const int d = value(bet, a) - value(bet, b);
-        lines.append(QStringLiteral("D|") + item + u':' + maskA + u'-' + maskB + u':' + TConditionLine::RangeText(d, d));
+        lines.append(QStringLiteral("D|") + item + u':' + maskA + u'-' + maskB + u':' +
+                     TConditionLine::RangeText(d, d));
     }
     return lines;
 }

@@ -48,14 +48,10 @@ public:
     static QStringList Indicators();
     // "全部 =>": a line per indicator with the range -max..max of its values over matchCount
     // matches. None, with the warning in error, unless both masks hold a "Y".
-    static QStringList AllIndicatorLines(const QString& prefix,
-                                         const QString& maskA,
-                                         const QString& maskB,
-                                         int matchCount,
-                                         QString* error);
+    static QStringList AllIndicatorLines(
+        const QString& prefix, const QString& maskA, const QString& maskB, int matchCount, QString* error);
     // "上期 =>": a delete line per indicator whose range is the draw's difference.
-    static QStringList
-    LastDrawLines(const TBinChipD& draw, const QString& maskA, const QString& maskB, QString* error);
+    static QStringList LastDrawLines(const TBinChipD& draw, const QString& maskA, const QString& maskB, QString* error);
 
 private:
     using TValueFunc = int (*)(const TBetView& bet, uint32_t flags);

@@ -93,7 +93,8 @@ int TShotNumFilter::BatchSetRanges(QStringList& lines, const QString& expected, 
         TAChipFunc::TextToMasks(chipText, chip);
         const int64_t score = TLotFunc::HitScore(wanted, chip);
         const int64_t lo = std::max<int64_t>(0, TConditionLine::RoundHalfEven(score - below, 10000));
-        const int64_t hi = std::min<int64_t>(CurLotDef::MatchCount, TConditionLine::RoundHalfEven(score + above, 10000));
+        const int64_t hi =
+            std::min<int64_t>(CurLotDef::MatchCount, TConditionLine::RoundHalfEven(score + above, 10000));
         line = line.left(colon + 1) + TConditionLine::RangeText(int(lo), int(hi));
         ++changed;
     }

@@ -1,9 +1,9 @@
 #include <QStringList>
 
+#include "KindTestUtil.h"
 #include "filters/CoolFilter.h"
 #include "filters/RankFilter.h"
 #include "filters/ShotNumFilter.h"
-#include "KindTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST(CoolFilter, CompoundChipsAndLinesThatCannotBeRead)
     EXPECT_EQ(f->Test(betOf("31010000000000")).Errors, 1);
     EXPECT_EQ(f->Test(betOf("30030000000011")).Errors, 0);
     EXPECT_EQ(f->Test(betOf("00030000000001")).Errors, 0);
-    for (const QString& bad : {QStringLiteral(":0~2"), QStringLiteral("3333"), QStringLiteral("3333:0"),
-                               QStringLiteral("3333:x~2")}) {
+    for (const QString& bad :
+         {QStringLiteral(":0~2"), QStringLiteral("3333"), QStringLiteral("3333:0"), QStringLiteral("3333:x~2")}) {
         bool ok = true;
         preparedKind<TCoolFilter>({bad}, &ok);
         EXPECT_FALSE(ok) << qPrintable(bad);
@@ -121,23 +121,16 @@ TEST(ShotNumFilter, LineBuilders)
     EXPECT_EQ(TShotNumFilter::LinesFromBets({"3(01)#1##########", "31031031031031"}, "D|", 0, 3),
               QStringList({"D|3(01)#1##########:0~3", "D|31031031031031:0~3"}));
     // A stored 13-character result becomes a 14-character chip ending in "#".
-    EXPECT_EQ(TShotNumFilter::LinesFromDraws({" 3103103103103 "}, "K|", 2, 14),
-              QStringList({"K|3103103103103#:2~14"}));
+    EXPECT_EQ(TShotNumFilter::LinesFromDraws({" 3103103103103 "}, "K|", 2, 14), QStringList({"K|3103103103103#:2~14"}));
 
     // Expected outcomes: a win everywhere. The first chip holds a win at matches 1 and 2, so its
     // score is 2.0: 2.0 - 0.5 and 2.0 + 1.5 round (halves to even) to 2 and 4.
-    QStringList lines = {"K|3(31)0###########:0~14",
-                         "D|33333333333333:0~14",
-                         "K|##############:5~5",
-                         "no colon",
-                         ":0~1"};
+    QStringList lines = {
+        "K|3(31)0###########:0~14", "D|33333333333333:0~14", "K|##############:5~5", "no colon", ":0~1"};
     EXPECT_EQ(TShotNumFilter::BatchSetRanges(lines, "33333333333333", 5000, 15000), 3);
-    EXPECT_EQ(lines,
-              QStringList({"K|3(31)0###########:2~4",
-                           "D|33333333333333:14~14",
-                           "K|##############:0~2",
-                           "no colon",
-                           ":0~1"}));
+    EXPECT_EQ(
+        lines,
+        QStringList({"K|3(31)0###########:2~4", "D|33333333333333:14~14", "K|##############:0~2", "no colon", ":0~1"}));
 }
 
 TEST(RankFilter, ChoicesFromABetOddsAndTips)
@@ -160,8 +153,7 @@ TEST(RankFilter, ChoicesFromABetOddsAndTips)
         odds += k == 1 ? QStringLiteral("4.00#3.00#1.80#") : QStringLiteral("1.50#3.20#5.00#");
     }
     QString error;
-    EXPECT_EQ(TRankFilter::CodesFromOdds(odds, &error),
-              QStringLiteral("30333333333333,11111111111111,03000000000000"));
+    EXPECT_EQ(TRankFilter::CodesFromOdds(odds, &error), QStringLiteral("30333333333333,11111111111111,03000000000000"));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_TRUE(TRankFilter::CodesFromOdds(QStringLiteral(" "), &error).isEmpty());
     EXPECT_EQ(error, QStringLiteral("对不起，本期赔率数据为空或数据错误，请检查！"));
@@ -193,7 +185,8 @@ TEST(RankFilter, ALineOfFirstChoicesKeepsOrDeletesTheBetsThatHitThemEnough)
     auto empty = preparedKind<TRankFilter>({"K|" + codes + ":YYY:1~14"});
     EXPECT_EQ(empty->Test(betOf(firstChoices)).Errors, 1);
 
-    for (const QString& bad : {QStringLiteral("K|3101:YYYY:0~14"), "K|" + codes + ":" + firstOnly,
+    for (const QString& bad : {QStringLiteral("K|3101:YYYY:0~14"),
+                               "K|" + codes + ":" + firstOnly,
                                "K|" + codes + ":" + firstOnly + ":1~x"}) {
         bool ok = true;
         preparedKind<TRankFilter>({bad}, &ok);

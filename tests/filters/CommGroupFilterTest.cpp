@@ -1,5 +1,6 @@
 #include "filters/CommGroupFilter.h"
 
+#include "KindTestUtil.h"
 #include "engine/model/LotFunc.h"
 #include "filters/CodeDiffFilter.h"
 #include "filters/CodeDisFilter.h"
@@ -7,7 +8,6 @@
 #include "filters/DDSFilter.h"
 #include "filters/FzDiffValFilter.h"
 #include "filters/SeqCodeCountFilter.h"
-#include "KindTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -230,8 +230,7 @@ TEST(FzDiffValFilter, TheDifferenceOfTheTwoGroupsMustLieInTheRange)
     for (const Case& c : cases) {
         auto f = preparedKind<TFzDiffValFilter>({c.line});
         EXPECT_EQ(f->Test(b).Errors, c.errors) << qPrintable(c.line);
-        EXPECT_EQ(f->Debug(b, true).Items.first().Value,
-                  QString::number(f->ConditionValue(0, b)))
+        EXPECT_EQ(f->Debug(b, true).Items.first().Value, QString::number(f->ConditionValue(0, b)))
             << qPrintable(c.line);
     }
     for (const QString& bad : {QStringLiteral("K|胜场数:YYYYYYYnnnnnnn-nnnnnnnnnnnnnn:-2~2"),
