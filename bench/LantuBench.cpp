@@ -15,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "BenchKinds.h"
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
@@ -367,9 +369,67 @@ namespace {
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
 
+        // One filter of a kind with typical settings: its preparation, and the per-bet loop over the
+        // 3^14 singles in million bets per second on one thread and on all.
+        struct KindRow
+        {
+            QString name;
+            double prepare;
+            double oneThread;
+            double allThreads;
+            int64_t kept;
+        };
+        std::vector<KindRow> kindRows;
+        AppContext::current().addPart(std::make_unique<BenchDrawSource>(BenchDraws));
+        loadFull();
+        const auto kindRow = [&](const QString& label, const QString& kind, const QStringList& lines) {
+            TFilterFactory plan;
+            if (!kind.isEmpty()) {
+                addBenchFilter(plan, kind, lines, false);
+            }
+            const double prepare = seconds([&] {
+                plan.PrepareAll();
+            });
+            KindRow row{label, prepare, 0, 0, 0};
+            for (int threads : {1, cores}) {
+                const TFilterRun run(plan, threads);
+                const double t = best(3, [&] {
+                    row.kept = run.run(current->RecordData(0),
+                                       n,
+                                       n / 100 + 1,
+                                       [](int64_t) {
+                                           return true;
+                                       })
+                                   .keptCount;
+                });
+                (threads == 1 ? row.oneThread : row.allThreads) = double(n) / t / 1e6;
+            }
+            kindRows.push_back(row);
+        };
+        kindRow(QStringLiteral("no filter (the loop alone)"), QString(), {});
+        for (const BenchKind& k : typicalKinds()) {
+            kindRow(k.label, k.kind, k.settingsLines());
+        }
+
         std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
         for (const Row& r : rows) {
             std::printf("%-60s %10.4f %10.2f\n", qPrintable(r.name), r.seconds, r.seconds / tMemcpy);
+        }
+        std::printf("\n%-44s %10s %14s %14s %10s\n", "kind", "prepare s", "M bets/s 1 t", "M bets/s all", "kept");
+        for (const KindRow& r : kindRows) {
+            // Chinese names are three bytes a character and two columns wide.
+            const QByteArray name = r.name.toUtf8();
+            const int pad = 44 - int(r.name.size()) - int(std::count_if(r.name.begin(), r.name.end(), [](QChar c) {
+                                return c.unicode() > 0x2E80;
+                            }));
+            std::printf("%s%*s %10.3f %14.1f %14.1f %10lld\n",
+                        name.constData(),
+                        std::max(0, pad),
+                        "",
+                        r.prepare,
+                        r.oneThread,
+                        r.allThreads,
+                        static_cast<long long>(r.kept));
         }
         std::printf("cores: %d\n", cores);
         std::printf("peak memory of the filter runs above the list itself: %.1f MB (list %.1f MB)\n",

@@ -3,12 +3,15 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <utility>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
+#include "engine/model/CurLotDef.h"
 #include "filters/ConditionLine.h"
 #include "filters/DrawSource.h"
 
@@ -122,34 +125,88 @@ bool TKjRecFilter::buildTable(TTable& table, int64_t& budget) const
     for (uint64_t draw : m_draws) {
         cutDraws.push_back(draw & cut);
     }
-    std::sort(cutDraws.begin(), cutDraws.end());
+    // Grouped by their outcomes at the place matches.
+    const uint64_t placeNibbles = space.PlaceNibbles();
+    std::sort(cutDraws.begin(), cutDraws.end(), [placeNibbles](uint64_t a, uint64_t b) {
+        const uint64_t pa = a & placeNibbles;
+        const uint64_t pb = b & placeNibbles;
+        return pa != pb ? pa < pb : a < b;
+    });
     int64_t visits = 0;
     for (size_t i = 0; i < cutDraws.size(); ++i) {
-        if (i > 0 && cutDraws[i] == cutDraws[i - 1]) {
-            continue;
-        }
-        visits += space.CountNear(cutDraws[i], widest, budget);
-        if (visits > budget) {
-            return false;
+        if (i == 0 || cutDraws[i] != cutDraws[i - 1]) {
+            visits += space.CountNear(cutDraws[i], widest, budget);
+            if (visits > budget) {
+                return false;
+            }
         }
     }
     budget -= visits;
-    table.counts.assign(size_t(space.SlotCount()), 0);
-    uint8_t* counts = table.counts.data();
-    const uint16_t chosen = Distances;
+
+    // Per group, the places ordered by their distance to the group's place outcomes, up to the
+    // widest distance chosen: starts[e] .. starts[e + 1] are the places at distance e.
+    struct TGroup
+    {
+        // The row-match outcomes of the group's draws, each with how often it occurs.
+        std::vector<std::pair<uint64_t, int>> draws;
+        std::vector<uint16_t> places;
+        std::array<int, CurLotDef::MatchCount + 2> starts{};
+    };
+    const std::vector<uint64_t> placeLines = space.PlaceLines();
+    const uint64_t rowNibbles = space.RowNibbles();
+    std::vector<TGroup> groups;
     for (size_t i = 0; i < cutDraws.size();) {
-        size_t j = i + 1;
-        while (j < cutDraws.size() && cutDraws[j] == cutDraws[i]) {
+        const uint64_t placePart = cutDraws[i] & placeNibbles;
+        TGroup g;
+        size_t j = i;
+        while (j < cutDraws.size() && (cutDraws[j] & placeNibbles) == placePart) {
+            const uint64_t rowPart = cutDraws[j] & rowNibbles;
+            if (!g.draws.empty() && g.draws.back().first == rowPart) {
+                ++g.draws.back().second;
+            } else {
+                g.draws.push_back({rowPart, 1});
+            }
             ++j;
         }
-        const int times = int(j - i);
-        space.ForEachNear(cutDraws[i], widest, [&](int64_t slot, int misses) {
-            if ((chosen >> misses) & 1u) {
-                uint8_t& c = counts[slot];
-                c = uint8_t(std::min(int(Saturated), c + times));
+        std::array<std::vector<uint16_t>, CurLotDef::MatchCount + 1> byDistance;
+        for (size_t p = 0; p < placeLines.size(); ++p) {
+            const int e = PackedLine::misses(placeLines[p], placePart);
+            if (e <= widest) {
+                byDistance[size_t(e)].push_back(uint16_t(p));
             }
-        });
+        }
+        for (int e = 0; e <= CurLotDef::MatchCount; ++e) {
+            g.starts[size_t(e)] = int(g.places.size());
+            g.places.insert(g.places.end(), byDistance[size_t(e)].begin(), byDistance[size_t(e)].end());
+        }
+        g.starts[CurLotDef::MatchCount + 1] = int(g.places.size());
+        groups.push_back(std::move(g));
         i = j;
+    }
+
+    // Row by row, so the counts being raised stay in the cache: every draw adds to the places at the
+    // distances that make up a chosen one with its distance at the row matches.
+    table.counts.assign(size_t(space.SlotCount()), 0);
+    const std::vector<uint64_t> rowLines = space.RowLines();
+    for (size_t r = 0; r < rowLines.size(); ++r) {
+        uint8_t* row = table.counts.data() + r * size_t(space.RowBits());
+        for (const TGroup& g : groups) {
+            for (const auto& [rowPart, times] : g.draws) {
+                const int a = PackedLine::misses(rowLines[r], rowPart);
+                if (a > widest) {
+                    continue;
+                }
+                for (int e = 0; a + e <= widest; ++e) {
+                    if (((Distances >> (a + e)) & 1u) == 0) {
+                        continue;
+                    }
+                    for (int k = g.starts[size_t(e)]; k < g.starts[size_t(e) + 1]; ++k) {
+                        uint8_t& c = row[g.places[size_t(k)]];
+                        c = uint8_t(std::min(int(Saturated), c + times));
+                    }
+                }
+            }
+        }
     }
     return true;
 }

@@ -59,6 +59,7 @@ TSingleBetSpace::TSingleBetSpace(uint32_t matches)
         m_weight[size_t(m_order[size_t(i)])] = places;
         places *= 3;
     }
+    m_places = int(places);
     m_rowBits = int((places + 63) / 64 * 64);
     int64_t rows = 1;
     for (int i = m_firstHalf - 1; i >= 0; --i) {
@@ -89,6 +90,48 @@ void TSingleBetSpace::Split(uint64_t packed, std::vector<int64_t>& rows, std::ve
     enumerate(packed, m_order.data() + m_firstHalf, int(m_order.size()) - m_firstHalf, m_weight, [&](int64_t slot) {
         places.push_back(int32_t(slot));
     });
+}
+
+uint64_t TSingleBetSpace::RowNibbles() const
+{
+    uint64_t nibbles = 0;
+    for (int i = 0; i < m_firstHalf; ++i) {
+        nibbles |= uint64_t(0x0F) << (4 * m_order[size_t(i)]);
+    }
+    return nibbles;
+}
+
+uint64_t TSingleBetSpace::PlaceNibbles() const
+{
+    return PackedLine::matchBitsToNibbles(m_matches) & ~RowNibbles();
+}
+
+uint64_t TSingleBetSpace::lineOf(int from, int to, int64_t n) const
+{
+    uint64_t line = 0;
+    for (int i = to - 1; i >= from; --i) {
+        line |= uint64_t(OutcomeMask[n % 3]) << (4 * m_order[size_t(i)]);
+        n /= 3;
+    }
+    return line;
+}
+
+std::vector<uint64_t> TSingleBetSpace::RowLines() const
+{
+    std::vector<uint64_t> lines(static_cast<size_t>(m_rows));
+    for (int r = 0; r < m_rows; ++r) {
+        lines[size_t(r)] = lineOf(0, m_firstHalf, r);
+    }
+    return lines;
+}
+
+std::vector<uint64_t> TSingleBetSpace::PlaceLines() const
+{
+    std::vector<uint64_t> lines(static_cast<size_t>(m_places));
+    for (int p = 0; p < m_places; ++p) {
+        lines[size_t(p)] = lineOf(m_firstHalf, int(m_order.size()), p);
+    }
+    return lines;
 }
 
 int64_t TSingleBetSpace::CountNear(uint64_t packed, int maxMisses, int64_t limit) const

@@ -56,14 +56,25 @@ public:
     // match takes the outcomes 0, 1 and 3 of its nibble; a match without one of them gives none.
     void Split(uint64_t packed, std::vector<int64_t>& rows, std::vector<int32_t>& places) const;
 
-    // Calls f(slot, misses) for every single bet of the space that misses the line in at most
-    // maxMisses matches (a miss: the bet's outcome is not one of the line's there).
-    template <typename F> void ForEachNear(uint64_t packed, int maxMisses, F&& f) const
+    // The number of slot rows, and of places in a row that hold a bet (the rest is padding).
+    int Rows() const
     {
-        near(packed, maxMisses, 0, 0, 0, f);
+        return m_rows;
     }
+    int Places() const
+    {
+        return m_places;
+    }
+    // The nibbles of the matches that pick the row, and of those that pick the place.
+    uint64_t RowNibbles() const;
+    uint64_t PlaceNibbles() const;
+    // The single bets of the row matches by row number, and of the place matches by place, as
+    // packed lines (the other matches empty).
+    std::vector<uint64_t> RowLines() const;
+    std::vector<uint64_t> PlaceLines() const;
 
-    // The number of single bets ForEachNear visits; stops counting above limit.
+    // The number of single bets of the space that miss the line in at most maxMisses matches (a
+    // miss: the bet's outcome is not one of the line's there); stops counting above limit.
     int64_t CountNear(uint64_t packed, int maxMisses, int64_t limit) const;
 
     // The match sets worth a space during a filter run: every match, and the matches chosen in
@@ -71,26 +82,13 @@ public:
     static std::vector<uint32_t> RunMatchSets();
 
 private:
-    template <typename F> void near(uint64_t packed, int maxMisses, int index, int64_t slot, int misses, F& f) const
-    {
-        if (index == int(m_order.size())) {
-            f(slot, misses);
-            return;
-        }
-        const int k = m_order[size_t(index)];
-        const unsigned nibble = unsigned(packed >> (4 * k)) & 0x0Bu;
-        for (int code = 0; code < 3; ++code) {
-            static constexpr unsigned Bits[3] = {1u, 2u, 8u};
-            const bool miss = (nibble & Bits[code]) == 0;
-            if (miss && misses == maxMisses) {
-                continue;
-            }
-            near(packed, maxMisses, index + 1, slot + code * m_weight[size_t(k)], misses + (miss ? 1 : 0), f);
-        }
-    }
+    // The packed single bet of the matches order[from..to) whose codes, read as a number in base 3
+    // with the last match lowest, make n.
+    uint64_t lineOf(int from, int to, int64_t n) const;
 
     uint32_t m_matches = 0;
     int m_rows = 1;
+    int m_places = 1;
     int m_rowBits = 64;
     // The slot weight of outcome code 1 (outcome "1") at each match; code 2 (outcome "3") weighs twice.
     std::array<int64_t, 14> m_weight{};
