@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "filters/DrawSource.h"
@@ -14,10 +16,17 @@
 // Drawn issues the bench installs as history.
 inline constexpr int BenchDraws = 5000;
 
-// Random results of 14 matches, issue after issue.
+// Drawn history for the bench: given, or random results of 14 matches issue after issue.
 class BenchDrawSource : public TDrawSource
 {
 public:
+    explicit BenchDrawSource(TArrDrawnIssue draws)
+        : m_draws(std::move(draws))
+    {
+        std::sort(m_draws.begin(), m_draws.end(), [](const TDrawnIssue& a, const TDrawnIssue& b) {
+            return a.Issue < b.Issue;
+        });
+    }
     explicit BenchDrawSource(int count)
     {
         std::mt19937 rng{14};
@@ -33,8 +42,8 @@ public:
     {
         draws.clear();
         for (const TDrawnIssue& d : m_draws) {
-            if (range.contains(d.Issue)) {
-                draws.push_back(d);
+            if (range.contains(d.Issue) && d.Result.trimmed().size() >= 13) {
+                draws.push_back({d.Issue, d.Result.trimmed()});
             }
         }
         return true;

@@ -1,9 +1,11 @@
 // lantu-bench: measures the hot paths of the program on real data sizes.
 //
 //   lantu-bench expand "<bet text>" OUT.zsf
-//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]
+//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
 //
+// The throw-away folder has no lottery database; kinds that read drawn history take it from the
+// --draws file: one drawn issue a line, "issue result".
 // It runs on a throw-away program folder, with a prompter that answers No and prints what it was
 // asked. Plans name their filters by kind as the program saves them and run through the kind
 // registry. Until the chip-hit kinds exist, plans may also use the kinds "benchhits…" defined here:
@@ -12,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -183,6 +186,22 @@ namespace {
         return 0;
     }
 
+    // "issue result" a line; blank lines are skipped.
+    bool readDraws(const QString& fileName, TArrDrawnIssue& draws)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            return false;
+        }
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QStringList parts = QString::fromUtf8(raw).simplified().split(u' ', Qt::SkipEmptyParts);
+            if (parts.size() == 2) {
+                draws.push_back({parts[0], parts[1]});
+            }
+        }
+        return true;
+    }
+
     int cmdFilter(QStringList args)
     {
         int threads = 0;
@@ -191,8 +210,18 @@ namespace {
             threads = args[at + 1].toInt();
             args.remove(at, 2);
         }
+        const qsizetype drawsAt = args.indexOf(QStringLiteral("--draws"));
+        if (drawsAt >= 0 && drawsAt + 1 < args.size()) {
+            TArrDrawnIssue draws;
+            if (!readDraws(args[drawsAt + 1], draws)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(args[drawsAt + 1]));
+                return 1;
+            }
+            AppContext::current().addPart(std::make_unique<BenchDrawSource>(std::move(draws)));
+            args.remove(drawsAt, 2);
+        }
         if (args.size() != 3) {
-            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]\n");
+            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]\n");
             return 2;
         }
         BenchFactory plan;

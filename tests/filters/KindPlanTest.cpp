@@ -9,6 +9,7 @@
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/filter/UnknownFilter.h"
+#include "engine/stream/ChipStream.h"
 #include "filters/CodeDiffFilter.h"
 #include "filters/CodeDisFilter.h"
 #include "filters/CodeSumFilter.h"
@@ -132,4 +133,41 @@ TEST(KindPlan, EveryKindIsRegisteredAndAPlanOfThemRoundTripsRunsAndExplains)
     // The plan keeps some of these bets and removes others.
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, int(std::size(bets)));
+}
+
+TEST(KindPlan, TheBenchPlanOfEveryKindKeepsWhatLantuBenchKeeps)
+{
+    TestContext t;
+    // The draws of tests/fixtures/bench/draws.txt.
+    ListDrawSource::install({{"2024001", "31031031031013"},
+                             {"2024002", "33333333331013"},
+                             {"2024003", "0000000000000"},
+                             {"2024004", "11011011031013"}});
+    TFilterFactory plan;
+    QString error;
+    ASSERT_TRUE(plan.LoadFromIni(QStringLiteral(LANTU_FIXTURES_DIR "/bench/kinds.zcp"), &error)) << qPrintable(error);
+    ASSERT_EQ(plan.Count(), 14);
+    ASSERT_TRUE(plan.PrepareAll());
+
+    // The singles that lantu-bench's test expands.
+    TBinChipF compound{};
+    TAChipFunc::TextToMasks(QStringLiteral("(013)(013)(013)(013)(013)(013)(013)(013)(013)31013"), compound);
+    TArrBinChipF singles;
+    TChipStream::ExpandToArray(compound, singles, 0);
+    ASSERT_EQ(singles.size(), 19683u);
+    std::vector<int> removedBy(size_t(plan.Count()), 0);
+    int kept = 0;
+    for (const TBinChipF& line : singles) {
+        const TBetView b = TBetView::of(line);
+        kept += plan.IsRejected(b) ? 0 : 1;
+        for (int i = 0; i < plan.Count(); ++i) {
+            removedBy[size_t(i)] += plan.GetItem(i)->CountErrors(b) > 0 ? 1 : 0;
+        }
+    }
+    // Each filter alone removes some of the bets and keeps others.
+    for (int i = 0; i < plan.Count(); ++i) {
+        EXPECT_GT(removedBy[size_t(i)], 0) << qPrintable(plan.GetItem(i)->Name);
+        EXPECT_LT(removedBy[size_t(i)], 19683) << qPrintable(plan.GetItem(i)->Name);
+    }
+    EXPECT_EQ(kept, 9576);
 }
