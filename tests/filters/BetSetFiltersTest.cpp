@@ -4,6 +4,7 @@
 #include "ListDrawSource.h"
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
+#include "filters/BetFileLines.h"
 #include "filters/FreeFilter.h"
 #include "filters/IntersectDeleteFilter.h"
 #include "filters/IntersectKeepFilter.h"
@@ -225,4 +226,28 @@ TEST_F(KjRecFilterTest, WideDistancesAndBetsOutsideTheTablesCompareDrawByDraw)
     auto near = preparedKind<TKjRecFilter>({"D0;D1;"});
     EXPECT_EQ(near->TestAll(betOf("333333333#####")).Errors, 2);
     EXPECT_EQ(near->TestAll(betOf("#########33333")).Errors, 2);
+}
+
+TEST(BetImports, ABetFileComesInThroughTheBetStreams)
+{
+    TestContext t;
+    const QString file = t.path(QStringLiteral("user/bets.txt"));
+    writeFile(file, QByteArray("31031031031031\r\n3(10)031031031031\r\n33333333333333\r\n"));
+    QStringList bets;
+    QString error;
+    ASSERT_TRUE(TBetFileLines::Read(file, bets, &error)) << qPrintable(error);
+    EXPECT_EQ(bets.size(), 3);
+    // The stream writes outcomes in ascending order.
+    EXPECT_TRUE(bets.contains(QStringLiteral("3(01)031031031031")));
+
+    // The bet-set kinds take every bet; positional patterns only the singles.
+    auto set = preparedKind<TIntersectDeleteFilter>(bets);
+    EXPECT_TRUE(set->InSet(betOf("30031031031031")));
+    bool skipped = false;
+    EXPECT_EQ(TFreeFilter::LinesFromBets(bets, "D|", "YYYYYYYYYYYYYY", &skipped).size(), 2);
+    EXPECT_TRUE(skipped);
+
+    EXPECT_FALSE(TBetFileLines::Read(t.path(QStringLiteral("user/none.txt")), bets, &error));
+    EXPECT_TRUE(bets.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
