@@ -123,6 +123,7 @@ inline std::vector<BenchKind> typicalKinds()
         {"开奖历史过滤 D0, 5,000 draws", "开奖历史过滤", {"D0;"}},
         {"开奖历史过滤 D0 D1 D2, 5,000 draws", "开奖历史过滤", {"D0;D1;D2;"}},
         {"开奖历史过滤 D0 to D3, 5,000 draws", "开奖历史过滤", {"D0;D1;D2;D3;"}},
+        {"开奖历史过滤 D4, 5,000 draws", "开奖历史过滤", {"D4;"}},
         {"开奖历史过滤 D5, 5,000 draws (draw by draw)", "开奖历史过滤", {"D5;"}},
     };
 }
