@@ -3,7 +3,21 @@
 #include <QStringView>
 
 #include "engine/filter/UnknownFilter.h"
+#include "filters/CodeDiffFilter.h"
+#include "filters/CodeDisFilter.h"
+#include "filters/CodeSumFilter.h"
 #include "filters/CommFilter.h"
+#include "filters/CommGroupFilter.h"
+#include "filters/CoolFilter.h"
+#include "filters/DDSFilter.h"
+#include "filters/FreeFilter.h"
+#include "filters/FzDiffValFilter.h"
+#include "filters/IntersectDeleteFilter.h"
+#include "filters/IntersectKeepFilter.h"
+#include "filters/KjRecFilter.h"
+#include "filters/RankFilter.h"
+#include "filters/SeqCodeCountFilter.h"
+#include "filters/ShotNumFilter.h"
 
 namespace {
 
@@ -30,33 +44,33 @@ namespace {
     const TKind Kinds[] = {
         {u"常用过滤", kind<TCommFilter>},
 
-        {u"分组场次过滤", Placeholder},
+        {u"分组场次过滤", kind<TCommGroupFilter>},
 
-        {u"号码和值过滤", Placeholder},
+        {u"号码和值过滤", kind<TCodeSumFilter>},
 
-        {u"连续场次过滤", Placeholder},
+        {u"连续场次过滤", kind<TSeqCodeCountFilter>},
 
-        {u"号码间隔过滤", Placeholder},
+        {u"号码间隔过滤", kind<TCodeDisFilter>},
 
-        {u"胜平负场数差过滤", Placeholder},
+        {u"胜平负场数差过滤", kind<TCodeDiffFilter>},
 
-        {u"冷门过滤", Placeholder},
+        {u"冷门过滤", kind<TCoolFilter>},
 
-        {u"定位过滤", Placeholder},
+        {u"定位过滤", kind<TFreeFilter>},
 
-        {u"交集滤除", Placeholder},
+        {u"交集滤除", kind<TIntersectDeleteFilter>},
 
-        {u"交集保留", Placeholder},
+        {u"交集保留", kind<TIntersectKeepFilter>},
 
-        {u"开奖历史过滤", Placeholder},
+        {u"开奖历史过滤", kind<TKjRecFilter>},
 
-        {u"命中场次过滤", Placeholder},
+        {u"命中场次过滤", kind<TShotNumFilter>},
 
         {u"平均命中过滤", Placeholder},
 
         {u"号码遗传过滤", Placeholder},
 
-        {u"断点过滤", Placeholder},
+        {u"断点过滤", kind<TDDSFilter>},
 
         {u"胜负赔率过滤", Placeholder},
 
@@ -76,7 +90,7 @@ namespace {
 
         {u"相同指标过滤", Placeholder},
 
-        {u"首次末选过滤", Placeholder},
+        {u"首次末选过滤", kind<TRankFilter>},
 
         {u"分组赔率过滤", Placeholder},
 
@@ -86,7 +100,7 @@ namespace {
 
         {u"命中组合过滤", Placeholder},
 
-        {u"分组场次差值过滤", Placeholder},
+        {u"分组场次差值过滤", kind<TFzDiffValFilter>},
     };
 
     const TKind* findKind(const QString& key)
