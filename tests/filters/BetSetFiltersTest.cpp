@@ -127,6 +127,7 @@ TEST(IntersectFilters, OneCompoundLineDeletesOrKeepsTheBetsItHolds)
 
 TEST(IntersectFilters, RepeatedAndEmptyLinesAndAnEmptySettingsText)
 {
+    TestContext t;
     auto f = preparedKind<TIntersectDeleteFilter>(
         {"31031031031031", " 31031031031031 ", "3,1,0,3,1,0,3,1,0,3,1,0,3,1", "(31)1031031031031"});
     EXPECT_EQ(f->ChipCount(), 2);
