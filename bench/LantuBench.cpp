@@ -21,8 +21,10 @@
 #include <memory>
 #include <vector>
 
+#include "BenchDraws.h"
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
 #include "engine/filter/ExecuteFilter.h"
@@ -33,7 +35,9 @@
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
+#include "filters/CharacterFilter.h"
 #include "filters/FilterFactory.h"
+#include "filters/HisItemFilter.h"
 
 #include <sys/resource.h>
 
@@ -366,6 +370,58 @@ namespace {
         };
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
+
+        // The kinds that compare bets with draws, patterns, digit features and media hits, each with
+        // typical settings, one thread: the per-bet cost of the kind itself.
+        BenchDrawSource::install();
+        BetEntry().issue = QStringLiteral("2024005");
+        const QString mediaChips = QStringLiteral(
+            "3(31)(30)(01)1(13)0330(31)(10)11\r\n31031031031031\r\n(31)(31)0(31)10(30)(31)31(10)33(31)\r\n"
+            "33333333333333\r\n1(03)1(03)1(03)1(03)1(03)1(03)1(03)\r\n(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)(31)("
+            "30)(10)"
+            "\r\n00000000000000\r\n31(03)0133(01)01#310\r\n(013)(013)(013)(013)(013)(013)3333333333\r\n"
+            "3(01)1#0313(13)0#013");
+        struct KindRow
+        {
+            QString kind;
+            QString label;
+            QString settings;
+        };
+        const std::vector<KindRow> kindRows = {
+            {QStringLiteral("号码遗传过滤"),
+             QStringLiteral("inheritance, 3 lines"),
+             QStringLiteral("YC0:30113031103130:3~6\r\nJO0:30113031103130:5~10\r\nDX0:30113031103130:5~10")},
+            {QStringLiteral("历史指标排除过滤"),
+             QStringLiteral("history items, 4 lines"),
+             QStringLiteral("G0:胜场数\r\nG0:积分和\r\nG0:断点数\r\nG1:胜场数")},
+            {QStringLiteral("历史指标排除过滤"),
+             QStringLiteral("history items, 23 lines"),
+             THisItemFilter::RoundLines(0, 1, 4, {}).Lines.join(QStringLiteral("\r\n"))},
+            {QStringLiteral("特征串过滤"),
+             QStringLiteral("patterns, all 2-digit"),
+             TCharacterFilter::PatternLines(2, true, 0, 4).join(QStringLiteral("\r\n"))},
+            {QStringLiteral("相同指标过滤"),
+             QStringLiteral("same items, 2 x 2"),
+             QStringLiteral("D|31031031031031:胜场数,积分和\r\nD|30113031103130:平场数,断点数")},
+            {QStringLiteral("数字特征过滤"),
+             QStringLiteral("digit features, 3 lines"),
+             QStringLiteral("D|数字大小特征:10110110010110\r\nD|数字奇偶特征:10111011101110\r\n"
+                            "K|数字大小特征:1*************")},
+            {QStringLiteral("单注组合特征过滤"),
+             QStringLiteral("count relations, 3 parts"),
+             QStringLiteral("SUM:奇数;C3C0:大于;C3C1:小于;")},
+            {QStringLiteral("平均命中过滤"),
+             QStringLiteral("average hits, 10 chips"),
+             QStringLiteral("5~9\r\n") + mediaChips},
+            {QStringLiteral("命中组合过滤"),
+             QStringLiteral("hit combos, 10 chips"),
+             QString(mediaChips).replace(QStringLiteral("\r\n"), QStringLiteral("| ")) + QStringLiteral("| :6,7,8")},
+        };
+        for (const KindRow& k : kindRows) {
+            TFilterFactory plan;
+            addBenchFilter(plan, k.kind, {k.settings}, false);
+            loopRow(QStringLiteral("loop only, ") + k.label, plan, 1);
+        }
 
         std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
         for (const Row& r : rows) {

@@ -3,7 +3,15 @@
 #include <QStringView>
 
 #include "engine/filter/UnknownFilter.h"
+#include "filters/CharacterFilter.h"
+#include "filters/ChipCombFilter.h"
+#include "filters/CodeEigenFilter.h"
+#include "filters/CodeInheritFilter.h"
 #include "filters/CommFilter.h"
+#include "filters/HisItemFilter.h"
+#include "filters/HitCombFilter.h"
+#include "filters/SameItemFilter.h"
+#include "filters/ShotAvgFilter.h"
 
 namespace {
 
@@ -52,29 +60,29 @@ namespace {
 
         {u"命中场次过滤", Placeholder},
 
-        {u"平均命中过滤", Placeholder},
+        {u"平均命中过滤", kind<TShotAvgFilter>},
 
-        {u"号码遗传过滤", Placeholder},
+        {u"号码遗传过滤", kind<TCodeInheritFilter>},
 
         {u"断点过滤", Placeholder},
 
         {u"胜负赔率过滤", Placeholder},
 
-        {u"数字特征过滤", Placeholder},
+        {u"数字特征过滤", kind<TCodeEigenFilter>},
 
         {u"超级媒体过滤", Placeholder},
 
-        {u"特征串过滤", Placeholder},
+        {u"特征串过滤", kind<TCharacterFilter>},
 
         {u"超级媒体对比过滤", Placeholder},
 
         {u"媒体同对同错过滤", Placeholder},
 
-        {u"历史指标排除过滤", Placeholder},
+        {u"历史指标排除过滤", kind<THisItemFilter>},
 
-        {u"单注组合特征过滤", Placeholder},
+        {u"单注组合特征过滤", kind<TChipCombFilter>},
 
-        {u"相同指标过滤", Placeholder},
+        {u"相同指标过滤", kind<TSameItemFilter>},
 
         {u"首次末选过滤", Placeholder},
 
@@ -84,7 +92,7 @@ namespace {
 
         {u"sp过滤", Placeholder},
 
-        {u"命中组合过滤", Placeholder},
+        {u"命中组合过滤", kind<THitCombFilter>},
 
         {u"分组场次差值过滤", Placeholder},
     };
