@@ -33,6 +33,7 @@ bool THisItemFilter::Prepare()
     TSupFilter::Prepare();
     Conds.clear();
     m_lines.clear();
+    m_testOrder.clear();
     m_draws.clear();
 
     TArrDrawnIssue issues;
@@ -81,6 +82,20 @@ bool THisItemFilter::Prepare()
     for (const auto& [item, draw] : lines) {
         m_lines.push_back({item, m_draws[draw].get()});
     }
+    std::vector<std::pair<int, TLine>> shares;
+    for (const TLine& line : m_lines) {
+        int equal = 0;
+        for (const TBetView& bet : TIndicatorList::Sample()) {
+            equal += TIndicatorList::FunctionAt(line.item)(bet) == line.draw->valueFor(bet) ? 1 : 0;
+        }
+        shares.push_back({equal, line});
+    }
+    std::stable_sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first;
+    });
+    for (const auto& share : shares) {
+        m_testOrder.push_back(share.second);
+    }
     return true;
 }
 
@@ -88,7 +103,7 @@ template <bool EarlyStop> int THisItemFilter::countErrors(const TBetView& bet) c
 {
     TIndicatorList::TBetValues values(bet);
     int errors = 0;
-    for (const TLine& line : m_lines) {
+    for (const TLine& line : m_testOrder) {
         if (values.at(line.item) == line.draw->valueFor(bet)) {
             ++errors;
             if (EarlyStop && IsOverTolerance(errors)) {

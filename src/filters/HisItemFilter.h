@@ -63,6 +63,10 @@ private:
         int item;
         const TCutReference* draw;
     };
+    // In line order, for the explanation.
     std::vector<TLine> m_lines;
+    // The same lines, those that the bets of a spread sample equal most often first: the test
+    // stops at the first one a bet breaks, and whichever comes first, it counts the same.
+    std::vector<TLine> m_testOrder;
     std::vector<std::unique_ptr<TCutReference>> m_draws;
 };

@@ -28,6 +28,26 @@ namespace {
 
 } // namespace
 
+const std::vector<TBetView>& TIndicatorList::Sample()
+{
+    static const std::vector<TBetView> sample = [] {
+        // Drawn by a fixed linear congruential sequence.
+        static constexpr uint8_t Digits[3] = {0, 1, 3};
+        std::vector<TBetView> bets;
+        uint32_t state = 12345;
+        for (int n = 0; n < 1024; ++n) {
+            TBinChipD d;
+            for (uint8_t& x : d) {
+                state = state * 1103515245u + 12345u;
+                x = Digits[(state >> 16) % 3];
+            }
+            bets.push_back(TBetView::ofDigits(d));
+        }
+        return bets;
+    }();
+    return sample;
+}
+
 const QStringList& TIndicatorList::Names()
 {
     static const QStringList names = [] {

@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/model/LotFunc.h"
 
@@ -28,6 +29,10 @@ public:
     // The indicator code of the listed indicator at index.
     static int CodeAt(int index);
     static TLotFunc::TValueFunc FunctionAt(int index);
+
+    // A fixed spread of single bets over all 14 matches, the same on every call: kinds test their
+    // lines on it in Prepare to try first the lines a bet most often breaks.
+    static const std::vector<TBetView>& Sample();
 
     // A bet's values of the listed indicators, each taken on first use: lines that share an
     // indicator compute it once per bet.

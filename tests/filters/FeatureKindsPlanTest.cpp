@@ -10,6 +10,7 @@
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Gbk.h"
+#include "engine/filter/FilterRun.h"
 #include "engine/filter/SupFilter.h"
 #include "filters/CharacterFilter.h"
 #include "filters/ChipCombFilter.h"
@@ -89,8 +90,12 @@ TEST(FeatureKindsPlan, LoadsPreparesTestsExplainsAndSavesAgain)
 
     // The plan removes a bet exactly when a filter outside the group errs or the group errs more
     // than the total tolerance allows; every filter explains its count.
+    const std::vector<TBetView> bets = randomBets(7, 40000, 2);
     int kept = 0;
-    for (const TBetView& b : randomBets(7, 3000, 4)) {
+    QByteArray records;
+    QByteArray keptRecords;
+    for (size_t n = 0; n < bets.size(); ++n) {
+        const TBetView& b = bets[n];
         int group = 0;
         bool outside = false;
         for (int i = 0; i < loaded.Count(); ++i) {
@@ -101,14 +106,31 @@ TEST(FeatureKindsPlan, LoadsPreparesTestsExplainsAndSavesAgain)
             } else {
                 outside = outside || e > 0;
             }
-            const TDebugResult r = f->DebugWithTolerance(b, true);
-            EXPECT_EQ(r.FilterName, f->Name);
-            EXPECT_FALSE(r.Items.isEmpty()) << qPrintable(f->Name);
-            EXPECT_EQ(r.Total, e) << qPrintable(f->Name) << " " << qPrintable(text(b));
+            if (n < 2000) {
+                const TDebugResult r = f->DebugWithTolerance(b, true);
+                EXPECT_EQ(r.FilterName, f->Name);
+                EXPECT_FALSE(r.Items.isEmpty()) << qPrintable(f->Name);
+                EXPECT_EQ(r.Total, e) << qPrintable(f->Name) << " " << qPrintable(text(b));
+            }
         }
         const bool rejected = outside || group > 1;
         ASSERT_EQ(loaded.IsRejected(b), rejected) << qPrintable(text(b));
         kept += rejected ? 0 : 1;
+        const QByteArray line(reinterpret_cast<const char*>(b.masks.data()), 14);
+        records += line;
+        keptRecords += rejected ? QByteArray() : line;
     }
     EXPECT_GT(kept, 0);
+
+    // A run on several threads, with bets of many sets of matches whose values the threads store
+    // side by side, keeps the same bets.
+    ASSERT_TRUE(loaded.PrepareAll());
+    const int64_t count = records.size() / 14;
+    const TFilterRun::Result run =
+        TFilterRun(loaded, 4).run(reinterpret_cast<const uint8_t*>(records.constData()), count, count, [](int64_t) {
+            return true;
+        });
+    ASSERT_TRUE(run.completed);
+    EXPECT_EQ(run.keptCount, kept);
+    EXPECT_TRUE(run.kept.endsWith(keptRecords));
 }
