@@ -138,10 +138,19 @@ namespace {
         if (c.never || c.length > s.length) {
             return 0;
         }
-        // Bit i: the pattern begins at place i.
+        // Bit i: the pattern begins at place i. The editor's patterns have 2 or 3 digits.
         uint32_t at = (1u << (s.length - c.length + 1)) - 1u;
-        for (int j = 0; j < c.length; ++j) {
-            at &= s.q[c.digits[j]] >> j;
+        switch (c.length) {
+        case 2:
+            at &= s.q[c.digits[0]] & (s.q[c.digits[1]] >> 1);
+            break;
+        case 3:
+            at &= s.q[c.digits[0]] & (s.q[c.digits[1]] >> 1) & (s.q[c.digits[2]] >> 2);
+            break;
+        default:
+            for (int j = 0; j < c.length; ++j) {
+                at &= s.q[c.digits[j]] >> j;
+            }
         }
         if (!c.overlapping) {
             return PackedLine::countMatches(at);

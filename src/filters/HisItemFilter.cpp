@@ -80,7 +80,10 @@ bool THisItemFilter::Prepare()
     Conds = std::move(conds);
     m_draws = std::move(draws);
     for (const auto& [item, draw] : lines) {
-        m_lines.push_back({item, m_draws[draw].get()});
+        const int users = int(std::count_if(lines.begin(), lines.end(), [item = item](const auto& l) {
+            return l.first == item;
+        }));
+        m_lines.push_back({item, users > 1, TIndicatorList::FunctionAt(item), m_draws[draw].get()});
     }
     std::vector<std::pair<int, TLine>> shares;
     for (const TLine& line : m_lines) {
@@ -104,7 +107,8 @@ template <bool EarlyStop> int THisItemFilter::countErrors(const TBetView& bet) c
     TIndicatorList::TBetValues values(bet);
     int errors = 0;
     for (const TLine& line : m_testOrder) {
-        if (values.at(line.item) == line.draw->valueFor(bet)) {
+        const int v = line.shared ? values.at(line.item) : line.value(bet);
+        if (v == line.draw->valueFor(bet)) {
             ++errors;
             if (EarlyStop && IsOverTolerance(errors)) {
                 break;

@@ -61,6 +61,9 @@ private:
     {
         // The indicator's place in the editor's list.
         int item;
+        // Another line takes the same indicator: its value is kept for the bet.
+        bool shared;
+        int (*value)(const TBetView&);
         const TCutReference* draw;
     };
     // In line order, for the explanation.

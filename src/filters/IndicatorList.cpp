@@ -18,15 +18,15 @@ namespace {
         {u"胜平场数差", 8},  {u"胜负场数差", 9},  {u"平负场数差", 10},
     };
 
-    const std::array<TLotFunc::TValueFunc, TIndicatorList::Count> Functions = [] {
-        std::array<TLotFunc::TValueFunc, TIndicatorList::Count> f{};
-        for (int i = 0; i < TIndicatorList::Count; ++i) {
-            f[size_t(i)] = TLotFunc::ValueFunction(Items[i].code);
-        }
-        return f;
-    }();
-
 } // namespace
+
+const std::array<TLotFunc::TValueFunc, TIndicatorList::Count> TIndicatorList::Functions = [] {
+    std::array<TLotFunc::TValueFunc, Count> f{};
+    for (int i = 0; i < Count; ++i) {
+        f[size_t(i)] = TLotFunc::ValueFunction(Items[i].code);
+    }
+    return f;
+}();
 
 const std::vector<TBetView>& TIndicatorList::Sample()
 {
@@ -73,9 +73,4 @@ int TIndicatorList::IndexOf(QStringView name)
 int TIndicatorList::CodeAt(int index)
 {
     return Items[index].code;
-}
-
-TLotFunc::TValueFunc TIndicatorList::FunctionAt(int index)
-{
-    return Functions[size_t(index)];
 }

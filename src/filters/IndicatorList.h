@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,10 @@ public:
     static int IndexOf(QStringView name);
     // The indicator code of the listed indicator at index.
     static int CodeAt(int index);
-    static TLotFunc::TValueFunc FunctionAt(int index);
+    static TLotFunc::TValueFunc FunctionAt(int index)
+    {
+        return Functions[size_t(index)];
+    }
 
     // A fixed spread of single bets over all 14 matches, the same on every call: kinds test their
     // lines on it in Prepare to try first the lines a bet most often breaks.
@@ -58,4 +62,7 @@ public:
         uint32_t m_known = 0;
         int m_values[Count];
     };
+
+private:
+    static const std::array<TLotFunc::TValueFunc, Count> Functions;
 };
