@@ -1,8 +1,10 @@
 #include "filters/CharacterFilter.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
+#include <vector>
 
 #include "engine/model/BetView.h"
 #include "engine/model/CurLotDef.h"
@@ -61,6 +63,88 @@ namespace {
         s.length = shift + PackedLine::countMatches(high);
         return s;
     }
+
+    // A half is 7 matches, numbered by their outcomes as base-3 digits (0 -> 0, 1 -> 1, 3 -> 2),
+    // its first match the lowest digit.
+    constexpr int HalfMatches = 7;
+    constexpr int HalfCount = 2187;
+    constexpr uint8_t DigitOf[3] = {0, 1, 3};
+
+    // The half number of the matches in a 7-bit set, each counted as outcome 1.
+    constexpr auto Weights = [] {
+        std::array<uint16_t, 128> t{};
+        for (unsigned m = 0; m < 128; ++m) {
+            unsigned w = 1;
+            for (unsigned k = 0; k < HalfMatches; ++k) {
+                t[m] = uint16_t(t[m] + (((m >> k) & 1u) != 0 ? w : 0));
+                w *= 3;
+            }
+        }
+        return t;
+    }();
+
+    inline int halfNumber(uint32_t ones, uint32_t threes)
+    {
+        return Weights[ones & 127u] + 2 * Weights[threes & 127u];
+    }
+
+    // The search for a pattern as a machine: the state is the length of the pattern's beginning
+    // that the text read so far ends with; a whole pattern counts one and starts afresh behind it.
+    class TSearch
+    {
+    public:
+        explicit TSearch(const uint8_t* digits, int length)
+            : m_length(length)
+        {
+            m_next.resize(size_t(length) * 3);
+            for (int state = 0; state < length; ++state) {
+                for (int c = 0; c < 3; ++c) {
+                    // The longest beginning of the pattern that the read part plus the digit ends with.
+                    std::vector<uint8_t> text(digits, digits + state);
+                    text.push_back(DigitOf[c]);
+                    int k = int(text.size());
+                    while (k > 0 && !std::equal(digits, digits + k, text.end() - k)) {
+                        --k;
+                    }
+                    m_next[size_t(state * 3 + c)] = uint8_t(k);
+                }
+            }
+        }
+        // Reads the half from the state; the occurrences found.
+        int run(int half, int& state) const
+        {
+            int found = 0;
+            for (int k = 0; k < HalfMatches; ++k) {
+                state = m_next[size_t(state * 3 + half % 3)];
+                half /= 3;
+                if (state == m_length) {
+                    ++found;
+                    state = 0;
+                }
+            }
+            return found;
+        }
+        std::vector<uint8_t> tables() const
+        {
+            std::vector<uint8_t> t(size_t(HalfCount) * size_t(1 + m_length));
+            for (int l = 0; l < HalfCount; ++l) {
+                int state = 0;
+                const int found = run(l, state);
+                t[size_t(l)] = uint8_t(found | (state << 4));
+            }
+            for (int from = 0; from < m_length; ++from) {
+                for (int r = 0; r < HalfCount; ++r) {
+                    int state = from;
+                    t[size_t(HalfCount * (1 + from) + r)] = uint8_t(run(r, state));
+                }
+            }
+            return t;
+        }
+
+    private:
+        int m_length;
+        std::vector<uint8_t> m_next;
+    };
 
     // True when the string has a proper prefix that is also its suffix.
     bool hasBorder(QStringView p)
@@ -126,8 +210,17 @@ bool TCharacterFilter::Prepare()
         sets.push_back(std::move(z));
         compiled.push_back(c);
     }
+    std::vector<std::vector<uint8_t>> tables;
+    for (TCompiled& c : compiled) {
+        if (!c.never) {
+            tables.push_back(TSearch(c.digits, c.length).tables());
+            c.left = tables.back().data();
+            c.right = c.left + HalfCount;
+        }
+    }
     ZoneSets = std::move(sets);
     m_lines = std::move(compiled);
+    m_tables = std::move(tables);
     return true;
 }
 
@@ -175,6 +268,20 @@ int TCharacterFilter::Occurrences(size_t line, const TBetView& bet) const
 
 TFilterErrors TCharacterFilter::Test(const TBetView& bet) const
 {
+    if ((bet.used & PackedLine::AllMatchBits) == PackedLine::AllMatchBits && bet.pos[2] == 0) {
+        const int l = halfNumber(bet.pos[1], bet.pos[3]);
+        const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+        int errors = 0;
+        for (const TCompiled& c : m_lines) {
+            int n = 0;
+            if (c.left) {
+                const uint8_t first = c.left[l];
+                n = (first & 15) + c.right[(first >> 4) * HalfCount + r];
+            }
+            errors += int((c.failing >> n) & 1u);
+        }
+        return {errors, 0};
+    }
     const TSequence s = sequenceOf(bet);
     int errors = 0;
     for (const TCompiled& c : m_lines) {

@@ -4,6 +4,11 @@
 // (keep lines) or outside it (delete lines). A line is "K|" or "D|", the pattern, ":", min "~" max.
 // Occurrences are counted from the left without overlap, over the outcomes of the bet's matches
 // only, so the matches on both sides of a match outside the bet are neighbours.
+//
+// A bet with every match inside is read as two halves of 7 matches: the search for a pattern over
+// the left half ends in a state (how much of the pattern the end of the half begins), from which
+// it goes on over the right half; Prepare tabulates both, so a line costs two look-ups. Other bets
+// are counted on sets of places, one AND per pattern digit.
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +65,12 @@ private:
         bool never;
         // Bit c set when a count of c makes the line fail.
         uint32_t failing;
+        // For bets with every match inside: per left half (matches 1-7, by number) the count in
+        // it and, in the high nibble, the state of the search at its end; per state and right
+        // half the count in the right half. Empty for a pattern never found.
+        const uint8_t* left;
+        const uint8_t* right;
     };
     std::vector<TCompiled> m_lines;
+    std::vector<std::vector<uint8_t>> m_tables;
 };

@@ -148,7 +148,7 @@ TEST(CharacterFilter, AgreesWithCountingInTheBetTextOnRandomBetsAndLines)
 {
     std::mt19937 rng(41);
     const std::vector<TBetView> bets = randomBets(17, 3000, 2);
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 60; ++round) {
         QStringList lines;
         struct Plain
         {
@@ -159,7 +159,11 @@ TEST(CharacterFilter, AgreesWithCountingInTheBetTextOnRandomBetsAndLines)
         };
         std::vector<Plain> plain;
         for (int i = 0; i < 1 + int(rng() % 6); ++i) {
-            Plain l{randomText(rng, rng() % 20 == 0 ? "0132" : "013", 1 + int(rng() % 4)),
+            Plain l{randomText(rng,
+                               rng() % 20 == 0  ? "0132"
+                               : rng() % 3 == 0 ? "01"
+                                                : "013",
+                               1 + int(rng() % 6)),
                     int(rng() % 5),
                     0,
                     rng() % 2 == 0};
