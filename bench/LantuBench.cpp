@@ -28,6 +28,7 @@
 #include "BenchKinds.h"
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
 #include "engine/filter/ExecuteFilter.h"
@@ -40,6 +41,7 @@
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
 #include "filters/FilterFactory.h"
+#include "filters/HisItemFilter.h"
 
 #include <sys/resource.h>
 

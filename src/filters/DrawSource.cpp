@@ -4,6 +4,11 @@
 
 #include "filters/LotteryDrawSource.h"
 
+bool TDrawSource::ReadIssues(const TIssueRange& range, TArrDrawnIssue& issues, QString* error) const
+{
+    return ReadDraws(range, issues, error);
+}
+
 bool TDrawSource::ReadResults(const TIssueRange& range, QStringList& results, QString* error) const
 {
     results.clear();

@@ -15,7 +15,7 @@
 struct TDrawnIssue
 {
     QString Issue;
-    // The drawn result, trimmed; at least 13 characters.
+    // The drawn result, trimmed; at least 13 characters for a drawn issue.
     QString Result;
 };
 
@@ -64,6 +64,11 @@ public:
     // The drawn issues of the range, oldest first: those whose trimmed result has at least 13
     // characters. False, with draws emptied and the reason in error, when they cannot be read.
     virtual bool ReadDraws(const TIssueRange& range, TArrDrawnIssue& draws, QString* error) const = 0;
+
+    // Every issue of the range, oldest first, drawn or not: the result of an issue not yet drawn
+    // is empty or short. Filters that pick an earlier issue by its place among all issues, as the
+    // editors list them, count with these. A source that knows drawn issues only gives those.
+    virtual bool ReadIssues(const TIssueRange& range, TArrDrawnIssue& issues, QString* error) const;
 
     // The results alone, oldest first.
     bool ReadResults(const TIssueRange& range, QStringList& results, QString* error) const;

@@ -6,9 +6,20 @@
 
 bool TLotteryDrawSource::ReadDraws(const TIssueRange& range, TArrDrawnIssue& draws, QString* error) const
 {
+    return read(range, true, draws, error);
+}
+
+bool TLotteryDrawSource::ReadIssues(const TIssueRange& range, TArrDrawnIssue& issues, QString* error) const
+{
+    return read(range, false, issues, error);
+}
+
+bool TLotteryDrawSource::read(const TIssueRange& range, bool drawnOnly, TArrDrawnIssue& draws, QString* error) const
+{
     draws.clear();
-    const QString result = QStringLiteral("trim(Result, char(32, 9, 10, 13))");
-    QString sql = QStringLiteral("SELECT LotIssue, %1 FROM FL_Issue WHERE length(%1) >= 13").arg(result);
+    const QString result = QStringLiteral("trim(ifnull(Result, ''), char(32, 9, 10, 13))");
+    QString sql = QStringLiteral("SELECT LotIssue, %1 FROM FL_Issue WHERE %2")
+                      .arg(result, drawnOnly ? QStringLiteral("length(%1) >= 13").arg(result) : QStringLiteral("1"));
     QVariantList params;
     if (!range.From.isEmpty()) {
         sql += QStringLiteral(" AND LotIssue >= ?");

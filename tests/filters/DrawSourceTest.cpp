@@ -49,6 +49,23 @@ TEST_F(LotteryDrawSourceTest, ReadsTheDrawnIssuesOfARangeOldestFirstWithTrimmedR
     EXPECT_TRUE(issues(TIssueRange::Before(QStringLiteral("2024001"))).isEmpty());
 }
 
+TEST_F(LotteryDrawSourceTest, ReadsEveryIssueOfARangeDrawnOrNot)
+{
+    TArrDrawnIssue issues;
+    QString error;
+    ASSERT_TRUE(DrawSource().ReadIssues(TIssueRange::Before(QStringLiteral("2024005")), issues, &error))
+        << qPrintable(error);
+    QStringList r;
+    for (const TDrawnIssue& d : issues) {
+        r.append(d.Issue + u'=' + d.Result);
+    }
+    EXPECT_EQ(r,
+              QStringList({QStringLiteral("2024001=3333333333333"),
+                           QStringLiteral("2024002=310"),
+                           QStringLiteral("2024003=31031031031031"),
+                           QStringLiteral("2024004=")}));
+}
+
 TEST_F(LotteryDrawSourceTest, AnInstalledSourceTakesThePlaceOfTheDatabase)
 {
     ListDrawSource::install({{QStringLiteral("2023001"), QStringLiteral("11111111111111")}});

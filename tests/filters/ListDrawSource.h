@@ -53,6 +53,24 @@ public:
         return true;
     }
 
+    // Every issue in range, drawn or not.
+    bool ReadIssues(const TIssueRange& range, TArrDrawnIssue& issues, QString* error) const override
+    {
+        issues.clear();
+        if (!failure.isEmpty()) {
+            if (error) {
+                *error = failure;
+            }
+            return false;
+        }
+        for (const TDrawnIssue& d : m_draws) {
+            if (range.contains(d.Issue)) {
+                issues.push_back({d.Issue, d.Result.trimmed()});
+            }
+        }
+        return true;
+    }
+
 private:
     TArrDrawnIssue m_draws;
 };
