@@ -26,7 +26,7 @@
 #include "ui/common/SkinModule.h"
 #include "ui/shell/IssueTableModel.h"
 #include "ui/shell/MatchQueryForm.h"
-#include "ui/shell/MediaTipInputForm.h"
+#include "ui/shell/MtChipEditForm.h"
 #include "ui/shell/OddsGridFrame.h"
 
 namespace {
@@ -636,7 +636,8 @@ void TfrmLotteryData::btnAddMTClick()
     if (issue.isEmpty()) {
         return;
     }
-    TfrmMediaTipInput editor(this);
+    TfrmMtChipEdit editor(this);
+    editor.RefreshTeams(issue);
     editor.exec();
     if (editor.Cancelled()) {
         return;
@@ -664,7 +665,8 @@ void TfrmLotteryData::btnEditMTClick()
     if (issue.isEmpty() || !item) {
         return;
     }
-    TfrmMediaTipInput editor(this);
+    TfrmMtChipEdit editor(this);
+    editor.RefreshTeams(issue);
     editor.SetCode(item->text(1));
     editor.SetMediaName(item->text(0), true);
     editor.exec();
