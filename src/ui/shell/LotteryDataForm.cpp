@@ -24,10 +24,11 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/SkinModule.h"
+#include "ui/shell/BetEditFrame.h"
 #include "ui/shell/IssueTableModel.h"
+#include "ui/shell/LotControl.h"
 #include "ui/shell/MatchQueryForm.h"
 #include "ui/shell/MtChipEditForm.h"
-#include "ui/shell/OddsGridFrame.h"
 
 namespace {
 
@@ -67,18 +68,6 @@ namespace {
         return endTime == 0 ? QString() : DayNumber::toDateText(endTime) + QStringLiteral(" 截止");
     }
 
-    // Keeps only the outcomes, "*" and "#", at most one per match.
-    QString codeText(const QString& text)
-    {
-        QString kept;
-        for (QChar c : text.trimmed()) {
-            if (QStringView(u"#*013").contains(c)) {
-                kept.append(c);
-            }
-        }
-        return kept.left(CurLotDef::MatchCount);
-    }
-
     // Refills a combo box with the issues; keeps its choice when it is still listed, else takes the
     // preferred issue or the newest. True when the choice changed.
     bool refill(QComboBox* box, const QStringList& issues, const QString& preferred)
@@ -112,7 +101,7 @@ TfrmLotteryData::TfrmLotteryData(QWidget* parent)
     for (int p : {PageFixtures, PageOdds, PageMedia}) {
         page(p)->layout()->setContentsMargins(0, 0, 0, 0);
     }
-    connect(m_edtResult, &QLineEdit::textEdited, this, &TfrmLotteryData::resultEdited);
+    TLotControl::Attach(m_edtResult);
     FormCreate();
 }
 
@@ -196,7 +185,8 @@ QWidget* TfrmLotteryData::createOddsPage()
     auto* save = button(QStringLiteral("保 存"), QStringLiteral("btnSaveBet"), page);
     auto* remove = button(QStringLiteral("删 除"), QStringLiteral("btnDeleteBet"), page);
     auto* refresh = button(QStringLiteral("刷 新"), QStringLiteral("btnRefreshBet"), page);
-    m_fraBet = new TfraOddsGrid(page);
+    m_fraBet = new TfraBetEdit(page);
+    m_fraBet->setObjectName(QStringLiteral("fraBet"));
     auto* loadFile = button(QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"), page);
     auto* saveFile = button(QStringLiteral("保存文件"), QStringLiteral("btnSaveFile"), page);
 
@@ -447,15 +437,6 @@ SqlQuery TfrmLotteryData::issueStatement(bool insert)
         edit->setFocus();
     }
     return query;
-}
-
-void TfrmLotteryData::resultEdited(const QString& text)
-{
-    const QString kept = codeText(text);
-    if (kept != text) {
-        m_edtResult->setText(kept);
-    }
-    m_edtResult->setCursorPosition(int(kept.size()));
 }
 
 void TfrmLotteryData::cbxIssueChange()

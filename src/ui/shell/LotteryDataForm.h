@@ -13,7 +13,7 @@ class QLabel;
 class QListWidget;
 class QToolButton;
 class QTreeWidget;
-class TfraOddsGrid;
+class TfraBetEdit;
 
 class TfrmLotteryData : public TfrmBaseLotteryData
 {
@@ -58,7 +58,6 @@ private:
     // listed; pages whose issue changed are loaded again.
     void fillIssueLists(const QString& preferred);
     SqlQuery issueStatement(bool insert);
-    void resultEdited(const QString& text);
 
     void cbxIssueChange();
     void btnSelectMatchClick(int row);
@@ -86,7 +85,7 @@ private:
 
     QComboBox* m_cbxIssueBet = nullptr;
     QLabel* m_lblIssueTimeBet = nullptr;
-    TfraOddsGrid* m_fraBet = nullptr;
+    TfraBetEdit* m_fraBet = nullptr;
 
     QListWidget* m_lstIssueMT = nullptr;
     QLineEdit* m_edtIssueMT = nullptr;
