@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "filters/CharacterFilter.h"
 #include "filters/DrawSource.h"
+#include "filters/HisItemFilter.h"
 
 // Drawn issues the bench installs as history.
 inline constexpr int BenchDraws = 5000;
@@ -87,7 +89,7 @@ struct BenchKind
 };
 
 // The kinds of group counts, group differences, chip hits, choices, bet sets and draw history.
-inline std::vector<BenchKind> typicalKinds()
+inline std::vector<BenchKind> typicalGroupAndSetKinds()
 {
     const QString all14 = QStringLiteral("YYYYYYYYYYYYYY");
     return {
@@ -126,4 +128,51 @@ inline std::vector<BenchKind> typicalKinds()
         {"开奖历史过滤 D4, 5,000 draws", "开奖历史过滤", {"D4;"}},
         {"开奖历史过滤 D5, 5,000 draws (draw by draw)", "开奖历史过滤", {"D5;"}},
     };
+}
+
+// Ten media tips as chips, for the kinds that count hits on several chips.
+inline QStringList mediaChips()
+{
+    return {"3(31)(30)(01)1(13)0330(31)(10)11",
+            "31031031031031",
+            "(31)(31)0(31)10(30)(31)31(10)33(31)",
+            "33333333333333",
+            "1(03)1(03)1(03)1(03)1(03)1(03)1(03)",
+            "(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)",
+            "00000000000000",
+            "31(03)0133(01)01#310",
+            "(013)(013)(013)(013)(013)(013)3333333333",
+            "3(01)1#0313(13)0#013"};
+}
+
+// The kinds that compare bets with draws, patterns, digit features and hits on several chips.
+inline std::vector<BenchKind> typicalComparisonKinds()
+{
+    return {
+        {"号码遗传过滤, 3 lines",
+         "号码遗传过滤",
+         {"YC0:30113031103130:3~6", "JO0:30113031103130:5~10", "DX0:30113031103130:5~10"}},
+        {"历史指标排除过滤, 4 lines", "历史指标排除过滤", {"G0:胜场数", "G0:积分和", "G0:断点数", "G1:胜场数"}},
+        {"历史指标排除过滤, 23 lines", "历史指标排除过滤", THisItemFilter::RoundLines(0, 1, 4, {}).Lines},
+        {"特征串过滤, all 2-digit patterns", "特征串过滤", TCharacterFilter::PatternLines(2, true, 0, 4)},
+        {"相同指标过滤, 2 x 2", "相同指标过滤", {"D|31031031031031:胜场数,积分和", "D|30113031103130:平场数,断点数"}},
+        {"数字特征过滤, 3 lines",
+         "数字特征过滤",
+         {"D|数字大小特征:10110110010110", "D|数字奇偶特征:10111011101110", "K|数字大小特征:1*************"}},
+        {"单注组合特征过滤, 3 parts", "单注组合特征过滤", {"SUM:奇数;C3C0:大于;C3C1:小于;"}},
+        {"平均命中过滤, 10 chips", "平均命中过滤", QStringList{"5~9"} + mediaChips()},
+        {"命中组合过滤, 10 chips",
+         "命中组合过滤",
+         {mediaChips().join(QStringLiteral("| ")) + QStringLiteral("| :6,7,8")}},
+    };
+}
+
+// Every kind with typical settings.
+inline std::vector<BenchKind> typicalKinds()
+{
+    std::vector<BenchKind> kinds = typicalGroupAndSetKinds();
+    for (BenchKind& k : typicalComparisonKinds()) {
+        kinds.push_back(std::move(k));
+    }
+    return kinds;
 }
