@@ -292,21 +292,27 @@ bool TCommFilter::Prepare()
     if (!TCommFilterBase::Prepare()) {
         return false;
     }
-    std::vector<size_t> order;
-    for (bool tolerant : {false, true}) {
-        for (size_t i = 0; i < Conditions.size(); ++i) {
-            if (Conditions[i].Tolerant == tolerant) {
-                order.push_back(i);
-            }
-        }
-        if (!tolerant) {
-            m_fullStrict = order.size();
-        }
+    std::vector<TFullRow> rows;
+    for (const TCondition& c : Conditions) {
+        rows.push_back(fullRow(c, ItemFunction(c.ItemCode)));
     }
+    // Rows that may not err first; within each group the cheapest forms first, so that a bet that
+    // breaks a cheap row is decided sooner and the rows of one form follow each other.
+    std::vector<size_t> order(Conditions.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (Conditions[a].Tolerant != Conditions[b].Tolerant) {
+            return !Conditions[a].Tolerant;
+        }
+        return rows[a].form < rows[b].form;
+    });
     m_fullOf.resize(Conditions.size());
     for (size_t i : order) {
         m_fullOf[i] = m_full.size();
-        m_full.push_back(fullRow(Conditions[i], ItemFunction(Conditions[i].ItemCode)));
+        m_full.push_back(rows[i]);
+        m_fullStrict += Conditions[i].Tolerant ? 0 : 1;
     }
     return true;
 }
