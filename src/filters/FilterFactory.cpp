@@ -4,6 +4,13 @@
 
 #include "engine/filter/UnknownFilter.h"
 #include "filters/CommFilter.h"
+#include "filters/EuroBetFilter.h"
+#include "filters/MtSameHitFlt.h"
+#include "filters/OddFzFilter.h"
+#include "filters/OddJcFzFilter.h"
+#include "filters/SpBetFilter.h"
+#include "filters/SupMCompFlt.h"
+#include "filters/SupMTFilter.h"
 
 namespace {
 
@@ -58,17 +65,17 @@ namespace {
 
         {u"断点过滤", Placeholder},
 
-        {u"胜负赔率过滤", Placeholder},
+        {u"胜负赔率过滤", kind<TEuroBetFilter>},
 
         {u"数字特征过滤", Placeholder},
 
-        {u"超级媒体过滤", Placeholder},
+        {u"超级媒体过滤", kind<TSupMTFilter>},
 
         {u"特征串过滤", Placeholder},
 
-        {u"超级媒体对比过滤", Placeholder},
+        {u"超级媒体对比过滤", kind<TSupMCompFlt>},
 
-        {u"媒体同对同错过滤", Placeholder},
+        {u"媒体同对同错过滤", kind<TMtSameHitFlt>},
 
         {u"历史指标排除过滤", Placeholder},
 
@@ -78,11 +85,11 @@ namespace {
 
         {u"首次末选过滤", Placeholder},
 
-        {u"分组赔率过滤", Placeholder},
+        {u"分组赔率过滤", kind<TOddFzFilter>},
 
-        {u"分组sp过滤", Placeholder},
+        {u"分组sp过滤", kind<TOddJcFzFilter>},
 
-        {u"sp过滤", Placeholder},
+        {u"sp过滤", kind<TSpBetFilter>},
 
         {u"命中组合过滤", Placeholder},
 
