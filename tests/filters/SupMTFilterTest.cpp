@@ -152,7 +152,7 @@ TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
         const char* what;
         QString settings;
     };
-    QDir(t.folder()).mkdir("folder.zsm");
+    QDir(t.ctx().programFolder()).mkdir("folder.zsm");
     QFile big(t.path("big.zsm"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(TSupMediaFile::MaxFileSize + 1));
