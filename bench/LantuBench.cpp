@@ -21,7 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "BenchOdds.h"
 #include "BenchPrompter.h"
+#include "data/EuroBet.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
@@ -366,6 +368,109 @@ namespace {
         };
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
+
+        // The odds and media kinds with typical settings, one filter a plan, the loop alone.
+        const QString odds = TEuroBet::OddsText(typicalOdds());
+        const auto flags15 = [](int from, int to) {
+            QString f(15, u'n');
+            for (int c = from; c <= to; ++c) {
+                f[c] = u'Y';
+            }
+            return f;
+        };
+        const QString euroLine = odds + ",PLH:25.0~35.0,PL1:" + flags15(5, 11) + ",PL3:" + flags15(0, 3);
+        const QStringList groupLines = {QStringLiteral("E|0-1"),
+                                        odds + QStringLiteral(";K|赔率和:YYYYYYYnnnnnnn:12.0~19.0"),
+                                        QStringLiteral("K|赔率和:nnnnnnnYYYYYYY:12.0~19.0"),
+                                        QStringLiteral("K|首赔均值:YYYYYYYYYYYYYY:1.40~2.30"),
+                                        QStringLiteral("D|赔率积:YYYYnnnnnnnnnn:0.00~8.00")};
+        // Media-like chips: mostly one or two outcomes a match, now and then none.
+        uint32_t seed = 12345;
+        const auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        const auto mediaChip = [&](bool single) {
+            static const char* const Items[] = {"3", "1", "0", "(31)", "(30)", "(10)", "#"};
+            QString chip;
+            for (int k = 0; k < 14; ++k) {
+                chip += QLatin1StringView(Items[single ? next(3) : next(7)]);
+            }
+            return chip;
+        };
+        QStringList mediaLines = {QStringLiteral("E|0-2")};
+        for (int i = 0; i < 10; ++i) {
+            mediaLines.append(QStringLiteral("Y|媒体%1|%2|6-12|5-14|保留").arg(i).arg(mediaChip(false)));
+        }
+        // Every past draw as a recommendation, bets close to one of them deleted.
+        const auto drawLines = [&](int count) {
+            QStringList lines;
+            for (int i = 0; i < count; ++i) {
+                lines.append(QStringLiteral("Y|%1|%2|12-14|0-14|删除").arg(2010001 + i).arg(mediaChip(true)));
+            }
+            return lines;
+        };
+        QStringList media;
+        for (int i = 0; i < 5; ++i) {
+            media.append(QStringLiteral("媒体%1|%2").arg(i).arg(mediaChip(false)));
+        }
+        QStringList compareLines = {QStringLiteral("E|0-4")};
+        QStringList sameHitLines = {QStringLiteral("E|0-2")};
+        static const char* const Codes[] = {"TD", "TC", "DC"};
+        for (int i = 0; i < 5; ++i) {
+            for (int j = i + 1; j < 5; ++j) {
+                const QString pair = media[i] + u'-' + media[j];
+                compareLines.append(pair + QStringLiteral(":-2~2|-4~4"));
+                sameHitLines.append(QLatin1StringView(Codes[(i + j) % 3]) + u':' + pair + QStringLiteral(":1~9"));
+            }
+        }
+        compareLines[1].prepend(media.join(u',') + u';');
+        sameHitLines[1].prepend(media.join(u',') + u';');
+        struct KindPlan
+        {
+            QString row;
+            QString kind;
+            QStringList lines;
+        };
+        const std::vector<KindPlan> kindPlans = {
+            {QStringLiteral("胜负赔率过滤, sum and 2 choices"), QStringLiteral("胜负赔率过滤"), {euroLine}},
+            {QStringLiteral("sp过滤, sum and 2 choices"), QStringLiteral("sp过滤"), {euroLine}},
+            {QStringLiteral("分组赔率过滤, 4 lines"), QStringLiteral("分组赔率过滤"), groupLines},
+            {QStringLiteral("分组sp过滤, 4 lines"), QStringLiteral("分组sp过滤"), groupLines},
+            {QStringLiteral("超级媒体过滤, 10 media"), QStringLiteral("超级媒体过滤"), mediaLines},
+            {QStringLiteral("超级媒体过滤, 100 draws"), QStringLiteral("超级媒体过滤"), drawLines(100)},
+            {QStringLiteral("超级媒体对比过滤, 10 pairs"), QStringLiteral("超级媒体对比过滤"), compareLines},
+            {QStringLiteral("媒体同对同错过滤, 10 pairs"), QStringLiteral("媒体同对同错过滤"), sameHitLines},
+        };
+        std::vector<std::unique_ptr<TFilterFactory>> kindLists;
+        for (const KindPlan& k : kindPlans) {
+            kindLists.push_back(std::make_unique<TFilterFactory>());
+            addBenchFilter(*kindLists.back(), k.kind, k.lines, false);
+            loopRow(QStringLiteral("loop only, ") + k.row, *kindLists.back(), 1);
+        }
+        // Thousands of lines: one pass each, the single-thread one and the one on every core.
+        TFilterFactory draws5000;
+        addBenchFilter(draws5000, QStringLiteral("超级媒体过滤"), drawLines(5000), false);
+        draws5000.PrepareAll();
+        loadFull();
+        for (const int threads : {1, cores}) {
+            const TFilterRun run(draws5000, threads);
+            int64_t kept = 0;
+            const double t = seconds([&] {
+                kept = run.run(current->RecordData(0),
+                               n,
+                               n / 100 + 1,
+                               [](int64_t) {
+                                   return true;
+                               })
+                           .keptCount;
+            });
+            rows.push_back({QStringLiteral("loop only, 超级媒体过滤, 5000 draws, %1 thread%2 (kept %3)")
+                                .arg(threads)
+                                .arg(threads > 1 ? "s" : "")
+                                .arg(kept),
+                            t});
+        }
 
         std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
         for (const Row& r : rows) {

@@ -29,8 +29,9 @@ namespace {
 
 QString TMediaPairLines::BadChipsMessage()
 {
-    return QStringLiteral("对不起，请正确输入两个参与对比的媒体投注！\r\n\r\n请按数字格式输入一个复式投注结果，例如：\r\n"
-                          "● 0(103)3(01)31(03)10(013)1(03)33");
+    return QStringLiteral(
+        "对不起，请正确输入两个参与对比的媒体投注！\r\n\r\n请按数字格式输入一个复式投注结果，例如：\r\n"
+        "● 0(103)3(01)31(03)10(013)1(03)33");
 }
 
 QString TMediaPairLines::SameHitCode(int kind)
@@ -101,8 +102,8 @@ QString TMediaPairLines::MakeLine(
         }
         return QString();
     }
-    const QString pair = TMediaListCodec::CleanName(a.Name) + u'|' + a.Chip + u'-' + TMediaListCodec::CleanName(b.Name) +
-                         u'|' + b.Chip;
+    const QString pair =
+        TMediaListCodec::CleanName(a.Name) + u'|' + a.Chip + u'-' + TMediaListCodec::CleanName(b.Name) + u'|' + b.Chip;
     if (kind == TPairKind::Compare) {
         return pair + u':' + range(r.Min, r.Max) + u'|' + range(r.ErrMin, r.ErrMax);
     }
@@ -112,12 +113,8 @@ QString TMediaPairLines::MakeLine(
 namespace {
 
     template <typename Pairs>
-    bool makePairs(TPairKind kind,
-                   const TMediaList& media,
-                   const TPairRanges& r,
-                   QStringList& lines,
-                   QString* error,
-                   Pairs pairs)
+    bool makePairs(
+        TPairKind kind, const TMediaList& media, const TPairRanges& r, QStringList& lines, QString* error, Pairs pairs)
     {
         QStringList made;
         bool ok = true;
@@ -237,11 +234,8 @@ void TMediaPairLines::RemoveLines(QStringList& lines, const QList<int>& indexes)
     }
 }
 
-bool TMediaPairLines::ExportTemplate(TPairKind kind,
-                                     const QStringList& lines,
-                                     TMediaTemplateFile& file,
-                                     const QString& templateName,
-                                     QString* error)
+bool TMediaPairLines::ExportTemplate(
+    TPairKind kind, const QStringList& lines, TMediaTemplateFile& file, const QString& templateName, QString* error)
 {
     QList<TTemplateEntry> entries;
     QHash<QString, qsizetype> at;
@@ -255,9 +249,10 @@ bool TMediaPairLines::ExportTemplate(TPairKind kind,
         bool ok = false;
         if (kind == TPairKind::Compare) {
             const qsizetype bar = ranges.indexOf(u'|');
-            ok = bar >= 0 &&
-                 TMediaTemplateFile::ParseRange(TTemplateKind::MediaCompare, ranges.left(bar), e.RangeMin, e.RangeMax) &&
-                 TMediaTemplateFile::ParseRange(TTemplateKind::MediaCompare, ranges.mid(bar + 1), e.TolMin, e.TolMax);
+            ok =
+                bar >= 0 &&
+                TMediaTemplateFile::ParseRange(TTemplateKind::MediaCompare, ranges.left(bar), e.RangeMin, e.RangeMax) &&
+                TMediaTemplateFile::ParseRange(TTemplateKind::MediaCompare, ranges.mid(bar + 1), e.TolMin, e.TolMax);
         } else {
             ok = TMediaTemplateFile::ParseRange(TTemplateKind::MediaCompare, ranges, e.RangeMin, e.RangeMax);
             e.TolMin = 0;

@@ -54,14 +54,15 @@ public:
     static bool PairNames(QStringView head, QString& nameA, QString& nameB);
 
     // The line of a pair; empty, with BadChipsMessage in error, when either chip is no valid bet.
-    static QString MakeLine(TPairKind kind, const TMediaItem& a, const TMediaItem& b, const TPairRanges& r, QString* error);
+    static QString
+    MakeLine(TPairKind kind, const TMediaItem& a, const TMediaItem& b, const TPairRanges& r, QString* error);
     // "添加全部": a line for every pair (i, j), i before j, in list order; n media give
     // n(n - 1)/2 lines. False, with no line made, when a chip is no valid bet.
-    static bool AllPairs(
-        TPairKind kind, const TMediaList& media, const TPairRanges& r, QStringList& lines, QString* error);
+    static bool
+    AllPairs(TPairKind kind, const TMediaList& media, const TPairRanges& r, QStringList& lines, QString* error);
     // "按序添加": the pairs (1st, 2nd), (3rd, 4th), ...; an odd last media is left out.
-    static bool PairsInOrder(
-        TPairKind kind, const TMediaList& media, const TPairRanges& r, QStringList& lines, QString* error);
+    static bool
+    PairsInOrder(TPairKind kind, const TMediaList& media, const TPairRanges& r, QStringList& lines, QString* error);
 
     // The condition text of a media list and lines, and back.
     static QString ConditionText(const TMediaList& media, const QStringList& lines);

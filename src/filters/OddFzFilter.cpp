@@ -340,8 +340,7 @@ TDebugResult TOddFzFilter::Debug(const TBetView& bet, bool showAll) const
             ++r.Errors;
         }
         if (showAll || failed) {
-            r.Items.append(
-                {Conditions.value(qsizetype(i)), Currency::fromRaw(v).toString(2), failed ? 1 : 0});
+            r.Items.append({Conditions.value(qsizetype(i)), Currency::fromRaw(v).toString(2), failed ? 1 : 0});
         }
     }
     return r;

@@ -262,8 +262,8 @@ QString TOddsConditionText::SpOddsText(const QJsonArray& matches, bool handicap)
     for (qsizetype i = 0; i < n; ++i) {
         const QJsonObject m = matches[i].toObject();
         const bool rq = handicap && m.value(QStringLiteral("rq")).toBool();
-        const QJsonValue values = m.value(QStringLiteral("sp")).toObject().value(rq ? QStringLiteral("rsp")
-                                                                                   : QStringLiteral("spf"));
+        const QJsonValue values =
+            m.value(QStringLiteral("sp")).toObject().value(rq ? QStringLiteral("rsp") : QStringLiteral("spf"));
         text += spValues(values).value_or(NoOdds);
     }
     for (qsizetype i = n; i < CurLotDef::MatchCount; ++i) {

@@ -11,11 +11,13 @@
 // file's content in its place.
 //
 // Lists run to thousands of lines (every past draw, a whole bet list), so Prepare packs each chip
-// into one word and turns each line's ranges into bit tables indexed by the hit count.
+// into one word and turns each line's ranges into bit tables indexed by the hit count; beyond the
+// first lines, 64 lines are tested at once, a bit each.
 
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -55,8 +57,19 @@ public:
     static bool IsFileName(QStringView settings);
 
 private:
-    // Per line: the chip packed, and the line's verdicts by hit count h: bit h set when the line
-    // fails at h, bit 16 + h when it also fails its tolerance range at h.
+    // The first lines one at a time: a bet that fails early is decided there. Per line the chip
+    // packed, and the line's verdicts by hit count h: bit h set when the line fails at h, bit
+    // 16 + h when it also fails its tolerance range at h.
     std::vector<uint64_t> m_chips;
     std::vector<uint32_t> m_verdicts;
+    // The lines after them 64 at a time, one bit a line: per match and bet nibble the lines the
+    // nibble hits, and by hit count the lines that fail, or fail beyond their tolerance range.
+    // The hit counts of a block come from adding the 14 words bit by bit.
+    struct TBlock
+    {
+        std::array<std::array<uint64_t, 16>, 14> hits;
+        std::array<uint64_t, 16> fails;
+        std::array<uint64_t, 16> beyond;
+    };
+    std::vector<TBlock> m_blocks;
 };

@@ -64,8 +64,6 @@ public:
     static QStringList ImportTemplate(const TMediaTemplateFile& file, const QString& templateName);
     // Replaces the template by the ranges of every line with a name; a later line of the same name
     // wins. False with the reason when a range does not read or the file cannot be written.
-    static bool ExportTemplate(const QStringList& lines,
-                               TMediaTemplateFile& file,
-                               const QString& templateName,
-                               QString* error);
+    static bool
+    ExportTemplate(const QStringList& lines, TMediaTemplateFile& file, const QString& templateName, QString* error);
 };

@@ -30,7 +30,8 @@ public:
         calls.append(QStringLiteral("matchnum %1 %2 %3").arg(a, b).arg(highIssue));
         return histogram;
     }
-    std::vector<int> HitDiffHistory(const QString& a, const QString& b, int highIssue, const TMatchFlags& flags) const override
+    std::vector<int>
+    HitDiffHistory(const QString& a, const QString& b, int highIssue, const TMatchFlags& flags) const override
     {
         QString f;
         for (uint8_t x : flags) {

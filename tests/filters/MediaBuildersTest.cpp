@@ -1,14 +1,13 @@
-#include "filters/MediaListCodec.h"
-#include "filters/MediaPairLines.h"
-#include "filters/SupMediaFile.h"
-
 #include <QDir>
 
 #include "TestContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/SupFilter.h"
+#include "filters/MediaListCodec.h"
+#include "filters/MediaPairLines.h"
 #include "filters/MediaTemplateFile.h"
+#include "filters/SupMediaFile.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +74,14 @@ TEST(MediaListCodec, MediaBetFilesComeBackLastLineFirst)
     // no bet are left out.
     const QString other = t.path("other.mdc");
     writeFile(other,
-              Gbk::encodeLines({"a=b|3,01,#,3,1,0,3,1,0,3,1,0,3,1",
-                                "bad|3333333333333:-14~14|-14~14",
-                                "ok|" + ChipA}));
+              Gbk::encodeLines({"a=b|3,01,#,3,1,0,3,1,0,3,1,0,3,1", "bad|3333333333333:-14~14|-14~14", "ok|" + ChipA}));
     EXPECT_EQ(TMediaListCodec::LoadFile(other),
               TMediaList({{"ok", ChipA}, {"a_b", QStringLiteral("3(01)#31031031031")}}));
 
     const QString zsm = t.path("m.zsm");
-    writeFile(zsm, Gbk::encodeLines({"E|0-1", "Y|体坛周报|" + ChipA + "|8-12|6-14|保留", "n|x;y|" + ChipB + "|0-9|0-14|删除"}));
+    writeFile(
+        zsm,
+        Gbk::encodeLines({"E|0-1", "Y|体坛周报|" + ChipA + "|8-12|6-14|保留", "n|x;y|" + ChipB + "|0-9|0-14|删除"}));
     EXPECT_EQ(TMediaListCodec::LoadFile(zsm), TMediaList({{"x_y", ChipB}, {"体坛周报", ChipA}}));
     EXPECT_TRUE(TMediaListCodec::LoadFile(t.path("missing.mdc")).isEmpty());
 }
@@ -108,8 +107,7 @@ TEST(SupMediaFile, SettingsTextsAndLines)
     EXPECT_EQ(r, TMediaSetList({"Y", "体坛周报", ChipA, "8-12", "6-14", "保留"}));
     EXPECT_EQ(TSupMediaFile::JoinLine(r), "Y|体坛周报|" + ChipA + "|8-12|6-14|保留");
     EXPECT_FALSE(TSupMediaFile::SplitLine(u"Y|a|b|c|d", r));
-    EXPECT_EQ(TSupMediaFile::MakeLine(false, u"a|b", ChipA, 6, 12, 5, 14, true),
-              "n|a_b|" + ChipA + "|6-12|5-14|删除");
+    EXPECT_EQ(TSupMediaFile::MakeLine(false, u"a|b", ChipA, 6, 12, 5, 14, true), "n|a_b|" + ChipA + "|6-12|5-14|删除");
 }
 
 TEST(SupMediaFile, TemplatesCarryRangesByMediaName)
@@ -168,7 +166,8 @@ TEST(MediaPairLines, AddAllAndAddInOrder)
     r.SameHitKind = 1;
     ASSERT_TRUE(TMediaPairLines::PairsInOrder(TPairKind::SameHit, media, r, lines, nullptr));
     EXPECT_EQ(lines,
-              QStringList({"TC:媒体1|" + ChipB + "-媒体2|" + ChipA + ":0~14", "TC:媒体3|" + ChipB + "-媒体4|" + ChipA + ":0~14"}));
+              QStringList({"TC:媒体1|" + ChipB + "-媒体2|" + ChipA + ":0~14",
+                           "TC:媒体3|" + ChipB + "-媒体4|" + ChipA + ":0~14"}));
 
     // A chip that is no bet stops the whole command.
     TMediaList bad = media;
@@ -215,12 +214,13 @@ TEST(MediaPairLines, BothKindsShareOneTemplateFile)
     QString error;
     ASSERT_TRUE(TMediaPairLines::ExportTemplate(
         TPairKind::Compare, {ab + ":-1~3|-3~5", cd + ":0~2|-2~4"}, file, QStringLiteral("对比"), &error));
-    ASSERT_TRUE(
-        TMediaPairLines::ExportTemplate(TPairKind::SameHit, {"TC:" + ab + ":2~6"}, file, QStringLiteral("同错"), &error));
+    ASSERT_TRUE(TMediaPairLines::ExportTemplate(
+        TPairKind::SameHit, {"TC:" + ab + ":2~6"}, file, QStringLiteral("同错"), &error));
     EXPECT_EQ(file.Entries(QStringLiteral("同错")), QList<TTemplateEntry>({{"体坛周报|足彩310", 2, 6, 0, 14}}));
 
     QStringList compare = {ab + ":-2~2|-4~4", "媒体X|" + ChipA + "-媒体Y|" + ChipB + ":-2~2|-4~4"};
-    const QList<int> unchanged = TMediaPairLines::ApplyTemplate(TPairKind::Compare, compare, file, QStringLiteral("对比"));
+    const QList<int> unchanged =
+        TMediaPairLines::ApplyTemplate(TPairKind::Compare, compare, file, QStringLiteral("对比"));
     EXPECT_EQ(unchanged, QList<int>({1}));
     EXPECT_EQ(compare[0], ab + ":-1~3|-3~5");
 
@@ -230,11 +230,13 @@ TEST(MediaPairLines, BothKindsShareOneTemplateFile)
     EXPECT_EQ(sameHit[0], "TD:" + ab + ":-1~3");
 
     // No line in the template: every line is left, and all can go.
-    QStringList none = {"媒体X|" + ChipA + "-媒体Y|" + ChipB + ":-2~2|-4~4", "媒体Y|" + ChipA + "-媒体Z|" + ChipB + ":0~1|0~1"};
+    QStringList none = {"媒体X|" + ChipA + "-媒体Y|" + ChipB + ":-2~2|-4~4",
+                        "媒体Y|" + ChipA + "-媒体Z|" + ChipB + ":0~1|0~1"};
     const QList<int> all = TMediaPairLines::ApplyTemplate(TPairKind::Compare, none, file, QStringLiteral("对比"));
     EXPECT_EQ(all.size(), 2);
     TMediaPairLines::RemoveLines(none, all);
     EXPECT_TRUE(none.isEmpty());
 
-    EXPECT_FALSE(TMediaPairLines::ExportTemplate(TPairKind::Compare, {ab + ":x~y|1~2"}, file, QStringLiteral("坏"), &error));
+    EXPECT_FALSE(
+        TMediaPairLines::ExportTemplate(TPairKind::Compare, {ab + ":x~y|1~2"}, file, QStringLiteral("坏"), &error));
 }

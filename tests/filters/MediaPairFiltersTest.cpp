@@ -1,6 +1,3 @@
-#include "filters/MtSameHitFlt.h"
-#include "filters/SupMCompFlt.h"
-
 #include "CancelAt.h"
 #include "ListMediaSource.h"
 #include "OddsMediaTestUtil.h"
@@ -8,6 +5,8 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/model/LotFunc.h"
 #include "filters/FilterFactory.h"
+#include "filters/MtSameHitFlt.h"
+#include "filters/SupMCompFlt.h"
 
 #include <gtest/gtest.h>
 
@@ -189,10 +188,13 @@ namespace {
         return errors;
     }
 
+    // Now and then a tolerance wide enough for bets to get to the last lines.
     QString header(Bets& r)
     {
         QString h;
-        if (r.pick(2) == 0) {
+        if (r.pick(3) == 0) {
+            h += QStringLiteral("E|0-30\r\n");
+        } else if (r.pick(2) == 0) {
             h += QStringLiteral("E|0-%1\r\n").arg(r.pick(5));
         }
         if (r.pick(2) == 0) {
@@ -218,7 +220,8 @@ TEST(MediaPairFilters, TestAgreesWithThePlainEvaluation)
         QString sameHit = header(r) + ";";
         const int lines = 1 + r.pick(20);
         for (int i = 0; i < lines; ++i) {
-            const QString p = QStringLiteral("a|%1-b|%2").arg(chips[size_t(r.pick(media))], chips[size_t(r.pick(media))]);
+            const QString p =
+                QStringLiteral("a|%1-b|%2").arg(chips[size_t(r.pick(media))], chips[size_t(r.pick(media))]);
             const int a = r.pick(29) - 14;
             const int b = r.pick(29) - 14;
             const int c = r.pick(29) - 14;
@@ -230,7 +233,8 @@ TEST(MediaPairFilters, TestAgreesWithThePlainEvaluation)
                            .arg(std::max(b, c));
             const int lo = r.pick(15);
             const int hi = r.pick(15);
-            sameHit += QStringLiteral("%1:%2:%3~%4\r\n").arg(codes[r.pick(5)], p).arg(std::min(lo, hi)).arg(std::max(lo, hi));
+            sameHit +=
+                QStringLiteral("%1:%2:%3~%4\r\n").arg(codes[r.pick(5)], p).arg(std::min(lo, hi)).arg(std::max(lo, hi));
         }
         Prepared<TSupMCompFlt> pc(compare);
         Prepared<TMtSameHitFlt> ps(sameHit);
@@ -264,8 +268,7 @@ TEST(MediaPairFilters, TheBatchAssistantTakesTheRangesFromTheMediaHistory)
     TSupMCompFlt compare;
     QStringList lines = {NineSeven + ":-2~2|-4~4", QStringLiteral("no pair here"), NineSeven + ":3~5|-4~4"};
     EXPECT_EQ(compare.RunBatchAssist(lines, set), 2);
-    EXPECT_EQ(lines,
-              QStringList({NineSeven + ":0~0|-1~1", QStringLiteral("no pair here"), NineSeven + ":0~0|-1~1"}));
+    EXPECT_EQ(lines, QStringList({NineSeven + ":0~0|-1~1", QStringLiteral("no pair here"), NineSeven + ":0~0|-1~1"}));
     EXPECT_EQ(source.calls.first(), QStringLiteral("matchnum 体坛周报 足彩310 2024049"));
 
     // With matches left out of the bet the hits are recounted over the chosen matches.

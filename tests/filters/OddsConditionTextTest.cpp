@@ -114,7 +114,8 @@ TEST(OddsConditionText, TheGroupOddsCondition)
     EXPECT_EQ(TOddsConditionText::GroupItems().size(), 10);
     EXPECT_EQ(TOddsConditionText::GroupItems().last(), QStringLiteral("概率积"));
 
-    const QString condition = TOddsConditionText::GroupConditionText(Flat, {text, "K|首赔均值:YYYYYYYYYYYYYY:1~2"}, &error);
+    const QString condition =
+        TOddsConditionText::GroupConditionText(Flat, {text, "K|首赔均值:YYYYYYYYYYYYYY:1~2"}, &error);
     EXPECT_EQ(condition, Flat + ";" + text + "\r\nK|首赔均值:YYYYYYYYYYYYYY:1~2\r\n");
     QString odds;
     QStringList lines;
@@ -138,11 +139,9 @@ TEST(OddsConditionText, SpValuesOfTheMatchList)
     ])");
     const QString zeros = QStringLiteral("0.00#0.00#0.00#");
     const QString tail = zeros.repeated(5) + zeros.repeated(7);
-    EXPECT_EQ(TOddsConditionText::SpOddsText(list, false),
-              QStringLiteral("2.10#3.20#3.40#1.30#4.50#8.00#") + tail);
+    EXPECT_EQ(TOddsConditionText::SpOddsText(list, false), QStringLiteral("2.10#3.20#3.40#1.30#4.50#8.00#") + tail);
     // The group SP odds take a handicap match's values from "rsp".
-    EXPECT_EQ(TOddsConditionText::SpOddsText(list, true),
-              QStringLiteral("2.10#3.20#3.40#2.05#3.30#3.15#") + tail);
+    EXPECT_EQ(TOddsConditionText::SpOddsText(list, true), QStringLiteral("2.10#3.20#3.40#2.05#3.30#3.15#") + tail);
     EXPECT_EQ(TOddsConditionText::SpOddsText(QJsonArray(), false), zeros.repeated(14));
     EXPECT_TRUE(TOddsConditionText::IsComplete(TOddsConditionText::SpOddsText(list, true)));
 }

@@ -1,15 +1,14 @@
-#include "filters/EuroBetFilter.h"
-#include "filters/OddFzFilter.h"
-#include "filters/OddJcFzFilter.h"
-#include "filters/SpBetFilter.h"
-
 #include <QStringList>
 
 #include "OddsMediaTestUtil.h"
 #include "TestContext.h"
 #include "data/EuroBet.h"
 #include "engine/model/LotFunc.h"
+#include "filters/EuroBetFilter.h"
 #include "filters/FilterFactory.h"
+#include "filters/OddFzFilter.h"
+#include "filters/OddJcFzFilter.h"
+#include "filters/SpBetFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +72,8 @@ TEST(EuroBetFilter, EachFailingPartIsOneError)
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
-            std::unique_ptr<TEuroBetFilter> f = kind == 0 ? std::make_unique<TEuroBetFilter>()
-                                                          : std::make_unique<TSpBetFilter>();
+            std::unique_ptr<TEuroBetFilter> f =
+                kind == 0 ? std::make_unique<TEuroBetFilter>() : std::make_unique<TSpBetFilter>();
             f->Settings = Flat + c.parts;
             ASSERT_TRUE(f->ParseAndPrepare()) << c.what;
             EXPECT_EQ(f->Test(bet(c.bet)).Errors, c.errors) << c.what;
@@ -147,8 +146,8 @@ TEST(OddFzFilter, LinesOfTheOddsItems)
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
-            std::unique_ptr<TOddFzFilter> f = kind == 0 ? std::make_unique<TOddFzFilter>()
-                                                        : std::make_unique<TOddJcFzFilter>();
+            std::unique_ptr<TOddFzFilter> f =
+                kind == 0 ? std::make_unique<TOddFzFilter>() : std::make_unique<TOddJcFzFilter>();
             f->Settings = Flat + ";" + c.line;
             ASSERT_TRUE(f->ParseAndPrepare()) << c.what;
             EXPECT_EQ(f->Test(bet(c.bet)).Errors, c.errors) << c.what;
@@ -318,8 +317,16 @@ TEST(EuroBetFilter, TestAgreesWithThePlainEvaluation)
 TEST(OddFzFilter, TestAgreesWithThePlainEvaluation)
 {
     Bets r(7);
-    const QStringList items = {"赔率和", "赔率积", "赔率均值", "首赔均值", "次赔均值",
-                               "末赔均值", "主赔均值", "平赔均值", "客赔均值", "概率积"};
+    const QStringList items = {"赔率和",
+                               "赔率积",
+                               "赔率均值",
+                               "首赔均值",
+                               "次赔均值",
+                               "末赔均值",
+                               "主赔均值",
+                               "平赔均值",
+                               "客赔均值",
+                               "概率积"};
     for (int round = 0; round < 300; ++round) {
         const QString odds = randomOddsText(r, round % 10 == 0);
         TOddFzFilter probe;
@@ -340,8 +347,8 @@ TEST(OddFzFilter, TestAgreesWithThePlainEvaluation)
             }
             samples.push_back(r.single());
             const int64_t v = TOddFzFilter::ItemValue(probe.Odds, probe.ChoiceBets, s, samples.back().digits);
-            lines.append((r.pick(2) == 0 ? QStringLiteral("K|") : QStringLiteral("D|")) + items[s.ItemCode - 91] + u':' +
-                         group + u':' + rangeAround(r, Currency::fromRaw(v)));
+            lines.append((r.pick(2) == 0 ? QStringLiteral("K|") : QStringLiteral("D|")) + items[s.ItemCode - 91] +
+                         u':' + group + u':' + rangeAround(r, Currency::fromRaw(v)));
         }
         Prepared<TOddFzFilter> p(tolerance(r) + odds + ";" + lines.join(QStringLiteral("\r\n")));
         ASSERT_TRUE(p.ok) << qPrintable(lines.join(u' '));

@@ -65,7 +65,8 @@ namespace OddsMediaTest {
     {
         QString text;
         for (int k = 0; k < 14; ++k) {
-            text += QStringLiteral("%1#%2#%3#").arg(QLatin1StringView(home), QLatin1StringView(draw), QLatin1StringView(away));
+            text += QStringLiteral("%1#%2#%3#")
+                        .arg(QLatin1StringView(home), QLatin1StringView(draw), QLatin1StringView(away));
         }
         return text;
     }

@@ -29,7 +29,8 @@ namespace {
         bool ok = false;
     };
 
-    QString line(const QString& chip, const char* hits, const char* tolerance, const char* action, const char* sel = "Y")
+    QString
+    line(const QString& chip, const char* hits, const char* tolerance, const char* action, const char* sel = "Y")
     {
         return QStringLiteral("%1|媒体|%2|%3|%4|%5")
             .arg(QLatin1StringView(sel), chip, QLatin1StringView(hits), QLatin1StringView(tolerance))
@@ -65,7 +66,12 @@ TEST(SupMTFilter, KeepAndDeleteLinesWithTheirTolerance)
         {"delete inside the range", line(AllThrees, "12-14", "0-14", "删除"), Thirteen, 1, 0, 1},
         {"delete outside the range", line(AllThrees, "0-12", "0-14", "删除"), Thirteen, 0, 0, 0},
         {"delete 0-14 fails every bet", line(AllThrees, "0-14", "0-14", "删除"), "00000000000000", 1, 0, 1},
-        {"a delete line counted outside its tolerance range", line(AllThrees, "12-14", "0-11", "删除"), Thirteen, 1, 0, 0},
+        {"a delete line counted outside its tolerance range",
+         line(AllThrees, "12-14", "0-11", "删除"),
+         Thirteen,
+         1,
+         0,
+         0},
         {"a line marked n is ignored", line(AllThrees, "0-14", "0-14", "删除", "n"), Thirteen, 0, 0, 0},
         {"y applies as Y", line(AllThrees, "0-14", "0-14", "删除", "y"), Thirteen, 1, 0, 1},
         {"a chip without picks never hits", line("##############", "1-14", "0-14", "保留"), Thirteen, 1, 0, 0},
@@ -206,17 +212,19 @@ TEST(SupMTFilter, TestAgreesWithThePlainEvaluation)
 {
     Bets r(31);
     for (int round = 0; round < 400; ++round) {
+        // Long lists whose lines seldom fail, with wide tolerances, so that bets get far down them.
+        const bool far = round % 2 == 0;
         QString settings;
-        if (r.pick(2) == 0) {
-            settings += QStringLiteral("E|0-%1\r\n").arg(r.pick(6));
+        if (far || r.pick(2) == 0) {
+            settings += QStringLiteral("E|0-%1\r\n").arg(far ? 10 + r.pick(40) : r.pick(6));
         }
         if (r.pick(2) == 0) {
-            settings += QStringLiteral("S|0-%1\r\n").arg(r.pick(4));
+            settings += QStringLiteral("S|0-%1\r\n").arg(far ? 5 + r.pick(20) : r.pick(4));
         }
-        const int lines = 1 + r.pick(round % 20 == 0 ? 300 : 12);
+        const int lines = 1 + r.pick(far ? 300 : 12);
         for (int i = 0; i < lines; ++i) {
-            const int a = r.pick(15);
-            const int b = r.pick(15);
+            const int a = far ? r.pick(6) : r.pick(15);
+            const int b = far ? 9 + r.pick(6) : r.pick(15);
             const int c = r.pick(15);
             const int d = r.pick(15);
             settings += QStringLiteral("%1|m%2|%3|%4-%5|%6-%7|%8\r\n")
@@ -247,8 +255,8 @@ TEST(SupMTFilter, ThePlanKeepsTheLinesAndTheRegistryMakesTheKind)
     TFilterFactory plan;
     TFilter* f = plan.FindOrCreate(QStringLiteral("超级媒体过滤"));
     ASSERT_NE(dynamic_cast<TSupMTFilter*>(f), nullptr);
-    f->Settings = "E|0-1\r\n" + line(AllThrees, "8-12", "6-14", "保留") + "\r\n" +
-                  line(AllThrees, "0-14", "0-14", "删除", "n");
+    f->Settings =
+        "E|0-1\r\n" + line(AllThrees, "8-12", "6-14", "保留") + "\r\n" + line(AllThrees, "0-14", "0-14", "删除", "n");
     const QString file = t.path("plan.zcp");
     ASSERT_TRUE(plan.SaveToIni(file));
     TFilterFactory loaded;
