@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "engine/base/AppContext.h"
 #include "engine/model/AChipFunc.h"
@@ -67,29 +68,42 @@ namespace {
         return v;
     }
 
-    constexpr size_t HeadLines = 16;
+    // A short list is tested line by line; a long one from its first few lines on in blocks.
+    constexpr size_t ShortList = 20;
+    constexpr size_t HeadLines = 8;
     constexpr size_t BlockLines = 64;
+
+    // Blocks side by side: one operation on all of them (SSE2 on every x86-64).
+    constexpr size_t Lanes = 2;
+    using TPair = uint64_t __attribute__((vector_size(8 * Lanes)));
+
+    inline TPair loadPair(const uint64_t* p)
+    {
+        TPair v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
 
     struct TSum
     {
-        uint64_t sum;
-        uint64_t carry;
+        TPair sum;
+        TPair carry;
     };
 
-    inline TSum add3(uint64_t a, uint64_t b, uint64_t c)
+    inline TSum add3(TPair a, TPair b, TPair c)
     {
-        const uint64_t ab = a ^ b;
+        const TPair ab = a ^ b;
         return {ab ^ c, (a & b) | (ab & c)};
     }
 
-    // The hit count of every line of a block in four bit planes, least significant first.
-    inline void
-    countHits(const std::array<std::array<uint64_t, 16>, 14>& hits, uint64_t bet, std::array<uint64_t, 4>& count)
+    // Outcome bits of a match and the empty row.
+    constexpr size_t RowsPerMatch = 5;
+    constexpr size_t EmptyRow = 4;
+
+    // The hit counts of the lines of a block in four bit planes, least significant first, from
+    // the 14 words of the lines each match hits.
+    inline void countHits(const TPair* x, std::array<TPair, 4>& count)
     {
-        uint64_t x[14];
-        for (size_t k = 0; k < 14; ++k) {
-            x[k] = hits[k][(bet >> (4 * k)) & 15u];
-        }
         // Fourteen one-bit counts added by a tree of full adders.
         const TSum a1 = add3(x[0], x[1], x[2]);
         const TSum a2 = add3(x[3], x[4], x[5]);
@@ -97,7 +111,7 @@ namespace {
         const TSum a4 = add3(x[9], x[10], x[11]);
         const TSum a5 = add3(x[12], x[13], a1.sum);
         const TSum a6 = add3(a2.sum, a3.sum, a4.sum);
-        const uint64_t twoCarry = a5.sum & a6.sum;
+        const TPair twoCarry = a5.sum & a6.sum;
         count[0] = a5.sum ^ a6.sum;
         const TSum b1 = add3(a1.carry, a2.carry, a3.carry);
         const TSum b2 = add3(a4.carry, a5.carry, a6.carry);
@@ -108,12 +122,14 @@ namespace {
         count[3] = c1.carry;
     }
 
-    // Per line the bit of table[h] for its count h: a tree of selections by the count's bits.
-    inline uint64_t select(const std::array<uint64_t, 16>& table, const std::array<uint64_t, 4>& count)
+    // Per line the bit of table[h] for its count h: a tree of selections by the count's bits. The
+    // table holds the two blocks' words side by side.
+    inline TPair select(const uint64_t* table, const std::array<TPair, 4>& count)
     {
-        uint64_t level[8];
+        TPair level[8];
         for (size_t i = 0; i < 8; ++i) {
-            level[i] = table[2 * i] ^ ((table[2 * i] ^ table[2 * i + 1]) & count[0]);
+            const TPair a = loadPair(table + 2 * Lanes * i);
+            level[i] = a ^ ((a ^ loadPair(table + 2 * Lanes * i + Lanes)) & count[0]);
         }
         for (size_t i = 0; i < 4; ++i) {
             level[i] = level[2 * i] ^ ((level[2 * i] ^ level[2 * i + 1]) & count[1]);
@@ -145,7 +161,9 @@ bool TSupMTFilter::Prepare()
     ShotSets.clear();
     m_chips.clear();
     m_verdicts.clear();
-    m_blocks.clear();
+    m_blockCount = 0;
+    m_rows.clear();
+    m_tables.clear();
     if (IsFileName(Settings)) {
         QString path = Settings.trimmed();
         if (QFileInfo(path).isRelative()) {
@@ -179,27 +197,39 @@ bool TSupMTFilter::Prepare()
         }
         ShotSets.push_back(set);
     }
-    const size_t head = std::min(ShotSets.size(), HeadLines);
+    const size_t head = ShotSets.size() <= ShortList ? ShotSets.size() : HeadLines;
     for (size_t i = 0; i < head; ++i) {
         m_chips.push_back(PackedLine::fromMasks(ShotSets[i].Chip));
         m_verdicts.push_back(verdicts(ShotSets[i]));
     }
-    m_blocks.assign((ShotSets.size() - head + BlockLines - 1) / BlockLines, TBlock{});
+    // Blocks go in pairs; a last odd block has an empty partner.
+    size_t blocks = (ShotSets.size() - head + BlockLines - 1) / BlockLines;
+    blocks += (Lanes - blocks % Lanes) % Lanes;
+    m_blockCount = blocks;
+    for (size_t k = 0; k < 14; ++k) {
+        for (unsigned nibble = 0; nibble < 16; ++nibble) {
+            const size_t row = nibble == 0 ? EmptyRow : size_t(std::countr_zero(nibble));
+            m_rowOf[k][nibble] = uint32_t((k * RowsPerMatch + row) * blocks);
+        }
+    }
+    m_rows.assign(14 * RowsPerMatch * blocks, 0);
+    m_tables.assign(2 * 16 * blocks, 0);
     for (size_t i = head; i < ShotSets.size(); ++i) {
-        TBlock& block = m_blocks[(i - head) / BlockLines];
+        const size_t block = (i - head) / BlockLines;
         const uint64_t bit = uint64_t(1) << ((i - head) % BlockLines);
         const TSupShotNumSet2& s = ShotSets[i];
         for (size_t k = 0; k < 14; ++k) {
-            for (unsigned nibble = 0; nibble < 16; ++nibble) {
-                if ((s.Chip[k] & nibble & 15u) != 0) {
-                    block.hits[k][nibble] |= bit;
+            for (size_t o = 0; o < 4; ++o) {
+                if (((s.Chip[k] >> o) & 1u) != 0) {
+                    m_rows[(k * RowsPerMatch + o) * blocks + block] |= bit;
                 }
             }
         }
         const uint32_t v = verdicts(s);
+        const size_t at = 16 * Lanes * (block / Lanes) + block % Lanes;
         for (size_t h = 0; h < 15; ++h) {
-            block.fails[h] |= ((v >> h) & 1u) != 0 ? bit : 0;
-            block.beyond[h] |= ((v >> h) & (v >> (16 + h)) & 1u) != 0 ? bit : 0;
+            m_tables[at + Lanes * h] |= ((v >> h) & 1u) != 0 ? bit : 0;
+            m_tables[16 * blocks + at + Lanes * h] |= ((v >> h) & (v >> (16 + h)) & 1u) != 0 ? bit : 0;
         }
     }
     return true;
@@ -224,27 +254,67 @@ TFilterErrors TSupMTFilter::Test(const TBetView& bet) const
         return true;
     };
     const uint64_t b = bet.packed;
+    // The first lines' verdicts without a branch each, then their failures in order.
     const size_t n = m_chips.size();
+    uint32_t fails = 0;
+    uint32_t beyond = 0;
     for (size_t i = 0; i < n; ++i) {
-        const int h = PackedLine::sharedMatches(b, m_chips[i]);
-        const uint32_t v = m_verdicts[i] >> h;
-        if ((v & 1u) != 0 && !fail(((v >> 16) & 1u) != 0)) {
+        const uint32_t v = m_verdicts[i] >> PackedLine::sharedMatches(b, m_chips[i]);
+        fails |= (v & 1u) << i;
+        beyond |= ((v >> 16) & 1u) << i;
+    }
+    while (fails != 0) {
+        const int i = std::countr_zero(fails);
+        fails &= fails - 1;
+        if (!fail(((beyond >> i) & 1u) != 0)) {
             return e;
         }
     }
-    for (const TBlock& block : m_blocks) {
-        std::array<uint64_t, 4> count;
-        countHits(block.hits, b, count);
-        uint64_t fails = select(block.fails, count);
-        if (fails == 0) {
+    if (m_blockCount == 0) {
+        return e;
+    }
+    // The row each match reads: the one of its outcome, or none. A match with several outcomes
+    // (a compound line, never in a filter run) reads the rows of each.
+    const size_t blocks = m_blockCount;
+    const uint64_t* rows[14];
+    for (size_t k = 0; k < 14; ++k) {
+        rows[k] = m_rows.data() + m_rowOf[k][(b >> (4 * k)) & 15u];
+    }
+    const bool compound = PackedLine::hasCompoundNibble(b);
+    for (size_t j = 0; j < blocks; j += Lanes) {
+        TPair x[14];
+        for (size_t k = 0; k < 14; ++k) {
+            x[k] = loadPair(rows[k] + j);
+        }
+        if (compound) {
+            for (size_t k = 0; k < 14; ++k) {
+                const unsigned nibble = unsigned(b >> (4 * k)) & 15u;
+                for (size_t o = 0; o < 4; ++o) {
+                    if (((nibble >> o) & 1u) != 0) {
+                        x[k] |= loadPair(m_rows.data() + (k * RowsPerMatch + o) * blocks + j);
+                    }
+                }
+            }
+        }
+        std::array<TPair, 4> count;
+        countHits(x, count);
+        const TPair fails = select(m_tables.data() + 16 * j, count);
+        uint64_t any = 0;
+        for (size_t lane = 0; lane < Lanes; ++lane) {
+            any |= fails[lane];
+        }
+        if (any == 0) {
             continue;
         }
-        const uint64_t beyond = supOn ? select(block.beyond, count) : 0;
-        while (fails != 0) {
-            const int j = std::countr_zero(fails);
-            fails &= fails - 1;
-            if (!fail(((beyond >> j) & 1u) != 0)) {
-                return e;
+        const TPair beyond = supOn ? select(m_tables.data() + 16 * (blocks + j), count) : TPair{};
+        for (size_t lane = 0; lane < Lanes; ++lane) {
+            uint64_t f = fails[lane];
+            while (f != 0) {
+                const int bit = std::countr_zero(f);
+                f &= f - 1;
+                if (!fail(((beyond[lane] >> bit) & 1u) != 0)) {
+                    return e;
+                }
             }
         }
     }

@@ -62,14 +62,14 @@ private:
     // 16 + h when it also fails its tolerance range at h.
     std::vector<uint64_t> m_chips;
     std::vector<uint32_t> m_verdicts;
-    // The lines after them 64 at a time, one bit a line: per match and bet nibble the lines the
-    // nibble hits, and by hit count the lines that fail, or fail beyond their tolerance range.
-    // The hit counts of a block come from adding the 14 words bit by bit.
-    struct TBlock
-    {
-        std::array<std::array<uint64_t, 16>, 14> hits;
-        std::array<uint64_t, 16> fails;
-        std::array<uint64_t, 16> beyond;
-    };
-    std::vector<TBlock> m_blocks;
+    // The lines after them 64 at a time, one bit a line. Row (k, o) holds, block after block, the
+    // lines whose chip has outcome bit o at match k; row (k, 4) is empty. A bet reads one row a
+    // match, front to back, and adds the 14 words of a block bit by bit into its hit counts.
+    // By hit count h, tables[16 j + h] holds the lines of block j that fail at h, and
+    // tables[16 (blocks + j) + h] those that also fail their tolerance range.
+    size_t m_blockCount = 0;
+    std::vector<uint64_t> m_rows;
+    // Per match and bet nibble the start of the row it reads (its lowest outcome's).
+    std::array<std::array<uint32_t, 16>, 14> m_rowOf{};
+    std::vector<uint64_t> m_tables;
 };
