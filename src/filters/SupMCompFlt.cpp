@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/base/BetEntryState.h"
@@ -19,6 +21,7 @@ namespace {
     constexpr int Offset = 14;
     // Lines share their chips; up to this many, each chip's hits are counted once per bet.
     constexpr size_t CachedChips = 256;
+    constexpr size_t UpFrontChips = 32;
     constexpr uint8_t NotCounted = 0xFF;
 
     // "min~max": the text before the first "~" and at most 10 characters after it.
@@ -114,12 +117,23 @@ bool TSupMCompFlt::Prepare()
 TFilterErrors TSupMCompFlt::Test(const TBetView& bet) const
 {
     const uint64_t b = bet.packed;
-    const bool cached = m_chips.size() <= CachedChips;
+    // Few chips: all counted at once. Many: each when a line first needs it, since a bet often
+    // fails before most are needed.
+    const size_t chips = m_chips.size();
+    const bool upFront = chips <= UpFrontChips;
+    const bool cached = chips <= CachedChips;
     uint8_t hits[CachedChips];
-    if (cached) {
-        std::memset(hits, NotCounted, m_chips.size());
+    if (upFront) {
+        for (size_t c = 0; c < chips; ++c) {
+            hits[c] = uint8_t(PackedLine::sharedMatches(b, m_chips[c]));
+        }
+    } else if (cached) {
+        std::memset(hits, NotCounted, chips);
     }
     const auto hitsOf = [&](uint32_t chip) {
+        if (upFront) {
+            return int(hits[chip]);
+        }
         if (!cached) {
             return PackedLine::sharedMatches(b, m_chips[chip]);
         }
@@ -128,26 +142,36 @@ TFilterErrors TSupMCompFlt::Test(const TBetView& bet) const
         }
         return int(hits[chip]);
     };
-    int errors = 0;
-    int supErrors = 0;
+    TFilterErrors e;
     const bool supOn = SupTolEnabled;
-    for (const TLine& l : m_lines) {
-        const int d = hitsOf(l.chip1) - hitsOf(l.chip2) + Offset;
-        if (((l.fails >> d) & 1u) == 0) {
-            continue;
+    // The verdicts of 32 lines without a branch each, then their failures in order.
+    const size_t n = m_lines.size();
+    for (size_t from = 0; from < n; from += 32) {
+        const size_t to = std::min(n, from + 32);
+        uint32_t fails = 0;
+        uint32_t beyond = 0;
+        for (size_t i = from; i < to; ++i) {
+            const TLine& l = m_lines[i];
+            const int d = hitsOf(l.chip1) - hitsOf(l.chip2) + Offset;
+            fails |= ((l.fails >> d) & 1u) << (i - from);
+            beyond |= ((l.beyond >> d) & 1u) << (i - from);
         }
-        ++errors;
-        if (IsOverTolerance(errors)) {
-            break;
-        }
-        if (supOn && ((l.beyond >> d) & 1u) != 0) {
-            ++supErrors;
-            if (supErrors > SupTolMax) {
-                break;
+        while (fails != 0) {
+            const int i = std::countr_zero(fails);
+            fails &= fails - 1;
+            ++e.Errors;
+            if (IsOverTolerance(e.Errors)) {
+                return e;
+            }
+            if (supOn && ((beyond >> i) & 1u) != 0) {
+                ++e.SupErrors;
+                if (e.SupErrors > SupTolMax) {
+                    return e;
+                }
             }
         }
     }
-    return {errors, supErrors};
+    return e;
 }
 
 TDebugResult TSupMCompFlt::Debug(const TBetView& bet, bool showAll) const

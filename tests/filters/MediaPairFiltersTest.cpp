@@ -212,13 +212,15 @@ TEST(MediaPairFilters, TestAgreesWithThePlainEvaluation)
     for (int round = 0; round < 300; ++round) {
         // Few media, so lines share their chips as pairs of a media list do.
         std::vector<QString> chips;
-        const int media = 2 + r.pick(round % 25 == 0 ? 300 : 8);
+        // Now and then many media and lines: chips counted as needed, lines past the first 32.
+        const int mode = round % 10;
+        const int media = mode == 0 ? 300 : mode < 3 ? 40 : 2 + r.pick(8);
         for (int i = 0; i < media; ++i) {
             chips.push_back(TAChipFunc::MasksToCompact(r.chip()));
         }
         QString compare = header(r) + ";";
         QString sameHit = header(r) + ";";
-        const int lines = 1 + r.pick(20);
+        const int lines = mode == 0 ? 400 : mode < 3 ? 60 : 1 + r.pick(20);
         for (int i = 0; i < lines; ++i) {
             const QString p =
                 QStringLiteral("a|%1-b|%2").arg(chips[size_t(r.pick(media))], chips[size_t(r.pick(media))]);
