@@ -75,24 +75,24 @@ namespace {
 
     // Blocks side by side: one operation on all of them (SSE2 on every x86-64).
     constexpr size_t Lanes = 2;
-    using TPair = uint64_t __attribute__((vector_size(8 * Lanes)));
+    using TLanes = uint64_t __attribute__((vector_size(8 * Lanes)));
 
-    inline TPair loadPair(const uint64_t* p)
+    inline TLanes loadLanes(const uint64_t* p)
     {
-        TPair v;
+        TLanes v;
         std::memcpy(&v, p, sizeof v);
         return v;
     }
 
     struct TSum
     {
-        TPair sum;
-        TPair carry;
+        TLanes sum;
+        TLanes carry;
     };
 
-    inline TSum add3(TPair a, TPair b, TPair c)
+    inline TSum add3(TLanes a, TLanes b, TLanes c)
     {
-        const TPair ab = a ^ b;
+        const TLanes ab = a ^ b;
         return {ab ^ c, (a & b) | (ab & c)};
     }
 
@@ -102,7 +102,7 @@ namespace {
 
     // The hit counts of the lines of a block in four bit planes, least significant first, from
     // the 14 words of the lines each match hits.
-    inline void countHits(const TPair* x, std::array<TPair, 4>& count)
+    inline void countHits(const TLanes* x, std::array<TLanes, 4>& count)
     {
         // Fourteen one-bit counts added by a tree of full adders.
         const TSum a1 = add3(x[0], x[1], x[2]);
@@ -111,7 +111,7 @@ namespace {
         const TSum a4 = add3(x[9], x[10], x[11]);
         const TSum a5 = add3(x[12], x[13], a1.sum);
         const TSum a6 = add3(a2.sum, a3.sum, a4.sum);
-        const TPair twoCarry = a5.sum & a6.sum;
+        const TLanes twoCarry = a5.sum & a6.sum;
         count[0] = a5.sum ^ a6.sum;
         const TSum b1 = add3(a1.carry, a2.carry, a3.carry);
         const TSum b2 = add3(a4.carry, a5.carry, a6.carry);
@@ -123,13 +123,13 @@ namespace {
     }
 
     // Per line the bit of table[h] for its count h: a tree of selections by the count's bits. The
-    // table holds the two blocks' words side by side.
-    inline TPair select(const uint64_t* table, const std::array<TPair, 4>& count)
+    // table holds the words of the blocks side by side.
+    inline TLanes select(const uint64_t* table, const std::array<TLanes, 4>& count)
     {
-        TPair level[8];
+        TLanes level[8];
         for (size_t i = 0; i < 8; ++i) {
-            const TPair a = loadPair(table + 2 * Lanes * i);
-            level[i] = a ^ ((a ^ loadPair(table + 2 * Lanes * i + Lanes)) & count[0]);
+            const TLanes a = loadLanes(table + 2 * Lanes * i);
+            level[i] = a ^ ((a ^ loadLanes(table + 2 * Lanes * i + Lanes)) & count[0]);
         }
         for (size_t i = 0; i < 4; ++i) {
             level[i] = level[2 * i] ^ ((level[2 * i] ^ level[2 * i + 1]) & count[1]);
@@ -202,7 +202,7 @@ bool TSupMTFilter::Prepare()
         m_chips.push_back(PackedLine::fromMasks(ShotSets[i].Chip));
         m_verdicts.push_back(verdicts(ShotSets[i]));
     }
-    // Blocks go in pairs; a last odd block has an empty partner.
+    // Blocks go side by side; the last ones are filled up with empty blocks.
     size_t blocks = (ShotSets.size() - head + BlockLines - 1) / BlockLines;
     blocks += (Lanes - blocks % Lanes) % Lanes;
     m_blockCount = blocks;
@@ -282,37 +282,37 @@ TFilterErrors TSupMTFilter::Test(const TBetView& bet) const
     }
     const bool compound = PackedLine::hasCompoundNibble(b);
     for (size_t j = 0; j < blocks; j += Lanes) {
-        TPair x[14];
+        TLanes x[14];
         for (size_t k = 0; k < 14; ++k) {
-            x[k] = loadPair(rows[k] + j);
+            x[k] = loadLanes(rows[k] + j);
         }
         if (compound) {
             for (size_t k = 0; k < 14; ++k) {
                 const unsigned nibble = unsigned(b >> (4 * k)) & 15u;
                 for (size_t o = 0; o < 4; ++o) {
                     if (((nibble >> o) & 1u) != 0) {
-                        x[k] |= loadPair(m_rows.data() + (k * RowsPerMatch + o) * blocks + j);
+                        x[k] |= loadLanes(m_rows.data() + (k * RowsPerMatch + o) * blocks + j);
                     }
                 }
             }
         }
-        std::array<TPair, 4> count;
+        std::array<TLanes, 4> count;
         countHits(x, count);
-        const TPair fails = select(m_tables.data() + 16 * j, count);
+        const TLanes blockFails = select(m_tables.data() + 16 * j, count);
         uint64_t any = 0;
         for (size_t lane = 0; lane < Lanes; ++lane) {
-            any |= fails[lane];
+            any |= blockFails[lane];
         }
         if (any == 0) {
             continue;
         }
-        const TPair beyond = supOn ? select(m_tables.data() + 16 * (blocks + j), count) : TPair{};
+        const TLanes blockBeyond = supOn ? select(m_tables.data() + 16 * (blocks + j), count) : TLanes{};
         for (size_t lane = 0; lane < Lanes; ++lane) {
-            uint64_t f = fails[lane];
+            uint64_t f = blockFails[lane];
             while (f != 0) {
                 const int bit = std::countr_zero(f);
                 f &= f - 1;
-                if (!fail(((beyond[lane] >> bit) & 1u) != 0)) {
+                if (!fail(((blockBeyond[lane] >> bit) & 1u) != 0)) {
                     return e;
                 }
             }

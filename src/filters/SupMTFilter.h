@@ -62,11 +62,11 @@ private:
     // 16 + h when it also fails its tolerance range at h.
     std::vector<uint64_t> m_chips;
     std::vector<uint32_t> m_verdicts;
-    // The lines after them 64 at a time, one bit a line. Row (k, o) holds, block after block, the
-    // lines whose chip has outcome bit o at match k; row (k, 4) is empty. A bet reads one row a
-    // match, front to back, and adds the 14 words of a block bit by bit into its hit counts.
-    // By hit count h, tables[16 j + h] holds the lines of block j that fail at h, and
-    // tables[16 (blocks + j) + h] those that also fail their tolerance range.
+    // The lines after them 64 at a time, one bit a line, two blocks side by side. Row (k, o)
+    // holds, block after block, the lines whose chip has outcome bit o at match k; row (k, 4) is
+    // empty. A bet reads one row a match, front to back, and adds the 14 words of a block bit by
+    // bit into its hit counts. By hit count h, m_tables holds the lines that fail at h and, in its
+    // second half, those that also fail their tolerance range, the words of two blocks together.
     size_t m_blockCount = 0;
     std::vector<uint64_t> m_rows;
     // Per match and bet nibble the start of the row it reads (its lowest outcome's).

@@ -23,14 +23,6 @@ namespace OddsMediaTest {
         return TBetView::ofDigits(d);
     }
 
-    // A bet line from a compact text, possibly compound.
-    inline TBetView line(const QString& text)
-    {
-        TBinChipF m{};
-        TAChipFuncBase::TextToMasks(QStringView(text), m);
-        return TBetView::of(m);
-    }
-
     // Odds of a typical issue: per match home, draw and away.
     inline const std::array<std::array<const char*, 3>, 14> TypicalOdds = {{
         {"1.45", "4.10", "6.50"},
@@ -105,11 +97,6 @@ namespace OddsMediaTest {
         int pick(int n)
         {
             return int(std::uniform_int_distribution<int>(0, n - 1)(m_rng));
-        }
-
-        std::mt19937& rng()
-        {
-            return m_rng;
         }
 
     private:
