@@ -135,10 +135,8 @@ QString TResultExport::MatchHeader(const QString& chipText, const QList<TFixture
     return text;
 }
 
-QString TResultExport::InfoBlock(const QString& lotName,
-                                 const QString& issue,
-                                 const QString& chipText,
-                                 const QDateTime& time)
+QString
+TResultExport::InfoBlock(const QString& lotName, const QString& issue, const QString& chipText, const QDateTime& time)
 {
     return QStringLiteral("[投注结果信息]\r\n") + QStringLiteral("彩票名称：") + lotName + QStringLiteral("\r\n") +
            QStringLiteral("彩票期号：") + issue + QStringLiteral("期\r\n") + QStringLiteral("投注复式：") + chipText +
@@ -162,11 +160,8 @@ int TResultExport::PartSize(const QString& answer)
     return ok ? n : 200;
 }
 
-bool TResultExport::WriteParts(const QStringList& lines,
-                               int perFile,
-                               const QString& fileName,
-                               QStringList* written,
-                               QString* error)
+bool TResultExport::WriteParts(
+    const QStringList& lines, int perFile, const QString& fileName, QStringList* written, QString* error)
 {
     QStringList files;
     int part = 0;

@@ -39,10 +39,8 @@ public:
     // visiting", padded or cut to 32 characters, a TAB and the item; items past the fixtures alone.
     static QString MatchHeader(const QString& chipText, const QList<TFixture>& fixtures);
     // "[投注结果信息]" with lottery, issue, bet text and time, and an empty line.
-    static QString InfoBlock(const QString& lotName,
-                             const QString& issue,
-                             const QString& chipText,
-                             const QDateTime& time);
+    static QString
+    InfoBlock(const QString& lotName, const QString& issue, const QString& chipText, const QDateTime& time);
 
     // The name of part k (from 1): "_" and k in five digits before the extension ".txt" in any letter
     // case ("a.TXT" gives "a_00001.TXT"); a name without it gets "_00001.txt" appended.
@@ -51,9 +49,6 @@ public:
     static int PartSize(const QString& answer);
     // Writes the lines, GBK with CR LF, perFile lines a part (all into part 1 when perFile <= 0).
     // Every part is written whole or not at all. The files written, in order.
-    static bool WriteParts(const QStringList& lines,
-                           int perFile,
-                           const QString& fileName,
-                           QStringList* written,
-                           QString* error);
+    static bool
+    WriteParts(const QStringList& lines, int perFile, const QString& fileName, QStringList* written, QString* error);
 };
