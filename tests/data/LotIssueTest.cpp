@@ -1,5 +1,6 @@
 #include "data/LotIssue.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,6 +230,51 @@ namespace {
         noDay[0] = first;
         EXPECT_EQ(TLotIssue::ImportIssueJson(2024061, noDay), 0);
         EXPECT_FALSE(TLotIssue::IssueExists(QStringLiteral("2024061")));
+    }
+
+    TEST_F(LotIssueTest, ImportSkipsOddsAndRefusesDaysNoLotteryHas)
+    {
+        const auto fixture = [](const char* name) {
+            QFile file(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QLatin1StringView(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            return QJsonDocument::fromJson(file.readAll()).array();
+        };
+
+        // 1e308 and -5 are no odds: the match gets zeros and the import counts it; the second match
+        // has no odds entry at all and no readable teams.
+        TIssueImportSkips skips;
+        ASSERT_EQ(TLotIssue::ImportIssueJson(2024070, fixture("json_import_odds_unchecked.json"), &skips), 2024070)
+            << dmLottery().LastError().toStdString();
+        EXPECT_EQ(skips.odds, 1);
+        EXPECT_EQ(oddsOf(QStringLiteral("2024070")), QStringLiteral("0.00#0.00#0.00#").repeated(14));
+
+        QJsonArray list = matches(3);
+        list[0] = match(1, QJsonArray{0, 3.2, 6});
+        list[1] = match(2, QJsonArray{1.5, 10000, 6});
+        list[2] = match(3, QJsonArray{1.01, 9999.99, 2});
+        ASSERT_EQ(TLotIssue::ImportIssueJson(2024071, list, &skips), 2024071);
+        EXPECT_EQ(skips.odds, 2);
+        EXPECT_TRUE(oddsOf(QStringLiteral("2024071"))
+                        .startsWith(QStringLiteral("0.00#0.00#0.00#0.00#0.00#0.00#1.01#9999.99#2.00#")));
+
+        // A closing day past 9999 would be stored as a year no one can read back; days outside the
+        // lottery's years are refused with the rest of the import.
+        for (const QString& day : {QStringLiteral("1989-12-31"), QStringLiteral("2101-01-01")}) {
+            QJsonArray one = matches(1);
+            QJsonObject m = one[0].toObject();
+            m.insert(QStringLiteral("b_date"), day);
+            one[0] = m;
+            EXPECT_EQ(TLotIssue::ImportIssueJson(2024072, one), 0) << day.toStdString();
+        }
+        EXPECT_EQ(TLotIssue::ImportIssueJson(2024072, fixture("json_import_year_10000.json")), 0);
+        EXPECT_TRUE(dmLottery().LastError().contains(QStringLiteral("9999-12-31")))
+            << dmLottery().LastError().toStdString();
+        EXPECT_FALSE(TLotIssue::IssueExists(QStringLiteral("2024072")));
+        QJsonArray edge = matches(1);
+        QJsonObject m = edge[0].toObject();
+        m.insert(QStringLiteral("b_date"), QStringLiteral("2100-12-31"));
+        edge[0] = m;
+        EXPECT_EQ(TLotIssue::ImportIssueJson(2024073, edge), 2024073);
     }
 
     TEST_F(LotIssueTest, ThirteenCharacterResultsCountAsDrawnButNotAsLatest)

@@ -132,3 +132,17 @@ TEST_F(UnDoListTest, DisabledRingTouchesNothing)
         EXPECT_EQ(QFileInfo(f).size(), 0) << f.toStdString();
     }
 }
+
+TEST_F(UnDoListTest, ASnapshotOverALargerOneIsExactlyTheNewList)
+{
+    TUnDoList ring;
+    ring.SetCapacity(2);
+    CurrentResultStream()->AddBet(u"(013)(013)(013)(013)(013)(013)33333333");
+    ASSERT_TRUE(CurrentResultStream()->ExpandCompounds()); // 729 bets
+    operation(ring, 0);
+    operation(ring, 1);
+    operation(ring, 2); // over the first snapshot, the 729 bets
+    ring.Undo();        // one step: the only one a ring of two offers
+    EXPECT_EQ(currentState(), 2);
+    EXPECT_EQ(QFileInfo(ring.Files().at(0)).size(), 32 + 14);
+}

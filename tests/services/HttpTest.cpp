@@ -62,6 +62,36 @@ namespace {
         }
     }
 
+    TEST_F(HttpTest, GzipBodiesAreWholeOrNothing)
+    {
+        const QString dir = QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/");
+        const QByteArray expected = QByteArray("hello world, ").repeated(100) + "SECOND PART";
+        struct Case
+        {
+            const char* label;
+            QByteArray body;
+            QByteArray expected;
+        };
+        QByteArray trailing = FakeHttpServer::gzip("abc") + "junk";
+        const std::vector<Case> cases = {
+            // A body cut short is no body, not the part that came.
+            {"cut short", readFile(dir + "gzip_body_truncated.gz"), QByteArray()},
+            // Concatenated members are all decoded.
+            {"two members", readFile(dir + "gzip_body_two_members.gz"), expected},
+            {"bytes after the member", trailing, QByteArray()},
+            {"three members", FakeHttpServer::gzip("a") + FakeHttpServer::gzip("") + FakeHttpServer::gzip("b"), "ab"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            FakeHttpServer::Reply reply = FakeHttpServer::text(c.body);
+            reply.falseGzipLabel = true; // labelled gzip, sent as the bytes are
+            server.route("/z", reply);
+            EXPECT_EQ(GetQmWebStr(server.url("/z")).body, c.expected);
+            EXPECT_EQ(qmUtils::GetWebString(server.url("/z")), c.expected);
+            EXPECT_EQ(THttpClient::Gunzip(c.body), c.expected);
+        }
+    }
+
     TEST_F(HttpTest, TextCallsGiveStatusAndBodyOfErrorPages)
     {
         server.route("/gbk", FakeHttpServer::text(QByteArray("\xC4\xE3\xBA\xC3", 4)));

@@ -188,6 +188,15 @@ bool TExtIniFile::WriteString(const QString& section, const QString& key, const 
         m_error = QStringLiteral("设置项 [%1] %2 的内容不能包含换行符，键名不能包含等号").arg(section, key);
         return false;
     }
+    // A character GBK cannot hold would be saved as "?" and read back as another text.
+    for (const QString* text : {&section, &key, &value}) {
+        const QString why = Gbk::unencodableMessage(*text);
+        if (!why.isEmpty()) {
+            std::lock_guard guard(m_lock);
+            m_error = why;
+            return false;
+        }
+    }
     std::lock_guard guard(m_lock);
     const QByteArray s = Gbk::encode(section);
     const QByteArray k = Gbk::encode(key);
@@ -238,7 +247,7 @@ bool TExtIniFile::WriteBool(const QString& section, const QString& key, bool val
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TExtIniFile::ReadSection(const QString& section, QStringList& keys) const
+void TExtIniFile::ReadSection(const QString& section, QStringList& keys, QList<int>* badLines) const
 {
     std::lock_guard guard(m_lock);
     if (!QFileInfo::exists(m_fileName)) {
@@ -251,7 +260,13 @@ void TExtIniFile::ReadSection(const QString& section, QStringList& keys) const
     for (qsizetype i = header + 1; i < m_lines.size() && !endsBody(m_lines[i]); ++i) {
         const QByteArray& line = m_lines[i];
         const qsizetype eq = line.indexOf('=');
-        keys.append(eq < 0 ? QString() : Gbk::decode(line.left(eq)));
+        bool ok = true;
+        const QString key = eq < 0 ? QString() : Gbk::decode(line.left(eq), &ok);
+        if (!ok && badLines) {
+            badLines->append(int(i + 1));
+        } else {
+            keys.append(key);
+        }
     }
 }
 
@@ -297,15 +312,21 @@ QStringList TExtIniFile::GetLines() const
     return out;
 }
 
-void TExtIniFile::SetText(const QString& text)
+bool TExtIniFile::SetText(const QString& text)
 {
-    const QByteArray bytes = Gbk::encode(text);
+    const QString why = Gbk::unencodableMessage(text);
     std::lock_guard guard(m_lock);
+    if (!why.isEmpty()) {
+        m_error = why;
+        return false;
+    }
+    const QByteArray bytes = Gbk::encode(text);
     m_lines.clear();
     const QList<QByteArrayView> lines = Gbk::splitLines(bytes);
     for (QByteArrayView line : lines) {
         m_lines.append(line.toByteArray());
     }
+    return true;
 }
 
 // Called with the lock held. Writes through a temporary file, so a failed save leaves the old file.

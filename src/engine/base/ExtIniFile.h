@@ -34,13 +34,16 @@ public:
     QString LastBoolText() const;
 
     // False when the value holds a line break, the key holds "=" or a line break, the section a line
-    // break, or when the file could not be saved (the lines keep the change, as the file would).
+    // break, when one of them holds a character GBK cannot hold (nothing changes), or when the file
+    // could not be saved (the lines keep the change, as the file would).
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
 
     // Appends the key names of the section; leaves the list untouched while the file does not exist.
-    void ReadSection(const QString& section, QStringList& keys) const;
+    // With badLines, a key whose bytes are no GBK is left out (it could not be read back by its
+    // name) and its line number (from 1) appended there instead.
+    void ReadSection(const QString& section, QStringList& keys, QList<int>* badLines = nullptr) const;
     // Appends the names of the sections in file order (a name that repeats only once).
     void ReadSections(QStringList& sections) const;
     bool EraseSection(const QString& section);
@@ -54,8 +57,9 @@ public:
     void BeginUpdate();
     bool Commit(QString* error = nullptr);
 
-    // Replaces all lines; does not save (the next write does).
-    void SetText(const QString& text);
+    // Replaces all lines; does not save (the next write does). False, with nothing changed, when the
+    // text holds a character GBK cannot hold.
+    bool SetText(const QString& text);
 
 private:
     qsizetype findHeader(const QByteArray& section) const;

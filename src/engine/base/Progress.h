@@ -21,6 +21,8 @@ inline bool StopRequested()
 // main thread, so the two never touch it at the same time.
 QString& RunMessage();
 
+// The calls may come from the worker of a run: a window hands them to its own thread without
+// waiting, so a worker never blocks on the main thread to show its progress.
 class ProgressSink
 {
 public:

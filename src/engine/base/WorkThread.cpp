@@ -40,6 +40,12 @@ void TWorkerBase::setEndEvent(std::function<void()> endEvent)
     m_endEvent = std::move(endEvent);
 }
 
+ProgressSink& TWorkerBase::progress() const
+{
+    Q_ASSERT(m_progress);
+    return *m_progress;
+}
+
 void TWorkerBase::reportFailure(const char* what)
 {
     RunMessage() = QStringLiteral("操作失败：%1").arg(QString::fromLocal8Bit(what));
@@ -70,10 +76,17 @@ TcpThread::TcpThread(Work work, Step start, Step end, Step failure, QObject* par
 {
 }
 
+bool TcpThread::prepareRun()
+{
+    if (m_start) {
+        m_start();
+    }
+    RunMessage().clear();
+    return true;
+}
+
 void TcpThread::execute()
 {
-    RunOnMainThread(m_start);
-    RunMessage().clear();
     try {
         if (m_work && !m_work() && m_failure) {
             m_failure();
@@ -83,35 +96,82 @@ void TcpThread::execute()
     } catch (...) {
         reportFailure("unknown error");
     }
-    RunOnMainThread(m_end);
 }
+
+void TcpThread::finishRun()
+{
+    if (m_end) {
+        m_end();
+    }
+}
+
+namespace {
+
+    // Runs a main-thread step of a run; an exception ends the step, not the program.
+    template <typename Step> bool runStep(const Step& step, void (*report)(const char*))
+    {
+        try {
+            return step();
+        } catch (const std::exception& e) {
+            report(e.what());
+        } catch (...) {
+            report("unknown error");
+        }
+        return false;
+    }
+
+} // namespace
 
 void RunThread(TWorkerBase& worker, const std::function<void()>& cancel)
 {
     ProgressSink& sink = Progress();
-    // The end event is queued to the main thread and may arrive after this run is over and the window
-    // freed; it only closes the window while the run lasts.
-    auto running = std::make_shared<bool>(true);
-    worker.setEndEvent([&sink, running] {
-        if (*running) {
-            sink.CloseProgress();
-        }
-    });
+    worker.m_progress = &sink;
     StopFlag().store(false);
     std::optional<ProgressRunScope> scope(std::in_place);
-    worker.start();
-    sink.ExecModal();
-    if (!worker.isFinished()) {
-        // Cancelled: the worker stops at its next look at the stop flag. Its blocking calls to this
-        // thread still need answering, so wait in an event loop rather than in QThread::wait().
-        QEventLoop loop;
-        QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
-        if (!worker.isFinished()) {
-            loop.exec();
+
+    bool finished = false;
+    const auto finish = [&] {
+        if (!finished) {
+            finished = true;
+            runStep(
+                [&] {
+                    worker.finishRun();
+                    return true;
+                },
+                &TWorkerBase::reportFailure);
         }
+    };
+    const bool work = runStep(
+        [&] {
+            return worker.prepareRun();
+        },
+        &TWorkerBase::reportFailure);
+    // The end event is queued to the main thread and may arrive after this run is over and the window
+    // freed; it only acts while the run lasts.
+    auto running = std::make_shared<bool>(true);
+    if (work) {
+        worker.setEndEvent([&, running] {
+            if (*running) {
+                worker.wait();
+                finish();
+                sink.CloseProgress();
+            }
+        });
+        worker.start();
+        sink.ExecModal();
+        if (!worker.isFinished()) {
+            // Cancelled: the worker stops at its next look at the stop flag. Calls it makes to this
+            // thread still need answering, so wait in an event loop rather than in QThread::wait().
+            QEventLoop loop;
+            QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+            if (!worker.isFinished()) {
+                loop.exec();
+            }
+        }
+        worker.wait();
     }
-    worker.wait();
     *running = false;
+    finish();
     if (StopRequested() && cancel) {
         cancel();
     }

@@ -9,6 +9,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/Progress.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
@@ -282,6 +283,14 @@ bool TChipBase::LoadFromIni(const QString& fileName)
 
 bool TChipBase::SaveToIni(const QString& fileName)
 {
+    // Checked before the first write: settings that cannot be saved whole are not saved.
+    for (const QString* text : {&Issue, &Compound, &BetMode, &BetSettings, &KeepMask, &MatchSelection}) {
+        const QString why = Gbk::unencodableMessage(*text);
+        if (!why.isEmpty()) {
+            LastError = QStringLiteral("投注设置无法保存：%1").arg(why);
+            return false;
+        }
+    }
     TExtIniFile ini(fileName);
     QString failure;
     const auto write = [&](const QString& key, const QString& value) {

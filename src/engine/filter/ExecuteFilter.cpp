@@ -1,8 +1,7 @@
 #include "engine/filter/ExecuteFilter.h"
 
-#include <QElapsedTimer>
-
 #include <exception>
+#include <stdexcept>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Progress.h"
@@ -45,89 +44,62 @@ void TExecuteFilterThread::setLoadResult(std::function<void()> loadResult)
     m_loadResult = std::move(loadResult);
 }
 
+bool TExecuteFilterThread::prepareRun()
+{
+    m_clock.start();
+    RunMessage().clear();
+    Progress().SetInfo(QStringLiteral("正在准备过滤，请稍等..."));
+    Progress().ShowAnimation(true);
+    Progress().SetPosition(0);
+    if (m_prepare && !m_prepare()) {
+        return false;
+    }
+    TChipStream* current = CurrentResultStream();
+    m_before = m_beforeCount ? m_beforeCount() : QString::number(current ? current->TotalBets() : 0);
+    const bool backedUp = UnDoList().Backup();
+    if (m_backupDone) {
+        m_backupDone(backedUp);
+    }
+    // The run works on its own copy (shared until one side writes); the lists of the window are
+    // replaced only at the end.
+    if (current) {
+        m_bets.CopyFrom(*current);
+    }
+    return true;
+}
+
 void TExecuteFilterThread::execute()
 {
-    QElapsedTimer clock;
-    clock.start();
-    RunMessage().clear();
-    try {
-        RunOnMainThread([] {
-            Progress().SetInfo(QStringLiteral("正在准备过滤，请稍等..."));
-            Progress().ShowAnimation(true);
-            Progress().SetPosition(0);
-        });
-        bool prepared = false;
-        RunOnMainThread([&] {
-            prepared = m_prepare ? m_prepare() : true;
-        });
-        if (prepared) {
-            RunOnMainThread([&] {
-                const bool backedUp = UnDoList().Backup();
-                if (m_backupDone) {
-                    m_backupDone(backedUp);
-                }
-            });
-            QString msg;
-            RunFilter(msg);
-            RunMessage() = msg;
-            if (msg.isEmpty()) {
-                RunMessage() = buildMessage(clock.elapsed());
-            }
-        }
-    } catch (const std::exception& e) {
-        reportFailure(e.what());
-    } catch (...) {
-        reportFailure("unknown error");
-    }
-    RunOnMainThread(m_end);
+    RunFilter(m_msg);
+    m_ran = true;
 }
 
 void TExecuteFilterThread::RunFilter(QString& msg)
 {
     msg.clear();
     const TFilterFactoryBase& filters = m_filters ? *m_filters : FilterFactory();
-    // The run works on its own copy; the lists of the window are replaced only at the end.
-    TChipStream bets;
-    RunOnMainThread([&] {
-        if (TChipStream* current = CurrentResultStream()) {
-            bets.CopyFrom(*current);
-        }
-    });
-    m_countBefore = bets.TotalBets();
-    if (!bets.ExpandCompounds()) {
-        throw std::runtime_error(bets.ErrorString().toStdString());
+    if (!m_bets.ExpandCompounds()) {
+        throw std::runtime_error(m_bets.ErrorString().toStdString());
     }
-    const int64_t n = bets.RecordCount();
-    RunOnMainThread([n] {
-        Progress().ToggleAnimation();
-        Progress().SetMax(n);
-        Progress().SetActionInfo(QStringLiteral("进行过滤处理"));
-        Progress().SetPosition(0);
-    });
+    const int64_t n = m_bets.RecordCount();
+    // The window takes these calls on its own thread; the worker does not wait for them.
+    ProgressSink& sink = progress();
+    sink.ToggleAnimation();
+    sink.SetMax(n);
+    sink.SetActionInfo(QStringLiteral("进行过滤处理"));
+    sink.SetPosition(0);
 
     const int64_t step = n / 100 + 1;
     TFilterRun run(filters, m_threads);
-    TFilterRun::Result result =
-        run.run(reinterpret_cast<const uint8_t*>(bets.Data()) + TChipStreamBase::HeaderSize, n, step, [](int64_t b) {
-            RunOnMainThread([b] {
-                Progress().SetPosition(b);
-            });
+    m_result = run.run(
+        reinterpret_cast<const uint8_t*>(m_bets.Data()) + TChipStreamBase::HeaderSize, n, step, [&sink](int64_t b) {
+            sink.SetPosition(b);
             return !StopRequested();
         });
-    if (!result.completed) {
+    if (!m_result.completed) {
         msg = QStringLiteral("过滤操作被取消！");
         return;
     }
-    RunOnMainThread([&] {
-        TChipStream* current = CurrentResultStream();
-        TChipStream* removed = RemovedBetsStream();
-        if (current) {
-            current->TakeRecords(std::move(result.kept), result.keptCount, 0, result.keptCount);
-        }
-        if (removed) {
-            removed->TakeRecords(std::move(result.removed), result.removedCount, 0, result.removedCount);
-        }
-    });
     // A plug-in that failed on some bet counted no errors for it: say so rather than keep quiet.
     for (int i = 0; i < filters.Count(); ++i) {
         if (const auto* dll = dynamic_cast<const TDllFilterBase*>(filters.GetItem(i))) {
@@ -139,27 +111,52 @@ void TExecuteFilterThread::RunFilter(QString& msg)
     }
 }
 
-QString TExecuteFilterThread::buildMessage(qint64 startedMs)
+void TExecuteFilterThread::finishRun()
 {
-    QString before;
-    RunOnMainThread([&] {
-        before = m_beforeCount ? m_beforeCount() : QString::number(m_countBefore);
-    });
-    QString text = QStringLiteral("过滤前为：") + before + QStringLiteral(" 注。\r\n");
-    RunOnMainThread([this] {
+    try {
+        putResultInPlace();
+    } catch (const std::exception& e) {
+        reportFailure(e.what());
+    }
+    // The list the run replaced (or its expanded copy): its block is the next run's output.
+    m_bets.ClearBets();
+    if (m_end) {
+        m_end();
+    }
+}
+
+void TExecuteFilterThread::putResultInPlace()
+{
+    // A run that failed has its message already; one that never started has none.
+    if (m_ran) {
+        RunMessage() = m_msg;
+    }
+    if (m_ran && m_result.completed) {
+        const qint64 elapsed = m_clock.elapsed();
+        TChipStream* current = CurrentResultStream();
+        TChipStream* removed = RemovedBetsStream();
+        if (current) {
+            current->TakeRecords(std::move(m_result.kept), m_result.keptCount, 0, m_result.keptCount);
+        }
+        if (removed) {
+            removed->TakeRecords(std::move(m_result.removed), m_result.removedCount, 0, m_result.removedCount);
+        }
+        m_result = {};
         Progress().SetInfo(QStringLiteral("加载过滤结果，请稍等 ..."));
         Progress().ShowAnimation(true);
         if (m_loadResult) {
             m_loadResult();
         }
-    });
-    int64_t after = 0;
-    RunOnMainThread([&] {
-        if (TChipStream* current = CurrentResultStream()) {
-            after = current->TotalBets();
-        }
-    });
-    const double seconds = double(startedMs) / 1000.0;
+        RunMessage() = buildMessage(elapsed);
+    }
+}
+
+QString TExecuteFilterThread::buildMessage(qint64 elapsedMs) const
+{
+    QString text = QStringLiteral("过滤前为：") + m_before + QStringLiteral(" 注。\r\n");
+    const TChipStream* current = CurrentResultStream();
+    const int64_t after = current ? current->TotalBets() : 0;
+    const double seconds = double(elapsedMs) / 1000.0;
     text += QStringLiteral("过滤后为：") + QString::number(after) + QStringLiteral(" 注。");
     text += QStringLiteral("\r过滤耗时：") + QString::number(seconds, 'g', 8) + QStringLiteral(" 秒");
     if (after == 0) {

@@ -4,12 +4,20 @@
 // modal progress window. Kept bets become the new current result and removed bets the removed-bet
 // list; both are built beside the old lists and put in place only when the run completes, so a
 // Cancel or a failure leaves both lists as they were.
+//
+// The template of a long run on a bet list: the plan is prepared and the undo snapshot taken on the
+// main thread before the worker starts; the worker expands and filters a copy of the list and shows
+// its progress without waiting for the main thread; the end step on the main thread puts the result
+// in place and builds the run message.
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
 
 #include "engine/base/WorkThread.h"
+#include "engine/filter/FilterRun.h"
+#include "engine/stream/ChipStream.h"
 
 class TFilterFactoryBase;
 
@@ -36,15 +44,20 @@ public:
     void setBackupDone(std::function<void(bool)> backupDone);
     void setLoadResult(std::function<void()> loadResult);
 
-    // The loop over the bets; msg is empty after a complete run and "过滤操作被取消！" after a
-    // cancelled one. Puts the result in place only when complete.
+    // The loop over the bets, on the worker; msg is empty after a complete run and "过滤操作被取消！"
+    // after a cancelled one. The result waits for the end step, which puts it in place.
     void RunFilter(QString& msg);
 
 protected:
+    bool prepareRun() override;
     void execute() override;
+    void finishRun() override;
 
 private:
-    QString buildMessage(qint64 startedMs);
+    // After a complete run: the kept and removed bets become the two lists, page 1 is shown and the
+    // run message built.
+    void putResultInPlace();
+    QString buildMessage(qint64 elapsedMs) const;
 
     Message m_message;
     End m_end;
@@ -54,8 +67,14 @@ private:
     std::function<QString()> m_beforeCount;
     std::function<void(bool)> m_backupDone;
     std::function<void()> m_loadResult;
-    // TotalBets of the current result when the run took it, for "过滤前为" without a window.
-    int64_t m_countBefore = 0;
+    QElapsedTimer m_clock;
+    // "过滤前为": the count the window showed, or TotalBets of the current result without a window.
+    QString m_before;
+    // The copy of the current result the worker filters, taken on the main thread.
+    TChipStream m_bets;
+    bool m_ran = false;
+    QString m_msg;
+    TFilterRun::Result m_result;
 };
 
 // Runs the filter worker behind the modal progress window; cancel runs after a Cancel, once the

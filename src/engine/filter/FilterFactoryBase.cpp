@@ -7,6 +7,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/QmId.h"
 #include "engine/base/QmTempFile.h"
 #include "engine/base/ShareFunc.h"
@@ -52,8 +53,7 @@ namespace {
     // The long-settings files of this run: scratch files that StoreLongSettings made.
     bool isLongSettingsFile(const QString& text)
     {
-        return AppContext::exists() && text.endsWith(QLatin1StringView(".mod")) &&
-               AppContext::current().tempFiles().Files().contains(text) &&
+        return text.endsWith(QLatin1StringView(".mod")) && AppContext::current().tempFiles().Files().contains(text) &&
                QFileInfo(text).absolutePath() == QDir(AppContext::current().runFolder()).absolutePath();
     }
 
@@ -212,6 +212,22 @@ bool TFilterFactoryBase::PrepareAll()
 
 bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) const
 {
+    // Every text is checked before the first write: a plan that cannot be saved whole is not saved.
+    for (const auto& f : m_filters) {
+        QString why = Gbk::unencodableMessage(f->Name);
+        if (why.isEmpty()) {
+            why = Gbk::unencodableMessage(TSupFilter::EncodeSettings(f->Settings));
+        }
+        if (why.isEmpty() && f->Name == CommonFilterName) {
+            why = Gbk::unencodableMessage(f->GetToleranceItems());
+        }
+        if (!why.isEmpty()) {
+            if (error) {
+                *error = QStringLiteral("过滤条件“%1”无法保存：%2").arg(f->Name, why);
+            }
+            return false;
+        }
+    }
     TExtIniFile ini(fileName);
     QString failure;
     const auto write = [&](const QString& section, const QString& key, const QString& value) {
@@ -242,8 +258,11 @@ bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) cons
     return failure.isEmpty();
 }
 
-bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error)
+bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error, QString* warning)
 {
+    if (warning) {
+        warning->clear();
+    }
     if (!QFileInfo(fileName).isFile()) {
         if (error) {
             *error = QStringLiteral("方案文件不存在：%1").arg(fileName);
@@ -271,7 +290,17 @@ bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error)
     // Whole names: "sp过滤" is not in a group that holds "分组sp过滤".
     const QStringList group = groupText.split(u'|', Qt::SkipEmptyParts);
     QStringList keys;
-    ini.ReadSection(FilterSection, keys);
+    QList<int> badLines;
+    ini.ReadSection(FilterSection, keys, &badLines);
+    // A name that is no GBK cannot be read back by its name: that filter is left out and said.
+    if (warning && !badLines.isEmpty()) {
+        QStringList lines;
+        for (int line : std::as_const(badLines)) {
+            lines.append(QString::number(line));
+        }
+        *warning = QStringLiteral("方案文件 %1 第 %2 行的过滤条件名称不是有效的 GBK 文字，这些过滤条件未载入。")
+                       .arg(QDir::toNativeSeparators(fileName), lines.join(QStringLiteral("、")));
+    }
     for (const QString& key : std::as_const(keys)) {
         const QString settings = TSupFilter::DecodeSettings(ini.ReadString(FilterSection, key, QString()));
         TFilter* f = FindOrCreate(key);

@@ -64,11 +64,13 @@ public:
     // without it for this run (true at the end) or stop (false).
     bool PrepareAll();
 
-    // Writes the sections "过滤" and "容错" into the file (callers delete an old plan first).
+    // Writes the sections "过滤" and "容错" into the file (callers delete an old plan first). False,
+    // with nothing written, when a name or setting holds a character GBK cannot hold.
     bool SaveToIni(const QString& fileName, QString* error = nullptr) const;
     // Replaces the list with the plan of the file. False, with the list as it was, when the file
-    // does not exist, cannot be read, or its total tolerance cannot be read.
-    bool LoadFromIni(const QString& fileName, QString* error = nullptr);
+    // does not exist, cannot be read, or its total tolerance cannot be read. A filter whose name in
+    // the file is no GBK is left out; warning then says which lines were (empty otherwise).
+    bool LoadFromIni(const QString& fileName, QString* error = nullptr, QString* warning = nullptr);
 
     // Settings of more than 2000 characters go to a long-settings file of this run, whose name is
     // returned in their place; shorter ones, or ones that could not be written, come back as they are.

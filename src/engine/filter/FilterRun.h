@@ -16,7 +16,8 @@ class TFilterRun
 public:
     struct Result
     {
-        // Header room followed by the kept, respectively removed, 14-byte records.
+        // Header room (zero) followed by the kept, respectively removed, 14-byte records. A block
+        // may have room beyond them, for TChipStreamBase::TakeRecords to give back.
         QByteArray kept;
         QByteArray removed;
         int64_t keptCount = 0;

@@ -113,6 +113,52 @@ namespace {
         return TAChipFuncBase::CompactToCommaText(text);
     }
 
+    // Counts of bets stop growing here: a text of millions of characters would otherwise overflow
+    // the product, and no bet text comes near it (4^14 is below 2^29).
+    constexpr int64_t BetCountCap = int64_t(1) << 40;
+
+    int64_t timesCapped(int64_t product, qsizetype factor)
+    {
+        if (factor <= 0 || product == 0) {
+            return 0;
+        }
+        return product > BetCountCap / factor ? BetCountCap : product * factor;
+    }
+
+    // Where the group structure of a compact text differs from what the parser reads: a "(" inside
+    // a group (the parser starts the group again, losing what it held), a ")" outside one (the
+    // parser writes a position for it), a group left open (the parser never writes it) or an empty
+    // group (a position the items do not show when it comes last). Empty when the groups are sound.
+    QString groupError(QStringView text)
+    {
+        qsizetype open = -1;
+        int item = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == u'(') {
+                if (open >= 0) {
+                    return QStringLiteral(" 中第 %1 个字符“(”出现在括号内！").arg(i + 1);
+                }
+                open = i;
+            } else if (c == u')') {
+                if (open < 0) {
+                    return QStringLiteral(" 中第 %1 个字符“)”没有对应的“(”！").arg(i + 1);
+                }
+                if (open == i - 1) {
+                    return QStringLiteral(" 中第 %1 场结果()错误！").arg(item + 1);
+                }
+                open = -1;
+                ++item;
+            } else if (open < 0) {
+                ++item;
+            }
+        }
+        if (open >= 0) {
+            return QStringLiteral(" 中第 %1 个字符“(”没有对应的“)”！").arg(open + 1);
+        }
+        return QString();
+    }
+
 } // namespace
 
 // ---------------------------------------------------------------- TAChipFuncBase
@@ -354,9 +400,9 @@ int64_t TAChipFunc::TextBetCount(QStringView text)
     int64_t n = 1;
     const TStrArrayChip items = TextToStrArray(text);
     for (const QString& item : items) {
-        n *= QStringView(item).trimmed().size();
-        if (n == 0 || n > (int64_t(1) << 40)) {
-            break; // malformed text: the product is already meaningless, stop before it overflows
+        n = timesCapped(n, QStringView(item).trimmed().size());
+        if (n == 0) {
+            break;
         }
     }
     return n;
@@ -386,9 +432,7 @@ QString TAChipFunc::TextSummary(QStringView text)
         } else if (len == 2) {
             ++doubles;
         }
-        if (product != 0 && product <= (int64_t(1) << 40)) {
-            product *= len;
-        }
+        product = timesCapped(product, len);
     }
     return QStringLiteral("%1 个三选，%2 个双选，共 %3 注").arg(triples).arg(doubles).arg(product);
 }
@@ -481,9 +525,14 @@ QString TAChipFunc::CheckText(QStringView text, int matchCount)
             return text.toString() + QStringLiteral(" 包含非法字符：") + c;
         }
     }
+    const QString groups = groupError(text);
+    if (!groups.isEmpty()) {
+        return text.toString() + groups;
+    }
     const TStrArrayChip items = TextToStrArray(text);
     const int expected = matchCount <= 0 ? MatchCount : matchCount;
-    if (items.size() != expected && items.size() != MatchCount) {
+    // More than 14 items never pass: the parser ignores every item after the 14th.
+    if ((items.size() != expected && items.size() != MatchCount) || items.size() > MatchCount) {
         return text.toString() + QStringLiteral(" 包含 ") + QString::number(items.size()) +
                QStringLiteral(" 场比赛结果！");
     }

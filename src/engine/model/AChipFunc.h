@@ -75,7 +75,8 @@ public:
     static TStrArrayChip MissingOutcomes(const TStrArrayChip& items, bool includeEmpty);
     static QString FirstChoices(QStringView text);
     static QString OtherChoices(QStringView text);
-    // Empty when the compact text is valid; otherwise the message to show.
+    // Empty when the compact text is valid; otherwise the message to show. A valid text has sound
+    // groups and at most 14 items, and parses to exactly the outcomes its items name.
     static QString CheckText(QStringView text, int matchCount);
     static QString ApplyMatchMask(QStringView text, QStringView flags);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "engine/base/AppContext.h"
 #include "engine/model/AChipFunc.h"
@@ -48,17 +49,15 @@ TChipStream::TChipStream(const QString& fileName)
         return;
     }
     // Under a global stream's work-file name the list is that stream's, not the file's.
-    if (AppContext::exists()) {
-        const AppContext& ctx = AppContext::current();
-        const QString self = cleanAbsolute(fileName);
-        if (ctx.currentResultStream() && self == cleanAbsolute(CurrentResultFileName())) {
-            CopyFrom(*ctx.currentResultStream());
-            return;
-        }
-        if (ctx.removedBetsStream() && self == cleanAbsolute(RemovedBetsFileName())) {
-            CopyFrom(*ctx.removedBetsStream());
-            return;
-        }
+    const AppContext& ctx = AppContext::current();
+    const QString self = cleanAbsolute(fileName);
+    if (ctx.currentResultStream() && self == cleanAbsolute(CurrentResultFileName())) {
+        CopyFrom(*ctx.currentResultStream());
+        return;
+    }
+    if (ctx.removedBetsStream() && self == cleanAbsolute(RemovedBetsFileName())) {
+        CopyFrom(*ctx.removedBetsStream());
+        return;
     }
     if (QFileInfo(fileName).isFile()) {
         loadBinaryBlock(fileName);
@@ -157,7 +156,7 @@ int TChipStream::ReplaceAll(const TBinChipF* lines, qint64 count, int64_t totalB
         std::memcpy(block.data() + HeaderSize, lines, size_t(count) * LineSize);
     }
     const int32_t oldTotal = m_totalBets;
-    m_data = std::move(block);
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     m_recordCount = int32_t(count);
     m_recordSize = LineSize;
     if (totalBets >= 0) {

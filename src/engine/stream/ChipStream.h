@@ -115,6 +115,7 @@ public:
 
     int SaveTxt(const QString& fileName);
     // A plain bet file or a report of this program: singles first, then compounds, in file order.
+    // The file is read a line at a time; a line longer than any bet line refuses the file.
     bool LoadTxt(const QString& fileName);
     int ReadReportLines(const QString& fileName, QStringList& compounds, QStringList& singles, int maxLen) override;
     // The chips of a media bet file, last line first.
@@ -131,10 +132,6 @@ public:
 
     // The first line of our own report.
     static QString ReportTitle();
-
-private:
-    // Records from the singles and compounds of a report, singles first.
-    bool loadEntries(const QStringList& singles, const QStringList& compounds);
 };
 
 // The global streams' work files: "~CurTZ.tmp" and "~FltTZ.tmp" of the current context.

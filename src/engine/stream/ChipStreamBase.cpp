@@ -3,16 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "engine/base/ShareFunc.h"
 
 #include <sys/mman.h>
+
+Q_LOGGING_CATEGORY(lcBets, "lantu.bets")
 
 namespace {
 
@@ -31,6 +37,94 @@ namespace {
         return QDir::toNativeSeparators(fileName);
     }
 
+    constexpr uintptr_t kPage = 4096;
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    // Smaller blocks are cheap to map and not worth keeping or trimming.
+    constexpr qsizetype kSpareMin = qsizetype(2 * kHugePage);
+    constexpr int kSpareCount = 2;
+
+    uintptr_t alignUp(uintptr_t p, uintptr_t a)
+    {
+        return (p + a - 1) & ~(a - 1);
+    }
+
+    uintptr_t alignDown(uintptr_t p, uintptr_t a)
+    {
+        return p & ~(a - 1);
+    }
+
+    struct SpareBlocks
+    {
+        std::mutex mutex;
+        QByteArray blocks[kSpareCount];
+    };
+
+    // Never destroyed: a list freed during the program's exit may still hand its block in.
+    SpareBlocks& spares()
+    {
+        static auto* pool = new SpareBlocks;
+        return *pool;
+    }
+
+    // The smallest spare that holds size bytes without tying more than twice that to one list.
+    QByteArray takeSpare(qsizetype size)
+    {
+        if (size < kSpareMin) {
+            return {};
+        }
+        SpareBlocks& pool = spares();
+        std::lock_guard guard(pool.mutex);
+        QByteArray* best = nullptr;
+        for (QByteArray& b : pool.blocks) {
+            if (!b.isNull() && b.capacity() >= size && b.capacity() <= 2 * size &&
+                (!best || b.capacity() < best->capacity())) {
+                best = &b;
+            }
+        }
+        return best ? std::exchange(*best, QByteArray()) : QByteArray();
+    }
+
+    struct RecordCounts
+    {
+        int64_t total = 0;
+        int64_t compounds = 0;
+        // The first record holding a byte that is no outcome mask, -1 when there is none.
+        qint64 badRecord = -1;
+        int badMatch = 0;
+        uint8_t badByte = 0;
+    };
+
+    // Bets per mask byte; 0 (no choice) counts 1, as a position outside the bet multiplies nothing.
+    constexpr std::array<uint8_t, 16> BetsOfMask = {1, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+    // One pass over the records: bets, compound records and the first byte outside 0..15. Stops at
+    // a bad byte or once the total no longer fits the header.
+    RecordCounts countRecords(const uint8_t* records, qint64 count)
+    {
+        RecordCounts c;
+        for (qint64 i = 0; i < count; ++i) {
+            const uint8_t* line = records + i * TChipStreamBase::LineSize;
+            int64_t bets = 1;
+            for (int k = 0; k < TChipStreamBase::LineSize; ++k) {
+                if (line[k] > 0x0F) {
+                    c.badRecord = i;
+                    c.badMatch = k;
+                    c.badByte = line[k];
+                    return c;
+                }
+                bets *= BetsOfMask[line[k]];
+            }
+            c.total += bets;
+            if (bets > 1) {
+                ++c.compounds;
+            }
+            if (c.total > TChipStreamBase::MaxCount) {
+                return c;
+            }
+        }
+        return c;
+    }
+
 } // namespace
 
 TChipStreamBase::TChipStreamBase(const QString& fileName)
@@ -44,7 +138,10 @@ TChipStreamBase::TChipStreamBase(const QString& fileName)
     m_pos = HeaderSize;
 }
 
-TChipStreamBase::~TChipStreamBase() = default;
+TChipStreamBase::~TChipStreamBase()
+{
+    RecycleBlock(std::move(m_data));
+}
 
 void TChipStreamBase::SetTotalBets(int32_t value)
 {
@@ -162,7 +259,7 @@ int TChipStreamBase::RecountRecords()
 
 void TChipStreamBase::ClearBets()
 {
-    m_data = QByteArray();
+    RecycleBlock(std::exchange(m_data, QByteArray()));
     TChipStreamBase::InitHeader();
     WriteHeader();
     m_pos = HeaderSize;
@@ -189,7 +286,7 @@ void TChipStreamBase::CopyFrom(const TChipStreamBase& other)
     if (&other == this) {
         return;
     }
-    m_data = other.m_data;
+    RecycleBlock(std::exchange(m_data, other.m_data));
     ReadHeader();
     m_pos = HeaderSize;
 }
@@ -206,7 +303,7 @@ void TChipStreamBase::Swap(TChipStreamBase& other)
 
 void TChipStreamBase::adoptBlock(QByteArray block)
 {
-    m_data = std::move(block);
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     ReadHeader();
     m_pos = HeaderSize;
 }
@@ -282,26 +379,85 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
                      .arg(readInt32(bytes.constData() + 4))
                      .arg((size - HeaderSize) / LineSize);
     }
+    // The counts come from the records themselves: a header that claims other totals would show
+    // wrong bets and money, call a full list empty or keep expansion from running.
+    RecordCounts counts;
+    if (reason.isEmpty()) {
+        counts = countRecords(reinterpret_cast<const uint8_t*>(bytes.constData()) + HeaderSize,
+                              (size - HeaderSize) / LineSize);
+        if (counts.badRecord >= 0) {
+            reason = QStringLiteral("第 %1 条记录第 %2 场的数据 0x%3 不是有效的选号")
+                         .arg(counts.badRecord + 1)
+                         .arg(counts.badMatch + 1)
+                         .arg(uint(counts.badByte), 2, 16, QChar(u'0'));
+        } else if (counts.total > MaxCount) {
+            reason = QStringLiteral("总注数超过 %1 注的上限").arg(MaxCount);
+        }
+    }
     if (!reason.isEmpty()) {
         return fail(QStringLiteral("文件 %1 不是有效的投注结果文件：%2。").arg(shownName(fileName), reason));
     }
+    const int32_t headerTotal = readInt32(bytes.constData());
+    const int32_t headerCompounds = readInt32(bytes.constData() + 12);
     adoptBlock(std::move(bytes));
+    // A compound count above 0 only says the list may hold compounds; it is wrong when it hides
+    // compounds that are there, or is negative.
+    const bool compoundsOk = headerCompounds >= 0 && (headerCompounds > 0 || counts.compounds == 0);
+    if (headerTotal != counts.total || !compoundsOk) {
+        qCWarning(lcBets).noquote()
+            << QStringLiteral(
+                   "投注结果文件 %1 的文件头有误（总注数 %2，复式数 %3），已按记录更正为总注数 %4，复式数 %5。")
+                   .arg(shownName(fileName))
+                   .arg(headerTotal)
+                   .arg(headerCompounds)
+                   .arg(counts.total)
+                   .arg(compoundsOk ? headerCompounds : counts.compounds);
+        m_totalBets = int32_t(counts.total);
+        if (!compoundsOk) {
+            m_compoundCount = int32_t(counts.compounds);
+        }
+        WriteHeader();
+    }
     return true;
 }
 
-QByteArray TChipStreamBase::NewBlock(int64_t records, bool hugePages)
+QByteArray TChipStreamBase::NewBlock(int64_t records)
 {
     const qsizetype size = HeaderSize + records * LineSize;
-    QByteArray block(size, Qt::Uninitialized);
-    constexpr qsizetype huge = qsizetype(2) << 20;
-    if (hugePages && size >= 2 * huge) {
-        const auto start = (reinterpret_cast<uintptr_t>(block.data()) + huge - 1) & ~uintptr_t(huge - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(block.data()) + size) & ~uintptr_t(huge - 1);
-        if (end > start) {
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    QByteArray block = takeSpare(size);
+    if (!block.isNull()) {
+        block.resize(size);
+    } else {
+        block = QByteArray(size, Qt::Uninitialized);
+        if (size >= qsizetype(2 * kHugePage)) {
+            const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.data()), kHugePage);
+            const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + size, kHugePage);
+            if (end > start) {
+                ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+            }
         }
     }
+    std::memset(block.data(), 0, HeaderSize);
     return block;
+}
+
+void TChipStreamBase::RecycleBlock(QByteArray block)
+{
+    if (block.capacity() < kSpareMin || !block.isDetached()) {
+        return;
+    }
+    SpareBlocks& pool = spares();
+    std::lock_guard guard(pool.mutex);
+    QByteArray* smallest = &pool.blocks[0];
+    for (QByteArray& b : pool.blocks) {
+        if (b.capacity() < smallest->capacity()) {
+            smallest = &b;
+        }
+    }
+    if (smallest->capacity() < block.capacity()) {
+        // The block given up is freed after the lock is let go, as `block` goes out of scope.
+        smallest->swap(block);
+    }
 }
 
 QByteArray TChipStreamBase::Bytes() const
@@ -314,8 +470,17 @@ bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t com
     if (!checkTotal(records) || !checkTotal(totalBets)) {
         return false;
     }
-    block.resize(HeaderSize + records * LineSize);
-    m_data = std::move(block);
+    const qsizetype size = HeaderSize + records * LineSize;
+    block.resize(size);
+    if (block.capacity() - size >= kSpareMin && block.isDetached()) {
+        // Room the list will not use (a block sized for the worst case): its pages go back now.
+        const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.constData()) + size + 1, kPage);
+        const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.constData()) + block.capacity(), kPage);
+        if (end > start) {
+            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+        }
+    }
+    RecycleBlock(std::exchange(m_data, std::move(block)));
     m_totalBets = int32_t(totalBets);
     m_recordCount = int32_t(records);
     m_recordSize = LineSize;

@@ -134,15 +134,20 @@ public:
     // Content and header of another stream (the file name stays); cheap, the block is shared until
     // one side writes.
     void CopyFrom(const TChipStreamBase& other);
-    // Room for the header and `records` lines, uninitialised. Throws std::bad_alloc. With hugePages a
-    // large block is backed by huge pages where the system allows: one thread filling it in order
-    // takes few page faults. Blocks that several threads fill side by side are better without, as
-    // their first touches then fault in parallel instead of waiting on one another's huge page.
-    static QByteArray NewBlock(int64_t records, bool hugePages = true);
+    // Room for the header (zeroed) and `records` lines (uninitialised). Throws std::bad_alloc. A
+    // spare block that fits is taken first (see RecycleBlock); a large new block is backed by huge
+    // pages where the system allows, which maps it in a few hundred page faults instead of tens of
+    // thousands.
+    static QByteArray NewBlock(int64_t records);
+    // Keeps a block that no list needs any more, when nothing else shares it and it is large, for a
+    // later NewBlock: long operations then write into memory that is already mapped instead of
+    // faulting in fresh pages on every run. At most two blocks are kept, the largest.
+    static void RecycleBlock(QByteArray block);
     // The header and records as they are (shared, not copied, until one side writes).
     QByteArray Bytes() const;
     // Puts a block built beside the list in its place: block holds room for the header followed by
-    // `records` lines. False (list unchanged) when a count does not fit the header.
+    // `records` lines. False (list unchanged) when a count does not fit the header. The list's old
+    // block is recycled, and memory of the new one beyond its records is given back.
     bool TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets);
     // Exchanges content and header with another stream (the file names stay), so a result built
     // beside a list can be put in place at once.
@@ -171,7 +176,7 @@ public:
 
 protected:
     // Replaces the whole content by a block that starts with a header; the header fields are read
-    // back from it.
+    // back from it. The old block is recycled.
     void adoptBlock(QByteArray block);
     bool fail(const QString& message) const;
     // The file's bytes in one read; false with the reason when it cannot be read.

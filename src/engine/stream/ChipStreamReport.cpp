@@ -66,61 +66,46 @@ namespace {
 
 namespace ChipText {
 
-    int reportEntries(const QStringList& lines, QStringList& compounds, QStringList& singles)
+    bool ReportRows::feed(QStringView line, const ReportEntryFn& onEntry)
     {
-        qsizetype start = -1;
-        bool section = false;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (QStringView(lines[i]).trimmed() == resultSection()) {
-                start = i + 1;
-                section = true;
-                break;
+        if (!m_started) {
+            if (m_section) {
+                m_started = line.trimmed() == resultSection();
+                return true;
             }
-        }
-        if (!section) {
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                if (lines[i].contains(QLatin1StringView(" 1:"))) {
-                    start = i;
-                    break;
-                }
+            if (!line.contains(QLatin1StringView(" 1:"))) {
+                return true;
             }
+            m_started = true;
         }
-        if (start < 0) {
-            return 0;
+        if (line.trimmed() == reportEnd()) {
+            return false;
         }
-        int taken = 0;
-        for (qsizetype i = start; i < lines.size(); ++i) {
-            const QStringView line(lines[i]);
-            if (line.trimmed() == reportEnd()) {
-                break;
+        const qsizetype colon = line.indexOf(u':');
+        QStringView rest;
+        if (colon >= 0) {
+            rest = line.sliced(colon + 1);
+        } else if (m_section) {
+            rest = line; // rows written without numbers
+        } else {
+            return true;
+        }
+        forEachEntry(rest, [&](QStringView entry) {
+            if (entry.size() <= MatchCount - 1) {
+                return;
             }
-            const qsizetype colon = line.indexOf(u':');
-            QStringView rest;
-            if (colon >= 0) {
-                rest = line.sliced(colon + 1);
-            } else if (section) {
-                rest = line; // rows written without numbers
+            QString text = entry.toString();
+            if (text.contains(u'(')) {
+                text.remove(u'-');
+                onEntry(std::move(text), true);
             } else {
-                continue;
+                for (QChar sep : {QChar(u'-'), QChar(u','), QChar(u';'), QChar(u' ')}) {
+                    text.remove(sep);
+                }
+                onEntry(std::move(text), false);
             }
-            forEachEntry(rest, [&](QStringView entry) {
-                if (entry.size() <= MatchCount - 1) {
-                    return;
-                }
-                QString text = entry.toString();
-                if (text.contains(u'(')) {
-                    text.remove(u'-');
-                    compounds.append(text);
-                } else {
-                    for (QChar sep : {QChar(u'-'), QChar(u','), QChar(u';'), QChar(u' ')}) {
-                        text.remove(sep);
-                    }
-                    singles.append(text);
-                }
-                ++taken;
-            });
-        }
-        return taken;
+        });
+        return true;
     }
 
 } // namespace ChipText
@@ -132,11 +117,19 @@ int TChipStream::ReadReportLines(const QString& fileName, QStringList& compounds
     if (!QFileInfo(fileName).isFile()) {
         return 0;
     }
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
-        return 0;
+    int taken = 0;
+    QString error;
+    const bool read = readReport(
+        fileName,
+        [&](QString&& entry, bool compound) {
+            (compound ? compounds : singles).append(std::move(entry));
+            ++taken;
+        },
+        error);
+    if (!read) {
+        fail(error);
     }
-    return reportEntries(Gbk::decodeLines(bytes), compounds, singles);
+    return taken;
 }
 
 QString TChipStream::ReportTitle()
@@ -149,10 +142,8 @@ int TChipStream::ExportReport(const QString& fileName, const TReportLayout& layo
     ReportInfo info;
     info.lotName = AppInfo::productName();
     info.time = QDateTime::currentDateTime();
-    if (AppContext::exists()) {
-        info.issue = BetEntry().issue;
-        info.chipText = BetEntry().chipText;
-    }
+    info.issue = BetEntry().issue;
+    info.chipText = BetEntry().chipText;
     return ExportReport(fileName, layout, info);
 }
 

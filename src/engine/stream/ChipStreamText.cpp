@@ -5,6 +5,7 @@
 // in the new record block, without a string per line. Only a line that is not ASCII (a heading, a
 // stray word) is decoded from GBK, since the rules count characters, not bytes.
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -122,17 +124,29 @@ namespace {
         }
     }
 
+    enum class ScanEnd
+    {
+        // Every line of the run was taken.
+        More,
+        // A line too short for a bet ended the reading.
+        Ended,
+        // A line is longer than any bet line; lineNo is its number.
+        TooLong,
+    };
+
     // The plain-file rules, line by line: lines end at CR, LF or CR LF and are trimmed; empty lines
     // are skipped; a line longer than maxLen characters is a compound, one of maxLen - 1 or maxLen
     // characters a single; the first shorter line ends the reading. decoded is null for an ASCII
     // line. A line of 14 characters and CR LF is first offered to fast(), which takes it whole when
-    // it can. False once a short line has ended the reading.
+    // it can. lineNo counts the lines read, from the file's start.
     template <typename Fast, typename Single, typename Compound>
-    bool scanPlainLines(QByteArrayView data, int maxLen, Fast&& fast, Single&& onSingle, Compound&& onCompound)
+    ScanEnd scanPlainLines(
+        QByteArrayView data, int maxLen, qint64& lineNo, Fast&& fast, Single&& onSingle, Compound&& onCompound)
     {
         const char* p = data.data();
         const char* const end = p + data.size();
         while (p < end) {
+            ++lineNo;
             if (maxLen == MatchCount && end - p >= 16 && p[14] == '\r' && p[15] == '\n' && fast(p)) {
                 p += 16;
                 continue;
@@ -140,6 +154,9 @@ namespace {
             const char* e = p;
             while (e < end && *e != '\r' && *e != '\n') {
                 ++e;
+            }
+            if (e - p > MaxLineBytes) {
+                return ScanEnd::TooLong;
             }
             const QByteArrayView line = trimmed(QByteArrayView(p, e - p));
             p = e;
@@ -161,10 +178,31 @@ namespace {
             } else if (length >= maxLen - 1) {
                 onSingle(line, ascii ? nullptr : &decoded);
             } else {
-                return false;
+                return ScanEnd::Ended;
             }
         }
-        return true;
+        return ScanEnd::More;
+    }
+
+    // The raw lines of a run of whole lines (the last one may lack its line break).
+    template <typename Fn> void forEachLine(QByteArrayView data, Fn&& fn)
+    {
+        const char* p = data.data();
+        const char* const end = p + data.size();
+        while (p < end) {
+            const char* e = p;
+            while (e < end && *e != '\r' && *e != '\n') {
+                ++e;
+            }
+            const QByteArrayView line(p, e - p);
+            p = e;
+            if (p < end) {
+                p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+            }
+            if (!fn(line)) {
+                return;
+            }
+        }
     }
 
     QByteArrayView firstLine(QByteArrayView bytes)
@@ -220,7 +258,9 @@ namespace {
     }
 
     // Hands out a file in runs of whole lines, about a megabyte at a time, so a big bet file is
-    // parsed while its bytes are still in the cache.
+    // parsed while its bytes are still in the cache and memory stays bounded whatever the file
+    // holds. A line longer than MaxLineBytes is handed out as one piece of more than MaxLineBytes
+    // bytes (the reader refuses it) and the rest of that line is passed over.
     class LineChunks
     {
     public:
@@ -240,8 +280,12 @@ namespace {
             }
             for (;;) {
                 if (!m_eof) {
-                    if (m_buf.size() - m_len < ChunkSize / 2) {
-                        m_buf.resize(std::max<qsizetype>(m_buf.size() * 2, ChunkSize)); // a line longer than a chunk
+                    // Room for what is left of the file, up to half a chunk; a line longer than
+                    // that doubles the buffer. A small file gets a small buffer.
+                    const qint64 left = m_file.isSequential() ? ChunkSize : m_file.size() - m_file.pos();
+                    if (m_buf.size() - m_len < std::min<qint64>(ChunkSize / 2, left + 1)) {
+                        m_buf.resize(
+                            std::max<qsizetype>(m_buf.size() * 2, std::min<qint64>(ChunkSize, m_len + left + 1)));
                     }
                     const qint64 got = m_file.read(m_buf.data() + m_len, m_buf.size() - m_len);
                     if (got < 0) {
@@ -250,17 +294,81 @@ namespace {
                     m_eof = got == 0;
                     m_len += got;
                 }
+                if (m_skipping && !skipRestOfLine()) {
+                    if (m_eof) {
+                        lines = QByteArrayView();
+                        return true;
+                    }
+                    continue;
+                }
                 const qsizetype cut = m_eof ? m_len : lastBreak();
                 if (cut > 0 || m_eof) {
                     m_cut = cut;
                     lines = QByteArrayView(m_buf.constData(), cut);
                     return true;
                 }
+                // A CR at the end may be this line's own end.
+                const qsizetype body = (m_len > 0 && m_buf[m_len - 1] == '\r') ? m_len - 1 : m_len;
+                if (body > MaxLineBytes) {
+                    // No line break in more than a line's worth: the piece goes out as one line.
+                    m_cut = body;
+                    m_skipping = true;
+                    lines = QByteArrayView(m_buf.constData(), body);
+                    return true;
+                }
             }
+        }
+
+        // The file from its start again.
+        bool rewind()
+        {
+            m_len = 0;
+            m_cut = 0;
+            m_eof = false;
+            m_skipping = false;
+            m_skipLf = false;
+            return m_file.seek(0);
         }
 
     private:
         static constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+
+        // Drops the bytes up to and with the next line break; false when the buffer holds none.
+        bool skipRestOfLine()
+        {
+            qsizetype i = 0;
+            if (m_skipLf) {
+                if (m_len == 0) {
+                    return false;
+                }
+                m_skipLf = false;
+                m_skipping = false;
+                i = m_buf[0] == '\n' ? 1 : 0;
+            } else {
+                while (i < m_len && m_buf[i] != '\r' && m_buf[i] != '\n') {
+                    ++i;
+                }
+                if (i == m_len) {
+                    m_len = 0;
+                    return false;
+                }
+                if (m_buf[i] == '\r') {
+                    if (i + 1 == m_len) {
+                        // The LF of a CR LF may come with the next read.
+                        m_len = 0;
+                        m_skipLf = true;
+                        return false;
+                    }
+                    i += m_buf[i + 1] == '\n' ? 2 : 1;
+                } else {
+                    ++i;
+                }
+                m_skipping = false;
+            }
+            std::memmove(m_buf.data(), m_buf.constData() + i, size_t(m_len - i));
+            m_len -= i;
+            return true;
+        }
 
         // Just after the last complete line break; a CR at the very end may still be followed by LF.
         qsizetype lastBreak() const
@@ -279,25 +387,47 @@ namespace {
         qsizetype m_len = 0;
         qsizetype m_cut = 0;
         bool m_eof = false;
+        bool m_skipping = false;
+        bool m_skipLf = false;
     };
 
-    // Builds the records of a plain bet file: singles straight into the record block, compound
-    // lines kept aside (their bytes in one buffer) and appended after the singles.
-    class PlainRecords
+    // Builds the records of a text bet file: singles straight into the record block, compounds
+    // kept aside as masks and appended after the singles. Memory grows with the bets kept.
+    class RecordBuilder
     {
     public:
-        explicit PlainRecords(qint64 expectedBytes)
+        explicit RecordBuilder(qint64 expectedBytes)
         {
-            // Every bet line holds at least 13 characters (bytes).
-            reserve(expectedBytes / (MatchCount - 1) + 16);
+            // Every bet line holds at least 13 characters (bytes); the guess is capped, as a large
+            // file may hold few bets.
+            reserve(std::clamp<qint64>(expectedBytes / (MatchCount - 1) + 16, 16, qint64(1) << 22));
         }
 
-        // False once a line too short for a bet has ended the reading.
-        bool feed(QByteArrayView lines)
+        void addSingle(const TBinChipF& m)
+        {
+            std::memcpy(room(), m.data(), TChipStreamBase::LineSize);
+            ++m_singles;
+        }
+
+        void addCompound(const TBinChipF& m)
+        {
+            m_compoundBets += TAChipFunc::BetCount(m);
+            m_compounds.push_back(m);
+        }
+
+        // Whether one more record still fits the header's counts.
+        bool full() const
+        {
+            return m_records + qint64(m_compounds.size()) >= TChipStreamBase::MaxCount;
+        }
+
+        // Lines of a plain bet file. lineNo counts the lines read.
+        ScanEnd feed(QByteArrayView lines, qint64& lineNo)
         {
             return scanPlainLines(
                 lines,
                 MatchCount,
+                lineNo,
                 [this](const char* p) {
                     uint64_t head;
                     uint64_t tail;
@@ -320,27 +450,24 @@ namespace {
                     }
                     ++m_singles;
                 },
-                [this](QByteArrayView line, const QString*) {
-                    m_compounds.emplace_back(m_compoundBytes.size(), line.size());
-                    m_compoundBytes.append(line);
+                [this](QByteArrayView line, const QString* decoded) {
+                    TBinChipF m{};
+                    if (decoded) {
+                        TAChipFunc::TextToMasks(QStringView(*decoded), m);
+                    } else {
+                        TAChipFunc::TextToMasks(line, m);
+                    }
+                    addCompound(m);
                 });
         }
 
         // Appends the compounds after the singles and hands out the block with its counts.
         QByteArray finish(int64_t& records, int64_t& compounds, int64_t& totalBets)
         {
-            totalBets = m_singles;
-            for (const auto& [offset, size] : m_compounds) {
-                const QByteArrayView line(m_compoundBytes.constData() + offset, size);
-                TBinChipF m{};
-                if (isAscii(line)) {
-                    TAChipFunc::TextToMasks(line, m);
-                } else {
-                    TAChipFunc::TextToMasks(QStringView(Gbk::decode(line)), m);
-                }
-                totalBets += TAChipFunc::BetCount(m);
+            for (const TBinChipF& m : m_compounds) {
                 std::memcpy(room(), m.data(), TChipStreamBase::LineSize);
             }
+            totalBets = m_singles + m_compoundBets;
             records = m_records;
             compounds = qint64(m_compounds.size());
             return std::move(m_block);
@@ -366,9 +493,77 @@ namespace {
         qint64 m_capacity = 0;
         qint64 m_records = 0;
         int64_t m_singles = 0;
-        QByteArray m_compoundBytes;
-        std::vector<std::pair<qsizetype, qsizetype>> m_compounds;
+        int64_t m_compoundBets = 0;
+        std::vector<TBinChipF> m_compounds;
     };
+
+    QString tooLongLine(const QString& fileName, qint64 lineNo)
+    {
+        return QStringLiteral("文件 %1 第 %2 行超过 %3 字节，不是投注结果文件，未读入。")
+            .arg(QDir::toNativeSeparators(fileName))
+            .arg(lineNo)
+            .arg(MaxLineBytes);
+    }
+
+    QString readFailed(const QString& fileName, const QFile& file)
+    {
+        return QStringLiteral("读取文件 %1 失败：%2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    }
+
+    // Whether a line of the file, trimmed, is our result section. Over-long lines are passed over.
+    bool findResultSection(LineChunks& chunks, bool& found)
+    {
+        const QByteArray section = Gbk::encode(resultSection());
+        found = false;
+        QByteArrayView run;
+        while (!found) {
+            if (!chunks.next(run)) {
+                return false;
+            }
+            if (run.isEmpty()) {
+                break;
+            }
+            forEachLine(run, [&](QByteArrayView line) {
+                found = line.size() <= MaxLineBytes && trimmed(line) == section;
+                return !found;
+            });
+        }
+        return true;
+    }
+
+    // The rows of a report from the file's start (ReportRows), line by line; false with the reason
+    // at an over-long line.
+    bool readReportRows(LineChunks& chunks,
+                        bool section,
+                        const std::function<void(QString&&, bool)>& onEntry,
+                        const QString& fileName,
+                        QString& error)
+    {
+        ReportRows rows(section);
+        qint64 lineNo = 0;
+        bool going = true;
+        QByteArrayView run;
+        while (going) {
+            if (!chunks.next(run)) {
+                error = QStringLiteral("读取文件 %1 失败").arg(QDir::toNativeSeparators(fileName));
+                return false;
+            }
+            if (run.isEmpty()) {
+                break;
+            }
+            forEachLine(run, [&](QByteArrayView line) {
+                ++lineNo;
+                if (line.size() > MaxLineBytes) {
+                    error = tooLongLine(fileName, lineNo);
+                    going = false;
+                } else {
+                    going = rows.feed(isAscii(line) ? QString::fromLatin1(line) : Gbk::decode(line), onEntry);
+                }
+                return going;
+            });
+        }
+        return error.isEmpty();
+    }
 
     // Field n (from 1) of a line cut at every "|"; the last field runs to the end of the line.
     QStringView field(QStringView line, int n)
@@ -385,13 +580,58 @@ namespace {
         return bar < 0 ? line.sliced(start) : line.sliced(start, bar - start);
     }
 
-    QStringList fileLines(const QString& fileName)
+    // Every line of a text file, decoded, a line at a time. False when the file cannot be read or
+    // at the first line longer than MaxLineBytes; lineNo is then its number.
+    bool forEachFileLine(const QString& fileName, qint64& lineNo, const std::function<void(QStringView)>& fn)
     {
+        lineNo = 0;
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            return QStringList();
+            return false;
         }
-        return Gbk::decodeLines(file.readAll());
+        LineChunks chunks(file);
+        QByteArrayView run;
+        bool fine = true;
+        while (fine) {
+            if (!chunks.next(run)) {
+                lineNo = 0;
+                return false;
+            }
+            if (run.isEmpty()) {
+                break;
+            }
+            forEachLine(run, [&](QByteArrayView line) {
+                ++lineNo;
+                fine = line.size() <= MaxLineBytes;
+                if (fine) {
+                    fn(isAscii(line) ? QString::fromLatin1(line) : Gbk::decode(line));
+                }
+                return fine;
+            });
+        }
+        return fine;
+    }
+
+    // The entries of a media file, last line first: make() turns a line into an entry or says it
+    // holds none. Nothing when the file holds an over-long line.
+    template <typename Make> TArrMediaChip mediaEntries(const QString& fileName, Make&& make)
+    {
+        TArrMediaChip list;
+        qint64 lineNo = 0;
+        const bool read = forEachFileLine(fileName, lineNo, [&](QStringView line) {
+            TMediaChip entry;
+            if (make(line, entry)) {
+                list.append(std::move(entry));
+            }
+        });
+        if (!read) {
+            if (lineNo > 0) {
+                qWarning().noquote() << tooLongLine(fileName, lineNo);
+            }
+            return TArrMediaChip();
+        }
+        std::reverse(list.begin(), list.end());
+        return list;
     }
 
     QByteArray allocateBlock(qint64 records)
@@ -408,30 +648,68 @@ int TChipStreamBase::ReadTextLines(const QString& fileName, QStringList& compoun
     if (!QFileInfo(fileName).isFile()) {
         return 0;
     }
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
         return 0;
     }
     int taken = 0;
     const auto text = [](QByteArrayView line, const QString* decoded) {
         return decoded ? *decoded : QString::fromLatin1(line);
     };
-    scanPlainLines(
-        bytes,
-        maxLen,
-        [](const char*) {
-            return false;
-        },
-        [&](QByteArrayView line, const QString* decoded) {
-            singles.append(text(line, decoded));
-            ++taken;
-        },
-        [&](QByteArrayView line, const QString* decoded) {
-            compounds.append(text(line, decoded));
-            ++taken;
-        });
+    LineChunks chunks(file);
+    QByteArrayView lines;
+    qint64 lineNo = 0;
+    ScanEnd end = ScanEnd::More;
+    while (end == ScanEnd::More) {
+        if (!chunks.next(lines)) {
+            fail(readFailed(fileName, file));
+            break;
+        }
+        if (lines.isEmpty()) {
+            break;
+        }
+        end = scanPlainLines(
+            lines,
+            maxLen,
+            lineNo,
+            [](const char*) {
+                return false;
+            },
+            [&](QByteArrayView line, const QString* decoded) {
+                singles.append(text(line, decoded));
+                ++taken;
+            },
+            [&](QByteArrayView line, const QString* decoded) {
+                compounds.append(text(line, decoded));
+                ++taken;
+            });
+        if (end == ScanEnd::TooLong) {
+            fail(tooLongLine(fileName, lineNo));
+        }
+    }
     return taken;
 }
+
+namespace ChipText {
+
+    bool readReport(const QString& fileName, const std::function<void(QString&&, bool)>& onEntry, QString& error)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+            return false;
+        }
+        LineChunks chunks(file);
+        bool section = false;
+        if (!findResultSection(chunks, section) || !chunks.rewind()) {
+            error = readFailed(fileName, file);
+            return false;
+        }
+        return readReportRows(chunks, section, onEntry, fileName, error);
+    }
+
+} // namespace ChipText
 
 bool TChipStream::LoadTxt(const QString& fileName)
 {
@@ -439,7 +717,6 @@ bool TChipStream::LoadTxt(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         return fail(QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     }
-    const QString readError = QStringLiteral("读取文件 %1 失败：").arg(QDir::toNativeSeparators(fileName));
     int64_t records = 0;
     int64_t compounds = 0;
     int64_t total = 0;
@@ -448,62 +725,72 @@ bool TChipStream::LoadTxt(const QString& fileName)
         LineChunks chunks(file);
         QByteArrayView lines;
         if (!chunks.next(lines)) {
-            return fail(readError + file.errorString());
+            return fail(readFailed(fileName, file));
         }
-        const TextKind kind = textKind(lines, lines.size() == file.size());
+        TextKind kind = textKind(lines, lines.size() == file.size());
+        RecordBuilder built(file.size());
         if (kind != TextKind::Plain) {
-            // Reports and files that open with a heading are small: they are read whole.
-            QByteArray bytes;
-            if (!readFileBytes(fileName, bytes)) {
-                return false;
+            // Whether our result section is there decides both what the file is and where its
+            // rows begin: one pass to find it, one to read.
+            bool section = false;
+            if (!chunks.rewind() || !findResultSection(chunks, section) || !chunks.rewind() || !chunks.next(lines)) {
+                return fail(readFailed(fileName, file));
             }
-            if (kind == TextKind::Report || textKind(bytes, true) == TextKind::Report) {
-                QStringList compoundLines;
-                QStringList singleLines;
-                reportEntries(Gbk::decodeLines(bytes), compoundLines, singleLines);
-                return loadEntries(singleLines, compoundLines);
-            }
-            PlainRecords plain(bytes.size());
-            plain.feed(bytes);
-            block = plain.finish(records, compounds, total);
-        } else {
-            PlainRecords plain(file.size());
-            while (!lines.isEmpty() && plain.feed(lines)) {
-                if (!chunks.next(lines)) {
-                    return fail(readError + file.errorString());
+            if (kind == TextKind::Report || section) {
+                if (!chunks.rewind()) {
+                    return fail(readFailed(fileName, file));
                 }
+                QString error;
+                bool tooMany = false;
+                const bool read = readReportRows(
+                    chunks,
+                    section,
+                    [&](QString&& entry, bool compound) {
+                        if (built.full()) {
+                            tooMany = true;
+                            return;
+                        }
+                        if (compound) {
+                            TBinChipF m{};
+                            TAChipFunc::TextToMasks(QStringView(entry), m);
+                            built.addCompound(m);
+                        } else {
+                            built.addSingle(TAChipFunc::BetStrToMasks(entry));
+                        }
+                    },
+                    fileName,
+                    error);
+                if (!read) {
+                    return fail(error);
+                }
+                if (tooMany) {
+                    return checkTotal(int64_t(MaxCount) + 1);
+                }
+                block = built.finish(records, compounds, total);
+                return TakeRecords(std::move(block), records, compounds, total);
             }
-            block = plain.finish(records, compounds, total);
         }
+        qint64 lineNo = 0;
+        while (!lines.isEmpty()) {
+            const ScanEnd end = built.feed(lines, lineNo);
+            if (end == ScanEnd::TooLong) {
+                return fail(tooLongLine(fileName, lineNo));
+            }
+            if (end == ScanEnd::Ended) {
+                break;
+            }
+            if (built.full()) {
+                return checkTotal(int64_t(MaxCount) + 1);
+            }
+            if (!chunks.next(lines)) {
+                return fail(readFailed(fileName, file));
+            }
+        }
+        block = built.finish(records, compounds, total);
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法读取投注结果！"));
     }
     return TakeRecords(std::move(block), records, compounds, total);
-}
-
-bool TChipStream::loadEntries(const QStringList& singles, const QStringList& compounds)
-{
-    QByteArray block;
-    try {
-        block = allocateBlock(singles.size() + compounds.size());
-    } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("内存不足，无法读取投注结果！"));
-    }
-    uint8_t* out = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
-    for (const QString& s : singles) {
-        const TBinChipF m = TAChipFunc::BetStrToMasks(s);
-        std::memcpy(out, m.data(), LineSize);
-        out += LineSize;
-    }
-    int64_t total = singles.size();
-    for (const QString& c : compounds) {
-        TBinChipF m{};
-        TAChipFunc::TextToMasks(QStringView(c), m);
-        total += TAChipFunc::BetCount(m);
-        std::memcpy(out, m.data(), LineSize);
-        out += LineSize;
-    }
-    return TakeRecords(std::move(block), singles.size() + compounds.size(), compounds.size(), total);
 }
 
 int TChipStream::SaveTxt(const QString& fileName)
@@ -554,43 +841,52 @@ int TChipStream::SaveTxt(const QString& fileName)
 
 bool TChipStream::LoadZsm(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
+    // Read forwards a line at a time; the file's last bet becomes the first record.
+    std::vector<TBinChipF> lines;
+    qint64 lineNo = 0;
+    try {
+        const bool read = forEachFileLine(fileName, lineNo, [&](QStringView line) {
+            if (!line.contains(u'|')) {
+                return;
+            }
+            const QStringView bet = field(line, 3);
+            if (bet.size() <= 12) {
+                return;
+            }
+            TBinChipF m{};
+            TAChipFunc::TextToMasks(bet, m);
+            lines.push_back(m);
+        });
+        if (!read) {
+            return fail(lineNo > 0 ? tooLongLine(fileName, lineNo)
+                                   : QStringLiteral("读取文件 %1 失败").arg(QDir::toNativeSeparators(fileName)));
+        }
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("内存不足，无法读取投注结果！"));
+    }
+    if (!checkTotal(qint64(lines.size()))) {
         return false;
     }
-    const QStringList lines = Gbk::decodeLines(bytes);
     QByteArray block;
     try {
-        block = allocateBlock(lines.size());
+        block = allocateBlock(qint64(lines.size()));
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法读取投注结果！"));
     }
     uint8_t* out = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
-    int64_t records = 0;
     int64_t compounds = 0;
     int64_t total = 0;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringView line(lines[i]);
-        if (!line.contains(u'|')) {
-            continue;
-        }
-        const QStringView bet = field(line, 3);
-        if (bet.size() <= 12) {
-            continue;
-        }
-        TBinChipF m{};
-        TAChipFunc::TextToMasks(bet, m);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         // Counted from the record itself, so the header agrees with what is stored.
-        const int64_t bets = TAChipFunc::BetCount(m);
+        const int64_t bets = TAChipFunc::BetCount(*it);
         total += bets;
         if (bets > 1) {
             ++compounds;
         }
-        std::memcpy(out, m.data(), LineSize);
+        std::memcpy(out, it->data(), LineSize);
         out += LineSize;
-        ++records;
     }
-    return TakeRecords(std::move(block), records, compounds, total);
+    return TakeRecords(std::move(block), qint64(lines.size()), compounds, total);
 }
 
 TArrMediaChip TChipStream::LoadMediaBets(const QString& fileName)
@@ -610,37 +906,33 @@ TArrMediaChip TChipStream::LoadMediaBets(const QString& fileName)
 
 TArrMediaChip TChipStream::LoadMdcMediaBets(const QString& fileName)
 {
-    TArrMediaChip list;
-    const QStringList lines = fileLines(fileName);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringView line(lines[i]);
+    return mediaEntries(fileName, [](QStringView line, TMediaChip& entry) {
         const qsizetype bar = line.indexOf(u'|');
         if (bar < 0) {
-            continue;
+            return false;
         }
         const QStringView bet = line.sliced(bar + 1).first(std::min<qsizetype>(line.size() - bar - 1, 500));
-        if (bet.size() > MatchCount - 1) {
-            list.append({line.first(bar).toString(), bet.toString()});
+        if (bet.size() <= MatchCount - 1) {
+            return false;
         }
-    }
-    return list;
+        entry = {line.first(bar).toString(), bet.toString()};
+        return true;
+    });
 }
 
 TArrMediaChip TChipStream::LoadZsmMediaBets(const QString& fileName)
 {
-    TArrMediaChip list;
-    const QStringList lines = fileLines(fileName);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QStringView line(lines[i]);
+    return mediaEntries(fileName, [](QStringView line, TMediaChip& entry) {
         if (!line.contains(u'|')) {
-            continue;
+            return false;
         }
         const QStringView bet = field(line, 3);
-        if (bet.size() > MatchCount - 1) {
-            list.append({field(line, 2).toString(), bet.toString()});
+        if (bet.size() <= MatchCount - 1) {
+            return false;
         }
-    }
-    return list;
+        entry = {field(line, 2).toString(), bet.toString()};
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- strings and pages

@@ -68,14 +68,17 @@ namespace {
 // of the position before.
 int64_t TChipStream::ExpandLineInto(const uint8_t* line, uint8_t* out, int first, int limit)
 {
+    // Checked before anything is written: a line that stands for no bet has no room in out.
+    for (int k = first; k < limit; ++k) {
+        if (line[k] != 0 && (line[k] & 0x0F) == 0) {
+            return 0; // no outcome the game knows
+        }
+    }
     int positions[kMatches];
     int compound = 0;
     std::memcpy(out, line, kLine);
     for (int k = first; k < limit; ++k) {
         const uint8_t mask = line[k] & 0x0F;
-        if (line[k] != 0 && mask == 0) {
-            return 0; // no outcome the game knows: the line stands for no bet
-        }
         if (mask & (mask - 1)) {
             positions[compound++] = k;
             out[k] = mask & uint8_t(-mask); // lowest outcome first

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "engine/model/CurLotDef.h"
 
@@ -68,9 +69,35 @@ namespace ChipText {
         return QStringLiteral("<打印结束>");
     }
 
-    // The entries of a report: the rows after our result section, or, in a report without one,
-    // the rows from the first line holding " 1:". A row's label ends at its first ":"; every entry
-    // of the row is taken. Single entries lose the group separators the print dialog offers.
-    int reportEntries(const QStringList& lines, QStringList& compounds, QStringList& singles);
+    // A bet line is short, a report row a few hundred bytes: a longer line of a text bet file is
+    // refused with its number, so a file without line breaks cannot fill the memory.
+    inline constexpr qsizetype MaxLineBytes = 4096;
+
+    // Receives an entry of a report: its text, and whether it is a compound.
+    using ReportEntryFn = std::function<void(QString&&, bool)>;
+
+    // The rows of a report, a line at a time: the rows after our result section, or, in a report
+    // without one, the rows from the first line holding " 1:"; the end mark ends them. A row's
+    // label ends at its first ":"; every entry of the row is taken. Single entries lose the group
+    // separators the print dialog offers.
+    class ReportRows
+    {
+    public:
+        explicit ReportRows(bool hasSection)
+            : m_section(hasSection)
+        {
+        }
+
+        // False once the end mark has been read.
+        bool feed(QStringView line, const ReportEntryFn& onEntry);
+
+    private:
+        bool m_section;
+        bool m_started = false;
+    };
+
+    // The entries of a report file, read a line at a time. False with the reason when the file
+    // cannot be read or holds an over-long line.
+    bool readReport(const QString& fileName, const ReportEntryFn& onEntry, QString& error);
 
 } // namespace ChipText

@@ -9,9 +9,6 @@
 #include "engine/base/QmTempFile.h"
 #include "engine/stream/ChipStream.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 TUnDoList::TUnDoList()
 {
     SetCapacity(m_capacity);
@@ -39,13 +36,17 @@ QString TUnDoList::snapshot(int index) const
 }
 
 // Snapshots are scratch files of this run: written plainly, with no sync to disk.
-bool TUnDoList::writeSnapshot(const QString& file, const QByteArray& bytes)
+bool TUnDoList::writeSnapshot(const QString& file, QByteArray bytes)
 {
-    // Written while a filter run works on every core: it takes only what the run leaves idle.
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    // At the ordinary priority: the next run, an undo or the exit waits for this write, and a thread
+    // that only takes idle time may not get any for seconds on a busy machine.
+    // Written over the slot's last snapshot, not after truncating it: the file's pages and blocks
+    // are taken again instead of being freed and found anew.
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+    const bool written = f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size() && f.resize(bytes.size());
+    // The list may have been replaced meanwhile: then its block is ours alone, for the next list.
+    TChipStreamBase::RecycleBlock(std::move(bytes));
+    if (!written) {
         f.remove();
         qWarning() << "undo snapshot could not be written:" << file << f.errorString();
         return false;

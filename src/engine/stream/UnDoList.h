@@ -64,7 +64,8 @@ private:
     void load(int index);
     // Waits for the snapshot being written; false when writing it failed.
     bool finishPending();
-    static bool writeSnapshot(const QString& file, const QByteArray& bytes);
+    // Writes the bytes and lets go of them at once, so a list they came from can be recycled.
+    static bool writeSnapshot(const QString& file, QByteArray bytes);
 
     bool m_enabled = true;
     QStringList m_files;
