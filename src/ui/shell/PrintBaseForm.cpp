@@ -16,7 +16,7 @@ TfrmPrintBase::TfrmPrintBase(QWidget* parent)
     setWindowTitle(QStringLiteral("打印投注"));
     m_imgTZD = new QLabel(this);
     m_imgTZD->setObjectName(QStringLiteral("imgTZD"));
-    m_imgTZD->setAlignment(Qt::AlignCenter);
+    m_imgTZD->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 TfrmPrintBase::~TfrmPrintBase() = default;

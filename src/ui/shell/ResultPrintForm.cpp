@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -30,6 +32,7 @@
 #include "engine/stream/SlipPrinter.h"
 #include "engine/stream/UnDoList.h"
 #include "services/AppPath.h"
+#include "ui/shell/ReportPrint.h"
 #include "ui/shell/ResultWorkbook.h"
 
 namespace {
@@ -91,6 +94,18 @@ namespace {
 
 } // namespace
 
+bool TfrmResultPrint::Execute(SettingsWriter writeSettings, QWidget* parent)
+{
+    TChipStream* stream = CurrentResultStream();
+    if (!stream || !stream->HasBets(true)) {
+        return false;
+    }
+    TfrmResultPrint form(*stream, std::move(writeSettings), parent);
+    form.load();
+    form.exec();
+    return form.ListChanged();
+}
+
 TfrmResultPrint::TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettings, QWidget* parent)
     : TfrmPrintBase(parent)
     , m_stream(stream)
@@ -104,9 +119,10 @@ TfrmResultPrint::TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettin
 
     // The slip printer.
     auto* slipPage = new QWidget(m_pages);
-    auto* slipText = new QLabel(QStringLiteral("把当前投注结果按投注单的格式交给投注单打印程序。\n"
-                                               "每条投注结果生成一行投注单代码，复式不分解。"),
-                                slipPage);
+    auto* slipText =
+        new QLabel(QStringLiteral("把当前投注结果按投注单的格式输出，每条投注结果生成一行投注单代码，"
+                                  "复式不分解。\n投注单代码保存为文本文件，由投注单打印机的程序读取打印。"),
+                   slipPage);
     slipText->setWordWrap(true);
     auto* btnxprint = button(QStringLiteral("输出到禾沐热敏纸投注单打印机"), "btnxprint", slipPage);
     auto* slipLayout = new QVBoxLayout(slipPage);
@@ -150,6 +166,7 @@ TfrmResultPrint::TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettin
     filesLayout->addWidget(m_chkfjfs);
 
     auto* btnOuputText = button(QStringLiteral("输出为文本"), "btnOuputText", textPage);
+    auto* btnPrintText = button(QStringLiteral("打印投注结果"), "btnPrintText", textPage);
     auto* btnPrintSet = button(QStringLiteral("打印投注设置"), "btnPrintSet", textPage);
     auto* btnOutputExcel = button(QStringLiteral("输出到Excel"), "btnOutputExcel", textPage);
     auto* btnSeveral = button(QStringLiteral("输出到多个文件"), "RzButton2", textPage);
@@ -161,6 +178,7 @@ TfrmResultPrint::TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettin
     boxes->addLayout(rightBoxes);
     auto* actions = new QHBoxLayout;
     actions->addWidget(btnOuputText);
+    actions->addWidget(btnPrintText);
     actions->addWidget(btnPrintSet);
     actions->addWidget(btnOutputExcel);
     actions->addWidget(btnSeveral);
@@ -171,7 +189,6 @@ TfrmResultPrint::TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettin
     m_pages->addTab(textPage, QStringLiteral(" 记事本打印 "));
 
     auto* btnClose = button(QStringLiteral("关  闭"), "btnClose", this);
-    m_imgTZD->setMinimumSize(180, 240);
     auto* top = new QHBoxLayout;
     top->addWidget(m_pages, 1);
     top->addWidget(m_imgTZD);
@@ -184,6 +201,7 @@ TfrmResultPrint::TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettin
 
     connect(btnxprint, &QPushButton::clicked, this, &TfrmResultPrint::btnxprintClick);
     connect(btnOuputText, &QPushButton::clicked, this, &TfrmResultPrint::btnOuputTextClick);
+    connect(btnPrintText, &QPushButton::clicked, this, &TfrmResultPrint::btnPrintTextClick);
     connect(btnPrintSet, &QPushButton::clicked, this, &TfrmResultPrint::btnPrintSetClick);
     connect(btnOutputExcel, &QPushButton::clicked, this, &TfrmResultPrint::btnOutputExcelClick);
     connect(btnSeveral, &QPushButton::clicked, this, &TfrmResultPrint::btnSeveralFilesClick);
@@ -285,16 +303,27 @@ QString TfrmResultPrint::TransformLine(const QString& line)
 
 QStringList TfrmResultPrint::GetAllLines()
 {
-    if (m_chkfjfs->isChecked() && m_stream.CompoundCount() > 0) {
-        // The list itself is split, as the command says; undo brings the compounds back.
-        if (&m_stream == CurrentResultStream()) {
-            UnDoList().Backup();
+    bool expanded = true;
+    QStringList lines;
+    {
+        WaitCursor wait;
+        if (m_chkfjfs->isChecked() && m_stream.CompoundCount() > 0) {
+            // The list itself is split, as the command says; undo brings the compounds back.
+            if (&m_stream == CurrentResultStream()) {
+                UnDoList().Backup();
+            }
+            expanded = m_stream.ExpandCompounds();
+            m_listChanged = m_listChanged || expanded;
         }
-        if (m_stream.ExpandCompounds()) {
-            m_listChanged = true;
+        if (expanded) {
+            lines = m_stream.GetText(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         }
     }
-    return m_stream.GetText(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!expanded) {
+        // Parts that silently held compounds would not be what the user asked for.
+        warn(m_stream.ErrorString());
+    }
+    return lines;
 }
 
 QString TfrmResultPrint::GetMatchHeader()
@@ -328,15 +357,56 @@ void TfrmResultPrint::btnxprintClick()
     }
 }
 
-void TfrmResultPrint::btnOuputTextClick()
+QString TfrmResultPrint::writeReport()
 {
     const QString file = GetAppPathTempFile(QStringLiteral("lantu.txt"));
     WaitCursor wait;
     if (!WriteResultFile(file, true)) {
         warn(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(file), m_stream.ErrorString()));
+        return QString();
+    }
+    return file;
+}
+
+void TfrmResultPrint::btnOuputTextClick()
+{
+    const QString file = writeReport();
+    if (!file.isEmpty()) {
+        openFile(file);
+    }
+}
+
+bool TfrmResultPrint::PrintReport(QPrinter& printer, QString* error)
+{
+    const QString file = writeReport();
+    if (file.isEmpty()) {
+        // Already shown.
+        return false;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = QStringLiteral("无法读取文件 %1：%2").arg(QDir::toNativeSeparators(file), in.errorString());
+        }
+        return false;
+    }
+    const QString text = Gbk::decode(in.readAll());
+    WaitCursor wait;
+    return PrintReportText(text, printer, error);
+}
+
+void TfrmResultPrint::btnPrintTextClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    openFile(file);
+    QString error;
+    if (!PrintReport(printer, &error) && !error.isEmpty()) {
+        warn(error);
+    }
 }
 
 void TfrmResultPrint::btnPrintSetClick()
@@ -411,12 +481,12 @@ void TfrmResultPrint::btnSeveralFilesClick()
     if (file.isEmpty()) {
         return;
     }
-    QStringList lines;
-    {
-        WaitCursor wait;
-        for (const QString& line : GetAllLines()) {
-            lines.append(TransformLine(line));
-        }
+    QStringList lines = GetAllLines();
+    for (QString& line : lines) {
+        line = TransformLine(line);
+    }
+    if (lines.isEmpty()) {
+        return;
     }
     QStringList written;
     QString error;

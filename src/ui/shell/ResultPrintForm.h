@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 class TChipStream;
@@ -20,6 +21,10 @@ public:
     // Writes the bet settings and/or the filter settings of the project into a file (the main
     // window's settings file); false with the reason.
     using SettingsWriter = std::function<bool(const QString& file, bool bets, bool filters, QString* error)>;
+
+    // Shows the dialog over the current result list once the list holds bets (else the list's own
+    // message). True when "分解复式" split the list into single bets: the caller shows it anew.
+    static bool Execute(SettingsWriter writeSettings, QWidget* parent = nullptr);
 
     TfrmResultPrint(TChipStream& stream, SettingsWriter writeSettings, QWidget* parent = nullptr);
     // Writes the settings of the dialog.
@@ -41,10 +46,15 @@ public:
     QStringList GetAllLines() override;
     // The fixtures of the issue beside the items of the bet text.
     QString GetMatchHeader();
+    // The formatted report, as "输出为文本" writes it, on the printer; false with the reason.
+    bool PrintReport(QPrinter& printer, QString* error);
 
 private:
     void btnxprintClick();
     void btnOuputTextClick();
+    void btnPrintTextClick();
+    // The formatted report in a new temporary file; empty when it could not be written (shown).
+    QString writeReport();
     void btnPrintSetClick();
     void btnOutputExcelClick();
     void btnSeveralFilesClick();

@@ -63,8 +63,9 @@ bool WriteResultWorkbook(const QString& fileName, const TResultWorkbook& data, Q
     const QString time = data.Time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QStringList headLines = {
         QStringLiteral("以下投注结果由《澜途》软件提供"),
-        AppInfo::caption() + QStringLiteral(" 足彩胜负彩投注与过滤"),
-        QStringLiteral("投注前请与彩票上的对阵核对，本表由软件生成。"),
+        // The same two lines as the text report's head.
+        QStringLiteral("软件名称：") + AppInfo::caption(),
+        QStringLiteral("使用帮助：请查看软件“帮助”菜单中的说明"),
         QStringLiteral("彩票期号：") + data.LotName + QStringLiteral(" 第") + data.Issue + QStringLiteral("期，") +
             QStringLiteral("投注复式：") + data.ChipText,
         QString(),

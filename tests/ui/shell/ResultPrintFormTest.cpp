@@ -1,13 +1,17 @@
 #include "ui/shell/ResultPrintForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonObject>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
@@ -33,6 +37,21 @@ namespace {
         QPushButton* b = child<QPushButton>(w, name);
         ASSERT_NE(b, nullptr) << name;
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Runs act on the next modal window once it is up.
+    void whenModal(std::function<void(QWidget*)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+            }
+        });
+        timer->start();
     }
 
     struct CapturingPrinter : TSlipPrinter
@@ -69,15 +88,18 @@ namespace {
             return *CurrentResultStream();
         }
 
+        static TfrmResultPrint::SettingsWriter writer()
+        {
+            return [](const QString& file, bool bets, bool filters, QString*) {
+                writeFile(file,
+                          Gbk::encode(QStringLiteral("[投注]\r\nbets=%1\r\nfilters=%2\r\n").arg(bets).arg(filters)));
+                return true;
+            };
+        }
+
         std::unique_ptr<TfrmResultPrint> form()
         {
-            auto f = std::make_unique<TfrmResultPrint>(
-                list(), [this](const QString& file, bool bets, bool filters, QString*) {
-                    writeFile(
-                        file,
-                        Gbk::encode(QStringLiteral("[投注]\r\nbets=%1\r\nfilters=%2\r\n").arg(bets).arg(filters)));
-                    return true;
-                });
+            auto f = std::make_unique<TfrmResultPrint>(list(), writer());
             f->load();
             f->show();
             return f;
@@ -259,6 +281,101 @@ namespace {
         EXPECT_TRUE(cells.contains(QStringLiteral("A9=1;B9=3;C9=1;D9=0;")));
         EXPECT_TRUE(cells.contains(QStringLiteral("A10=2;B10=0;")));
         EXPECT_TRUE(cells.contains(QStringLiteral("A11=3;B11=3;C11=01;D11=#;")));
+        // Rows 1 to 7 merged across A to O; the head and every second row filled.
+        const QString sheet = QString::fromUtf8(readFile(t.path("unzipped/xl/worksheets/sheet1.xml")));
+        for (int r = 1; r <= 7; ++r) {
+            EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"A%1:O%1\"/>").arg(r))) << r;
+        }
+        const QString styles = QString::fromUtf8(readFile(t.path("unzipped/xl/styles.xml")));
+        EXPECT_TRUE(styles.contains(QStringLiteral("FFFFCC99")));
+        EXPECT_TRUE(styles.contains(QStringLiteral("FFCCFFFF")));
+        EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"@\"")));
+    }
+
+    // The number of pages of a PDF file.
+    int pdfPages(const QByteArray& pdf)
+    {
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        return int(QString::fromLatin1(pdf).count(page));
+    }
+
+    TEST_F(ResultPrintFormTest, TheReportIsPrintedThroughQt)
+    {
+        ASSERT_TRUE(InitAppPath(QStringLiteral("lantu")));
+        struct Case
+        {
+            const char* what;
+            int bets;
+            bool manyPages;
+        };
+        const Case cases[] = {{"one page", 3, false}, {"several pages", 2000, true}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            list().ClearBets();
+            for (int i = 0; i < c.bets; ++i) {
+                list().AddBet(i % 2 ? u"31031031031031" : u"00000000000000");
+            }
+            auto f = form();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(t.path("report.pdf"));
+            QString error;
+            ASSERT_TRUE(f->PrintReport(printer, &error)) << error.toStdString();
+            const QByteArray pdf = readFile(t.path("report.pdf"));
+            EXPECT_TRUE(pdf.startsWith("%PDF"));
+            const int pages = pdfPages(pdf);
+            EXPECT_GE(pages, 1);
+            EXPECT_EQ(pages > 1, c.manyPages) << pages;
+        }
+
+        // A printer that cannot be used says so.
+        auto f = form();
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(t.path("no/such/folder/report.pdf"));
+        QString error;
+        EXPECT_FALSE(f->PrintReport(printer, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("对不起，打印失败！")));
+    }
+
+    TEST_F(ResultPrintFormTest, ThePrintButtonAsksForThePrinter)
+    {
+        list().AddBet(u"31031031031031");
+        auto f = form();
+        bool asked = false;
+        whenModal([&](QWidget* w) {
+            asked = qobject_cast<QPrintDialog*>(w) != nullptr;
+            w->close();
+        });
+        click(f.get(), "btnPrintText");
+        EXPECT_TRUE(asked);
+        // Cancelled: nothing printed, nothing said.
+        EXPECT_TRUE(t.prompter().messages.isEmpty());
+    }
+
+    TEST_F(ResultPrintFormTest, ExecuteRunsTheDialogOverTheResultList)
+    {
+        // An empty list: its message and no dialog.
+        EXPECT_FALSE(TfrmResultPrint::Execute(writer()));
+        EXPECT_EQ(t.prompter().texts(), QStringList({"对不起，投注结果为空，请先进行投注操作！"}));
+        t.prompter().clear();
+
+        list().AddBet(u"3##########00(13)");
+        QDir().mkpath(t.path("out"));
+        t.prompter().answerInput(QStringLiteral("100"));
+        t.prompter().answerFiles({t.path("out/a.txt")});
+        t.prompter().answer(Prompter::No);
+        QString caption;
+        whenModal([&](QWidget* dialog) {
+            caption = dialog->windowTitle();
+            QTest::mouseClick(child<QPushButton>(dialog, "RzButton2"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
+        });
+        // "分解复式" split the list: the caller is told to show it anew.
+        EXPECT_TRUE(TfrmResultPrint::Execute(writer()));
+        EXPECT_EQ(caption, QStringLiteral("投注结果打印"));
+        EXPECT_EQ(list().RecordCount(), 2);
+        EXPECT_TRUE(QFile::exists(t.path("out/a_00001.txt")));
     }
 
 } // namespace
