@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "engine/stream/SlipPrinter.h"
 #include "services/AppPath.h"
 #include "services/ArchiveExtractor.h"
+#include "services/QmDB.h"
 #include "support/TestContext.h"
 #include "ui/shell/ResultWorkbook.h"
 
@@ -147,6 +149,15 @@ namespace {
         EXPECT_EQ(readFile(t.path("slips.txt")), QByteArray("SPF|1001=3,1002=1/3|2*1|1\r\n"));
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_TRUE(t.prompter().messages[0].text.contains("slips.txt"));
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+
+        // The save dialog cancelled: nothing written, nothing said, the dialog stays.
+        t.prompter().clear();
+        auto g = form();
+        click(g.get(), "btnxprint");
+        EXPECT_EQ(t.prompter().fileRequests.size(), 1);
+        EXPECT_TRUE(t.prompter().messages.isEmpty());
+        EXPECT_TRUE(g->isVisible());
     }
 
     TEST_F(ResultPrintFormTest, SeveralFilesSplitTheListAndReplaceNoChoice)
@@ -158,10 +169,11 @@ namespace {
             bool star;
             QStringList firstLines;
             int parts;
+            Prompter::Button openFolder;
         };
         const Case cases[] = {
-            {"split and starred", true, true, {"3**********001", "3**********003"}, 2},
-            {"as they are", false, false, {"3##########00(13)", "33333333333333"}, 2},
+            {"split and starred", true, true, {"3**********001", "3**********003"}, 2, Prompter::No},
+            {"as they are", false, false, {"3##########00(13)", "33333333333333"}, 2, Prompter::Yes},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -177,18 +189,36 @@ namespace {
             child<QCheckBox>(f.get(), "chkjtox")->setChecked(c.star);
             t.prompter().answerInput(QStringLiteral("2"));
             t.prompter().answerFiles({t.path("out/a.txt")});
-            t.prompter().answer(Prompter::No);
+            t.prompter().answer(c.openFolder);
             click(f.get(), "RzButton2");
+            ASSERT_EQ(t.prompter().inputs.size(), 1);
+            EXPECT_EQ(t.prompter().inputs[0].prompt, "请输入每个文件注数:");
+            EXPECT_EQ(t.prompter().inputs[0].value, "100");
+            EXPECT_TRUE(t.prompter().fileRequests[0].fileName.startsWith("lantu_"));
             const QStringList first =
                 Gbk::decode(readFile(t.path("out/a_00001.txt"))).split("\r\n", Qt::SkipEmptyParts);
             EXPECT_EQ(first, c.firstLines);
             EXPECT_EQ(QDir(t.path("out")).entryList(QDir::Files).size(), c.parts);
             // The closing question comes after the files were saved.
             EXPECT_EQ(t.prompter().messages.last().text, "文件保存完毕！是否打开保存目录？");
+            // Yes opens the folder of the parts.
+            const QList<QUrl> opened =
+                c.openFolder == Prompter::Yes ? QList<QUrl>{QUrl::fromLocalFile(t.path("out"))} : QList<QUrl>();
+            EXPECT_EQ(t.prompter().openedUrls, opened);
             EXPECT_EQ(f->ListChanged(), c.split);
             EXPECT_EQ(list().RecordCount(), c.split ? 4 : 3);
             t.prompter().clear();
         }
+    }
+
+    TEST_F(ResultPrintFormTest, TheSlipPictureComesFromTheProgramStore)
+    {
+        // No store: no picture.
+        EXPECT_TRUE(child<QLabel>(form().get(), "imgTZD")->pixmap().isNull());
+        ASSERT_TRUE(InitAppPath(QStringLiteral("lantu")));
+        QString error;
+        ASSERT_TRUE(QmDB()->InstallShippedPictures(&error)) << error.toStdString();
+        EXPECT_FALSE(child<QLabel>(form().get(), "imgTZD")->pixmap().isNull());
     }
 
     TEST_F(ResultPrintFormTest, SettingsHaveTheirDefaultsAndAreKept)
