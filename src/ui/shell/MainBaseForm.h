@@ -162,6 +162,8 @@ private:
     void actFileLoadChipSetExecute();
     void actFileSaveChipSetExecute();
     void actHelpExecute();
+    // The lottery data window on one of its pages, modal.
+    void actDataBounsExecute(int page);
 
     void buildFilterActions();
     QWidget* buildFilterColumn();
@@ -199,6 +201,8 @@ private:
         bool cancelled = false;
     };
     FilterRunState m_filterRun;
+    QAction* actDataBouns = nullptr;
+    QAction* actDataStatView = nullptr;
 
     QWidget* m_chipFrameHolder = nullptr;
     QTimer* TimerOnce = nullptr;

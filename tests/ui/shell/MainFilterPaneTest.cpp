@@ -422,7 +422,7 @@ TEST(MainFilterPane, FilterRefusesWithoutBetsOrPlanAndAlwaysSaysWhy)
     click(button);
     EXPECT_EQ(lastText(t), QStringLiteral("对不起，请先设置过滤条件！"));
 
-    // Row 29's kind cannot be prepared yet: No stops the run, and nothing changes.
+    // Row 29 without settings cannot be prepared: No stops the run, and nothing changes.
     clickRowBox(form, use(form, 29));
     const QByteArray before = records(*CurrentResultStream());
     t.prompter().answer(Prompter::No);
