@@ -36,6 +36,7 @@
 #include "services/QmUtils.h"
 #include "ui/analysis/HisStatForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/filters/FilterEditors.h"
 #include "ui/shell/LotteryDataForm.h"
 
 namespace {
@@ -151,6 +152,7 @@ void TfrmMainBase::buildActions()
     connect(actDataStatView, &QAction::triggered, this, [this] {
         TfrmHisStat::ShowWindow(this);
     });
+    buildFilterActions();
 }
 
 void TfrmMainBase::actDataBounsExecute(int page)
@@ -255,36 +257,7 @@ void TfrmMainBase::buildLayout()
             QStringLiteral("pnlChip"), QStringLiteral("① 设置投注复式并投注"), menu, m_chipFrameHolder, footer));
     }
     // Column 2: the filter pane.
-    {
-        QPushButton* menu = menuButton(QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作"), this);
-        menu->setEnabled(false);
-        auto* pages = new QTabWidget(this);
-        pages->setObjectName(QStringLiteral("pgcFilter"));
-        const struct
-        {
-            const char* name;
-            const char* caption;
-        } tabs[] = {{"tabCGGL", "常用过滤"},
-                    {"tabSupFlt1", "高级A"},
-                    {"tabSupFlt2", "高级B"},
-                    {"tabSupFlt3", "高级C"},
-                    {"tabDllFlt", "过滤插件"}};
-        for (const auto& tab : tabs) {
-            auto* page = new QWidget(pages);
-            page->setObjectName(QString::fromLatin1(tab.name));
-            pages->addTab(page, QString::fromUtf8(tab.caption));
-        }
-        pages->setTabVisible(3, false);
-        auto* footer = new QWidget(this);
-        auto* footerLayout = new QHBoxLayout(footer);
-        footerLayout->setContentsMargins(0, 0, 0, 0);
-        footerLayout->addStretch(1);
-        QPushButton* filter = commandButton(QStringLiteral("btnFilter"), QStringLiteral("过滤 >>"), footer);
-        filter->setEnabled(false);
-        footerLayout->addWidget(filter);
-        splitter->addWidget(
-            buildColumn(QStringLiteral("pnlFilter"), QStringLiteral("② 设置过滤条件并过滤"), menu, pages, footer));
-    }
+    splitter->addWidget(buildFilterColumn());
     // Column 3: the result list.
     {
         QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
@@ -364,6 +337,10 @@ void TfrmMainBase::FormCreate(TStartupRoutine& startup)
         return;
     }
     m_created = true;
+    // The rows' edit buttons open the kinds' editors over this window.
+    if (!AppContext::current().part<TFilterEditorHost>()) {
+        TFilterEditors::install(AppContext::current(), this);
+    }
     startup.add(StartupStage::AfterCreate, QStringLiteral("after create"), [this](AppContext&, QString*) {
         AfterCreate();
         return true;
@@ -568,31 +545,11 @@ bool TfrmMainBase::AskSaveProject()
     }
 }
 
-bool TfrmMainBase::CollectFilters(TFilterFactoryBase&, QString*)
-{
-    return true;
-}
-
-void TfrmMainBase::ShowFilters(const TFilterFactoryBase&)
-{
-}
-
-void TfrmMainBase::ClearFilters()
-{
-    TFilterFactoryBase& list = FilterFactory();
-    list.Reset();
-    list.SetTotalTol(false, 0, 0);
-}
-
 void TfrmMainBase::UpgradeDatabase()
 {
 }
 
 void TfrmMainBase::BindSupFltControls()
-{
-}
-
-void TfrmMainBase::InitPanels()
 {
 }
 
