@@ -74,19 +74,6 @@ namespace {
         return button;
     }
 
-    // An empty area that a later part of the window fills.
-    QFrame* emptyArea(const QString& name, QWidget* parent)
-    {
-        auto* area = new QFrame(parent);
-        area->setObjectName(name);
-        area->setFrameShape(QFrame::StyledPanel);
-        area->setAutoFillBackground(true);
-        QPalette palette = area->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        area->setPalette(palette);
-        return area;
-    }
-
 } // namespace
 
 TfrmMainBase::TfrmMainBase(QWidget* parent)
@@ -98,6 +85,7 @@ TfrmMainBase::TfrmMainBase(QWidget* parent)
     setSizeGripEnabled(false);
     resize(1200, 740);
     buildActions();
+    buildResultActions();
     buildLayout();
 
     TimerOnce = new QTimer(this);
@@ -153,6 +141,10 @@ void TfrmMainBase::buildLayout()
     fileMenu->addAction(actFileLoadProj);
     fileMenu->addAction(actFileSaveProj);
     fileMenu->addSeparator();
+    QMenu* resultMenu = menuBar->addMenu(QStringLiteral("投注结果(&R)"));
+    resultMenu->setObjectName(QStringLiteral("mnuResult"));
+    buildResultMenuBar(fileMenu, resultMenu);
+    fileMenu->addSeparator();
     fileMenu->addAction(actFileExit);
     QMenu* helpMenu = menuBar->addMenu(QStringLiteral("使用帮助(&H)"));
     helpMenu->setObjectName(QStringLiteral("mnuHelp"));
@@ -196,6 +188,7 @@ void TfrmMainBase::buildLayout()
         chipMenu->setObjectName(QStringLiteral("popChip"));
         chipMenu->addAction(actFileLoadChipSet);
         chipMenu->addAction(actFileSaveChipSet);
+        chipMenu->addAction(actChipResultToFs);
         menu->setMenu(chipMenu);
         m_chipFrameHolder = new QWidget(this);
         m_chipFrameHolder->setObjectName(QStringLiteral("pnlChipFrame"));
@@ -209,7 +202,7 @@ void TfrmMainBase::buildLayout()
         footerLayout->addWidget(lblChipMod);
         footerLayout->addStretch(1);
         QPushButton* chip = commandButton(QStringLiteral("btnChip"), QStringLiteral("投注 >>"), footer);
-        chip->setEnabled(false);
+        connect(chip, &QPushButton::clicked, actChip, &QAction::trigger);
         footerLayout->addWidget(chip);
         splitter->addWidget(buildColumn(
             QStringLiteral("pnlChip"), QStringLiteral("① 设置投注复式并投注"), menu, m_chipFrameHolder, footer));
@@ -248,8 +241,8 @@ void TfrmMainBase::buildLayout()
     // Column 3: the result list.
     {
         QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
-        menu->setEnabled(false);
-        QFrame* list = emptyArea(QStringLiteral("pnlResultList"), this);
+        buildResultMenu(menu);
+        QWidget* list = buildResultList(this);
         auto* footer = new QWidget(this);
         auto* footerLayout = new QHBoxLayout(footer);
         footerLayout->setContentsMargins(0, 0, 0, 0);
@@ -554,6 +547,8 @@ void TfrmMainBase::BindSupFltControls()
 
 void TfrmMainBase::InitPanels()
 {
+    BuildPluginFuncMenu();
+    ShowResultPage(CurrentResultFileName(), 1, true);
 }
 
 void TfrmMainBase::AfterInitPanels()
