@@ -35,5 +35,6 @@ public:
     // and the window, and reads the file back into the list. False, with the reason, when the
     // library is refused, does not load or lacks RunApp (nothing was changed), or when the file it
     // left cannot be read (the list keeps its single bets).
-    static bool Run(const QString& library, TChipStream& list, const QString& fileName, uintptr_t window, QString* error);
+    static bool
+    Run(const QString& library, TChipStream& list, const QString& fileName, uintptr_t window, QString* error);
 };

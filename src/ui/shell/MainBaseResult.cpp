@@ -437,10 +437,10 @@ bool TfrmMainBase::ChipWork()
         }
         return false;
     }
-    RunMessage() = QStringLiteral("投注原式：") + TAChipFunc::TextSummary(m_chipEntry.chipText) + QStringLiteral("\r\n") +
-                   QStringLiteral("处理后为：") + QString::number(m_chipCount) + QStringLiteral(" 注") +
-                   QStringLiteral("\r") + QStringLiteral("耗时：") + secondsText(m_chipClock.elapsed()) +
-                   QStringLiteral("秒") + QStringLiteral("\r\n\r\n") +
+    RunMessage() = QStringLiteral("投注原式：") + TAChipFunc::TextSummary(m_chipEntry.chipText) +
+                   QStringLiteral("\r\n") + QStringLiteral("处理后为：") + QString::number(m_chipCount) +
+                   QStringLiteral(" 注") + QStringLiteral("\r") + QStringLiteral("耗时：") +
+                   secondsText(m_chipClock.elapsed()) + QStringLiteral("秒") + QStringLiteral("\r\n\r\n") +
                    QStringLiteral("您可以使用条件过滤对投注结果进行进一步优化。");
     return true;
 }
@@ -658,8 +658,8 @@ void TfrmMainBase::actChipResultToFsExecute()
         text = list->CoverAllText();
         SetCodeText(text);
     }
-    TShareFunc::InfoBox(QStringLiteral("投注结果还原完毕，结果如下：\r\n\r\n投注复式：") + text + QStringLiteral("\r\n") +
-                            QStringLiteral("投注信息：") + TAChipFunc::TextSummary(text),
+    TShareFunc::InfoBox(QStringLiteral("投注结果还原完毕，结果如下：\r\n\r\n投注复式：") + text +
+                            QStringLiteral("\r\n") + QStringLiteral("投注信息：") + TAChipFunc::TextSummary(text),
                         this);
 }
 
@@ -821,10 +821,9 @@ void TfrmMainBase::actResultClearExecute()
     if (!list) {
         return;
     }
-    if (TShareFunc::QuestionBox(QStringLiteral("确实要清除全部投注结果吗？"),
-                                Prompter::Yes | Prompter::No,
-                                Prompter::Yes,
-                                this) != Prompter::Yes) {
+    if (TShareFunc::QuestionBox(
+            QStringLiteral("确实要清除全部投注结果吗？"), Prompter::Yes | Prompter::No, Prompter::Yes, this) !=
+        Prompter::Yes) {
         return;
     }
     setUnDoEnabled(UnDoList().Backup());
@@ -875,8 +874,7 @@ void TfrmMainBase::RunPluginFunc(const QString& fileName)
         return;
     }
     QString error;
-    const bool ran =
-        TResultPlugin::Run(fileName, *list, CurrentResultFileName(), uintptr_t(window()->winId()), &error);
+    const bool ran = TResultPlugin::Run(fileName, *list, CurrentResultFileName(), uintptr_t(window()->winId()), &error);
     // The plug-in may have changed the list (or its compounds were split): the counts come from it.
     ShowResultPage(CurrentResultFileName(), 1, true);
     if (!ran) {
