@@ -602,7 +602,7 @@ void TfrmMainBase::actFileNewProjExecute()
     // The current result list stays: only what the window shows is emptied.
     ClearChipEntry();
     ClearFilters();
-    lblResultCount->setText(QStringLiteral("0"));
+    clearResultGrid();
     LotteryState().ProjectChanged = false;
 }
 

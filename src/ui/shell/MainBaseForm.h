@@ -168,6 +168,8 @@ private:
     void buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu);
     // True when the grid shows no bet.
     bool resultGridEmpty() const;
+    // An empty grid and a bet count of 0; the list itself stays.
+    void clearResultGrid();
     QString rowBetText(int row) const;
     void setUnDoEnabled(bool enabled);
 

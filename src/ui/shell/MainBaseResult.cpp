@@ -328,6 +328,12 @@ bool TfrmMainBase::resultGridEmpty() const
     return m_resultModel->rowCount() == 0;
 }
 
+void TfrmMainBase::clearResultGrid()
+{
+    m_resultModel->showPage(nullptr, 1);
+    lblResultCount->setText(QStringLiteral("0"));
+}
+
 QString TfrmMainBase::rowBetText(int row) const
 {
     return m_resultModel->betText(row);

@@ -140,6 +140,29 @@ namespace {
         TfrmMain form;
     };
 
+    // The classes of the windows shown while it lives.
+    class WindowSpy : public QObject
+    {
+    public:
+        WindowSpy()
+        {
+            qApp->installEventFilter(this);
+        }
+        ~WindowSpy() override
+        {
+            qApp->removeEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->isWindow()) {
+                shown.append(QString::fromLatin1(watched->metaObject()->className()));
+            }
+            return false;
+        }
+        QStringList shown;
+    };
+
 } // namespace
 
 TEST_F(MainResultTest, PagesHoldAThousandBetsAndTheControlsStayInsideTheList)
@@ -326,7 +349,9 @@ TEST_F(MainResultTest, TheBetButtonBuildsTheListOnTheWorker)
     ASSERT_TRUE(chip.SaveToIni(project));
     ASSERT_TRUE(form.LoadProject(project));
 
+    WindowSpy spy;
     click("btnChip");
+    EXPECT_TRUE(spy.shown.contains(QStringLiteral("TfrmProgress"))) << spy.shown.join(u' ').toStdString();
     EXPECT_EQ(CurrentResultStream()->TotalBets(), 6);
     EXPECT_EQ(label("lblResultCount"), QStringLiteral("6"));
     EXPECT_EQ(label("lblTotalPage"), QStringLiteral("1"));
@@ -446,6 +471,14 @@ TEST_F(MainResultTest, ResultFilesAreSavedAndLoaded)
     trigger("actChipResultToFs");
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("投注结果还原完毕，结果如下：\r\n\r\n投注复式：3,3,")))
         << lastMessage().toStdString();
+
+    // A new project empties the grid but keeps the list: the next page change shows it again.
+    LotteryState().ProjectChanged = false;
+    trigger("actFileNewProj");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(label("lblResultCount"), QStringLiteral("0"));
+    click("btnJumpPage");
+    EXPECT_EQ(rows(), 5);
 }
 
 // A registered plug-in runs from its menu item over the list.
