@@ -118,6 +118,8 @@ void TfrmMainBase::InitPanels()
 {
     m_filterPane->BuildPluginFltRows(TFilterPane::ReadPlugins());
     m_filterPane->FillTotalLists();
+    BuildPluginFuncMenu();
+    ShowResultPage(CurrentResultFileName(), 1, true);
 }
 
 void TfrmMainBase::btnSupFltClick(int number)
@@ -197,8 +199,8 @@ void TfrmMainBase::ClearFilters()
 bool TfrmMainBase::FilterSetup()
 {
     RunMessage().clear();
-    const TChipStream* current = CurrentResultStream();
-    if (!current || current->RecordCount() == 0) {
+    // The grid decides, as the player sees it: after "新建投注方案" it is empty while the list stays.
+    if (resultGridEmpty()) {
         m_filterRun.refused = true;
         RunMessage() = QStringLiteral("对不起，请先进行投注操作！");
         return false;
@@ -240,9 +242,15 @@ void TfrmMainBase::actFilterExecute()
         m_filterRun.loaded = true;
         ShowResultPage(CurrentResultFileName(), 1, true);
     });
+    worker.setBackupDone([this](bool backedUp) {
+        m_filterRun.backedUp = backedUp;
+    });
     TfrmProgress::RunThread(worker, [this] {
         m_filterRun.cancelled = true;
     });
+    if (m_filterRun.backedUp) {
+        setUnDoEnabled(true);
+    }
     // A Cancel that came after the last bet was tested left a complete run: the list is the new one.
     if (m_filterRun.loaded || m_filterRun.refused) {
         FilterDone();
@@ -360,15 +368,3 @@ void TfrmMainBase::ShowFltValidate(int)
 {
     TShareFunc::InfoBox(QStringLiteral("“过滤校验”暂时还不能使用。"), this);
 }
-
-// --- Result list: a stand-in until the result list is in column ③. -------------------------------
-
-void TfrmMainBase::ShowResultPage(const QString&, int, bool refresh)
-{
-    ProgressInfo(QStringLiteral("加载投注结果"));
-    if (refresh) {
-        lblResultCount->setText(QString::number(GetResultCount()));
-    }
-}
-
-// --- End of the stand-in. --------------------------------------------------------------------------

@@ -496,6 +496,11 @@ TEST(MainFilterPane, RunThroughTheButtonKeepsWhatTheBenchKeeps)
     EXPECT_EQ(RemovedBetsStream()->TotalBets() + CurrentResultStream()->TotalBets(), 19683);
     EXPECT_EQ(child<QLabel>(form, QStringLiteral("lblResultCount"))->text(), QString::number(expected.size() / 14));
     EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastText(t));
+    // The run's snapshot makes it undoable.
+    auto* undo = child<QAction>(form, QStringLiteral("actUnDo"));
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 19683);
 
     // Saved, the pane gives the plan the clicks made.
     const QString saved = t.path(QStringLiteral("saved.zcp"));
@@ -555,6 +560,7 @@ TEST(MainFilterPane, EditorsTakeTheRowsSettingsAndLongOnesGoThroughAFile)
 
     // The run reads the settings back from the file.
     loadInput();
+    form.ShowResultPage(QString(), 1, true);
     click(child<QPushButton>(form, QStringLiteral("btnFilter")));
     EXPECT_EQ(records(*CurrentResultStream()), expected);
     EXPECT_EQ(FilterFactory().GetItem(0)->Settings.size(), 150 * 18);
