@@ -167,15 +167,46 @@ TFilter* TFilterFactoryBase::AddDll(const QString& name, const QString& dllPath)
     }
     path = QDir::cleanPath(QDir::fromNativeSeparators(path));
 
+    QString use = path;
+    if (m_ownPluginCopies) {
+        if (TDllFilter::IsAllowedLibrary(path)) {
+            use = privateCopy(path, ++m_ownCopyCount);
+        }
+        return Add(TDllFilter::CreatePlugin(key, use));
+    }
     TDllLoadList& loaded = DllLoadList();
     ++loaded.LoadCount;
-    QString use = path;
     if (!loaded.Paths.contains(path)) {
         loaded.Paths.append(path);
     } else if (TDllFilter::IsAllowedLibrary(path)) {
         use = privateCopy(path, loaded.LoadCount);
     }
     return Add(TDllFilter::CreatePlugin(key, use));
+}
+
+void TFilterFactoryBase::SetOwnPluginCopies(bool on)
+{
+    m_ownPluginCopies = on;
+}
+
+void TFilterFactoryBase::CopyPlan(const TFilterFactoryBase& plan)
+{
+    if (&plan == this) {
+        return;
+    }
+    FreeAll();
+    for (const auto& source : plan.m_filters) {
+        const auto* plugin = dynamic_cast<const TDllFilterBase*>(source.get());
+        TFilter* f = plugin ? AddDll(plugin->Name, plugin->DllPath) : FindOrCreate(source->Name);
+        if (!f) {
+            continue;
+        }
+        f->Settings = source->Settings;
+        f->InTolGroup = source->InTolGroup;
+        f->CapAtOne = source->CapAtOne;
+        f->SetToleranceItems(source->GetToleranceItems());
+    }
+    SetTotalTol(plan.m_totalTolEnabled, plan.m_totalTolMin, plan.m_totalTolMax);
 }
 
 bool TFilterFactoryBase::IsRejected(const TBetView& bet) const
