@@ -10,6 +10,7 @@
 #include "engine/base/AppInfo.h"
 #include "engine/base/Startup.h"
 #include "services/AsyncCall.h"
+#include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/SplashForm.h"
@@ -77,6 +78,8 @@ int main(int argc, char* argv[])
         QPointer<TfrmSplash> splash = TfrmSplash::ShowSplash();
         startup.run(context, StartupStage::Skin);
         TfrmMain mainForm;
+        // Plug-in windows open over the main window; plug-ins and editors reach the filter assistant.
+        TFilterPluginHost::install(context, &mainForm);
         mainForm.SetCommandLineProject(ProjectArgument(QApplication::arguments()));
         mainForm.FormCreate(startup);
         mainForm.show();
