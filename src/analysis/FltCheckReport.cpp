@@ -118,12 +118,13 @@ namespace {
             return rowOpen + QStringLiteral("<td nowrap height=\"24\"><b>期号</b></td><td nowrap><b>开奖号码</b></td>"
                                             "<td nowrap><b>总容错</b></td></tr>");
         }
-        QString heads = rowOpen +
-                        QStringLiteral("<td rowspan=\"2\" nowrap><b>期号</b></td><td rowspan=\"2\" nowrap><b>开奖号码</b></td>"
-                                       "<td colspan=\"%1\" nowrap><b>过滤项目</b></td>"
-                                       "<td rowspan=\"2\" nowrap><b>总容错</b></td></tr>")
-                            .arg(filters.size()) +
-                        CrLf + rowOpen;
+        QString heads =
+            rowOpen +
+            QStringLiteral("<td rowspan=\"2\" nowrap><b>期号</b></td><td rowspan=\"2\" nowrap><b>开奖号码</b></td>"
+                           "<td colspan=\"%1\" nowrap><b>过滤项目</b></td>"
+                           "<td rowspan=\"2\" nowrap><b>总容错</b></td></tr>")
+                .arg(filters.size()) +
+            CrLf + rowOpen;
         for (const TFilter* f : filters) {
             heads += QStringLiteral("<td nowrap>") + escape(f->Name) + QStringLiteral("</td>");
         }
@@ -186,10 +187,11 @@ QString TFltCheckReport::PageHead(const QString& title)
 QString TFltCheckReport::BetHeads()
 {
     return BetTableOpen +
-           QStringLiteral("<tr align=\"center\" bgcolor=\"#C0C0C0\" height=\"25\">"
-                          "<td width=\"100\">被校验投注</td><td width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td>"
-                          "<td width=\"60\">校验结果</td><td width=\"40\">判定</td><td width=\"30\">本容</td>"
-                          "<td width=\"30\">超容</td><td width=\"40\">总容错</td></tr></table>");
+           QStringLiteral(
+               "<tr align=\"center\" bgcolor=\"#C0C0C0\" height=\"25\">"
+               "<td width=\"100\">被校验投注</td><td width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td>"
+               "<td width=\"60\">校验结果</td><td width=\"40\">判定</td><td width=\"30\">本容</td>"
+               "<td width=\"30\">超容</td><td width=\"40\">总容错</td></tr></table>");
 }
 
 QString TFltCheckReport::VerdictCell(int verdict)
@@ -252,11 +254,8 @@ QString TFltCheckReport::BetTable(const QString& betText, const QList<TDebugResu
     return table + QStringLiteral("</table>");
 }
 
-TFltCheckReport::Outcome TFltCheckReport::WriteBetReport(const TFilterFactoryBase& plan,
-                                                         TChipStream& bets,
-                                                         bool showAll,
-                                                         const QString& fileName,
-                                                         QString* error)
+TFltCheckReport::Outcome TFltCheckReport::WriteBetReport(
+    const TFilterFactoryBase& plan, TChipStream& bets, bool showAll, const QString& fileName, QString* error)
 {
     if (!bets.ExpandCompounds()) {
         if (error) {
@@ -392,7 +391,8 @@ bool TFltCheckReport::WriteHistoryReport(const TFilterFactoryBase& plan,
     for (int64_t t : totals) {
         totalRow += QStringLiteral("<td>") + redNumber(t) + QStringLiteral("</td>");
     }
-    totalRow += QStringLiteral("<td><font color=\"#880000\">") + number(grandTotal) + QStringLiteral("</font></td></tr>");
+    totalRow +=
+        QStringLiteral("<td><font color=\"#880000\">") + number(grandTotal) + QStringLiteral("</font></td></tr>");
     page.line(totalRow);
     page.line(QStringLiteral("</table></body></html>"));
     return page.commit(error);

@@ -71,11 +71,8 @@ public:
     // every ProgressStep bets and its Cancel ends the check with Cancelled (error gets
     // CancelledMessage()). Failed, with the reason in error, when the list cannot be split or the
     // page cannot be written.
-    static Outcome WriteBetReport(const TFilterFactoryBase& plan,
-                                  TChipStream& bets,
-                                  bool showAll,
-                                  const QString& fileName,
-                                  QString* error);
+    static Outcome WriteBetReport(
+        const TFilterFactoryBase& plan, TChipStream& bets, bool showAll, const QString& fileName, QString* error);
 
     // The drawn issues from the first to the last issue, both included: ascending when the first
     // issue is the lower, otherwise descending. Issues without a result are left out. False, with

@@ -138,17 +138,19 @@ TEST_F(FltCheckReportTest, APageWithoutFiltersHoldsOnlyTheHeads)
     EXPECT_EQ(Gbk::decode(bytes),
               TFltCheckReport::PageHead(QStringLiteral("澜途过滤校验结果")) + "\r\n" + TFltCheckReport::BetHeads() +
                   "\r\n</body></html>\r\n");
-    EXPECT_TRUE(TFltCheckReport::PageHead(TFltCheckReport::BetTitle())
-                    .startsWith(QStringLiteral(
-                        "<head><title>澜途过滤校验结果</title><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                        "charset=gb2312\"><STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}")));
-    EXPECT_EQ(TFltCheckReport::BetHeads(),
-              QStringLiteral("<table width=\"590\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" "
-                             "style=\"BORDER-COLLAPSE: collapse\" bordercolor=\"#669999\">"
-                             "<tr align=\"center\" bgcolor=\"#C0C0C0\" height=\"25\"><td width=\"100\">被校验投注</td>"
-                             "<td width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td><td width=\"60\">校验结果</td>"
-                             "<td width=\"40\">判定</td><td width=\"30\">本容</td><td width=\"30\">超容</td>"
-                             "<td width=\"40\">总容错</td></tr></table>"));
+    EXPECT_TRUE(
+        TFltCheckReport::PageHead(TFltCheckReport::BetTitle())
+            .startsWith(QStringLiteral(
+                "<head><title>澜途过滤校验结果</title><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                "charset=gb2312\"><STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}")));
+    EXPECT_EQ(
+        TFltCheckReport::BetHeads(),
+        QStringLiteral("<table width=\"590\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" "
+                       "style=\"BORDER-COLLAPSE: collapse\" bordercolor=\"#669999\">"
+                       "<tr align=\"center\" bgcolor=\"#C0C0C0\" height=\"25\"><td width=\"100\">被校验投注</td>"
+                       "<td width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td><td width=\"60\">校验结果</td>"
+                       "<td width=\"40\">判定</td><td width=\"30\">本容</td><td width=\"30\">超容</td>"
+                       "<td width=\"40\">总容错</td></tr></table>"));
 }
 
 TEST_F(FltCheckReportTest, ABetsTableSpansItsFiltersRowsWithTheTolerances)
@@ -169,23 +171,25 @@ TEST_F(FltCheckReportTest, ABetsTableSpansItsFiltersRowsWithTheTolerances)
     silent.FilterName = QStringLiteral("无话");
 
     const QString table = TFltCheckReport::BetTable(QStringLiteral("3(31)031031031031"), {items, silent, text});
-    const QString open = QStringLiteral("<table width=\"590\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" "
-                                        "align=\"center\" style=\"BORDER-COLLAPSE: collapse\" bordercolor=\"#669999\">");
+    const QString open =
+        QStringLiteral("<table width=\"590\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\" "
+                       "align=\"center\" style=\"BORDER-COLLAPSE: collapse\" bordercolor=\"#669999\">");
     EXPECT_EQ(table,
-              open + QStringLiteral(
-                         "<tr align=\"center\"><td width=\"100\" rowspan=\"5\">3(31)031031031031</td>"
-                         "<td width=\"80\" rowspan=\"4\">胜场过滤</td><td width=\"210\" height=\"20\">胜场数：3-5</td>"
-                         "<td width=\"60\">7</td><td width=\"40\"><font color=\"red\">错</font></td>"
-                         "<td width=\"30\" rowspan=\"4\">1</td><td width=\"30\" rowspan=\"4\">2</td>"
-                         "<td width=\"40\" rowspan=\"4\">3</td></tr>"
-                         "<tr align=\"center\"><td width=\"210\" height=\"20\">本级容错：1-2</td><td width=\"60\">0</td>"
-                         "<td width=\"40\"><font color=\"red\">错</font></td></tr>"
-                         "<tr align=\"center\"><td width=\"210\" height=\"20\">平场数</td><td width=\"60\">2</td>"
-                         "<td width=\"40\"><font color=\"blue\">对</font></td></tr>"
-                         "<tr align=\"center\"><td width=\"210\" height=\"20\">超容错</td><td width=\"60\">9</td>"
-                         "<td width=\"40\"><font color=\"red\">超错</font></td></tr>"
-                         "<tr align=\"center\"><td width=\"80\">插件</td>"
-                         "<td colspan=\"6\" align=\"left\">第一行<br>第二行</td></tr></table>"));
+              open +
+                  QStringLiteral(
+                      "<tr align=\"center\"><td width=\"100\" rowspan=\"5\">3(31)031031031031</td>"
+                      "<td width=\"80\" rowspan=\"4\">胜场过滤</td><td width=\"210\" height=\"20\">胜场数：3-5</td>"
+                      "<td width=\"60\">7</td><td width=\"40\"><font color=\"red\">错</font></td>"
+                      "<td width=\"30\" rowspan=\"4\">1</td><td width=\"30\" rowspan=\"4\">2</td>"
+                      "<td width=\"40\" rowspan=\"4\">3</td></tr>"
+                      "<tr align=\"center\"><td width=\"210\" height=\"20\">本级容错：1-2</td><td width=\"60\">0</td>"
+                      "<td width=\"40\"><font color=\"red\">错</font></td></tr>"
+                      "<tr align=\"center\"><td width=\"210\" height=\"20\">平场数</td><td width=\"60\">2</td>"
+                      "<td width=\"40\"><font color=\"blue\">对</font></td></tr>"
+                      "<tr align=\"center\"><td width=\"210\" height=\"20\">超容错</td><td width=\"60\">9</td>"
+                      "<td width=\"40\"><font color=\"red\">超错</font></td></tr>"
+                      "<tr align=\"center\"><td width=\"80\">插件</td>"
+                      "<td colspan=\"6\" align=\"left\">第一行<br>第二行</td></tr></table>"));
     // Nothing to say about the bet: no table.
     EXPECT_EQ(TFltCheckReport::BetTable(QStringLiteral("31031031031031"), {silent}), QString());
     EXPECT_EQ(TFltCheckReport::BetTable(QStringLiteral("31031031031031"), {}), QString());
@@ -246,7 +250,8 @@ TEST_F(FltCheckReportTest, TextsFromFiltersArePutIntoThePageAsText)
     ASSERT_EQ(writeBets({"31031031031031"}), TFltCheckReport::Outcome::Written);
     const QString text = pageText(page());
     EXPECT_TRUE(text.contains(QStringLiteral(">&lt;b&gt;名&amp;称&lt;/b&gt;</td>")));
-    EXPECT_TRUE(text.contains(QStringLiteral(">&lt;script&gt;x&lt;/script&gt;</td><td width=\"60\">&quot;1&quot;</td>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral(">&lt;script&gt;x&lt;/script&gt;</td><td width=\"60\">&quot;1&quot;</td>")));
     EXPECT_TRUE(text.contains(QStringLiteral(">&lt;img src=x&gt;<br>&#128512; &amp;#60;</td>")));
     EXPECT_FALSE(text.contains(QStringLiteral("<script>")));
     EXPECT_FALSE(text.contains(u'?'));
@@ -280,7 +285,8 @@ TEST_F(FltCheckReportTest, APageThatCannotBeWrittenSaysWhy)
               TFltCheckReport::Outcome::Failed);
     EXPECT_TRUE(error.contains(folder)) << error.toStdString();
     error.clear();
-    EXPECT_FALSE(TFltCheckReport::WriteHistoryReport(plan, {}, QStringLiteral("YYYYYYYYYYYYYY"), folder + "/h.htm", &error));
+    EXPECT_FALSE(
+        TFltCheckReport::WriteHistoryReport(plan, {}, QStringLiteral("YYYYYYYYYYYYYY"), folder + "/h.htm", &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -300,8 +306,8 @@ namespace {
 
         static QString row(const QString& issue, const QString& result, const QStringList& cells, int total)
         {
-            QString r = QStringLiteral("<tr align=\"center\"><td nowrap>") + issue + QStringLiteral("</td><td nowrap>") +
-                        result + QStringLiteral("</td>");
+            QString r = QStringLiteral("<tr align=\"center\"><td nowrap>") + issue +
+                        QStringLiteral("</td><td nowrap>") + result + QStringLiteral("</td>");
             for (const QString& c : cells) {
                 r += QStringLiteral("<td>") + c + QStringLiteral("</td>");
             }
@@ -323,9 +329,10 @@ TEST_F(FltHistoryReportTest, EachIssueShowsEveryFiltersVerdictAndTheTotals)
 {
     addWinsFilter(plan, QStringLiteral("少胜"), 0, 5);
     // Counts the wins as errors, uncapped; 14 wins is the "no value" count 999999.
-    auto many = std::make_unique<ScriptFilter>(QStringLiteral("<多胜>"), ScriptFilter::DebugFn(), [](const TBetView& b) {
-        return wins(b) == 14 ? 999999 : wins(b);
-    });
+    auto many =
+        std::make_unique<ScriptFilter>(QStringLiteral("<多胜>"), ScriptFilter::DebugFn(), [](const TBetView& b) {
+            return wins(b) == 14 ? 999999 : wins(b);
+        });
     many->CapAtOne = false;
     plan.Add(std::move(many));
 
@@ -333,14 +340,15 @@ TEST_F(FltHistoryReportTest, EachIssueShowsEveryFiltersVerdictAndTheTotals)
     const QString text = history({{QStringLiteral(" 2024003 "), QStringLiteral("33333333333333")},
                                   {QStringLiteral("2024002"), QStringLiteral("31000000000000")},
                                   {QStringLiteral("2024001"), QStringLiteral("00000000000000")}});
-    EXPECT_TRUE(text.startsWith(TFltCheckReport::PageHead(QStringLiteral("澜途历史校验结果")) +
-                                QStringLiteral("\r\n<table width=\"96%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                                               "align=\"center\" bordercolor=\"#ffffff\" bordercolorlight=\"#6699ff\">")));
-    const QString heads = QStringLiteral(
-        "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td rowspan=\"2\" nowrap><b>期号</b></td>"
-        "<td rowspan=\"2\" nowrap><b>开奖号码</b></td><td colspan=\"2\" nowrap><b>过滤项目</b></td>"
-        "<td rowspan=\"2\" nowrap><b>总容错</b></td></tr>\r\n<tr align=\"center\" bgcolor=\"#F3F3F3\">"
-        "<td nowrap>少胜</td><td nowrap>&lt;多胜&gt;</td></tr>\r\n");
+    EXPECT_TRUE(
+        text.startsWith(TFltCheckReport::PageHead(QStringLiteral("澜途历史校验结果")) +
+                        QStringLiteral("\r\n<table width=\"96%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                                       "align=\"center\" bordercolor=\"#ffffff\" bordercolorlight=\"#6699ff\">")));
+    const QString heads =
+        QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td rowspan=\"2\" nowrap><b>期号</b></td>"
+                       "<td rowspan=\"2\" nowrap><b>开奖号码</b></td><td colspan=\"2\" nowrap><b>过滤项目</b></td>"
+                       "<td rowspan=\"2\" nowrap><b>总容错</b></td></tr>\r\n<tr align=\"center\" bgcolor=\"#F3F3F3\">"
+                       "<td nowrap>少胜</td><td nowrap>&lt;多胜&gt;</td></tr>\r\n");
     const QString expected =
         heads + row("2024003", "33333333333333", {Wrong, Wrong}, 2) +
         row("2024002", "31000000000000", {Right, Wrong}, 1) + row("2024001", "00000000000000", {Right, Right}, 0) +
@@ -351,8 +359,8 @@ TEST_F(FltHistoryReportTest, EachIssueShowsEveryFiltersVerdictAndTheTotals)
     EXPECT_TRUE(text.endsWith(expected)) << text.toStdString();
 
     // Counts of 2 or more show as the number; the result is cut to the selected matches.
-    const QString cut = history({{QStringLiteral("2024004"), QStringLiteral("33310000000000")}},
-                                QStringLiteral("YYnYYYYYYYYYYY"));
+    const QString cut =
+        history({{QStringLiteral("2024004"), QStringLiteral("33310000000000")}}, QStringLiteral("YYnYYYYYYYYYYY"));
     EXPECT_TRUE(cut.contains(row("2024004", "33#10000000000", {Right, red(2)}, 2))) << cut.toStdString();
 }
 
@@ -360,8 +368,9 @@ TEST_F(FltHistoryReportTest, WithoutFiltersTheRowsHoldOnlyTheIssueAndANilTotal)
 {
     const QString text = history({{QStringLiteral("2024001"), QStringLiteral("31031031031031")}});
     EXPECT_FALSE(text.contains(QStringLiteral("过滤项目")));
-    const QString heads = QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>期号</b></td>"
-                                         "<td nowrap><b>开奖号码</b></td><td nowrap><b>总容错</b></td></tr>\r\n");
+    const QString heads =
+        QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>期号</b></td>"
+                       "<td nowrap><b>开奖号码</b></td><td nowrap><b>总容错</b></td></tr>\r\n");
     EXPECT_TRUE(text.contains(heads + row("2024001", "31031031031031", {}, 0) + heads +
                               QStringLiteral("<tr align=\"center\"><td nowrap><b>合计</b></td><td nowrap>1 期</td>"
                                              "<td><font color=\"#880000\">0</font></td></tr>\r\n")))

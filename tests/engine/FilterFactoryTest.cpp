@@ -256,6 +256,15 @@ TEST_F(FilterFactoryTest, ACopiedPlanHasFiltersOfItsOwnWithEverySetting)
     // Copying a list onto itself leaves it whole.
     copy.CopyPlan(copy);
     EXPECT_EQ(copy.Count(), 2);
+
+    // Two filters of one kind stay two, each with its own settings.
+    TFilter* second = plan.Add(std::make_unique<TUnknownFilter>(QStringLiteral("冷门过滤")));
+    second->Settings = QStringLiteral("B");
+    copy.CopyPlan(plan);
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.GetItem(1)->Settings, QStringLiteral("E|1-2\r\nA"));
+    EXPECT_EQ(copy.GetItem(2)->Name, QStringLiteral("冷门过滤"));
+    EXPECT_EQ(copy.GetItem(2)->Settings, QStringLiteral("B"));
 }
 
 TEST_F(FilterFactoryTest, TotalToleranceSwitchedOff)

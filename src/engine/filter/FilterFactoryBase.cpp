@@ -195,17 +195,23 @@ void TFilterFactoryBase::CopyPlan(const TFilterFactoryBase& plan)
         return;
     }
     FreeAll();
+    // Each copy is made while the list is empty, so that the kind lookups never find an earlier copy:
+    // a plan may hold several filters of one kind (a batch of condition files).
+    std::vector<std::unique_ptr<TFilter>> copies;
+    copies.reserve(plan.m_filters.size());
     for (const auto& source : plan.m_filters) {
         const auto* plugin = dynamic_cast<const TDllFilterBase*>(source.get());
         TFilter* f = plugin ? AddDll(plugin->Name, plugin->DllPath) : FindOrCreate(source->Name);
-        if (!f) {
-            continue;
+        if (f && !m_filters.empty() && m_filters.back().get() == f) {
+            f->Settings = source->Settings;
+            f->InTolGroup = source->InTolGroup;
+            f->CapAtOne = source->CapAtOne;
+            f->SetToleranceItems(source->GetToleranceItems());
+            copies.push_back(std::move(m_filters.back()));
         }
-        f->Settings = source->Settings;
-        f->InTolGroup = source->InTolGroup;
-        f->CapAtOne = source->CapAtOne;
-        f->SetToleranceItems(source->GetToleranceItems());
+        m_filters.clear();
     }
+    m_filters = std::move(copies);
     SetTotalTol(plan.m_totalTolEnabled, plan.m_totalTolMin, plan.m_totalTolMax);
 }
 
