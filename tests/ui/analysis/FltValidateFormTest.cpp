@@ -29,6 +29,7 @@
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/FiltersStartup.h"
+#include "ui/shell/LotteryDataForm.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -216,6 +217,24 @@ TEST_F(FltValidateFormTest, TheSingleBetIsKeptInTheSettingsAndCutToTheChosenMatc
     EXPECT_EQ(child<QLineEdit>(TfrmFltValidate::ShowPage(0), "edtAChip")->text(), QStringLiteral("33#33333333333"));
 }
 
+TEST_F(FltValidateFormTest, HistoryTakesADrawnResultAsTheSingleBet)
+{
+    addIssue(QStringLiteral("2024001"), QStringLiteral("31000000000000"));
+    addIssue(QStringLiteral("2024002"), QStringLiteral("13333333333333"));
+    BetEntry().issue = QStringLiteral("2024002");
+    TfrmFltValidate* form = TfrmFltValidate::ShowPage(0);
+    bool picked = false;
+    QTimer::singleShot(0, [&picked] {
+        auto* data = qobject_cast<TfrmLotteryData*>(QApplication::activeModalWidget());
+        ASSERT_NE(data, nullptr);
+        picked = true;
+        click(data, "btnOK");
+    });
+    click(form, "btnComplexInput");
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(child<QLineEdit>(form, "edtAChip")->text(), QStringLiteral("13333333333333"));
+}
+
 TEST_F(FltValidateFormTest, TheBaseRefusesAnIncompleteSingleBet)
 {
     PlainValidate form;
@@ -359,6 +378,13 @@ TEST_F(FltValidateFormTest, TheHistoryCheckJudgesTheDrawsOfTheRange)
     EXPECT_LT(html.indexOf(QStringLiteral(">2024006<")), html.indexOf(QStringLiteral(">2024004<")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td nowrap>2024006</td><td nowrap>#3333300000000</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td nowrap>3 期</td>")));
+
+    // Fewer issues than the default range: it starts at the oldest.
+    TfrmFltValidate::FreeInstances();
+    MainIni().WriteString(QStringLiteral("LotStat"), QStringLiteral("DefaultIssues"), QStringLiteral("30"));
+    form = TfrmFltValidate::ShowPage(3);
+    EXPECT_EQ(child<QComboBox>(form, "cbxIssueMin")->currentText(), QStringLiteral("2024001"));
+    EXPECT_EQ(child<QComboBox>(form, "cbxIssueMax")->currentText(), QStringLiteral("2024005"));
 }
 
 TEST_F(FltValidateFormTest, ThePageIsPrintedPreviewedAndSavedAsWritten)
