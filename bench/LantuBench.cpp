@@ -1,9 +1,11 @@
 // lantu-bench: measures the hot paths of the program on real data sizes.
 //
 //   lantu-bench expand "<bet text>" OUT.zsf
-//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]
+//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
 //
+// The throw-away folder has no lottery database; kinds that read drawn history take it from the
+// --draws file: one drawn issue a line, "issue result".
 // It runs on a throw-away program folder, with a prompter that answers No and prints what it was
 // asked. Plans name their filters by kind as the program saves them and run through the kind
 // registry. Until the chip-hit kinds exist, plans may also use the kinds "benchhits…" defined here:
@@ -16,14 +18,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "BenchKinds.h"
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
 #include "engine/filter/ExecuteFilter.h"
@@ -36,6 +41,7 @@
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
 #include "filters/FilterFactory.h"
+#include "filters/HisItemFilter.h"
 
 #include <sys/resource.h>
 
@@ -226,6 +232,22 @@ namespace {
         return 0;
     }
 
+    // "issue result" a line; blank lines are skipped.
+    bool readDraws(const QString& fileName, TArrDrawnIssue& draws)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            return false;
+        }
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QStringList parts = QString::fromUtf8(raw).simplified().split(u' ', Qt::SkipEmptyParts);
+            if (parts.size() == 2) {
+                draws.push_back({parts[0], parts[1]});
+            }
+        }
+        return true;
+    }
+
     int cmdFilter(QStringList args)
     {
         int threads = 0;
@@ -234,8 +256,18 @@ namespace {
             threads = args[at + 1].toInt();
             args.remove(at, 2);
         }
+        const qsizetype drawsAt = args.indexOf(QStringLiteral("--draws"));
+        if (drawsAt >= 0 && drawsAt + 1 < args.size()) {
+            TArrDrawnIssue draws;
+            if (!readDraws(args[drawsAt + 1], draws)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(args[drawsAt + 1]));
+                return 1;
+            }
+            AppContext::current().addPart(std::make_unique<BenchDrawSource>(std::move(draws)));
+            args.remove(drawsAt, 2);
+        }
         if (args.size() != 3) {
-            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]\n");
+            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]\n");
             return 2;
         }
         BenchFactory plan;
@@ -431,6 +463,48 @@ namespace {
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
 
+        // One filter of a kind with typical settings: its preparation, and the per-bet loop over the
+        // 3^14 singles in million bets per second on one thread and on all.
+        struct KindRow
+        {
+            QString name;
+            double prepare;
+            double oneThread;
+            double allThreads;
+            int64_t kept;
+        };
+        std::vector<KindRow> kindRows;
+        AppContext::current().addPart(std::make_unique<BenchDrawSource>(BenchDraws));
+        loadFull();
+        const auto kindRow = [&](const QString& label, const QString& kind, const QStringList& lines) {
+            TFilterFactory plan;
+            if (!kind.isEmpty()) {
+                addBenchFilter(plan, kind, lines, false);
+            }
+            const double prepare = seconds([&] {
+                plan.PrepareAll();
+            });
+            KindRow row{label, prepare, 0, 0, 0};
+            for (int threads : {1, cores}) {
+                const TFilterRun run(plan, threads);
+                const double t = best(3, [&] {
+                                     row.kept = run.run(current->RecordData(0),
+                                                        n,
+                                                        n / 100 + 1,
+                                                        [](int64_t) {
+                                                            return true;
+                                                        })
+                                                    .keptCount;
+                                 }).seconds;
+                (threads == 1 ? row.oneThread : row.allThreads) = double(n) / t / 1e6;
+            }
+            kindRows.push_back(row);
+        };
+        kindRow(QStringLiteral("no filter (the loop alone)"), QString(), {});
+        for (const BenchKind& k : typicalKinds()) {
+            kindRow(k.label, k.kind, k.settingsLines());
+        }
+
         // Faults: minor page faults of the fastest run; peak: resident memory of the row above the
         // program without a list (lists, spare blocks and the run's own memory together).
         std::printf("%-60s %10s %10s %10s %9s\n", "step", "seconds", "x memcpy", "faults", "peak MB");
@@ -446,6 +520,22 @@ namespace {
                 peakAbove = std::max(peakAbove, r.peakKiB);
             }
             std::printf("\n");
+        }
+        std::printf("\n%-44s %10s %14s %14s %10s\n", "kind", "prepare s", "M bets/s 1 t", "M bets/s all", "kept");
+        for (const KindRow& r : kindRows) {
+            // Chinese names are three bytes a character and two columns wide.
+            const QByteArray name = r.name.toUtf8();
+            const int pad = 44 - int(r.name.size()) - int(std::count_if(r.name.begin(), r.name.end(), [](QChar c) {
+                                return c.unicode() > 0x2E80;
+                            }));
+            std::printf("%s%*s %10.3f %14.1f %14.1f %10lld\n",
+                        name.constData(),
+                        std::max(0, pad),
+                        "",
+                        r.prepare,
+                        r.oneThread,
+                        r.allThreads,
+                        static_cast<long long>(r.kept));
         }
         std::printf("cores: %d\n", cores);
         const double listMB = double(bytes) / (1024.0 * 1024.0);

@@ -1,9 +1,15 @@
 // The filter list's per-bet decision over every single bet of 14 matches (3^14 = 4,782,969), in
 // bets per second: the current bet is filled, then the plan decides, as a filter run does.
 
+#include <QTemporaryDir>
+
+#include <memory>
 #include <vector>
 
 #include "BenchData.h"
+#include "BenchKinds.h"
+#include "BenchPrompter.h"
+#include "engine/base/AppContext.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/filter/SupFilter.h"
 #include "engine/model/BetView.h"
@@ -117,5 +123,45 @@ static void BM_CompactText(benchmark::State& state)
     countBets(state);
 }
 BENCHMARK(BM_CompactText)->Unit(benchmark::kMillisecond);
+
+// One filter of a kind with the typical settings of lantu-bench's suite, its own test alone: the
+// bet's view is filled, then the filter counts its errors. The argument is the kind's row.
+static void BM_Kind(benchmark::State& state)
+{
+    // Kinds that read drawn history find it on a context of their own.
+    struct Context
+    {
+        QTemporaryDir home;
+        SilentPrompter prompter;
+        AppContext app{AppContext::Options{home.path(), &prompter}};
+        Context()
+        {
+            app.addPart(std::make_unique<BenchDrawSource>(BenchDraws));
+        }
+    };
+    static Context context;
+    static const std::vector<BenchKind> kinds = typicalKinds();
+    const BenchKind& k = kinds[size_t(state.range(0))];
+    state.SetLabel(k.label.toStdString());
+    TFilterFactory plan;
+    TFilter* f = plan.FindOrCreate(k.kind);
+    f->Settings = k.settingsLines().join(QStringLiteral("\r\n"));
+    if (!f->ParseAndPrepare()) {
+        state.SkipWithError("the filter does not prepare");
+        return;
+    }
+    const TArrBinChipF& lines = allBets();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        TBetView bet;
+        for (const TBinChipF& line : lines) {
+            bet.fill(line);
+            sum += f->CountErrors(bet);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    countBets(state);
+}
+BENCHMARK(BM_Kind)->DenseRange(0, int(typicalKinds().size()) - 1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -76,9 +76,6 @@ void TCpDl::ApplyProxy(THttpDownloader& http)
 
 TProxySetting TCpDl::ProxyOfSettings()
 {
-    if (!AppContext::exists()) {
-        return {};
-    }
     const TExtIniFile& ini = MainIni();
     if (ini.ReadBool(SystemSection, QStringLiteral("rdbUseProxy"), false)) {
         TProxySetting proxy;

@@ -63,7 +63,7 @@ void ShowTip(const QString& text)
 {
     const QString key = MD5(text);
     const QString section = QStringLiteral("tip");
-    TDBIniFile* ini = AppContext::exists() ? AppPath().DialogIni() : nullptr;
+    TDBIniFile* ini = AppPath().DialogIni();
     if (ini && ini->ReadBool(section, key, false)) {
         return;
     }

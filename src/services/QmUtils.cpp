@@ -101,7 +101,7 @@ int GetPrintLotID(int lotteryId)
 
 QString FReadRegString(RegRoot root, const QString& key, const QString& valueName, const QString& defaultValue)
 {
-    if (root != RegRoot::CurrentUser || !AppContext::exists()) {
+    if (root != RegRoot::CurrentUser) {
         return defaultValue;
     }
     return AppPath().Registry().ReadString(key, valueName, defaultValue);

@@ -15,6 +15,7 @@
 #include "engine/base/Progress.h"
 #include "engine/base/Prompter.h"
 #include "engine/base/QmTempFile.h"
+#include "engine/build/Chip.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/stream/ChipStream.h"
@@ -65,6 +66,7 @@ AppContext::~AppContext()
     m_filterFactory.reset();
     m_dllLoadList.reset();
     m_lottery.reset();
+    freeBetBuilder();
     freeChipStreams();
     m_mainIni.reset();
     m_undoList.reset();
@@ -77,13 +79,10 @@ AppContext::~AppContext()
 
 AppContext& AppContext::current()
 {
-    Q_ASSERT(g_current);
+    if (!g_current) {
+        qFatal("No application context: make one before using the program's state.");
+    }
     return *g_current;
-}
-
-bool AppContext::exists()
-{
-    return g_current != nullptr;
 }
 
 QString AppContext::resolveProgramFolder(const QStringList& arguments)
@@ -216,6 +215,23 @@ TChipStream* AppContext::removedBetsStream() const
     return m_removedBets.get();
 }
 
+void AppContext::createBetBuilder()
+{
+    if (!m_betBuilder) {
+        m_betBuilder = std::make_unique<TChip>();
+    }
+}
+
+void AppContext::freeBetBuilder()
+{
+    m_betBuilder.reset();
+}
+
+TChip* AppContext::betBuilder() const
+{
+    return m_betBuilder.get();
+}
+
 BetEntryState& AppContext::betEntry() const
 {
     return *m_betEntry;
@@ -299,6 +315,11 @@ TChipStream* CurrentResultStream()
 TChipStream* RemovedBetsStream()
 {
     return AppContext::current().removedBetsStream();
+}
+
+TChip* BetBuilder()
+{
+    return AppContext::current().betBuilder();
 }
 
 BetEntryState& BetEntry()

@@ -13,6 +13,7 @@
 
 class Prompter;
 class ProgressSink;
+class TChip;
 class TChipStream;
 class TExtIniFile;
 class TFilterFactoryBase;
@@ -45,9 +46,9 @@ public:
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    // The context created last and not yet destroyed. Only valid while one exists.
+    // The context created last and not yet destroyed. Code below the windows runs only while one
+    // exists: the program, every test, the benchmarks and the tools make one first.
     static AppContext& current();
-    static bool exists();
 
     // "--home DIR" in the arguments, else LANTU_HOME, else $XDG_DATA_HOME/lantu.
     static QString resolveProgramFolder(const QStringList& arguments);
@@ -86,6 +87,11 @@ public:
     void freeChipStreams();
     TChipStream* currentResultStream() const;
     TChipStream* removedBetsStream() const;
+    // The bet builder of the main window: made at start-up with the bet streams and freed when the
+    // window closes; nullptr outside that time.
+    void createBetBuilder();
+    void freeBetBuilder();
+    TChip* betBuilder() const;
     // What the bet entry currently shows.
     BetEntryState& betEntry() const;
     // The global filter list (the current plan). The context starts with one that keeps unknown
@@ -133,6 +139,7 @@ private:
     std::unique_ptr<TDllLoadList> m_dllLoadList;
     std::unique_ptr<TChipStream> m_currentResult;
     std::unique_ptr<TChipStream> m_removedBets;
+    std::unique_ptr<TChip> m_betBuilder;
     std::vector<std::unique_ptr<ContextPart>> m_parts;
     AppContext* m_previous = nullptr;
 };
@@ -144,6 +151,8 @@ TUnDoList& UnDoList();
 // The global bet streams of the current context; nullptr while they do not exist.
 TChipStream* CurrentResultStream();
 TChipStream* RemovedBetsStream();
+// The bet builder of the current context; nullptr while it does not exist.
+TChip* BetBuilder();
 // The bet-entry state of the current context.
 BetEntryState& BetEntry();
 // The global filter list of the current context.

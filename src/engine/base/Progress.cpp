@@ -110,15 +110,13 @@ void ProgressFree()
     }
     // The window belongs to the main thread, whoever asks.
     RunOnMainThread([] {
-        if (AppContext::exists()) {
-            AppContext::current().releaseProgress();
-        }
+        AppContext::current().releaseProgress();
     });
 }
 
 void ProgressInfo(const QString& text)
 {
-    if (AppContext::exists() && AppContext::current().hasProgress() && Progress().IsShowing()) {
+    if (AppContext::current().hasProgress() && Progress().IsShowing()) {
         Progress().SetActionInfo(text);
     }
 }

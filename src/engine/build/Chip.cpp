@@ -48,7 +48,7 @@ void TChip::Clear()
     LastError.clear();
     BetSettings.clear();
     BetMode.clear();
-    ResultFileName = AppContext::exists() ? CurrentResultFileName() : QString();
+    ResultFileName = CurrentResultFileName();
     m_odds.reset();
     m_oddsIssue.clear();
 }
@@ -56,12 +56,8 @@ void TChip::Clear()
 int TChip::PrepareCompound()
 {
     TChipBase::PrepareCompound();
-    int count = kPositions;
-    if (AppContext::exists()) {
-        const TLotteryInfo& info = CurLotInfo();
-        count = info.MatchCount + info.ExtraCount;
-    }
-    MatchCount = std::clamp(count, 1, kPositions);
+    const TLotteryInfo& info = CurLotInfo();
+    MatchCount = std::clamp(info.MatchCount + info.ExtraCount, 1, kPositions);
     return 1;
 }
 
@@ -140,7 +136,7 @@ TBinChipF TChip::CompoundMasks() const
 const TIssueOdds& TChip::IssueOdds(const QString& issue)
 {
     if (!m_odds || m_oddsIssue != issue) {
-        const TOddsProvider* provider = AppContext::exists() ? OddsProvider() : nullptr;
+        const TOddsProvider* provider = OddsProvider();
         m_odds = provider ? provider->GetIssueOdds(issue) : TIssueOdds{};
         m_oddsIssue = issue;
     }

@@ -131,13 +131,11 @@ extern "C" const char* DllFltStat(const char* itemName, const char* params, int 
     static thread_local QByteArray answer;
     try {
         answer.clear();
-        if (AppContext::exists()) {
-            if (TDllFilterHost* host = AppContext::current().part<TDllFilterHost>()) {
-                const auto text = [](const char* s) {
-                    return s ? Gbk::decode(QByteArrayView(s)) : QString();
-                };
-                answer = Gbk::encode(host->PickRange(text(itemName), text(params), helpContext));
-            }
+        if (TDllFilterHost* host = AppContext::current().part<TDllFilterHost>()) {
+            const auto text = [](const char* s) {
+                return s ? Gbk::decode(QByteArrayView(s)) : QString();
+            };
+            answer = Gbk::encode(host->PickRange(text(itemName), text(params), helpContext));
         }
     } catch (...) {
         answer.clear();

@@ -112,9 +112,6 @@ void TDllFilterBase::UnloadLibrary()
 
 LtFltWindow TDllFilterBase::ParentWindow()
 {
-    if (!AppContext::exists()) {
-        return 0;
-    }
     const TDllFilterHost* host = AppContext::current().part<TDllFilterHost>();
     return host ? host->ParentWindow() : 0;
 }

@@ -53,8 +53,7 @@ namespace {
     // The long-settings files of this run: scratch files that StoreLongSettings made.
     bool isLongSettingsFile(const QString& text)
     {
-        return AppContext::exists() && text.endsWith(QLatin1StringView(".mod")) &&
-               AppContext::current().tempFiles().Files().contains(text) &&
+        return text.endsWith(QLatin1StringView(".mod")) && AppContext::current().tempFiles().Files().contains(text) &&
                QFileInfo(text).absolutePath() == QDir(AppContext::current().runFolder()).absolutePath();
     }
 

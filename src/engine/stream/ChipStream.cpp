@@ -49,17 +49,15 @@ TChipStream::TChipStream(const QString& fileName)
         return;
     }
     // Under a global stream's work-file name the list is that stream's, not the file's.
-    if (AppContext::exists()) {
-        const AppContext& ctx = AppContext::current();
-        const QString self = cleanAbsolute(fileName);
-        if (ctx.currentResultStream() && self == cleanAbsolute(CurrentResultFileName())) {
-            CopyFrom(*ctx.currentResultStream());
-            return;
-        }
-        if (ctx.removedBetsStream() && self == cleanAbsolute(RemovedBetsFileName())) {
-            CopyFrom(*ctx.removedBetsStream());
-            return;
-        }
+    const AppContext& ctx = AppContext::current();
+    const QString self = cleanAbsolute(fileName);
+    if (ctx.currentResultStream() && self == cleanAbsolute(CurrentResultFileName())) {
+        CopyFrom(*ctx.currentResultStream());
+        return;
+    }
+    if (ctx.removedBetsStream() && self == cleanAbsolute(RemovedBetsFileName())) {
+        CopyFrom(*ctx.removedBetsStream());
+        return;
     }
     if (QFileInfo(fileName).isFile()) {
         loadBinaryBlock(fileName);

@@ -142,10 +142,8 @@ int TChipStream::ExportReport(const QString& fileName, const TReportLayout& layo
     ReportInfo info;
     info.lotName = AppInfo::productName();
     info.time = QDateTime::currentDateTime();
-    if (AppContext::exists()) {
-        info.issue = BetEntry().issue;
-        info.chipText = BetEntry().chipText;
-    }
+    info.issue = BetEntry().issue;
+    info.chipText = BetEntry().chipText;
     return ExportReport(fileName, layout, info);
 }
 

@@ -22,9 +22,7 @@ namespace {
 
     void markProjectChanged()
     {
-        if (AppContext::exists()) {
-            AppContext::current().lottery().ProjectChanged = true;
-        }
+        AppContext::current().lottery().ProjectChanged = true;
     }
 
     QToolButton* speedButton(const QString& text, const char* name, QWidget* parent)
@@ -364,9 +362,6 @@ void TfrmCommFltBase::labelClicked(int number)
 QString TfrmCommFltBase::RunAssistant(const QString& item, int helpContext)
 {
     // The filter assistant is the one that plug-ins reach through the main window's host.
-    if (!AppContext::exists()) {
-        return QString();
-    }
     TDllFilterHost* host = AppContext::current().part<TDllFilterHost>();
     return host ? host->PickRange(KindName(), item, helpContext) : QString();
 }

@@ -365,9 +365,6 @@ TfrmDownLoad* frmDownLoad()
 
 void frmDownLoadFree()
 {
-    if (!AppContext::exists()) {
-        return;
-    }
     if (auto* holder = AppContext::current().part<DownLoadFormHolder>()) {
         holder->release();
     }

@@ -120,11 +120,7 @@ void TfraBetEdit::Init(const QString& issue)
 void TfraBetEdit::RefreshTeams(const QString& issue)
 {
     const QString own = issue.isEmpty() ? m_issue : issue;
-    std::optional<QJsonArray> list;
-    if (AppContext::exists()) {
-        list = BetEntry().matchList;
-    }
-    const QStringList captions = TLotTeamRows::OddsGridCaptions(own, list);
+    const QStringList captions = TLotTeamRows::OddsGridCaptions(own, BetEntry().matchList);
     for (int k = 1; k < RowCount; ++k) {
         m_sgPL->item(k, 0)->setText(captions[k - 1]);
         m_sgPL->item(k, 0)->setToolTip(PlainHint(captions[k - 1]));

@@ -65,11 +65,9 @@ void TfraLotTeam::RefreshTeams(const QString& issue)
         m_teamRows = TLotTeamRows::IssueRows(own, m_betEntry->matchList);
         m_betEntry->fixtureText = TLotTeamRows::FixtureText(m_teamRows);
     } else {
-        // Another frame must not replace the main window's match list with an issue's stored one.
-        std::optional<QJsonArray> list;
-        if (AppContext::exists()) {
-            list = BetEntry().matchList;
-        }
+        // Another frame must not replace the main window's match list with an issue's stored one:
+        // it works on a copy.
+        std::optional<QJsonArray> list = BetEntry().matchList;
         m_teamRows = TLotTeamRows::IssueRows(own, list);
     }
     showTeamRows();

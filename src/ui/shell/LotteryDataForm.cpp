@@ -28,7 +28,7 @@
 #include "ui/shell/IssueTableModel.h"
 #include "ui/shell/LotControl.h"
 #include "ui/shell/MatchQueryForm.h"
-#include "ui/shell/MediaTipInputForm.h"
+#include "ui/shell/MtChipEditForm.h"
 
 namespace {
 
@@ -617,7 +617,8 @@ void TfrmLotteryData::btnAddMTClick()
     if (issue.isEmpty()) {
         return;
     }
-    TfrmMediaTipInput editor(this);
+    TfrmMtChipEdit editor(this);
+    editor.RefreshTeams(issue);
     editor.exec();
     if (editor.Cancelled()) {
         return;
@@ -645,7 +646,8 @@ void TfrmLotteryData::btnEditMTClick()
     if (issue.isEmpty() || !item) {
         return;
     }
-    TfrmMediaTipInput editor(this);
+    TfrmMtChipEdit editor(this);
+    editor.RefreshTeams(issue);
     editor.SetCode(item->text(1));
     editor.SetMediaName(item->text(0), true);
     editor.exec();

@@ -23,7 +23,9 @@
 #include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Gbk.h"
-#include "ui/shell/MediaTipInputForm.h"
+#include "ui/shell/CodeChipClicks.h"
+#include "ui/shell/LotCodeChipFrame.h"
+#include "ui/shell/MtChipEditForm.h"
 
 #include <gtest/gtest.h>
 
@@ -110,13 +112,13 @@ namespace {
         static void answerTip(const QString& name, const QString& bet, bool autoCount)
         {
             onModal([=](QWidget* w) {
-                auto* dialog = qobject_cast<TfrmMediaTipInput*>(w);
+                auto* dialog = qobject_cast<TfrmMtChipEdit*>(w);
                 ASSERT_NE(dialog, nullptr);
                 if (!name.isNull()) {
                     typeInto(child<QComboBox>(dialog, QStringLiteral("cbxMTName"))->lineEdit(), name);
                 }
                 child<QCheckBox>(dialog, QStringLiteral("chkAutoCount"))->setChecked(autoCount);
-                typeInto(child<QLineEdit>(dialog, QStringLiteral("edtChip")), bet);
+                CodeChipClicks::enterBet(child<TfraLotCodeChip>(dialog, QStringLiteral("fraChip")), bet);
                 click(child<QPushButton>(dialog, QStringLiteral("btnOK")));
             });
         }
@@ -406,7 +408,9 @@ TEST_F(LotteryDataFormTest, MediaTipsAreAddedEditedDeletedExportedAndTaken)
 {
     addIssue(QStringLiteral("2024001"), QString());
     addIssue(QStringLiteral("2024002"), QString());
-    const QString bet = QStringLiteral("3(31)0(310)1*0#333333");
+    const QString bet = QStringLiteral("3(31)0(310)1(310)0#333333");
+    exec(QStringLiteral("INSERT INTO FL_Player (LotIssue, ItemID, MatchID, HostTeam, VisitTeam) "
+                        "VALUES ('2024001', 1, 0, '曼联', '切尔西')"));
     TfrmLotteryData form;
     form.SetActivePage(TfrmLotteryData::PageMedia);
     showForm(form);
@@ -422,7 +426,7 @@ TEST_F(LotteryDataFormTest, MediaTipsAreAddedEditedDeletedExportedAndTaken)
     answerTip(QStringLiteral("Sport"), QStringLiteral("3,1,0,31,3,1,0,3,1,0,3,1,0,310"), false);
     click(child<QToolButton>(&form, QStringLiteral("btnAddMT")));
     EXPECT_EQ(treeRows(list),
-              (QStringList{QStringLiteral("体坛_导报_6|") + bet, QStringLiteral("Sport|310(31)310310310(310)")}));
+              (QStringList{QStringLiteral("体坛_导报_18|") + bet, QStringLiteral("Sport|310(31)310310310(310)")}));
 
     // The same name in other letters is refused and the list keeps one row.
     answerTip(QStringLiteral("SPORT"), QStringLiteral("33333333333333"), false);
@@ -431,16 +435,19 @@ TEST_F(LotteryDataFormTest, MediaTipsAreAddedEditedDeletedExportedAndTaken)
     EXPECT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_MediaCommend")), 2);
 
-    // A wrong bet keeps the dialog open until it is cancelled.
+    // A tip without a name keeps the dialog open until it is cancelled; the dialog shows the
+    // matches of the tip's issue.
     onModal([](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("媒体投注编辑"));
-        typeInto(child<QLineEdit>(dialog, QStringLiteral("edtChip")), QStringLiteral("3333"));
+        EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("lblTeam1"))->text(), QStringLiteral("曼联 VS 切尔西"));
+        typeInto(child<QComboBox>(dialog, QStringLiteral("cbxMTName"))->lineEdit(), QString());
+        CodeChipClicks::enterBet(child<TfraLotCodeChip>(dialog, QStringLiteral("fraChip")), QStringLiteral("3"));
         click(child<QPushButton>(dialog, QStringLiteral("btnOK")));
         EXPECT_TRUE(dialog->isVisible());
-        click(child<QPushButton>(dialog, QStringLiteral("btnCancel")));
+        click(child<QPushButton>(dialog, QStringLiteral("RzBitBtn2")));
     });
     click(child<QToolButton>(&form, QStringLiteral("btnAddMT")));
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("3333 包含 4 场比赛结果！")});
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("对不起，请输入媒体名称！")});
     EXPECT_EQ(list->topLevelItemCount(), 2);
 
     // Editing keeps the name and replaces the bet.
@@ -448,7 +455,8 @@ TEST_F(LotteryDataFormTest, MediaTipsAreAddedEditedDeletedExportedAndTaken)
     onModal([](QWidget* dialog) {
         EXPECT_FALSE(child<QComboBox>(dialog, QStringLiteral("cbxMTName"))->isEnabled());
         EXPECT_EQ(child<QComboBox>(dialog, QStringLiteral("cbxMTName"))->currentText(), QStringLiteral("Sport"));
-        typeInto(child<QLineEdit>(dialog, QStringLiteral("edtChip")), QStringLiteral("11111111111111"));
+        CodeChipClicks::enterBet(child<TfraLotCodeChip>(dialog, QStringLiteral("fraChip")),
+                                 QStringLiteral("11111111111111"));
         click(child<QPushButton>(dialog, QStringLiteral("btnOK")));
     });
     click(child<QToolButton>(&form, QStringLiteral("btnEditMT")));
@@ -462,7 +470,7 @@ TEST_F(LotteryDataFormTest, MediaTipsAreAddedEditedDeletedExportedAndTaken)
     m_test.prompter().answerFiles({mdc});
     click(child<QToolButton>(&form, QStringLiteral("btnOuputMt")));
     EXPECT_EQ(m_test.prompter().fileRequests.last().fileName, QStringLiteral("2024001媒体.mdc"));
-    EXPECT_EQ(readFile(mdc), Gbk::encode(u"体坛_导报_6|3(31)0(310)1*0#333333\r\nSport|11111111111111\r\n"));
+    EXPECT_EQ(readFile(mdc), Gbk::encode(u"体坛_导报_18|3(31)0(310)1(310)0#333333\r\nSport|11111111111111\r\n"));
     EXPECT_EQ(form.MediaCommendsText(), bet + QStringLiteral("\r\n11111111111111"));
 
     // Deleting takes the selected rows without asking; clearing asks.
