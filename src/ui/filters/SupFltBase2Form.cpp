@@ -139,6 +139,10 @@ void TfrmSupFltBase2::RefreshList(int index, bool fullRefresh)
         m_model->SetColumns(ListColumns(), [this](const QString& line, int row, int column) {
             return ListCell(line, row, column);
         });
+        // Masks and ranges are short: whole columns, the last one taking the rest.
+        for (int c = 0; c + 1 < m_model->columnCount(); ++c) {
+            m_lvwFilter->resizeColumnToContents(c);
+        }
     } else {
         m_model->Reload();
     }
