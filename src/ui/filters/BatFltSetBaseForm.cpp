@@ -325,10 +325,16 @@ void TfrmBatFltSetBase::btnImportClick()
     }
     QStringList lines;
     int dropped = 0;
+    QString error;
+    bool read = false;
     {
         const TWaitCursor busy;
-        LoadBetFile(file, lines);
+        read = LoadBetFile(file, lines, &error);
         dropped = TBatFltSetData::KeepSingleBets(lines);
+    }
+    if (!read) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n") + error, this);
+        return;
     }
     if (lines.isEmpty()) {
         TShareFunc::WarningBox(QStringLiteral("对不起，要导入的文件中没有任何合法的单式结果！"), this);

@@ -45,8 +45,9 @@ public:
     // The chosen draw results, CR LF separated: the list of the page "指定开奖号码" when it is
     // active, else the grid's results. Empty, after a warning, when there are none.
     virtual QString GetDrawCodes();
-    // Appends the bets of the file to lines as compact texts; false when it cannot be read.
-    virtual bool LoadBetFile(const QString& fileName, QStringList& lines) = 0;
+    // Appends the bets of the file to lines as compact texts; false with the reason in error when
+    // it cannot be read.
+    virtual bool LoadBetFile(const QString& fileName, QStringList& lines, QString* error) = 0;
 
     // The codes OK took.
     const QString& DrawCodes() const

@@ -32,8 +32,8 @@ QString TfrmBatFltSet::GetDrawCodes()
         .join(QStringLiteral("\r\n"));
 }
 
-bool TfrmBatFltSet::LoadBetFile(const QString& fileName, QStringList& lines)
+bool TfrmBatFltSet::LoadBetFile(const QString& fileName, QStringList& lines, QString* error)
 {
     const TWaitCursor busy;
-    return TBatFltSetData::LoadBetFile(fileName, lines, nullptr);
+    return TBatFltSetData::LoadBetFile(fileName, lines, error);
 }

@@ -21,5 +21,5 @@ public:
 
     // The inherited codes, each cut to the selected matches ("#" outside).
     QString GetDrawCodes() override;
-    bool LoadBetFile(const QString& fileName, QStringList& lines) override;
+    bool LoadBetFile(const QString& fileName, QStringList& lines, QString* error) override;
 };

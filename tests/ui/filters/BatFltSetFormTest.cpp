@@ -154,6 +154,14 @@ TEST_F(BatFltSetFormTest, TheChipPageTakesSingleBetsOnly)
     EXPECT_EQ(m_test.prompter().texts(), QStringList{QStringLiteral("对不起，要导入的文件中没有任何合法的单式结果！")});
     EXPECT_EQ(chips(&form), QStringList{"31031031031031"});
 
+    // A file that cannot be read says so.
+    m_test.prompter().clear();
+    m_test.prompter().answerFiles({m_test.path(QStringLiteral("user/missing.txt"))});
+    click(&form, "btnImport");
+    ASSERT_EQ(m_test.prompter().texts().size(), 1);
+    EXPECT_TRUE(m_test.prompter().texts().first().startsWith(QStringLiteral("对不起，打开文件失败！\r\n")));
+    EXPECT_EQ(chips(&form), QStringList{"31031031031031"});
+
     // With "ClearFlt4Load" = 2 an import appends without asking; dropped bets are reported.
     MainIni().WriteInteger(QStringLiteral("SYSTEM"), QStringLiteral("ClearFlt4Load"), 2);
     const QString mixed = m_test.path(QStringLiteral("user/mixed.txt"));
