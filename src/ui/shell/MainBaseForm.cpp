@@ -34,7 +34,10 @@
 #include "engine/stream/ChipStream.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
+#include "ui/analysis/HisStatForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/filters/FilterEditors.h"
+#include "ui/shell/LotteryDataForm.h"
 
 namespace {
 
@@ -137,6 +140,24 @@ void TfrmMainBase::buildActions()
     connect(actFileLoadChipSet, &QAction::triggered, this, &TfrmMainBase::actFileLoadChipSetExecute);
     connect(actFileSaveChipSet, &QAction::triggered, this, &TfrmMainBase::actFileSaveChipSetExecute);
     connect(actHelp, &QAction::triggered, this, &TfrmMainBase::actHelpExecute);
+
+    // The lottery data window opens on the page its sender names; the action itself opens the first.
+    actDataBouns = make(
+        "actDataBouns", QStringLiteral("开奖记录维护"), QStringLiteral("data"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    actDataStatView = make(
+        "actDataStatView", QStringLiteral("数据统计图表"), QStringLiteral("stat"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    connect(actDataBouns, &QAction::triggered, this, [this] {
+        actDataBounsExecute(TfrmBaseLotteryData::PageIssues);
+    });
+    connect(actDataStatView, &QAction::triggered, this, [this] {
+        TfrmHisStat::ShowWindow(this);
+    });
+    buildFilterActions();
+}
+
+void TfrmMainBase::actDataBounsExecute(int page)
+{
+    TfrmLotteryData::Execute(page, this);
 }
 
 void TfrmMainBase::buildLayout()
@@ -154,6 +175,26 @@ void TfrmMainBase::buildLayout()
     fileMenu->addAction(actFileSaveProj);
     fileMenu->addSeparator();
     fileMenu->addAction(actFileExit);
+    QMenu* dataMenu = menuBar->addMenu(QStringLiteral("数据图表(&I)"));
+    dataMenu->setObjectName(QStringLiteral("mnuData"));
+    const struct
+    {
+        const char* name;
+        const char16_t* caption;
+        int page;
+    } DataPages[] = {{"mnuKJResult", u"开奖记录维护", TfrmBaseLotteryData::PageIssues},
+                     {"N39", u"对阵表维护", TfrmBaseLotteryData::PageFixtures},
+                     {"N43", u"赔率数据维护", TfrmBaseLotteryData::PageOdds},
+                     {"N46", u"媒体数据维护", TfrmBaseLotteryData::PageMedia}};
+    for (const auto& item : DataPages) {
+        QAction* action = dataMenu->addAction(QString::fromUtf16(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, [this, page = item.page] {
+            actDataBounsExecute(page);
+        });
+    }
+    dataMenu->addSeparator();
+    dataMenu->addAction(actDataStatView);
     QMenu* helpMenu = menuBar->addMenu(QStringLiteral("使用帮助(&H)"));
     helpMenu->setObjectName(QStringLiteral("mnuHelp"));
     helpMenu->addAction(actHelp);
@@ -176,6 +217,7 @@ void TfrmMainBase::buildLayout()
     };
     toolButton(actFileLoadProj, QStringLiteral("调出方案"));
     toolButton(actFileSaveProj, QStringLiteral("保存方案"));
+    toolButton(actDataBouns, QStringLiteral("数据维护"));
     topLayout->addWidget(toolBar);
     topLayout->addStretch(1);
     auto* ads = new QFrame(top);
@@ -215,36 +257,7 @@ void TfrmMainBase::buildLayout()
             QStringLiteral("pnlChip"), QStringLiteral("① 设置投注复式并投注"), menu, m_chipFrameHolder, footer));
     }
     // Column 2: the filter pane.
-    {
-        QPushButton* menu = menuButton(QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作"), this);
-        menu->setEnabled(false);
-        auto* pages = new QTabWidget(this);
-        pages->setObjectName(QStringLiteral("pgcFilter"));
-        const struct
-        {
-            const char* name;
-            const char* caption;
-        } tabs[] = {{"tabCGGL", "常用过滤"},
-                    {"tabSupFlt1", "高级A"},
-                    {"tabSupFlt2", "高级B"},
-                    {"tabSupFlt3", "高级C"},
-                    {"tabDllFlt", "过滤插件"}};
-        for (const auto& tab : tabs) {
-            auto* page = new QWidget(pages);
-            page->setObjectName(QString::fromLatin1(tab.name));
-            pages->addTab(page, QString::fromUtf8(tab.caption));
-        }
-        pages->setTabVisible(3, false);
-        auto* footer = new QWidget(this);
-        auto* footerLayout = new QHBoxLayout(footer);
-        footerLayout->setContentsMargins(0, 0, 0, 0);
-        footerLayout->addStretch(1);
-        QPushButton* filter = commandButton(QStringLiteral("btnFilter"), QStringLiteral("过滤 >>"), footer);
-        filter->setEnabled(false);
-        footerLayout->addWidget(filter);
-        splitter->addWidget(
-            buildColumn(QStringLiteral("pnlFilter"), QStringLiteral("② 设置过滤条件并过滤"), menu, pages, footer));
-    }
+    splitter->addWidget(buildFilterColumn());
     // Column 3: the result list.
     {
         QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
@@ -324,6 +337,10 @@ void TfrmMainBase::FormCreate(TStartupRoutine& startup)
         return;
     }
     m_created = true;
+    // The rows' edit buttons open the kinds' editors over this window.
+    if (!AppContext::current().part<TFilterEditorHost>()) {
+        TFilterEditors::install(AppContext::current(), this);
+    }
     startup.add(StartupStage::AfterCreate, QStringLiteral("after create"), [this](AppContext&, QString*) {
         AfterCreate();
         return true;
@@ -528,31 +545,11 @@ bool TfrmMainBase::AskSaveProject()
     }
 }
 
-bool TfrmMainBase::CollectFilters(TFilterFactoryBase&, QString*)
-{
-    return true;
-}
-
-void TfrmMainBase::ShowFilters(const TFilterFactoryBase&)
-{
-}
-
-void TfrmMainBase::ClearFilters()
-{
-    TFilterFactoryBase& list = FilterFactory();
-    list.Reset();
-    list.SetTotalTol(false, 0, 0);
-}
-
 void TfrmMainBase::UpgradeDatabase()
 {
 }
 
 void TfrmMainBase::BindSupFltControls()
-{
-}
-
-void TfrmMainBase::InitPanels()
 {
 }
 

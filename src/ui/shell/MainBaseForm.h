@@ -17,12 +17,15 @@
 class QAction;
 class QCloseEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
 class QWidget;
+class TFilter;
+class TFilterPaneWidget;
 class TStartupRoutine;
 
 class TfrmMainBase : public TfrmFileBase, public TProjectView
@@ -63,9 +66,29 @@ public:
     // The ticks of the start-up timer so far.
     int TimerOnceTag() const;
 
-    // TProjectView: the filter plan is the context's filter list until the filter pane shows it.
+    // TProjectView: the plan a file keeps is the filter pane's, with the numbers of the total
+    // tolerance also while it is off; a plan read from a file is shown in the pane.
     bool CollectFilters(TFilterFactoryBase& list, QString* error) override;
     void ShowFilters(const TFilterFactoryBase& list) override;
+
+    // The filter pane and the filter plan.
+    // Builds the context's filter list from the pane for a run or a check.
+    bool CollectFilters();
+    // Plan file -> filter list -> pane; false, with both as they were, when the file cannot be read.
+    bool LoadFltSet(const QString& fileName, QString* error = nullptr);
+    // Pane -> filter list -> plan file, in place of the file.
+    bool SaveFltSet(const QString& fileName, QString* error = nullptr);
+    // The prepare step of the filter run: false when there is nothing to filter or no plan to run,
+    // with the reason as the run message.
+    bool FilterSetup();
+    // Prepares the plan built from the pane; false with the run message when it is empty or the
+    // user stopped at a filter that cannot be prepared.
+    bool PrepareFilters();
+
+    // --- Result list: a stand-in until the result list is in column ③. ---------------------------
+    // Shows page `page` of the current result list; with refresh the count of its bets.
+    virtual void ShowResultPage(const QString& fileName, int page, bool refresh);
+    // --- End of the stand-in. ----------------------------------------------------------------------
 
 protected:
     // Called once, right after the lottery database has been opened.
@@ -91,6 +114,17 @@ protected:
     void PlaceChipFrame();
     // Empties the filter pane.
     virtual void ClearFilters();
+    // Steps of the filter run once the progress window has closed: after a complete run or a
+    // refusal, after a Cancel, and after a failure of the worker.
+    virtual void FilterDone();
+    virtual void FilterCanceled();
+    virtual void FilterFailed();
+    // The total-tolerance assistant on the prepared plan: the range the user chose ("min~max"),
+    // or an empty text.
+    virtual QString ExecuteTotalTolAssistant();
+    // The filter check window on its page (0 单注, 1 过滤前, 2 被滤除注, 3 历史开奖) for the
+    // prepared plan.
+    virtual void ShowFltValidate(int page);
 
     // Steps of the start-up timer: the image ad at the tick of 10 s, the data-update check at 15 s,
     // the silent update check at 20 s. They do nothing while their servers are not configured.
@@ -112,6 +146,7 @@ protected:
     QLabel* stpChip = nullptr;
     QWidget* rzpnlmsg = nullptr;
     QLabel* lblResultCount = nullptr;
+    TFilterPaneWidget* m_filterPane = nullptr;
 
 private:
     void buildActions();
@@ -127,6 +162,22 @@ private:
     void actFileLoadChipSetExecute();
     void actFileSaveChipSetExecute();
     void actHelpExecute();
+    // The lottery data window on one of its pages, modal.
+    void actDataBounsExecute(int page);
+
+    void buildFilterActions();
+    QWidget* buildFilterColumn();
+    void btnSupFltClick(int number);
+    void btnDllFltClick(int index);
+    void editRowFilter(TFilter* filter, QLineEdit* edit);
+    void actFilterExecute();
+    void actFileLoadFltSetExecute();
+    void actFileSaveFltSetExecute();
+    void mnuClearFilterClick();
+    void lblTotalErrClick();
+    void actFltValidateExecute(int page);
+    // Builds and prepares the plan for the assistant and the checks; false when the user stopped.
+    bool collectAndPrepare();
 
     QString defaultChipDir() const;
 
@@ -137,6 +188,21 @@ private:
     QAction* actFileLoadChipSet = nullptr;
     QAction* actFileSaveChipSet = nullptr;
     QAction* actHelp = nullptr;
+    QAction* actFilter = nullptr;
+    QAction* actFileLoadFltSet = nullptr;
+    QAction* actFileSaveFltSet = nullptr;
+    QMenu* popFilter = nullptr;
+
+    // The outcome of the filter run under way.
+    struct FilterRunState
+    {
+        bool refused = false;
+        bool loaded = false;
+        bool cancelled = false;
+    };
+    FilterRunState m_filterRun;
+    QAction* actDataBouns = nullptr;
+    QAction* actDataStatView = nullptr;
 
     QWidget* m_chipFrameHolder = nullptr;
     QTimer* TimerOnce = nullptr;

@@ -1,0 +1,48 @@
+#include "engine/stream/SlipPrinter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+#include "engine/base/Gbk.h"
+#include "engine/base/LotteryState.h"
+#include "engine/base/Prompter.h"
+#include "engine/base/ShareFunc.h"
+
+bool TFileSlipPrinter::Print(const QString& lotteryCode, const QString& extraText, const QString& codeLines)
+{
+    Q_UNUSED(extraText);
+    Prompter::FileRequest request;
+    request.mode = Prompter::FileRequest::Save;
+    request.caption = QStringLiteral("保存投注单打印数据");
+    request.filter = QStringLiteral("文本文件(*.txt)|*.txt");
+    request.folder = LotteryState().DefaultChipDir;
+    request.fileName = lotteryCode + u'_' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                       QStringLiteral(".txt");
+    request.defaultExt = QStringLiteral("txt");
+    const QStringList files = AppContext::current().prompter().chooseFiles(request).files;
+    if (files.isEmpty()) {
+        return false;
+    }
+    QString lines = codeLines;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\n', QStringLiteral("\r\n"));
+    const QByteArray bytes = Gbk::encode(lines);
+    QSaveFile file(files.first());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        TShareFunc::WarningBox(
+            QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(files.first()), file.errorString()));
+        return false;
+    }
+    TShareFunc::InfoBox(QStringLiteral("投注单打印数据已保存到：\r\n%1").arg(QDir::toNativeSeparators(files.first())));
+    return true;
+}
+
+TSlipPrinter& SlipPrinter()
+{
+    AppContext& ctx = AppContext::current();
+    if (auto* p = ctx.part<TSlipPrinter>()) {
+        return *p;
+    }
+    return ctx.addPart(std::make_unique<TFileSlipPrinter>());
+}

@@ -1,0 +1,374 @@
+// TfrmMainBase, column ②: the filter pane, the filter-plan commands and the filter run behind
+// "过滤". Apart from MainBaseForm.cpp so that the window's file stays readable.
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/LotteryState.h"
+#include "engine/base/Progress.h"
+#include "engine/base/ShareFunc.h"
+#include "engine/build/Chip.h"
+#include "engine/build/ProjectFile.h"
+#include "engine/filter/ExecuteFilter.h"
+#include "engine/filter/Filter.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/stream/ChipStream.h"
+#include "filters/FilterPane.h"
+#include "ui/common/ProgressForm.h"
+#include "ui/common/SkinModule.h"
+#include "ui/shell/FilterPaneWidget.h"
+#include "ui/shell/MainBaseForm.h"
+
+namespace {
+
+    class WaitCursor
+    {
+    public:
+        WaitCursor()
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~WaitCursor()
+        {
+            QApplication::restoreOverrideCursor();
+        }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+
+} // namespace
+
+void TfrmMainBase::buildFilterActions()
+{
+    const auto make = [this](const char* name, const QString& text, const QString& icon, const QKeySequence& key) {
+        auto* action = new QAction(TdtmdlSkin::icon(icon), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        addAction(action);
+        return action;
+    };
+    actFilter = make("actFilter", QStringLiteral("过滤"), QStringLiteral("filter"), QKeySequence(Qt::Key_F6));
+    actFileLoadFltSet = make("actFileLoadFltSet", QStringLiteral("调出过滤设置"), QStringLiteral("open"), {});
+    actFileSaveFltSet = make("actFileSaveFltSet", QStringLiteral("保存过滤设置"), QStringLiteral("save"), {});
+    connect(actFilter, &QAction::triggered, this, &TfrmMainBase::actFilterExecute);
+    connect(actFileLoadFltSet, &QAction::triggered, this, &TfrmMainBase::actFileLoadFltSetExecute);
+    connect(actFileSaveFltSet, &QAction::triggered, this, &TfrmMainBase::actFileSaveFltSetExecute);
+}
+
+QWidget* TfrmMainBase::buildFilterColumn()
+{
+    auto* menu = new QPushButton(QStringLiteral("过滤操作"), this);
+    menu->setObjectName(QStringLiteral("btnFilterMenu"));
+    menu->setAutoDefault(false);
+    popFilter = new QMenu(menu);
+    popFilter->setObjectName(QStringLiteral("popFilter"));
+    popFilter->addAction(actFileLoadFltSet);
+    popFilter->addAction(actFileSaveFltSet);
+    popFilter->addSeparator();
+    QAction* clear = popFilter->addAction(QStringLiteral("清空过滤条件"));
+    clear->setObjectName(QStringLiteral("mnuClearFilter"));
+    connect(clear, &QAction::triggered, this, &TfrmMainBase::mnuClearFilterClick);
+    QAction* total = popFilter->addAction(QStringLiteral("总容错助手"));
+    total->setObjectName(QStringLiteral("mnuTotalErrAide"));
+    connect(total, &QAction::triggered, this, &TfrmMainBase::lblTotalErrClick);
+    popFilter->addSeparator();
+    // The pages of the check window, by the items' tags.
+    const struct
+    {
+        const char* caption;
+        int page;
+    } checks[] = {{"过滤前校验", 1}, {"被滤除注校验", 2}, {"单注校验", 0}, {"历史开奖校验", 3}};
+    for (const auto& check : checks) {
+        QAction* item = popFilter->addAction(QString::fromUtf8(check.caption));
+        item->setObjectName(QStringLiteral("mnuFltValidate%1").arg(check.page));
+        connect(item, &QAction::triggered, this, [this, page = check.page] {
+            actFltValidateExecute(page);
+        });
+    }
+    menu->setMenu(popFilter);
+
+    m_filterPane = new TFilterPaneWidget(this);
+    connect(m_filterPane, &TFilterPaneWidget::editRow, this, &TfrmMainBase::btnSupFltClick);
+    connect(m_filterPane, &TFilterPaneWidget::editPlugin, this, &TfrmMainBase::btnDllFltClick);
+    connect(m_filterPane, &TFilterPaneWidget::totalAssistant, this, &TfrmMainBase::lblTotalErrClick);
+
+    auto* footer = new QWidget(this);
+    auto* footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerLayout->addWidget(m_filterPane->totalBar());
+    footerLayout->addStretch(1);
+    auto* filter = new QPushButton(QStringLiteral("过滤 >>"), footer);
+    filter->setObjectName(QStringLiteral("btnFilter"));
+    filter->setAutoDefault(false);
+    filter->setMinimumWidth(88);
+    filter->setToolTip(QStringLiteral("过滤 (F6)"));
+    connect(filter, &QPushButton::clicked, actFilter, &QAction::trigger);
+    footerLayout->addWidget(filter);
+    return buildColumn(QStringLiteral("pnlFilter"), QStringLiteral("② 设置过滤条件并过滤"), menu, m_filterPane, footer);
+}
+
+void TfrmMainBase::InitPanels()
+{
+    m_filterPane->BuildPluginFltRows(TFilterPane::ReadPlugins());
+    m_filterPane->FillTotalLists();
+}
+
+void TfrmMainBase::btnSupFltClick(int number)
+{
+    // The editors read the bet as it stands in the bet entry.
+    BetEntry().chipText = GetCodeText();
+    QLineEdit* edit = m_filterPane->rowEdit(number);
+    editRowFilter(TFilterPane::RowFilter(FilterFactory(), TFilterPane::RowDef(number), edit->text()), edit);
+}
+
+void TfrmMainBase::btnDllFltClick(int index)
+{
+    BetEntry().chipText = GetCodeText();
+    QLineEdit* edit = m_filterPane->pluginEdit(index);
+    const TFilterPluginDef plugin = m_filterPane->Read().Plugins().value(index);
+    editRowFilter(TFilterPane::PluginFilter(FilterFactory(), plugin, edit->text()), edit);
+}
+
+void TfrmMainBase::editRowFilter(TFilter* filter, QLineEdit* edit)
+{
+    // The filter stays in the list only until the list is next built from the pane.
+    if (filter && filter->RunEdit()) {
+        edit->setText(TFilterPane::EditText(*filter));
+        edit->setCursorPosition(0);
+    }
+}
+
+bool TfrmMainBase::CollectFilters(TFilterFactoryBase& list, QString* error)
+{
+    return m_filterPane->Read().Collect(list, TFilterPane::TotalTol::ForSave, error);
+}
+
+void TfrmMainBase::ShowFilters(const TFilterFactoryBase& list)
+{
+    TFilterPane pane = m_filterPane->Read();
+    pane.Show(list);
+    m_filterPane->Apply(pane);
+}
+
+bool TfrmMainBase::CollectFilters()
+{
+    ProgressInfo(QStringLiteral("加载过滤设置"));
+    return m_filterPane->Read().Collect(FilterFactory(), TFilterPane::TotalTol::ForRun);
+}
+
+bool TfrmMainBase::LoadFltSet(const QString& fileName, QString* error)
+{
+    TFilterPane pane = m_filterPane->Read();
+    if (!pane.Load(fileName, FilterFactory(), error)) {
+        return false;
+    }
+    m_filterPane->Apply(pane);
+    return true;
+}
+
+bool TfrmMainBase::SaveFltSet(const QString& fileName, QString* error)
+{
+    TChip* builder = BetBuilder();
+    if (!builder) {
+        if (error) {
+            *error = QStringLiteral("过滤方案没有保存。");
+        }
+        return false;
+    }
+    return TProjectFile::SaveSettingsFile(*this, *builder, FilterFactory(), fileName, false, true, error);
+}
+
+void TfrmMainBase::ClearFilters()
+{
+    TFilterPane pane = m_filterPane->Read();
+    pane.Clear();
+    m_filterPane->Apply(pane);
+    // The list follows the pane, so that nothing reads a plan that the player has emptied.
+    pane.Collect(FilterFactory(), TFilterPane::TotalTol::ForRun);
+}
+
+bool TfrmMainBase::FilterSetup()
+{
+    RunMessage().clear();
+    const TChipStream* current = CurrentResultStream();
+    if (!current || current->RecordCount() == 0) {
+        m_filterRun.refused = true;
+        RunMessage() = QStringLiteral("对不起，请先进行投注操作！");
+        return false;
+    }
+    if (!CollectFilters()) {
+        m_filterRun.refused = true;
+        RunMessage() = QStringLiteral("对不起，生成过滤对象时发生错误！");
+        return false;
+    }
+    return PrepareFilters();
+}
+
+bool TfrmMainBase::PrepareFilters()
+{
+    if (FilterFactory().Count() == 0) {
+        m_filterRun.refused = true;
+        RunMessage() = QStringLiteral("对不起，请先设置过滤条件！");
+        return false;
+    }
+    ProgressInfo(QStringLiteral("进行过滤准备操作"));
+    if (!FilterFactory().PrepareAll()) {
+        m_filterRun.refused = true;
+        RunMessage() = QStringLiteral("过滤条件设置错误，过滤操作被取消！");
+        return false;
+    }
+    return true;
+}
+
+void TfrmMainBase::actFilterExecute()
+{
+    m_filterRun = {};
+    TExecuteFilterThread worker({}, {}, [this] {
+        return FilterSetup();
+    });
+    worker.setBeforeCount([this] {
+        return lblResultCount->text().trimmed();
+    });
+    worker.setLoadResult([this] {
+        m_filterRun.loaded = true;
+        ShowResultPage(CurrentResultFileName(), 1, true);
+    });
+    TfrmProgress::RunThread(worker, [this] {
+        m_filterRun.cancelled = true;
+    });
+    // A Cancel that came after the last bet was tested left a complete run: the list is the new one.
+    if (m_filterRun.loaded || m_filterRun.refused) {
+        FilterDone();
+    } else if (m_filterRun.cancelled) {
+        FilterCanceled();
+    } else {
+        FilterFailed();
+    }
+}
+
+void TfrmMainBase::FilterDone()
+{
+    const QString message = RunMessage();
+    if (message.isEmpty()) {
+        return;
+    }
+    // A refusal is always said; the flag governs the summary of a run.
+    if (m_filterRun.refused || LotteryState().ShowFltInfo) {
+        TShareFunc::InfoBox(message, this);
+    }
+}
+
+void TfrmMainBase::FilterCanceled()
+{
+    // The run changed neither list: the page shows the bets as they were.
+    ShowResultPage(CurrentResultFileName(), 1, true);
+    TShareFunc::WarningBox(QStringLiteral("过滤操作被取消！"), this);
+}
+
+void TfrmMainBase::FilterFailed()
+{
+    const QString message = RunMessage();
+    if (!message.isEmpty()) {
+        TShareFunc::WarningBox(message, this);
+    }
+}
+
+void TfrmMainBase::actFileLoadFltSetExecute()
+{
+    const QString file = SelectOpenFile(TProjectFile::FileFilter(), QString());
+    if (file.isEmpty()) {
+        return;
+    }
+    QString error;
+    bool loaded = false;
+    {
+        WaitCursor wait;
+        loaded = LoadFltSet(file, &error);
+    }
+    if (!loaded) {
+        TShareFunc::WarningBox(error, this);
+    }
+}
+
+void TfrmMainBase::actFileSaveFltSetExecute()
+{
+    const QString name = BetEntry().issue + QStringLiteral("过滤方案");
+    const QString file = SelectSaveFile(TProjectFile::FileFilter(), QString(), name, QStringLiteral("zcp"));
+    if (file.isEmpty()) {
+        return;
+    }
+    QString error;
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = SaveFltSet(file, &error);
+    }
+    if (!saved) {
+        TShareFunc::WarningBox(error, this);
+    }
+}
+
+void TfrmMainBase::mnuClearFilterClick()
+{
+    if (TShareFunc::QuestionBox(
+            QStringLiteral("确实要清空当前全部过滤条件吗？"), Prompter::Yes | Prompter::No, Prompter::Yes, this) ==
+        Prompter::Yes) {
+        ClearFilters();
+    }
+}
+
+bool TfrmMainBase::collectAndPrepare()
+{
+    CollectFilters();
+    const bool prepared = FilterFactory().PrepareAll();
+    ProgressFree();
+    return prepared;
+}
+
+void TfrmMainBase::lblTotalErrClick()
+{
+    if (!collectAndPrepare()) {
+        return;
+    }
+    const QString range = ExecuteTotalTolAssistant();
+    if (!range.isEmpty()) {
+        m_filterPane->ApplyTotalRange(range);
+    }
+}
+
+void TfrmMainBase::actFltValidateExecute(int page)
+{
+    if (collectAndPrepare()) {
+        ShowFltValidate(page);
+    }
+}
+
+QString TfrmMainBase::ExecuteTotalTolAssistant()
+{
+    TShareFunc::InfoBox(QStringLiteral("“总容错助手”暂时还不能使用。"), this);
+    return QString();
+}
+
+void TfrmMainBase::ShowFltValidate(int)
+{
+    TShareFunc::InfoBox(QStringLiteral("“过滤校验”暂时还不能使用。"), this);
+}
+
+// --- Result list: a stand-in until the result list is in column ③. -------------------------------
+
+void TfrmMainBase::ShowResultPage(const QString&, int, bool refresh)
+{
+    ProgressInfo(QStringLiteral("加载投注结果"));
+    if (refresh) {
+        lblResultCount->setText(QString::number(GetResultCount()));
+    }
+}
+
+// --- End of the stand-in. --------------------------------------------------------------------------

@@ -1,0 +1,115 @@
+#include "ui/shell/ResultWorkbook.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+#include "engine/base/AppInfo.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
+
+#include <xlsxwriter.h>
+
+namespace {
+
+    // Excel's palette entries 40 (tan) and 34 (light turquoise) of the head and the banded rows.
+    constexpr lxw_color_t HeadColour = 0xFFCC99;
+    constexpr lxw_color_t BandColour = 0xCCFFFF;
+    constexpr int Columns = CurLotDef::MatchCount; // B to O
+
+    QByteArray utf8(const QString& text)
+    {
+        return text.toUtf8();
+    }
+
+} // namespace
+
+bool WriteResultWorkbook(const QString& fileName, const TResultWorkbook& data, QString* error)
+{
+    // Written beside the target and renamed over it only when complete.
+    const QString work = fileName + QStringLiteral(".part");
+    QFile::remove(work);
+    lxw_workbook* book = workbook_new(QFile::encodeName(work).constData());
+    if (!book) {
+        if (error) {
+            *error = QStringLiteral("无法创建文件 %1").arg(QDir::toNativeSeparators(fileName));
+        }
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+
+    lxw_format* small = workbook_add_format(book);
+    format_set_font_size(small, 9);
+    lxw_format* head = workbook_add_format(book);
+    format_set_font_size(head, 9);
+    format_set_bg_color(head, HeadColour);
+    lxw_format* merged = workbook_add_format(book);
+    format_set_font_size(merged, 9);
+    lxw_format* title = workbook_add_format(book);
+    format_set_font_size(title, 9);
+    format_set_bg_color(title, HeadColour);
+    lxw_format* text = workbook_add_format(book);
+    format_set_font_size(text, 9);
+    format_set_num_format(text, "@");
+    lxw_format* band = workbook_add_format(book);
+    format_set_font_size(band, 9);
+    format_set_num_format(band, "@");
+    format_set_bg_color(band, BandColour);
+
+    worksheet_set_column(sheet, 0, 0, 6, small);
+    worksheet_set_column(sheet, 1, Columns, 5, small);
+
+    const QString time = data.Time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QStringList headLines = {
+        QStringLiteral("以下投注结果由《澜途》软件提供"),
+        // The same two lines as the text report's head.
+        QStringLiteral("软件名称：") + AppInfo::caption(),
+        QStringLiteral("使用帮助：请查看软件“帮助”菜单中的说明"),
+        QStringLiteral("彩票期号：") + data.LotName + QStringLiteral(" 第") + data.Issue + QStringLiteral("期，") +
+            QStringLiteral("投注复式：") + data.ChipText,
+        QString(),
+        QStringLiteral("投注时间：") + time,
+        QString(),
+    };
+    for (int r = 0; r < headLines.size(); ++r) {
+        worksheet_merge_range(
+            sheet, lxw_row_t(r), 0, lxw_row_t(r), Columns, utf8(headLines[r]).constData(), r == 0 ? title : merged);
+    }
+    worksheet_write_string(sheet, 7, 0, "序号", head);
+    for (int k = 1; k <= Columns; ++k) {
+        worksheet_write_string(sheet, 7, lxw_col_t(k), utf8(QStringLiteral("第%1位").arg(k)).constData(), head);
+    }
+
+    lxw_row_t row = 8;
+    int serial = 0;
+    const auto writeRows = [&](const QStringList& bets, bool compound) {
+        int inBlock = 0;
+        for (const QString& bet : bets) {
+            lxw_format* f = (++inBlock % 2 == 0) ? band : text;
+            worksheet_set_row(sheet, row, 12, f);
+            worksheet_write_number(sheet, row, 0, ++serial, f);
+            const QStringList items = compound ? TAChipFunc::TextToLines(bet) : QStringList();
+            for (int k = 0; k < Columns; ++k) {
+                const QString cell = compound ? (k < items.size() ? items[k] : QString()) : bet.mid(k, 1);
+                worksheet_write_string(sheet, row, lxw_col_t(k + 1), utf8(cell).constData(), f);
+            }
+            ++row;
+        }
+    };
+    writeRows(data.Singles, false);
+    writeRows(data.Compounds, true);
+
+    const lxw_error rc = workbook_close(book);
+    // rename() puts the new file in place of an old one in one step.
+    if (rc != LXW_NO_ERROR ||
+        std::rename(QFile::encodeName(work).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(work);
+        if (error) {
+            *error = QStringLiteral("无法保存文件 %1：%2")
+                         .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(lxw_strerror(rc)));
+        }
+        return false;
+    }
+    return true;
+}
