@@ -12,7 +12,6 @@
 #include "services/AsyncCall.h"
 #include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/GuiPrompter.h"
-#include "ui/filters/FilterEditors.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/SplashForm.h"
 
@@ -81,8 +80,6 @@ int main(int argc, char* argv[])
         TfrmMain mainForm;
         // Plug-in windows open over the main window; plug-ins and editors reach the filter assistant.
         TFilterPluginHost::install(context, &mainForm);
-        // A filter's Edit opens its kind's editor over the main window.
-        TFilterEditors::install(context, &mainForm);
         mainForm.SetCommandLineProject(ProjectArgument(QApplication::arguments()));
         mainForm.FormCreate(startup);
         mainForm.show();
