@@ -16,6 +16,7 @@
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/SupFilter.h"
 #include "filters/CommFilterBase.h"
+#include "ui/filters/BatFltSetForm.h"
 
 namespace {
 
@@ -365,10 +366,9 @@ QString TfrmCommFltBase::RunAssistant(const QString& item, int helpContext)
     return host ? host->PickRange(KindName(), item, helpContext) : QString();
 }
 
-bool TfrmCommFltBase::ExecuteBatchSettings(TBatFltSet&)
+bool TfrmCommFltBase::ExecuteBatchSettings(TBatFltSet& set)
 {
-    TShareFunc::InfoBox(QStringLiteral("批量过滤助手的设置窗口尚未提供。"), this);
-    return false;
+    return TfrmBatFltSet::Execute(set, false, this);
 }
 
 void TfrmCommFltBase::runBatchAssistant()

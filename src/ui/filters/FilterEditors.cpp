@@ -105,14 +105,29 @@ TFilterEditFunc TFilterEditors::EditorOf(const QString& kindName)
     return nullptr;
 }
 
+void TFilterEditors::SetEditor(const QString& kindName, TFilterEditFunc edit)
+{
+    if (edit) {
+        m_own.insert(TFilterFactoryBase::KindKey(kindName), edit);
+    } else {
+        m_own.remove(TFilterFactoryBase::KindKey(kindName));
+    }
+}
+
+TFilterEditFunc TFilterEditors::editorOf(const QString& kindName) const
+{
+    const TFilterEditFunc own = m_own.value(TFilterFactoryBase::KindKey(kindName));
+    return own ? own : EditorOf(kindName);
+}
+
 bool TFilterEditors::HasEditor(const TFilter& filter) const
 {
-    return EditorOf(filter.Name) != nullptr;
+    return editorOf(filter.Name) != nullptr;
 }
 
 bool TFilterEditors::Edit(TFilter& filter)
 {
-    const TFilterEditFunc edit = EditorOf(filter.Name);
+    const TFilterEditFunc edit = editorOf(filter.Name);
     return edit && edit(filter, m_parent.data());
 }
 

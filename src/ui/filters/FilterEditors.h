@@ -3,6 +3,7 @@
 // The editor windows of the filter kinds as TFilter::Edit reaches them. The main window installs
 // one host on the context; each kind with an editor has a row in its table.
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,7 +26,12 @@ public:
     static TFilterEditors& install(AppContext& context, QWidget* parent);
     // The editor of a kind name (trimmed, ASCII letters in either case); null when it has none.
     static TFilterEditFunc EditorOf(const QString& kindName);
+    // An editor of this host for a kind, in place of the kind's row (null takes the row again).
+    void SetEditor(const QString& kindName, TFilterEditFunc edit);
 
 private:
+    TFilterEditFunc editorOf(const QString& kindName) const;
+
     QPointer<QWidget> m_parent;
+    QHash<QString, TFilterEditFunc> m_own;
 };
