@@ -24,6 +24,7 @@
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/filters/FltErrAssistantForm.h"
 #include "ui/shell/FilterPaneWidget.h"
 #include "ui/shell/MainBaseForm.h"
 
@@ -361,8 +362,8 @@ void TfrmMainBase::actFltValidateExecute(int page)
 
 QString TfrmMainBase::ExecuteTotalTolAssistant()
 {
-    TShareFunc::InfoBox(QStringLiteral("“总容错助手”暂时还不能使用。"), this);
-    return QString();
+    QString answer;
+    return TfrmFltErrAssistant::ExecuteTotal(answer, this) ? answer : QString();
 }
 
 void TfrmMainBase::ShowFltValidate(int page)

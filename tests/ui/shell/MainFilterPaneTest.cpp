@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include "TestContext.h"
@@ -28,6 +29,7 @@
 #include "services/ServicesStartup.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/UiStartup.h"
+#include "ui/filters/FltErrAssistantForm.h"
 #include "ui/shell/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -714,4 +716,25 @@ TEST(MainFilterPane, CheckItemsOpenTheCheckWindows)
     for (QWidget* w : QApplication::topLevelWidgets()) {
         EXPECT_FALSE(w->objectName().endsWith(QStringLiteral("Validate"))) << qPrintable(w->objectName());
     }
+}
+
+// "总容错助手" of the real window opens the tolerance assistant over the plan; closing it without an
+// answer leaves the total tolerance.
+TEST(MainFilterPane, TotalToleranceAssistantOpensOverThePlan)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString before = child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* assistant = qobject_cast<TfrmFltErrAssistant*>(QApplication::activeModalWidget());
+        ASSERT_NE(assistant, nullptr);
+        shown = assistant->windowTitle();
+        assistant->reject();
+    });
+    child<QAction>(form, QStringLiteral("mnuTotalErrAide"))->trigger();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText(), before);
 }
