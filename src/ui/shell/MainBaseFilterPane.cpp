@@ -21,6 +21,7 @@
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/FilterPane.h"
+#include "ui/analysis/FltValidateForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/shell/FilterPaneWidget.h"
@@ -364,7 +365,7 @@ QString TfrmMainBase::ExecuteTotalTolAssistant()
     return QString();
 }
 
-void TfrmMainBase::ShowFltValidate(int)
+void TfrmMainBase::ShowFltValidate(int page)
 {
-    TShareFunc::InfoBox(QStringLiteral("“过滤校验”暂时还不能使用。"), this);
+    TfrmFltValidate::ShowPage(page);
 }

@@ -34,6 +34,7 @@
 #include "engine/stream/ChipStream.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
+#include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/filters/FilterEditors.h"
@@ -459,6 +460,8 @@ void TfrmMainBase::FormClose()
     m_closed = true;
     TimerOnce->stop();
     hide();
+    // The check windows hold their own copies of the plan and keep their single bet.
+    TfrmFltValidate::FreeInstances();
     AfterHide();
     BeforeSaveOnClose();
     if (autoLoadProject()) {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -685,4 +686,32 @@ TEST(MainFilterPane, AssistantAndChecksPrepareThePlanFirst)
         child<QAction>(form, QStringLiteral("mnuFltValidate%1").arg(page))->trigger();
     }
     EXPECT_EQ(form.checkedPages, QList<int>({1, 2, 0, 3}));
+}
+
+// The check items open the named check windows on their pages; closing the main window frees them.
+TEST(MainFilterPane, CheckItemsOpenTheCheckWindows)
+{
+    Started t;
+    {
+        TfrmMain form;
+        form.FormCreate(t.startup());
+        showAndWait(form);
+        for (const auto& [page, name] :
+             {std::pair{0, "frmFltValidate"}, {1, "frmFltValidate"}, {3, "frmHisValidate"}}) {
+            child<QAction>(form, QStringLiteral("mnuFltValidate%1").arg(page))->trigger();
+            QWidget* check = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1StringView(name) && w->isVisible()) {
+                    check = w;
+                }
+            }
+            ASSERT_NE(check, nullptr) << name;
+            EXPECT_EQ(child<QTabWidget>(*check, QStringLiteral("pageValidate"))->currentIndex(), page);
+        }
+        form.FormClose();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->objectName().endsWith(QStringLiteral("Validate"))) << qPrintable(w->objectName());
+    }
 }
