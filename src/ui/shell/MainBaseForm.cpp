@@ -163,9 +163,9 @@ void TfrmMainBase::buildLayout()
     fileMenu->addAction(actFileLoadProj);
     fileMenu->addAction(actFileSaveProj);
     fileMenu->addSeparator();
-    QMenu* resultMenu = menuBar->addMenu(QStringLiteral("投注结果(&R)"));
-    resultMenu->setObjectName(QStringLiteral("mnuResult"));
-    buildResultMenuBar(fileMenu, resultMenu);
+    mnuResult = menuBar->addMenu(QStringLiteral("投注结果(&R)"));
+    mnuResult->setObjectName(QStringLiteral("mnuResult"));
+    buildResultMenuBar(fileMenu, mnuResult);
     fileMenu->addSeparator();
     fileMenu->addAction(actFileExit);
     QMenu* dataMenu = menuBar->addMenu(QStringLiteral("数据图表(&I)"));
@@ -269,7 +269,7 @@ void TfrmMainBase::buildLayout()
         footerLayout->addWidget(new QLabel(QStringLiteral("注"), footer));
         footerLayout->addStretch(1);
         QPushButton* print = commandButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), footer);
-        print->setEnabled(false);
+        connect(print, &QPushButton::clicked, actPrint, &QAction::trigger);
         footerLayout->addWidget(print);
         splitter->addWidget(buildColumn(QStringLiteral("pnlResult"), QStringLiteral("③ 投注结果"), menu, list, footer));
     }
@@ -416,6 +416,7 @@ void TfrmMainBase::TimerOnceTimer()
     default:
         break;
     }
+    AfterTimerStep();
     ++m_timerOnceTag;
     if (m_timerOnceTag < TimerOnceTicks) {
         TimerOnce->start();
@@ -572,6 +573,10 @@ void TfrmMainBase::CheckDataUpdate()
 }
 
 void TfrmMainBase::CheckSoftUpdate(bool)
+{
+}
+
+void TfrmMainBase::AfterTimerStep()
 {
 }
 

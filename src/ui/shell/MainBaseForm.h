@@ -138,6 +138,11 @@ protected:
     virtual QString GetPrimaryBet();
     // Called when the result menu opens, to set the captions that depend on the bet entry.
     virtual void popResultPopup();
+    // Enables undo after a snapshot (its result), which drops the steps that could be redone.
+    void setUnDoEnabled(bool enabled);
+    // The default bet folder, made when missing.
+    QString defaultChipDir() const;
+
     // The function plug-ins of the settings file as items of mnuDllApp; returns how many.
     int BuildPluginFuncMenu();
     // Runs a function plug-in over the current result list.
@@ -148,6 +153,9 @@ protected:
     virtual void ActivateImageAd();
     virtual void CheckDataUpdate();
     virtual void CheckSoftUpdate(bool silent);
+    // Runs on every tick after the steps, while the timer is stopped, so a box it shows does not let
+    // the next tick in.
+    virtual void AfterTimerStep();
 
     virtual void AfterCreate();
     virtual void AfterHide();
@@ -168,6 +176,8 @@ protected:
     QLineEdit* edtCurPage = nullptr;
     QTableView* lstResult = nullptr;
     QMenu* popResult = nullptr;
+    // "投注结果(&R)" of the menu bar.
+    QMenu* mnuResult = nullptr;
     QMenu* mnuDllApp = nullptr;
     // The shrink items "投注结果缩水" (Tags 1 to 10) and "自由缩水" (Tags 101 to 103).
     QList<QAction*> mnuPopShrink;
@@ -204,8 +214,6 @@ private:
     // Builds and prepares the plan for the assistant and the checks; false when the user stopped.
     bool collectAndPrepare();
 
-    QString defaultChipDir() const;
-
     // The result column (MainBaseResult.cpp): its actions, its grid and paging controls, its menu.
     void buildResultActions();
     QWidget* buildResultList(QWidget* parent);
@@ -216,7 +224,6 @@ private:
     // An empty grid and a bet count of 0; the list itself stays.
     void clearResultGrid();
     QString rowBetText(int row) const;
-    void setUnDoEnabled(bool enabled);
 
     void btnPriorPageClick(int tag);
     void lstResultMouseDown(const QPoint& pos);
@@ -240,6 +247,7 @@ private:
     void actResultRandSortExecute();
     void actResultClearExecute();
     void PluginFuncClick(QAction* item);
+    void actPrintExecute();
 
     QAction* actChip = nullptr;
     QAction* actUnDo = nullptr;
@@ -255,6 +263,7 @@ private:
     QAction* actResultRandSort = nullptr;
     QAction* actResultClear = nullptr;
     QAction* mnuCopySelect = nullptr;
+    QAction* actPrint = nullptr;
     TResultPageModel* m_resultModel = nullptr;
     // The bet run: the builder's settings were read (else the message why not), the bet entry it
     // runs on, the result count and the clock.

@@ -39,6 +39,7 @@
 #include "ui/shell/LotteryDataForm.h"
 #include "ui/shell/MainBaseForm.h"
 #include "ui/shell/ResultPageModel.h"
+#include "ui/shell/ResultPrintForm.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void TfrmMainBase::buildResultActions()
     actResultRandSort = make("actResultRandSort", QStringLiteral("乱序重排"), {});
     actResultClear = make("actResultClear", QStringLiteral("全部清除"), {});
     mnuCopySelect = make("mnuCopySelect", QStringLiteral("复制选中注(&C)"), {});
+    actPrint = make("actPrint", QStringLiteral("打印"), QKeySequence(Qt::Key_F7));
     actUnDo->setEnabled(false);
     actReDo->setEnabled(false);
 
@@ -115,6 +117,7 @@ void TfrmMainBase::buildResultActions()
     connect(actResultRandSort, &QAction::triggered, this, &TfrmMainBase::actResultRandSortExecute);
     connect(actResultClear, &QAction::triggered, this, &TfrmMainBase::actResultClearExecute);
     connect(mnuCopySelect, &QAction::triggered, this, &TfrmMainBase::mnuCopySelectClick);
+    connect(actPrint, &QAction::triggered, this, &TfrmMainBase::actPrintExecute);
 }
 
 QWidget* TfrmMainBase::buildResultList(QWidget* parent)
@@ -277,6 +280,8 @@ void TfrmMainBase::buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu)
 {
     fileMenu->addAction(actLoadResult);
     fileMenu->addAction(actSaveResult);
+    resultMenu->addAction(actPrint);
+    resultMenu->addSeparator();
     resultMenu->addAction(actUnDo);
     resultMenu->addAction(actReDo);
     resultMenu->addSeparator();
@@ -885,5 +890,21 @@ void TfrmMainBase::RunPluginFunc(const QString& fileName)
     ShowResultPage(CurrentResultFileName(), 1, true);
     if (!ran) {
         TShareFunc::WarningBox(error, this);
+    }
+}
+
+// ---- printing
+
+void TfrmMainBase::actPrintExecute()
+{
+    const bool split = TfrmResultPrint::Execute(
+        [this](const QString& file, bool bets, bool filters, QString*) {
+            return SaveSettingsFile(file, bets, filters);
+        },
+        this);
+    if (split) {
+        // The dialog took a snapshot before it split the list.
+        setUnDoEnabled(UnDoList().Enabled());
+        ShowResultPage(CurrentResultFileName(), 1, true);
     }
 }

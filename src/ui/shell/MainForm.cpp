@@ -1,39 +1,157 @@
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
+#include "engine/base/ServerConfig.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/build/Chip.h"
+#include "engine/build/ChipModeSettings.h"
+#include "engine/build/ResultConvert.h"
+#include "engine/build/ResultMenuCaptions.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ResultExport.h"
+#include "engine/stream/UnDoList.h"
 #include "services/AppPath.h"
+#include "services/DrawResultUpdate.h"
+#include "services/IssueChoice.h"
+#include "services/QmDialogs.h"
 #include "ui/filters/TemplateEditor.h"
+#include "ui/shell/ChipModePages.h"
+#include "ui/shell/FieldSelectForm.h"
+#include "ui/shell/IssuePanel.h"
 #include "ui/shell/LotFsChipFrame.h"
+
+namespace {
+
+    class WaitCursor
+    {
+    public:
+        WaitCursor()
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~WaitCursor()
+        {
+            QApplication::restoreOverrideCursor();
+        }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+
+    const QString TextFileFilter = QStringLiteral("投注结果文件(*.txt)|*.txt");
+
+} // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
     : TfrmMainBase(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     PlaceChipFrame();
+    pageChipMode->LinkModeLabel(lblChipMod);
+    connect(pageChipMode, &TChipModePages::Changed, this, [] {
+        LotteryState().ProjectChanged = true;
+    });
+    connect(pnlIssue, &TIssuePanel::IssueChanged, this, [this](const QString& issue) {
+        fraChip->RefreshTeams(issue);
+    });
+    connect(pnlIssue, &TIssuePanel::MatchesChosen, this, [this](const QJsonArray& matches) {
+        SetMatchList(matches);
+    });
+    buildResultMenuItems();
+    buildOnlineMenu();
 }
 
 TfrmMain::~TfrmMain() = default;
 
 QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
+    auto* column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("pnlChipColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    pnlIssue = new TIssuePanel(column);
+    layout->addWidget(pnlIssue);
+    auto* scroll = new QScrollArea(column);
     scroll->setObjectName(QStringLiteral("scbChip"));
     scroll->setWidgetResizable(true);
     fraChip = new TfraLotFsChip(scroll);
     fraChip->setObjectName(QStringLiteral("fraChip"));
     scroll->setWidget(fraChip);
-    return scroll;
+    layout->addWidget(scroll, 1);
+    pageChipMode = new TChipModePages(column);
+    layout->addWidget(pageChipMode);
+    return column;
+}
+
+void TfrmMain::buildResultMenuItems()
+{
+    popResult->addSeparator();
+    // The conversion window of 14-match results is not part of this program yet.
+    mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
+    mnuItem1->setObjectName(QStringLiteral("mnuItem1"));
+    mnuItem1->setEnabled(false);
+    mnuItem2 = popResult->addAction(QStringLiteral("导出任意几场结果"));
+    mnuItem2->setObjectName(QStringLiteral("mnuItem2"));
+    connect(mnuItem2, &QAction::triggered, this, &TfrmMain::mnuItem2Click);
+    QAction* l1 = popResult->addAction(QStringLiteral("另存投注单软件打印格式"));
+    l1->setObjectName(QStringLiteral("l1"));
+    connect(l1, &QAction::triggered, this, &TfrmMain::l1Click);
+    BuildConvertMenu(popResult);
+    // The N-bet check window is not part of this program yet.
+    mnuPopValidate28 = popResult->addAction(TResultMenuCaptions::ValidateItem(14));
+    mnuPopValidate28->setObjectName(QStringLiteral("mnuPopValidate28"));
+    mnuPopValidate28->setEnabled(false);
+}
+
+void TfrmMain::BuildConvertMenu(QMenu* parent)
+{
+    QMenu* menu = parent->addMenu(TResultMenuCaptions::AutoConvertMenu());
+    menu->setObjectName(QStringLiteral("mnuAutoConvert"));
+    for (int count = TResultMenuCaptions::AutoConvertMax; count >= 1; --count) {
+        QAction* item = menu->addAction(TResultMenuCaptions::AutoConvertItem(count));
+        item->setObjectName(QStringLiteral("mnuAutoConvert%1").arg(count));
+        item->setData(count);
+        connect(item, &QAction::triggered, this, [this, count] {
+            N9Click(count);
+        });
+        mnuAutoConvert.append(item);
+    }
+}
+
+void TfrmMain::buildOnlineMenu()
+{
+    auto* actDataDownloadIssue = new QAction(QStringLiteral("期号开奖数据下载"), this);
+    actDataDownloadIssue->setObjectName(QStringLiteral("actDataDownloadIssue"));
+    addAction(actDataDownloadIssue);
+    connect(actDataDownloadIssue, &QAction::triggered, this, &TfrmMain::actDataDownloadIssueExecute);
+
+    auto* menuBar = findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    auto* online = new QMenu(QStringLiteral("在线更新(&U)"), menuBar);
+    online->setObjectName(QStringLiteral("mnuOnline"));
+    menuBar->insertMenu(mnuResult->menuAction(), online);
+    QAction* update = online->addAction(QStringLiteral("数据更新"));
+    update->setObjectName(QStringLiteral("mnuDataDownloadIssue"));
+    connect(update, &QAction::triggered, actDataDownloadIssue, &QAction::trigger);
+    QAction* refresh = online->addAction(QStringLiteral("显示当前期号"));
+    refresh->setObjectName(QStringLiteral("mnuDataRefreshIssue"));
+    connect(refresh, &QAction::triggered, this, [this] {
+        pnlIssue->FillIssues();
+    });
 }
 
 void TfrmMain::FormCreate(TStartupRoutine& startup)
@@ -48,6 +166,7 @@ void TfrmMain::InitPanels()
     TfrmMainBase::InitPanels();
     fraChip->Init(QString());
     fraChip->LinkBetEntry(BetEntry());
+    pnlIssue->FillIssues();
     TTemplateEditor::SetShotBound(TTemplateKind::SuperMedia, 0, 14, 6, 10, 4, 12);
     TTemplateEditor::SetShotBound(TTemplateKind::MediaCompare, -14, 14, -2, 2, -4, 4);
 }
@@ -59,7 +178,13 @@ void TfrmMain::FormShow()
         DllChipChanged();
     });
     DllChipChanged();
+    pnlIssue->IssueCombo()->setFocus();
     LotteryState().ProjectChanged = false;
+}
+
+void TfrmMain::AfterTimerStep()
+{
+    ShowTip(TIssueChoice::TimerTipText());
 }
 
 void TfrmMain::DllChipChanged()
@@ -72,6 +197,7 @@ void TfrmMain::DllChipChanged()
 void TfrmMain::UpdateChipParams()
 {
     stpChip->setText(QStringLiteral("原式：") + TAChipFunc::TextSummary(BetEntry().chipText));
+    pageChipMode->SetMatchCount(BetEntry().selCount);
 }
 
 QString TfrmMain::GetCodeText()
@@ -88,7 +214,7 @@ bool TfrmMain::SetCodeText(const QString& text)
 
 QString TfrmMain::GetChipModeName()
 {
-    return m_modeName.isEmpty() ? ChipMode::BankerDrag.toString() : m_modeName;
+    return pageChipMode->GetChipModeName();
 }
 
 QString TfrmMain::GetPrimaryBet()
@@ -102,9 +228,14 @@ void TfrmMain::popResultPopup()
     const int n = BetEntry().selCount;
     for (int k = 1; k <= mnuPopShrink.size(); ++k) {
         QAction* item = mnuPopShrink[k - 1];
-        item->setVisible(k < n);
-        item->setText(QStringLiteral("中%1保%2缩水").arg(n).arg(n - k));
+        item->setVisible(TResultMenuCaptions::ShrinkItemVisible(k, n));
+        item->setText(TResultMenuCaptions::ShrinkItem(k, n));
     }
+    for (int k = 1; k <= mnuPopFreeShrink.size(); ++k) {
+        mnuPopFreeShrink[k - 1]->setText(TResultMenuCaptions::FreeShrinkItem(k));
+    }
+    mnuItem1->setText(TResultMenuCaptions::ConvertItem(n));
+    mnuPopValidate28->setText(TResultMenuCaptions::ValidateItem(n));
 }
 
 void TfrmMain::ClearChipEntry()
@@ -126,13 +257,12 @@ QJsonValue TfrmMain::GetMatchList() const
 bool TfrmMain::GetChipSettings(TChip& builder)
 {
     builder.Clear();
-    builder.Issue = m_issue;
+    builder.Issue = pnlIssue->CurrentIssue();
     BetEntry().chipText = GetCodeText();
     builder.Compound = TAChipFuncBase::CompactToCommaText(BetEntry().chipText);
     builder.ResultFileName = CurrentResultFileName();
     builder.Extra.insert(QStringLiteral("match"), GetMatchList());
-    builder.BetMode = GetChipModeName();
-    builder.BetSettings = builder.BetMode == ChipMode::FullPermutation ? QString() : m_modeSettings;
+    pageChipMode->Settings().WriteTo(builder);
     return builder.ValidateSettings(BetEntry());
 }
 
@@ -141,16 +271,136 @@ bool TfrmMain::SetChipSettings(const TChip& builder, QString*)
     // An empty bet text would leave the bet of the project shown before.
     fraChip->ClearAll();
     SetCodeText(builder.Compound);
-    m_issue = builder.Issue;
-    BetEntry().issue = m_issue.trimmed();
-    if (!BetEntry().issue.isEmpty()) {
-        fraChip->RefreshTeams(BetEntry().issue);
+    const QString issue = builder.Issue.trimmed();
+    // An issue that is not in the local database stays the project's issue, so that saving the
+    // project again keeps it.
+    QComboBox* combo = pnlIssue->IssueCombo();
+    if (!issue.isEmpty() && combo->findText(issue) < 0) {
+        const QSignalBlocker blocker(combo);
+        combo->insertItem(0, issue);
     }
+    pnlIssue->SelectIssue(issue);
     SetMatchList(builder.Extra.value(QStringLiteral("match")));
     // Loading the list checks its matches only; the boxes follow the bet again, so the entry shows
     // the bet of the file also where the list is shorter or missing.
     fraChip->SyncChecks();
-    m_modeName = builder.BetMode;
-    m_modeSettings = builder.BetSettings;
+    if (!pageChipMode->SetMode(builder.BetMode, builder.BetSettings)) {
+        TShareFunc::WarningBox(TChipModeSettings::UnknownModeText(builder.BetMode), this);
+    }
     return true;
+}
+
+// ---- the result-menu entries of this window
+
+void TfrmMain::N9Click(int count)
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || list->TotalBets() <= 0) {
+        return;
+    }
+    setUnDoEnabled(UnDoList().Backup());
+    QString error;
+    if (!TResultConvert::ToMatchCount(*list, count, &error) && !error.isEmpty()) {
+        TShareFunc::WarningBox(error, this);
+    }
+    ShowResultPage(CurrentResultFileName(), 1, true);
+}
+
+void TfrmMain::mnuItem2Click()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || list->TotalBets() <= 0) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，当前投注结果为空，请先进行投注操作！"), this);
+        return;
+    }
+    if (list->CompoundCount() > 0) {
+        if (TShareFunc::QuestionBox(QStringLiteral("执行该操作前需要执行分解复式操作，继续吗？"),
+                                    Prompter::Yes | Prompter::No,
+                                    Prompter::Yes,
+                                    this) != Prompter::Yes) {
+            return;
+        }
+        bool split = false;
+        {
+            WaitCursor wait;
+            setUnDoEnabled(UnDoList().Backup());
+            split = list->ExpandCompounds();
+        }
+        ShowResultPage(CurrentResultFileName(), 1, true);
+        if (!split) {
+            TShareFunc::WarningBox(list->ErrorString(), this);
+            return;
+        }
+    }
+    TfrmFieldSelect select(this);
+    if (select.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString file = SelectSaveFile(
+        TextFileFilter, defaultChipDir(), QStringLiteral("N-") + BetEntry().issue, QStringLiteral("txt"));
+    if (file.isEmpty()) {
+        return;
+    }
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = TResultConvert::ExportMatches(*list, select.GetMask(), select.AutoFill(), file, nullptr);
+    }
+    if (saved) {
+        TShareFunc::InfoBox(QStringLiteral("投注结果保存成功！\r\n") + file, this);
+    } else {
+        TShareFunc::WarningBox(QStringLiteral("对不起，投注结果保存失败！"), this);
+    }
+}
+
+void TfrmMain::l1Click()
+{
+    const std::optional<QJsonArray>& matches = BetEntry().matchList;
+    if (!matches) {
+        TShareFunc::InfoBox(QStringLiteral("当前对阵信息有误，请重新选择对阵信息。"), this);
+        return;
+    }
+    TChipStream* list = CurrentResultStream();
+    if (!list || !list->HasBets(true)) {
+        return;
+    }
+    QString error;
+    if (!TResultExport::CheckMatchList(*list, *matches, &error)) {
+        TShareFunc::WarningBox(error, this);
+        return;
+    }
+    // The lines are text: a ".zsf" name would hold no bet file.
+    const QString name = CurLotInfo().LotName + BetEntry().issue + QStringLiteral("投注结果_投注单打印格式");
+    const QString file = SelectSaveFile(TextFileFilter, defaultChipDir(), name, QStringLiteral("txt"));
+    if (file.isEmpty()) {
+        return;
+    }
+    bool saved = false;
+    {
+        WaitCursor wait;
+        saved = TShareFunc::SaveTextFile(file, TResultExport::CodeLines(*list, *matches), &error);
+    }
+    if (!saved) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，投注结果保存失败！\r\n") + error, this);
+        return;
+    }
+    ShowFileSaveOk(file);
+}
+
+void TfrmMain::actDataDownloadIssueExecute()
+{
+    ShowTip(TDrawResultUpdate::TipText());
+    if (!TServerConfig::CheckHost(TServerConfig::ApiHostKey(), true)) {
+        return;
+    }
+    TDrawResultSummary summary;
+    {
+        WaitCursor wait;
+        summary = TDrawResultUpdate::UpdateAwaiting();
+    }
+    Prompter::Message box;
+    box.icon = Prompter::Icon::Warning;
+    box.caption = QString();
+    box.text = TDrawResultUpdate::DoneText(summary);
+    AppContext::current().prompter().message(box);
 }

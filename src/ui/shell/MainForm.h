@@ -1,16 +1,17 @@
 #pragma once
 
-// The main window of the program: the compound-bet entry of column ① (fraChip) and what the
-// project needs of it.
-//
-// Until the issue combo and the bet-mode pages are in column ①, the window keeps the issue and the
-// bet mode of the last project it showed, so that projects load and save whole.
+// The main window of the program. Column ① holds the issue panel, the compound-bet entry (fraChip)
+// and the bet-mode pages; the window adds the result-menu entries that turn 14-match results into
+// fewer matches, the slip-printer export and the download of drawn results.
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include "ui/shell/MainBaseForm.h"
 
+class TChipModePages;
+class TIssuePanel;
 class TfraLotFsChip;
 
 class TfrmMain : public TfrmMainBase
@@ -40,16 +41,30 @@ protected:
     void ClearChipEntry() override;
     QWidget* CreateChipFrame(QWidget* parent) override;
     QString GetPrimaryBet() override;
-    // The shrink items follow the number of selected matches.
+    // The captions that follow the number of selected matches.
     void popResultPopup() override;
+    // The tip on saving issues, until the user ticks "不再提醒".
+    void AfterTimerStep() override;
 
 private:
     // Called by the bet-entry frame after every change of a selection.
     void DllChipChanged();
     void UpdateChipParams();
+    void buildResultMenuItems();
+    void buildOnlineMenu();
+    // "自动转换N场" with its eight items.
+    void BuildConvertMenu(QMenu* parent);
 
+    void N9Click(int count);
+    void mnuItem2Click();
+    void l1Click();
+    void actDataDownloadIssueExecute();
+
+    TIssuePanel* pnlIssue = nullptr;
     TfraLotFsChip* fraChip = nullptr;
-    QString m_issue;
-    QString m_modeName;
-    QString m_modeSettings;
+    TChipModePages* pageChipMode = nullptr;
+    QAction* mnuItem1 = nullptr;
+    QAction* mnuItem2 = nullptr;
+    QAction* mnuPopValidate28 = nullptr;
+    QList<QAction*> mnuAutoConvert;
 };

@@ -108,10 +108,11 @@ TEST(MainForm, ComesUpWithItsThreeColumns)
     for (const QString& text : {QStringLiteral("① 设置投注复式并投注"),
                                 QStringLiteral("② 设置过滤条件并过滤"),
                                 QStringLiteral("③ 投注结果"),
-                                QStringLiteral("就绪"),
-                                QStringLiteral("普通胆拖(中N保N)")}) {
+                                QStringLiteral("就绪")}) {
         EXPECT_TRUE(labels.contains(text)) << text.toStdString();
     }
+    // An empty entry counts no selected match.
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblChipMod"))->text(), QStringLiteral("普通胆拖(中0保0)"));
     EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("stpChip"))->text().startsWith(QStringLiteral("原式：")));
     EXPECT_NE(form.findChild<QWidget*>(QStringLiteral("fraChip")), nullptr);
     for (const char* name : {"btnChip", "btnFilter", "btnPrint"}) {

@@ -365,7 +365,8 @@ TEST_F(MainResultTest, TheBetButtonBuildsTheListOnTheWorker)
 
     // A mode that yields nothing keeps the list and says why; F5 is the same command.
     CurrentResultStream()->AddBet(QStringLiteral("11111111111111"));
-    chip.BetMode = QStringLiteral("智能胆拖");
+    chip.BetMode = QStringLiteral("概率区间");
+    chip.BetSettings = QStringLiteral("x");
     ASSERT_TRUE(chip.SaveToIni(project));
     ASSERT_TRUE(form.LoadProject(project));
     t.prompter().clear();
