@@ -36,8 +36,10 @@
 #include "services/QmUtils.h"
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
+#include "ui/analysis/StatConfigForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/filters/FilterEditors.h"
+#include "ui/filters/TemplateEditor.h"
 #include "ui/shell/LotteryDataForm.h"
 
 namespace {
@@ -188,6 +190,30 @@ void TfrmMainBase::buildLayout()
     }
     dataMenu->addSeparator();
     dataMenu->addAction(actDataStatView);
+    // The system menu: the statistics settings and the two media template files.
+    QMenu* sysMenu = menuBar->addMenu(QStringLiteral("系统(&S)"));
+    sysMenu->setObjectName(QStringLiteral("mnuSystem"));
+    QAction* statConfig = sysMenu->addAction(QStringLiteral("统计参数设置"));
+    statConfig->setObjectName(QStringLiteral("actSysStatConfig"));
+    connect(statConfig, &QAction::triggered, this, [this] {
+        TfrmStatConfig::EditSettings(this);
+    });
+    const struct
+    {
+        const char* name;
+        const char16_t* caption;
+        TTemplateKind kind;
+    } Templates[] = {{"actMediaModal", u"媒体过滤模板", TTemplateKind::SuperMedia},
+                     {"actMCompModal", u"媒体对比模板", TTemplateKind::MediaCompare}};
+    for (const auto& item : Templates) {
+        QAction* action = sysMenu->addAction(QString::fromUtf16(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, [this, kind = item.kind] {
+            const TWorkFiles& files = LotteryState().WorkFiles;
+            TTemplateEditor::ModeFileEdit(
+                kind, kind == TTemplateKind::SuperMedia ? files.ZCMTSet : files.ZCCompSet, this);
+        });
+    }
     QMenu* helpMenu = menuBar->addMenu(QStringLiteral("使用帮助(&H)"));
     helpMenu->setObjectName(QStringLiteral("mnuHelp"));
     helpMenu->addAction(actHelp);

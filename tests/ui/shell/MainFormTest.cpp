@@ -447,3 +447,24 @@ TEST(MainForm, TheDataMenuOpensTheLotteryDataWindowOnItsPages)
     EXPECT_EQ(action(form, "actDataBouns")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("mnuData"))->title(), QStringLiteral("数据图表(&I)"));
 }
+
+// The system menu opens the statistics settings and the editor of each media template file.
+TEST(MainForm, TheSystemMenuOpensTheSettingsAndTheTemplateEditors)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    for (const char* item : {"actSysStatConfig", "actMediaModal", "actMCompModal"}) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << item;
+            shown = dialog->windowTitle();
+            dialog->reject();
+        });
+        action(form, item)->trigger();
+        EXPECT_FALSE(shown.isEmpty()) << item;
+    }
+    EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("mnuSystem"))->title(), QStringLiteral("系统(&S)"));
+}
