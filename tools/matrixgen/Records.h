@@ -1,0 +1,25 @@
+#pragma once
+
+// Codes of the matrix method found by the long searches of `matrixgen --search`, kept here so that a
+// run of the generator stays short. The builder takes them as candidate tables and as codes to
+// extend blockwise; each is checked like every table. Every entry names the command that finds it
+// again: the searches have fixed seeds and step counts.
+
+#include <cstdint>
+#include <vector>
+
+#include "Matrix.h"
+
+namespace matrixgen {
+
+    struct Record
+    {
+        MatrixCode code;
+        int r = 1;
+        // The search that found it.
+        const char* command = "";
+    };
+
+    const std::vector<Record>& records();
+
+} // namespace matrixgen
