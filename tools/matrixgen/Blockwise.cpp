@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <utility>
 
 #include "Rng.h"
 
@@ -197,6 +199,7 @@ namespace matrixgen {
                 , m_parts(std::move(parts))
                 , m_count(size_t(k.count) * 6, 0)
                 , m_pos(k.count, 0)
+                , m_weight(k.count, 1)
             {
                 for (uint32_t w = 0; w < m_parts.size(); ++w) {
                     for (uint32_t j = k.wordStart[w]; j < k.wordStart[w + 1]; ++j) {
@@ -221,16 +224,29 @@ namespace matrixgen {
             }
 
             // The change of the number of violated constraints when word w moves to part q.
-            int delta(uint32_t w, uint8_t q) const
+            // The change of the number of violated constraints when word w moves to part q, and of
+            // their weight.
+            std::pair<int, int64_t> delta(uint32_t w, uint8_t q) const
             {
                 int d = 0;
+                int64_t weighted = 0;
                 const uint8_t from = m_parts[w];
                 for (uint32_t j = m_k.wordStart[w]; j < m_k.wordStart[w + 1]; ++j) {
                     const uint32_t e = m_k.wordEdge[j];
                     const Change change{from, q, m_k.wordLevel[j]};
-                    d += int(!ok(e, &change)) - int(!ok(e, nullptr));
+                    const int c = int(!ok(e, &change)) - int(!ok(e, nullptr));
+                    d += c;
+                    weighted += c * int64_t(m_weight[e]);
                 }
-                return d;
+                return {d, weighted};
+            }
+
+            // The constraints left violated weigh more from now on.
+            void bump()
+            {
+                for (const uint32_t e : m_open) {
+                    ++m_weight[e];
+                }
             }
 
             void move(uint32_t w, uint8_t q)
@@ -288,6 +304,7 @@ namespace matrixgen {
             std::vector<uint16_t> m_count;
             std::vector<uint32_t> m_pos;
             std::vector<uint32_t> m_open;
+            std::vector<uint32_t> m_weight;
         };
 
         // Tabu search on the parts: a violated constraint is picked at random and one of its words
@@ -306,7 +323,7 @@ namespace matrixgen {
             size_t best = state.open().size();
             for (uint64_t step = 1; step <= moves; ++step) {
                 const uint32_t e = state.open()[rng.below(uint32_t(state.open().size()))];
-                int bestDelta = 1 << 30;
+                int64_t bestDelta = INT64_MAX;
                 uint32_t pickWord = 0;
                 uint8_t pickPart = 0;
                 uint32_t ties = 0;
@@ -316,8 +333,8 @@ namespace matrixgen {
                         if (q == state.parts()[w]) {
                             continue;
                         }
-                        const int d = state.delta(w, q);
-                        const bool aspired = int64_t(state.open().size()) + d < int64_t(best);
+                        const auto [plain, d] = state.delta(w, q);
+                        const bool aspired = int64_t(state.open().size()) + plain < int64_t(best);
                         if (tabu[w * 3 + q] >= step && !aspired) {
                             continue;
                         }
@@ -338,6 +355,7 @@ namespace matrixgen {
                 tabu[pickWord * 3 + state.parts()[pickWord]] = step + 7 + rng.below(8);
                 state.move(pickWord, pickPart);
                 best = std::min(best, state.open().size());
+                state.bump();
                 if (state.open().empty()) {
                     return state.parts();
                 }
@@ -366,19 +384,36 @@ namespace matrixgen {
     {
         const Shape& s = search.shape;
         const Constraints k = constraintsOf(s, code, search.r);
-        const Rule rule = ruleOf(tailSet(search.tails));
-        // The first split is by the digit sum, the one that works for linear codes such as the Golay.
-        std::vector<uint8_t> start(code.size());
-        uint8_t digits[32];
-        for (size_t i = 0; i < code.size(); ++i) {
-            decode(s, code[i], digits);
-            int sum = 0;
-            for (int j = 0; j < s.n(); ++j) {
-                sum += digits[j];
-            }
-            start[i] = uint8_t(sum % 3);
+        if (k.count == 0 || code.empty()) {
+            return std::vector<uint8_t>(code.size(), 0);
         }
-        std::optional<std::vector<uint8_t>> found = searchParts(k, rule, start, search.seed, search.moves);
+        const Rule rule = ruleOf(tailSet(search.tails));
+        // A step looks at the constraints of every word of one constraint, for two other parts.
+        const double perWord = double(k.wordEdge.size()) / double(code.size());
+        const double perEdge = double(k.wordEdge.size()) / double(k.count);
+        const double step = std::max(1.0, 2 * perWord * perEdge);
+        const int attempts = std::max(1, search.attempts);
+        const uint64_t moves = std::clamp<uint64_t>(uint64_t(double(search.work) / attempts / step), 1000, 200000);
+        std::optional<std::vector<uint8_t>> found;
+        Rng rng(search.seed);
+        for (int attempt = 0; attempt < attempts && !found; ++attempt) {
+            std::vector<uint8_t> start(code.size());
+            uint8_t digits[32];
+            for (size_t i = 0; i < code.size(); ++i) {
+                if (attempt == 0) {
+                    // The split that works for linear codes such as the Golay.
+                    decode(s, code[i], digits);
+                    int sum = 0;
+                    for (int j = 0; j < s.n(); ++j) {
+                        sum += digits[j];
+                    }
+                    start[i] = uint8_t(sum % 3);
+                } else {
+                    start[i] = uint8_t(rng.below(3));
+                }
+            }
+            found = searchParts(k, rule, start, rng.next(), moves);
+        }
         if (!found || search.tails == Tails::Triples) {
             return found;
         }

@@ -38,8 +38,12 @@ namespace matrixgen {
         int r = 1;
         Tails tails = Tails::Triples;
         uint64_t seed = 1;
-        // Steps of the local search after the first split (the words split by their digit sum).
-        uint64_t moves = 20000;
+        // Attempts of the local search: the first from the words split by their digit sum, the
+        // others from random splits.
+        int attempts = 2;
+        // The work of all attempts, in constraints looked at; the steps of an attempt follow from it
+        // (at most 200000).
+        uint64_t work = 4000000000;
     };
 
     // A part (0, 1 or 2) for every word of the code, in the code's order, such that the extension has

@@ -443,8 +443,7 @@ namespace matrixgen {
                 for (const uint64_t v : {uint64_t(shape.t), uint64_t(shape.b), uint64_t(r), uint64_t(t)}) {
                     seed = mix(seed, v);
                 }
-                const std::optional<std::vector<uint8_t>> parts =
-                    findSplit(SplitSearch{from, r - 1, t, seed, 20000}, source);
+                const std::optional<std::vector<uint8_t>> parts = findSplit(SplitSearch{from, r - 1, t, seed}, source);
                 if (!parts || extendedWords(t, *parts) >= bestWords) {
                     continue;
                 }

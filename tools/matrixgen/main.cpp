@@ -155,8 +155,7 @@ namespace {
             uint32_t open = 0;
             found = tabuMatrix(search, restarts, &open);
             closest = std::min(closest, open);
-            if (found && split &&
-                !findSplit(SplitSearch{shape, search.r, tails, search.seed, 200000}, expand(*found))) {
+            if (found && split && !findSplit(SplitSearch{shape, search.r, tails, search.seed}, expand(*found))) {
                 found.reset();
             }
         }
