@@ -443,6 +443,11 @@ namespace matrixgen {
                 for (const uint64_t v : {uint64_t(shape.t), uint64_t(shape.b), uint64_t(r), uint64_t(t)}) {
                     seed = mix(seed, v);
                 }
+                for (const SplitSeed& known : splitSeeds()) {
+                    if (!recorded && known.shape == shape && known.r == r && known.tails == t) {
+                        seed = known.seed;
+                    }
+                }
                 const std::optional<std::vector<uint8_t>> parts = findSplit(SplitSearch{from, r - 1, t, seed}, source);
                 if (!parts || extendedWords(t, *parts) >= bestWords) {
                     continue;

@@ -74,4 +74,10 @@ namespace matrixgen {
         return list;
     }
 
+    const std::vector<SplitSeed>& splitSeeds()
+    {
+        static const std::vector<SplitSeed> list = {};
+        return list;
+    }
+
 } // namespace matrixgen

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Blockwise.h"
 #include "Matrix.h"
 
 namespace matrixgen {
@@ -21,5 +22,19 @@ namespace matrixgen {
     };
 
     const std::vector<Record>& records();
+
+    // Seeds of the split search for blockwise extensions of a table where the builder's own seed
+    // finds no split: the first seed, counted from 1, that `matrixgen --split-seed` finds.
+    struct SplitSeed
+    {
+        // The extended shape and its radius.
+        Shape shape;
+        int r = 2;
+        Tails tails = Tails::Triples;
+        uint64_t seed = 1;
+        const char* command = "";
+    };
+
+    const std::vector<SplitSeed>& splitSeeds();
 
 } // namespace matrixgen

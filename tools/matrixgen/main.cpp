@@ -9,7 +9,11 @@
 //             [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]
 //       the long tabu search of the matrix method for T ternary and B binary matches and radius R:
 //       C syndromes in Z3^M x Z2^K. With --split, codes are searched (seeds S, S + 1, ...) until one
-//       has a split for the blockwise extension. Prints the entry for Records.cpp when it succeeds.
+//       has a split for the blockwise extension. Prints the entry for Records.cpp when it succeeds;
+//   matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]
+//       builds the tables up to the level of the table that the tails extend to T ternary and B binary
+//       matches and radius R, and tries the seeds 1, 2, ... of the split search on it. Prints the
+//       entry for Records.cpp for the first seed that splits it.
 
 #include <chrono>
 #include <cstdio>
@@ -88,8 +92,66 @@ namespace {
                      "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
                      "       matrixgen --check DIR [--levels N] [--threads T]\n"
                      "       matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]\n"
-                     "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n");
+                     "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n"
+                     "       matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]\n");
         return 2;
+    }
+
+    int splitSeed(int argc, char** argv)
+    {
+        if (argc < 6) {
+            return usage();
+        }
+        const Shape shape{std::atoi(argv[2]), std::atoi(argv[3])};
+        const int r = std::atoi(argv[4]);
+        const std::string kind = argv[5];
+        if (kind != "triples" && kind != "pairs") {
+            return usage();
+        }
+        const Tails tails = kind == "triples" ? Tails::Triples : Tails::Pairs;
+        int tries = 100;
+        Builder::Options options;
+        for (int i = 6; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--tries" && i + 1 < argc) {
+                tries = std::atoi(argv[++i]);
+            } else if (arg == "--threads" && i + 1 < argc) {
+                options.threads = std::atoi(argv[++i]);
+            } else {
+                return usage();
+            }
+        }
+        const Shape from{shape.t - tailLength(tails), shape.b};
+        if (r < 2 || from.t < 0 || from.n() <= r - 1 || shape.n() > MaxLevel || tries < 1) {
+            return usage();
+        }
+        std::string command = "matrixgen";
+        for (int i = 1; i < argc; ++i) {
+            command += ' ';
+            command += argv[i];
+        }
+        options.maxLevel = from.n();
+        Builder builder(options);
+        builder.run();
+        const Code& source = builder.table(from, r - 1).code;
+        for (int seed = 1; seed <= tries; ++seed) {
+            const std::optional<std::vector<uint8_t>> parts =
+                findSplit(SplitSearch{from, r - 1, tails, uint64_t(seed)}, source);
+            if (parts && covers(shape, extend(from, source, *parts, tails), r)) {
+                std::printf(
+                    "seed %d: %llu words\n", seed, static_cast<unsigned long long>(extendedWords(tails, *parts)));
+                std::printf("{{%d, %d}, %d, Tails::%s, %d, \"%s\"},\n",
+                            shape.t,
+                            shape.b,
+                            r,
+                            tails == Tails::Triples ? "Triples" : "Pairs",
+                            seed,
+                            command.c_str());
+                return 0;
+            }
+        }
+        std::printf("none of the seeds 1 to %d splits the table\n", tries);
+        return 1;
     }
 
     int search(int argc, char** argv)
@@ -197,6 +259,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--search") == 0) {
         return search(argc, argv);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--split-seed") == 0) {
+        return splitSeed(argc, argv);
     }
     std::string out;
     std::string check;
