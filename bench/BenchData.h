@@ -2,8 +2,8 @@
 
 // Data shared by the benchmarks.
 
-#include "engine/ChipTypes.h"
-#include "engine/LotChip.h"
+#include "engine/model/ChipTypes.h"
+#include "engine/model/LotChip.h"
 
 // All 4,782,969 single bets in mask form, counting through outcomes 0, 1, 3 from the last match.
 inline const TArrBinChipF& allBets()

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "engine/Currency.h"
-#include "engine/OddsTable.h"
+#include "engine/base/Currency.h"
+#include "engine/model/OddsTable.h"
 
 inline constexpr std::array<std::array<const char*, 3>, 14> TypicalOddsTexts = {{
     {"1.45", "4.10", "6.50"},

@@ -2,7 +2,7 @@
 
 // A prompter for benchmarks: no windows, every question answered with No or OK.
 
-#include "engine/Prompter.h"
+#include "engine/base/Prompter.h"
 
 class SilentPrompter : public Prompter
 {

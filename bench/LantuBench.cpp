@@ -1,37 +1,47 @@
 // lantu-bench: measures the hot paths of the program on real data sizes.
 //
 //   lantu-bench expand "<bet text>" OUT.zsf
-//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]
+//   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
 //
+// The throw-away folder has no lottery database; kinds that read drawn history take it from the
+// --draws file: one drawn issue a line, "issue result".
 // It runs on a throw-away program folder, with a prompter that answers No and prints what it was
-// asked. Until the filter kinds exist, plans may use the kinds "benchhits…" defined here: each
-// condition line is "<compact chip>|<min>|<max>" and a bet fails a line when its hits on the chip
-// are outside min..max.
+// asked. Plans name their filters by kind as the program saves them and run through the kind
+// registry. Until the chip-hit kinds exist, plans may also use the kinds "benchhits…" defined here:
+// each condition line is "<compact chip>|<min>|<max>" and a bet fails a line when its hits on the
+// chip are outside min..max.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "BenchKinds.h"
 #include "BenchPrompter.h"
-#include "data/ExtIniFile.h"
-#include "engine/AChipFunc.h"
-#include "engine/AppContext.h"
-#include "engine/BetView.h"
-#include "engine/ChipStream.h"
-#include "engine/ExecuteFilter.h"
-#include "engine/FilterFactoryBase.h"
-#include "engine/PackedLine.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/Progress.h"
-#include "engine/SupFilter.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Progress.h"
+#include "engine/filter/ExecuteFilter.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/FilterRun.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
+#include "engine/model/PackedLine.h"
+#include "engine/stream/ChipStream.h"
+#include "engine/stream/UnDoList.h"
+#include "filters/FilterFactory.h"
+#include "filters/HisItemFilter.h"
 
 #include <sys/resource.h>
 
@@ -84,7 +94,7 @@ namespace {
         std::vector<Line> m_lines;
     };
 
-    class BenchFactory : public TPlainFilterFactory
+    class BenchFactory : public TFilterFactory
     {
     public:
         TFilter* FindOrCreate(const QString& kindName) override
@@ -96,7 +106,7 @@ namespace {
                 }
                 return Add(std::make_unique<BenchHits>(kindName.trimmed()));
             }
-            return TPlainFilterFactory::FindOrCreate(kindName);
+            return TFilterFactory::FindOrCreate(kindName);
         }
     };
 
@@ -119,20 +129,63 @@ namespace {
         return double(clock.nsecsElapsed()) / 1e9;
     }
 
-    double best(int runs, const std::function<void()>& f)
+    long minorFaults()
     {
-        double b = 1e30;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    }
+
+    // One timed run with the minor page faults it took (fresh memory the kernel had to map).
+    struct Sample
+    {
+        double seconds = 1e30;
+        long faults = 0;
+    };
+
+    Sample measure(const std::function<void()>& f)
+    {
+        const long before = minorFaults();
+        const double s = seconds(f);
+        return {s, minorFaults() - before};
+    }
+
+    // The fastest of the runs, with its faults; setup runs untimed before each.
+    Sample best(int runs, const std::function<void()>& f, const std::function<void()>& setup = {})
+    {
+        Sample b;
         for (int i = 0; i < runs; ++i) {
-            b = std::min(b, seconds(f));
+            if (setup) {
+                setup();
+            }
+            const Sample s = measure(f);
+            if (s.seconds < b.seconds) {
+                b = s;
+            }
         }
         return b;
     }
 
-    long peakKiB()
+    // Resident memory from /proc/self/status (VmRSS, VmHWM), in KiB; 0 when not readable.
+    long statusKiB(const char* key)
     {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(key)) {
+                return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+            }
+        }
+        return 0;
+    }
+
+    // Starts a new high-water mark of resident memory; false when the system does not allow it.
+    bool resetPeak()
+    {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     }
 
     // The filter run of the main window's "过滤": the plan is prepared in the prepare step, the
@@ -179,6 +232,22 @@ namespace {
         return 0;
     }
 
+    // "issue result" a line; blank lines are skipped.
+    bool readDraws(const QString& fileName, TArrDrawnIssue& draws)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            return false;
+        }
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QStringList parts = QString::fromUtf8(raw).simplified().split(u' ', Qt::SkipEmptyParts);
+            if (parts.size() == 2) {
+                draws.push_back({parts[0], parts[1]});
+            }
+        }
+        return true;
+    }
+
     int cmdFilter(QStringList args)
     {
         int threads = 0;
@@ -187,8 +256,18 @@ namespace {
             threads = args[at + 1].toInt();
             args.remove(at, 2);
         }
+        const qsizetype drawsAt = args.indexOf(QStringLiteral("--draws"));
+        if (drawsAt >= 0 && drawsAt + 1 < args.size()) {
+            TArrDrawnIssue draws;
+            if (!readDraws(args[drawsAt + 1], draws)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(args[drawsAt + 1]));
+                return 1;
+            }
+            AppContext::current().addPart(std::make_unique<BenchDrawSource>(std::move(draws)));
+            args.remove(drawsAt, 2);
+        }
         if (args.size() != 3) {
-            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N]\n");
+            std::fprintf(stderr, "usage: lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]\n");
             return 2;
         }
         BenchFactory plan;
@@ -231,6 +310,15 @@ namespace {
         f->InTolGroup = inGroup;
     }
 
+    // The common filter as the main window hands it over: the frame's condition text and the items
+    // of the rows that may err.
+    void addCommonFilter(TFilterFactoryBase& plan, const QString& conditions, const QString& tolerance)
+    {
+        TFilter* f = plan.FindOrCreate(QStringLiteral("常用过滤"));
+        f->Settings = conditions;
+        f->SetToleranceItems(tolerance);
+    }
+
     int cmdSuite()
     {
         const int cores = std::max(1, QThread::idealThreadCount());
@@ -240,24 +328,31 @@ namespace {
         const int64_t n = TAChipFunc::BetCount(full);
         const size_t bytes = size_t(n) * TChipStreamBase::LineSize;
 
+        // The program with no list, to tell what the lists and runs hold.
+        const long baseKiB = statusKiB("VmRSS:");
         std::vector<char> src(bytes, 1);
         std::vector<char> dst(bytes);
-        const double tMemcpy = best(5, [&] {
+        const Sample tMemcpy = best(5, [&] {
             std::memcpy(dst.data(), src.data(), bytes);
         });
-        src = {};
-        dst = {};
+        // Given back, not just emptied: the peaks below count what stays resident.
+        std::vector<char>().swap(src);
+        std::vector<char>().swap(dst);
 
         TChipStream* current = CurrentResultStream();
         const auto loadFull = [&] {
             current->ReplaceAll(&full, 1, n);
             current->ExpandCompounds();
         };
-        const double tExpand = best(3, [&] {
+        const auto expand = [&] {
             TChipStream s;
             s.ReplaceAll(&full, 1, n);
             s.ExpandCompounds();
-        });
+        };
+        // The program's first list is written to fresh memory; later lists reuse the block of the
+        // list before them.
+        const Sample tExpandFresh = measure(expand);
+        const Sample tExpand = best(3, expand);
 
         BenchFactory cheap;
         addBenchFilter(
@@ -286,45 +381,174 @@ namespace {
             several, QStringLiteral("benchhits6"), {QStringLiteral("1(03)1(03)1(03)1(03)1(03)1(03)1(03)|3|12")}, false);
         several.SetTotalTol(true, 0, 2);
 
+        // Every row of the frame at its default range; the six rows of the rarer items may err.
+        TFilterFactory common;
+        addCommonFilter(common,
+                        QStringLiteral("胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;"
+                                       "主场连胜:1~5;主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;"
+                                       "邻号乘积和:20~60;胜负连号:2~10;平负连号:0~6;号码位积和:80~240;"),
+                        QStringLiteral("胜平连号|邻号间距和|邻号乘积和|胜负连号|平负连号|号码位积和|"));
+        common.SetTotalTol(true, 0, 2);
+        TFilterFactory fourRows;
+        addCommonFilter(fourRows, QStringLiteral("胜场数:3~9;平场数:2~6;积分和:9~32;断点数:6~11;"), QString());
+
         struct Row
         {
             QString name;
-            double seconds;
+            Sample sample;
+            // Peak resident memory of the row above the program without a list, in KiB; -1: not measured.
+            long peakKiB = -1;
         };
         std::vector<Row> rows = {{QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
+                                 {QStringLiteral("expand (013) x 14, the first list (fresh memory)"), tExpandFresh},
                                  {QStringLiteral("expand (013) x 14"), tExpand}};
-        const long idle = peakKiB();
+
+        // The snapshot that a run takes before it starts: written in the background, done when the
+        // ring goes away.
+        loadFull();
+        rows.push_back({QStringLiteral("undo snapshot of the 3^14 list"), best(3, [] {
+                            TUnDoList ring;
+                            ring.Backup();
+                        })});
+
+        const bool peaks = resetPeak();
         int after = 0;
         const auto filterRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
-            double b = 1e30;
-            for (int i = 0; i < 3; ++i) {
-                loadFull();
-                b = std::min(b, seconds([&] {
-                                 runFilter(plan, threads);
-                             }));
-                after = current->TotalBets();
-            }
+            resetPeak();
+            const Sample b = best(
+                3,
+                [&] {
+                    runFilter(plan, threads);
+                },
+                loadFull);
+            after = current->TotalBets();
             rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
                                 .arg(name)
                                 .arg(threads)
                                 .arg(threads > 1 ? "s" : "")
                                 .arg(after),
-                            b});
+                            b,
+                            peaks ? statusKiB("VmHWM:") - baseKiB : -1});
         };
         filterRow(QStringLiteral("filter run, one cheap filter"), cheap, 1);
         filterRow(QStringLiteral("filter run, one cheap filter"), cheap, cores);
         filterRow(QStringLiteral("filter run, plan of 6 filters"), several, 1);
         filterRow(QStringLiteral("filter run, plan of 6 filters"), several, cores);
-        const long peak = peakKiB();
+        filterRow(QStringLiteral("filter run, common filter 15 rows"), common, 1);
+        filterRow(QStringLiteral("filter run, common filter 15 rows"), common, cores);
+        filterRow(QStringLiteral("filter run, common filter 4 rows"), fourRows, cores);
+        // The per-bet loop alone, without the run around it (undo snapshot, streams): how the test
+        // of the filters scales by itself. These rows carry no peak: it is the runs'.
+        const auto loopRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
+            plan.PrepareAll();
+            loadFull();
+            const TFilterRun run(plan, threads);
+            int64_t kept = 0;
+            const Sample b = best(3, [&] {
+                kept = run.run(current->RecordData(0),
+                               n,
+                               n / 100 + 1,
+                               [](int64_t) {
+                                   return true;
+                               })
+                           .keptCount;
+            });
+            rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
+                                .arg(name)
+                                .arg(threads)
+                                .arg(threads > 1 ? "s" : "")
+                                .arg(kept),
+                            b});
+        };
+        loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
+        loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
 
-        std::printf("%-60s %10s %10s\n", "step", "seconds", "x memcpy");
+        // One filter of a kind with typical settings: its preparation, and the per-bet loop over the
+        // 3^14 singles in million bets per second on one thread and on all.
+        struct KindRow
+        {
+            QString name;
+            double prepare;
+            double oneThread;
+            double allThreads;
+            int64_t kept;
+        };
+        std::vector<KindRow> kindRows;
+        AppContext::current().addPart(std::make_unique<BenchDrawSource>(BenchDraws));
+        loadFull();
+        const auto kindRow = [&](const QString& label, const QString& kind, const QStringList& lines) {
+            TFilterFactory plan;
+            if (!kind.isEmpty()) {
+                addBenchFilter(plan, kind, lines, false);
+            }
+            const double prepare = seconds([&] {
+                plan.PrepareAll();
+            });
+            KindRow row{label, prepare, 0, 0, 0};
+            for (int threads : {1, cores}) {
+                const TFilterRun run(plan, threads);
+                const double t = best(3, [&] {
+                                     row.kept = run.run(current->RecordData(0),
+                                                        n,
+                                                        n / 100 + 1,
+                                                        [](int64_t) {
+                                                            return true;
+                                                        })
+                                                    .keptCount;
+                                 }).seconds;
+                (threads == 1 ? row.oneThread : row.allThreads) = double(n) / t / 1e6;
+            }
+            kindRows.push_back(row);
+        };
+        kindRow(QStringLiteral("no filter (the loop alone)"), QString(), {});
+        for (const BenchKind& k : typicalKinds()) {
+            kindRow(k.label, k.kind, k.settingsLines());
+        }
+
+        // Faults: minor page faults of the fastest run; peak: resident memory of the row above the
+        // program without a list (lists, spare blocks and the run's own memory together).
+        std::printf("%-60s %10s %10s %10s %9s\n", "step", "seconds", "x memcpy", "faults", "peak MB");
+        long peakAbove = 0;
         for (const Row& r : rows) {
-            std::printf("%-60s %10.4f %10.2f\n", qPrintable(r.name), r.seconds, r.seconds / tMemcpy);
+            std::printf("%-60s %10.4f %10.2f %10ld",
+                        qPrintable(r.name),
+                        r.sample.seconds,
+                        r.sample.seconds / tMemcpy.seconds,
+                        r.sample.faults);
+            if (r.peakKiB >= 0) {
+                std::printf(" %9.1f", double(r.peakKiB) / 1024.0);
+                peakAbove = std::max(peakAbove, r.peakKiB);
+            }
+            std::printf("\n");
+        }
+        std::printf("\n%-44s %10s %14s %14s %10s\n", "kind", "prepare s", "M bets/s 1 t", "M bets/s all", "kept");
+        for (const KindRow& r : kindRows) {
+            // Chinese names are three bytes a character and two columns wide.
+            const QByteArray name = r.name.toUtf8();
+            const int pad = 44 - int(r.name.size()) - int(std::count_if(r.name.begin(), r.name.end(), [](QChar c) {
+                                return c.unicode() > 0x2E80;
+                            }));
+            std::printf("%s%*s %10.3f %14.1f %14.1f %10lld\n",
+                        name.constData(),
+                        std::max(0, pad),
+                        "",
+                        r.prepare,
+                        r.oneThread,
+                        r.allThreads,
+                        static_cast<long long>(r.kept));
         }
         std::printf("cores: %d\n", cores);
-        std::printf("peak memory of the filter runs above the list itself: %.1f MB (list %.1f MB)\n",
-                    double(peak - idle) / 1024.0,
-                    double(bytes) / (1024.0 * 1024.0));
+        const double listMB = double(bytes) / (1024.0 * 1024.0);
+        if (peaks) {
+            const double above = double(peakAbove) / 1024.0 - listMB;
+            std::printf(
+                "peak memory of the filter runs above the list itself: %.1f MB = %.2f x the list (list %.1f MB)\n",
+                above,
+                above / listMB,
+                listMB);
+        } else {
+            std::printf("peak memory: not measured (no /proc/self/clear_refs)\n");
+        }
         return 0;
     }
 

@@ -1,7 +1,7 @@
 // Parsing and writing bet texts, the per-line work of loading and saving text bet files.
 
-#include "engine/AChipFunc.h"
-#include "engine/PackedLine.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/PackedLine.h"
 
 #include <benchmark/benchmark.h>
 

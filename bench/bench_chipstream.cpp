@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "engine/ChipStream.h"
+#include "engine/stream/ChipStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,12 @@
 
 #include "BenchOdds.h"
 #include "BenchPrompter.h"
-#include "engine/AChipFunc.h"
-#include "engine/AppContext.h"
-#include "engine/BetEntryState.h"
-#include "engine/Chip.h"
-#include "engine/ChipStream.h"
-#include "engine/OddsProvider.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/build/Chip.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/OddsProvider.h"
+#include "engine/stream/ChipStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "engine/AChipFunc.h"
-#include "engine/BetView.h"
-#include "engine/LotChip.h"
-#include "engine/LotFunc.h"
-#include "engine/PackedLine.h"
-#include "engine/SupLotFunc.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
+#include "engine/model/LotChip.h"
+#include "engine/model/LotFunc.h"
+#include "engine/model/PackedLine.h"
+#include "engine/model/SupLotFunc.h"
 
 #include <benchmark/benchmark.h>
 

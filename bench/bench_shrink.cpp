@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "BenchPrompter.h"
-#include "engine/AChipFunc.h"
-#include "engine/AppContext.h"
-#include "engine/ChipStream.h"
-#include "engine/ShrinkUnit.h"
+#include "engine/base/AppContext.h"
+#include "engine/build/ShrinkUnit.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/stream/ChipStream.h"
 
 #include <benchmark/benchmark.h>
 

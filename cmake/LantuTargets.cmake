@@ -3,7 +3,12 @@
 add_library(lantu_options INTERFACE)
 target_compile_options(lantu_options INTERFACE -Wall -Wextra)
 target_compile_definitions(lantu_options INTERFACE QT_NO_FOREACH)
-if(LANTU_SANITIZE)
+if(LANTU_FUZZ)
+    # Coverage for libFuzzer on every library; the fuzz targets add the fuzzer's own main.
+    target_compile_options(lantu_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)
+elseif(LANTU_SANITIZE)
     target_compile_options(lantu_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)

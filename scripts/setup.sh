@@ -12,7 +12,8 @@ PACKAGES=(
     libsqlcipher-dev sqlcipher
     libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-noto-cjk xvfb xauth
+    fonts-noto-cjk xvfb xauth clang-format
+    clang libclang-rt-14-dev
 )
 
 missing=()

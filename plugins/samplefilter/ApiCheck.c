@@ -1,5 +1,5 @@
 /* The plug-in interface header compiles as plain C. */
 #define LTFLT_PLUGIN
-#include "engine/FilterPluginApi.h"
+#include "engine/filter/FilterPluginApi.h"
 
 typedef LtFltDebugResult LtApiCheck;

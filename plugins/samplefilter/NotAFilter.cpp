@@ -1,7 +1,7 @@
 // A library with a plug-in's descriptions but no filter entry: the host must refuse it as a filter.
 
 #define LTFLT_PLUGIN
-#include "engine/FilterPluginApi.h"
+#include "engine/filter/FilterPluginApi.h"
 
 extern "C" {
 

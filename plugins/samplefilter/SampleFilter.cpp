@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/FilterPluginApi.h"
+#include "engine/filter/FilterPluginApi.h"
 
 namespace {
 

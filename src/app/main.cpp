@@ -1,16 +1,19 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <csignal>
 
-#include "engine/AppContext.h"
-#include "engine/AppInfo.h"
+#include "app/ProgramStartup.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/AppInfo.h"
+#include "engine/base/Startup.h"
 #include "services/AsyncCall.h"
+#include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/GuiPrompter.h"
-#include "ui/common/ProgressForm.h"
-#include "ui/common/SkinModule.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/SplashForm.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,15 +68,25 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    TdtmdlSkin skin;
-    skin.apply(app);
-    TfrmProgress::install();
+    TStartupRoutine startup;
+    AddProgramStartupSteps(startup);
+    // Before the main block: the program store, which holds the splash picture.
+    startup.run(context, StartupStage::ProgramStore);
 
     int rc = 0;
     {
+        QPointer<TfrmSplash> splash = TfrmSplash::ShowSplash();
+        startup.run(context, StartupStage::Skin);
         TfrmMain mainForm;
+        // Plug-in windows open over the main window; plug-ins and editors reach the filter assistant.
+        TFilterPluginHost::install(context, &mainForm);
+        mainForm.SetCommandLineProject(ProjectArgument(QApplication::arguments()));
+        mainForm.FormCreate(startup);
         mainForm.show();
+        TfrmSplash::Release(splash);
         rc = QApplication::exec();
+        // Ended by the system rather than by closing the window: the close step still runs.
+        mainForm.FormClose();
     }
     // Background calls may still use the context: their requests are aborted and they are waited for.
     TAsyncCall::JoinAll(3000);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "data/AdoBaseModule.h"
 #include "data/Database.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
 
 namespace {
 

@@ -300,6 +300,11 @@ Database::~Database()
 
 bool Database::open(const QString& fileName, const QString& key)
 {
+    return open(fileName, key, OpenOptions());
+}
+
+bool Database::open(const QString& fileName, const QString& key, const OpenOptions& options)
+{
     close();
     m_fileName = fileName;
     m_error.clear();
@@ -319,23 +324,29 @@ bool Database::open(const QString& fileName, const QString& key)
     if (info.exists() && !info.isFile()) {
         return failOpen(QStringLiteral("这不是一个文件"));
     }
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!options.readOnly && !QDir().mkpath(info.absolutePath())) {
         return failOpen(QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(info.absolutePath())));
     }
 
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
-    const int rc = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         return failOpen(sqliteMessage(m_db));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
 
     if (!key.isEmpty()) {
         QByteArray secret = key.toUtf8();
         const int keyRc = sqlite3_key(m_db, secret.constData(), int(secret.size()));
         explicit_bzero(secret.data(), size_t(secret.size()));
         if (keyRc != SQLITE_OK) {
+            return failOpen(sqliteMessage(m_db));
+        }
+    }
+    for (const QString& pragma : options.cipherPragmas) {
+        if (sqlite3_exec(m_db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             return failOpen(sqliteMessage(m_db));
         }
     }

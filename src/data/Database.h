@@ -81,10 +81,21 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    struct OpenOptions
+    {
+        // Run after the key and before the first page is read: the cipher settings of a keyed
+        // file ("PRAGMA cipher_page_size = 4096", the settings of older formats).
+        QStringList cipherPragmas;
+        // Opens an existing file for reading only; nothing is created.
+        bool readOnly = false;
+        int busyTimeoutMs = 5000;
+    };
+
     // Opens the file, creating it and its folder when missing. A non-empty key keys the file
     // through SQLCipher; an empty key opens it as plain SQLite. The key is never kept or shown.
     // False with lastError() naming the file when it cannot be opened or read.
     bool open(const QString& fileName, const QString& key);
+    bool open(const QString& fileName, const QString& key, const OpenOptions& options);
     void close();
     bool isOpen() const;
     const QString& fileName() const;

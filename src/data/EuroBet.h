@@ -14,16 +14,14 @@
 #include <array>
 #include <vector>
 
-#include "engine/ChipTypes.h"
-#include "engine/Currency.h"
-#include "engine/LotFuncBase.h"
-#include "engine/OddsProvider.h"
-#include "engine/OddsTable.h"
+#include "engine/base/Currency.h"
+#include "engine/model/ChipTypes.h"
+#include "engine/model/LotFuncBase.h"
+#include "engine/model/OddsProvider.h"
+#include "engine/model/OddsTable.h"
 
-using TArrCurrency = std::vector<Currency>;
 // Implied probabilities of outcomes 3, 1 and 0 per match.
 using TProbTable = std::array<std::array<double, 3>, CurLotDef::MatchCount>;
-using TZoneBounds = std::array<Currency, 27>;
 
 class TEuroBet
 {
@@ -70,7 +68,7 @@ public:
     static Currency OddsProduct(const TOddsTable& table, const TBinChipD& bet);
     static Currency OddsProductMasked(const TOddsTable& table, const TBinChipD& bet, const TMatchFlags& mask);
 
-    // ---- ranks and zones
+    // ---- ranks and zones (TOddsMath)
     // The odds products of all bets, ascending. A product that leaves the range, and so every
     // product of its branch, is the largest value.
     static TArrCurrency BuildProductList(const TOddsTable& table);

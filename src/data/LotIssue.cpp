@@ -5,6 +5,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/DayNumber.h"
 #include "data/LotteryModule.h"
@@ -19,8 +20,18 @@ namespace {
 
     const QString NotDrawn = QStringLiteral("(Result IS NULL OR Result = '')");
 
-    QString oddsGroup(const QJsonValue& match)
+    // Odds the match service could mean: positive and below 10,000 (stored scaled by 10,000).
+    bool isSaneOdds(const QJsonValue& v)
     {
+        const double x = v.toDouble();
+        return v.isDouble() && std::isfinite(x) && x > 0 && x < 10000;
+    }
+
+    // The win, draw and loss odds of a match, each with two decimals and "#"; zeros when it has
+    // none, or when one of them is no odds (then *skipped is set).
+    QString oddsGroup(const QJsonValue& match, bool* skipped)
+    {
+        *skipped = false;
         const QJsonArray odds = match.toObject().value(QLatin1StringView("odds")).toArray();
         for (const QJsonValue& entry : odds) {
             const QJsonObject o = entry.toObject();
@@ -28,9 +39,11 @@ namespace {
                 continue;
             }
             const QJsonArray f = o.value(QLatin1StringView("f")).toArray();
-            if (f.size() != 3 || !std::all_of(f.begin(), f.end(), [](const QJsonValue& v) {
-                    return v.isDouble();
-                })) {
+            if (f.size() != 3) {
+                break;
+            }
+            if (!std::all_of(f.begin(), f.end(), isSaneOdds)) {
+                *skipped = true;
                 break;
             }
             QString group;
@@ -205,8 +218,11 @@ bool TLotIssueOne::IssueExists(const QString& issue)
     return !dmLottery().QueryIsEmpty(QStringLiteral("SELECT 1 FROM FL_Issue WHERE LotIssue = ?"), {issue});
 }
 
-int TLotIssueOne::ImportIssueJson(int issueNo, const QJsonArray& matches)
+int TLotIssueOne::ImportIssueJson(int issueNo, const QJsonArray& matches, TIssueImportSkips* skips)
 {
+    if (skips) {
+        *skips = TIssueImportSkips{};
+    }
     if (matches.isEmpty() || issueNo <= 0) {
         return 0;
     }
@@ -217,7 +233,9 @@ int TLotIssueOne::ImportIssueJson(int issueNo, const QJsonArray& matches)
     const QString day = matches.first().toObject().value(QLatin1StringView("b_date")).toString();
     bool dayOk = false;
     const double endTime = DayNumber::fromDbText(day, &dayOk);
-    if (!dayOk) {
+    // A date far from the lottery's years is damage, and one past 9999 could not be read back.
+    const int year = dayOk ? DayNumber::toDate(endTime).year() : 0;
+    if (!dayOk || year < MinIssueYear || year > MaxIssueYear) {
         dm.SetLastError(QStringLiteral("第一场比赛的日期“%1”无效").arg(day));
         return 0;
     }
@@ -251,7 +269,11 @@ int TLotIssueOne::ImportIssueJson(int issueNo, const QJsonArray& matches)
                          match.value(QLatin1StringView("awayteam")).toString()})) {
             return 0;
         }
-        odds += oddsGroup(matches.at(i));
+        bool skipped = false;
+        odds += oddsGroup(matches.at(i), &skipped);
+        if (skipped && skips) {
+            ++skips->odds;
+        }
     }
     for (int i = used; i < matchCount; ++i) {
         odds += QStringLiteral("0.00#0.00#0.00#");

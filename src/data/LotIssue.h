@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "data/Database.h"
-#include "data/LotteryInit.h"
+#include "engine/base/LotteryState.h"
 
 struct TLotIssueInfo
 {
@@ -49,6 +49,17 @@ struct TTeamVs
 
 using TArrTeamVs = std::vector<TTeamVs>;
 
+// What an issue import left out of the data it was given.
+struct TIssueImportSkips
+{
+    // Matches whose odds were no sane odds and were stored as zeros.
+    int odds = 0;
+};
+
+// The years an issue's closing day may fall in.
+inline constexpr int MinIssueYear = 1990;
+inline constexpr int MaxIssueYear = 2100;
+
 class TLotIssueOne
 {
 public:
@@ -77,9 +88,10 @@ public:
     static int GetNextIssueNo(const QDate& today = QDate::currentDate());
     static bool IssueExists(const QString& issue);
     // Stores the issue with its fixture and the match service's odds, in one transaction, replacing
-    // what the issue had. Returns the number, or 0 when the array is empty or a step failed (then
-    // nothing has changed).
-    static int ImportIssueJson(int issueNo, const QJsonArray& matches);
+    // what the issue had. Returns the number, or 0 when the array is empty, the first match's day is
+    // no date from MinIssueYear to MaxIssueYear, or a step failed (then nothing has changed). Odds
+    // that are not positive or not below 10,000 are stored as zeros and counted in skips.
+    static int ImportIssueJson(int issueNo, const QJsonArray& matches, TIssueImportSkips* skips = nullptr);
     static QString GetNextIssue(const QString& issue);
     // Newest first.
     static QString GetResultsBefore(const QString& issue);

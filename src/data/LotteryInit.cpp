@@ -1,9 +1,9 @@
 #include "data/LotteryInit.h"
 
-#include "data/ExtIniFile.h"
 #include "data/LotteryModule.h"
 #include "data/StatisticsHooks.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
 
 namespace {
 
@@ -86,19 +86,4 @@ void TLotteryInit::InitFiles()
 void TLotteryInit::ClearProjectChanged()
 {
     AppContext::current().lottery().ProjectChanged = false;
-}
-
-TLotteryState& LotteryState()
-{
-    return AppContext::current().lottery();
-}
-
-TLotteryInfo& CurLotInfo()
-{
-    return AppContext::current().lottery().CurLotInfo;
-}
-
-const QString& LotConnectString()
-{
-    return AppContext::current().lottery().LotConnectString;
 }

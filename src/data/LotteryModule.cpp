@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "data/LotterySchema.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 namespace {
 
@@ -124,7 +124,15 @@ bool TdmLottery::ParseConnectString(const QString& connectString, QString& fileN
     return !fileName.isEmpty();
 }
 
+TdmLottery& InstallLotteryModule(AppContext& ctx)
+{
+    if (auto* dm = ctx.part<TdmLottery>()) {
+        return *dm;
+    }
+    return ctx.addPart(std::make_unique<TdmLottery>());
+}
+
 TdmLottery& dmLottery()
 {
-    return AppContext::current().dmLottery();
+    return InstallLotteryModule(AppContext::current());
 }

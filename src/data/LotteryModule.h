@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include "data/AdoBaseModule.h"
+#include "engine/base/AppContext.h"
 
-class TdmLottery : public TdmAdoBase
+// A part of the application context: the data layer installs it at start-up.
+class TdmLottery : public TdmAdoBase, public ContextPart
 {
 public:
     TdmLottery();
@@ -29,5 +31,7 @@ protected:
     QStringList ScriptTables() const override;
 };
 
+// The lottery data module of the context, installed (closed) when it has none yet.
+TdmLottery& InstallLotteryModule(AppContext& ctx);
 // The lottery data module of the current context.
 TdmLottery& dmLottery();

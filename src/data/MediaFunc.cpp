@@ -3,9 +3,9 @@
 #include "data/BatchedUpdate.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
-#include "engine/AChipFunc.h"
-#include "engine/LotFunc.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/LotFunc.h"
 
 namespace {
 

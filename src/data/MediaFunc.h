@@ -12,10 +12,10 @@
 #include <array>
 #include <vector>
 
-#include "engine/ChipTypes.h"
-#include "engine/CurLotDef.h"
-#include "engine/Currency.h"
-#include "engine/LotFuncBase.h"
+#include "engine/base/Currency.h"
+#include "engine/model/ChipTypes.h"
+#include "engine/model/CurLotDef.h"
+#include "engine/model/LotFuncBase.h"
 
 // Row = outcome digit (rows 0, 1 and 3 are used), column = match: how many tips recommend it.
 using TCommendCounters = std::array<std::array<int, CurLotDef::MatchCount>, 4>;

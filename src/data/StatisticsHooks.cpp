@@ -6,7 +6,7 @@
 #include "data/LotIssue.h"
 #include "data/Match.h"
 #include "data/MediaFunc.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 #include <QLockFile>
 #include <QUuid>
 
-#include "engine/QmId.h"
-#include "engine/QmTempFile.h"
+#include "engine/base/QmId.h"
+#include "engine/base/QmTempFile.h"
 #include "services/DBIniFile.h"
 #include "services/DbIni.h"
 #include "services/ErrorLogRouter.h"
 #include "services/QmDB.h"
-#include "services/QmDialogs.h"
+#include "services/QmHash.h"
 #include "services/QmRegistry.h"
-#include "services/QmUtils.h"
 #include "services/SimpleLog.h"
 
 namespace {
@@ -258,7 +257,7 @@ bool InitAppPath(const QString& product, QString* error)
         ctx.addPart(std::make_unique<TQmDB>(ctx.programFolder(), paths.StoreSeed(), paths.QmFolder()));
     }
     RegisterStandardLogs(paths.DataFolder());
-    SetIniFile(paths.UserIni());
+    paths.SetDialogIni(paths.UserIni());
     if (!ctx.part<TErrorLogRouter>()) {
         ctx.addPart(std::make_unique<TErrorLogRouter>(GetSimpleLog()));
     }

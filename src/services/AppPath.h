@@ -16,7 +16,7 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 class TDbIni;
 class TDBIniFile;

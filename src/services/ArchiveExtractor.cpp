@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -151,7 +151,9 @@ int TArchiveExtractor::Extract(const QString& archive, const QString& folder, co
         }
         struct archive_entry* entry = nullptr;
         int rc = ARCHIVE_OK;
+        qint64 entries = 0;
         while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+            ++entries;
             const QString name = entryName(entry);
             bool safe = false;
             cleanEntryName(name, safe);
@@ -162,6 +164,10 @@ int TArchiveExtractor::Extract(const QString& archive, const QString& folder, co
         }
         if (rc != ARCHIVE_EOF) {
             return failed(error, ReadFailed, QStringLiteral("压缩包已损坏：%1 %2").arg(archive, libraryError(a.get())));
+        }
+        // libarchive reads an empty file as an empty archive; a download cut to nothing is no archive.
+        if (entries == 0) {
+            return failed(error, ReadFailed, QStringLiteral("压缩包中没有文件：%1").arg(archive));
         }
     }
 

@@ -23,7 +23,8 @@ public:
     };
 
     // Every entry of the archive into the folder (made when missing). The password opens encrypted
-    // entries; empty for none. Ok, or the failure with its reason in error.
+    // entries; empty for none. Ok, or the failure with its reason in error; an archive without
+    // entries (an empty file among them) is ReadFailed.
     static int
     Extract(const QString& archive, const QString& folder, const QString& password, QString* error = nullptr);
 

@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "engine/WorkThread.h"
+#include "engine/base/WorkThread.h"
 #include "services/HttpClient.h"
 
 namespace {

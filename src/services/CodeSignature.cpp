@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "services/ServerConfig.h"
+#include "engine/base/ServerConfig.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

@@ -5,9 +5,9 @@
 #include <QNetworkProxyQuery>
 #include <QUrl>
 
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
-#include "services/ServerConfig.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/ServerConfig.h"
 
 namespace {
 
@@ -76,9 +76,6 @@ void TCpDl::ApplyProxy(THttpDownloader& http)
 
 TProxySetting TCpDl::ProxyOfSettings()
 {
-    if (!AppContext::exists()) {
-        return {};
-    }
     const TExtIniFile& ini = MainIni();
     if (ini.ReadBool(SystemSection, QStringLiteral("rdbUseProxy"), false)) {
         TProxySetting proxy;

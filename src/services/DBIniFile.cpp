@@ -7,7 +7,7 @@
 #include <cctype>
 #include <climits>
 
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/DbIni.h"
 
 namespace {

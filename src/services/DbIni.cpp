@@ -8,12 +8,9 @@
 #include <QLockFile>
 #include <QUuid>
 
-// The key functions are declared only for builds with the codec, which SQLCipher always is.
-#define SQLITE_HAS_CODEC 1
-#include "data/ExtIniFile.h"
+#include "data/Database.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/DBIniFile.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -34,97 +31,27 @@ namespace {
         Version1,
     };
 
-    QString sqliteError(sqlite3* db)
+    // The settings of the stores' file format, before the first page is read; the older formats
+    // need theirs too.
+    Database::OpenOptions keyedOptions(OlderFormat format, bool readOnly)
     {
-        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-    }
-
-    bool exec(sqlite3* db, const char* sql)
-    {
-        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    // A prepared statement that finalises itself.
-    class Statement
-    {
-    public:
-        Statement(sqlite3* db, const char* sql)
-        {
-            if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-                m_stmt = nullptr;
-            }
-        }
-        ~Statement()
-        {
-            sqlite3_finalize(m_stmt);
-        }
-        Statement(const Statement&) = delete;
-        Statement& operator=(const Statement&) = delete;
-
-        bool ok() const
-        {
-            return m_stmt != nullptr;
-        }
-        void bind(int index, const QString& text)
-        {
-            const QByteArray utf8 = text.toUtf8();
-            sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        void bind(int index, const QByteArray& bytes)
-        {
-            sqlite3_bind_text(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        }
-        void bind(int index, qint64 value)
-        {
-            sqlite3_bind_int64(m_stmt, index, value);
-        }
-        int step()
-        {
-            return sqlite3_step(m_stmt);
-        }
-        QString text(int column) const
-        {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
-        }
-        qint64 int64(int column) const
-        {
-            return sqlite3_column_int64(m_stmt, column);
-        }
-
-    private:
-        sqlite3_stmt* m_stmt = nullptr;
-    };
-
-    // A keyed connection; the older formats need their key settings before the first read.
-    sqlite3* openKeyed(const QString& file, const QByteArray& password, int flags, OlderFormat format)
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return nullptr;
-        }
-        sqlite3_busy_timeout(db, BusyTimeoutMs);
-        bool ok = sqlite3_key(db, password.constData(), int(password.size())) == SQLITE_OK;
-        ok = ok && exec(db, "PRAGMA cipher_page_size = 4096");
+        Database::OpenOptions options;
+        options.cipherPragmas = {QStringLiteral("PRAGMA cipher_page_size = %1").arg(PageSize)};
         if (format != OlderFormat::None) {
-            ok = ok && exec(db, "PRAGMA kdf_iter = 4000");
+            options.cipherPragmas.append(QStringLiteral("PRAGMA kdf_iter = %1").arg(OlderKdfIterations));
         }
         if (format == OlderFormat::Version1) {
-            ok = ok && exec(db, "PRAGMA cipher_use_hmac = OFF");
+            options.cipherPragmas.append(QStringLiteral("PRAGMA cipher_use_hmac = OFF"));
         }
-        if (!ok) {
-            sqlite3_close(db);
-            return nullptr;
-        }
-        return db;
+        options.readOnly = readOnly;
+        options.busyTimeoutMs = BusyTimeoutMs;
+        return options;
     }
 
-    // Reading the schema decrypts the first page: it fails under a wrong key or format.
-    bool readable(sqlite3* db)
+    // A keyed connection; opening reads the schema, so it fails under a wrong key or format.
+    bool openKeyed(Database& db, const QString& file, const QByteArray& password, OlderFormat format, bool readOnly)
     {
-        Statement st(db, "SELECT count(*) FROM sqlite_master");
-        return st.ok() && st.step() == SQLITE_ROW;
+        return db.open(file, QString::fromLatin1(password), keyedOptions(format, readOnly));
     }
 
     bool isPlainDatabase(const QString& path)
@@ -139,10 +66,8 @@ namespace {
             return OlderFormat::None;
         }
         for (OlderFormat format : {OlderFormat::Version2, OlderFormat::Version1}) {
-            sqlite3* db = openKeyed(path, password, SQLITE_OPEN_READONLY, format);
-            const bool found = db && readable(db);
-            sqlite3_close(db);
-            if (found) {
+            Database db;
+            if (openKeyed(db, path, password, format, true)) {
                 return format;
             }
         }
@@ -157,39 +82,26 @@ namespace {
         QFile::remove(work);
         QFile::remove(work + QStringLiteral("-journal"));
 
-        // An attached file is opened with the flags of the main one, so these let the new file be
-        // made; nothing is written to the source.
-        sqlite3* db = openKeyed(source, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, format);
-        bool ok = db && readable(db);
-        qint64 userVersion = 0;
-        if (ok) {
-            Statement version(db, "PRAGMA user_version");
-            ok = version.ok() && version.step() == SQLITE_ROW;
-            userVersion = ok ? version.int64(0) : 0;
-        }
-        if (ok) {
-            Statement attach(db, "ATTACH DATABASE ?1 AS migrate KEY ?2");
-            ok = attach.ok();
+        bool ok = false;
+        {
+            // An attached file is opened with the flags of the main one, so the source is opened for
+            // writing to let the new file be made; nothing is written to the source.
+            Database db;
+            ok = openKeyed(db, source, password, format, false);
+            const int userVersion = ok ? db.userVersion() : 0;
+            ok = ok &&
+                 db.exec(QStringLiteral("ATTACH DATABASE ?1 AS migrate KEY ?2"), {work, QString::fromLatin1(password)});
             if (ok) {
-                attach.bind(1, work);
-                attach.bind(2, password);
-                ok = attach.step() == SQLITE_DONE;
+                ok = db.exec(QStringLiteral("PRAGMA migrate.cipher_page_size = %1").arg(PageSize));
+                ok = ok && db.exec(QStringLiteral("SELECT sqlcipher_export('migrate')"));
+                ok = ok && db.exec(QStringLiteral("PRAGMA migrate.user_version = %1").arg(userVersion));
+                ok = db.exec(QStringLiteral("DETACH DATABASE migrate")) && ok;
             }
         }
         if (ok) {
-            ok = exec(db, "PRAGMA migrate.cipher_page_size = 4096");
-            ok = ok && exec(db, "SELECT sqlcipher_export('migrate')");
-            const QByteArray setVersion = "PRAGMA migrate.user_version = " + QByteArray::number(userVersion);
-            ok = ok && exec(db, setVersion.constData());
-            ok = exec(db, "DETACH DATABASE migrate") && ok;
-        }
-        sqlite3_close(db);
-
-        if (ok) {
             // The result must open in the current format before it becomes the store.
-            sqlite3* check = openKeyed(work, password, SQLITE_OPEN_READONLY, OlderFormat::None);
-            ok = check && readable(check);
-            sqlite3_close(check);
+            Database check;
+            ok = openKeyed(check, work, password, OlderFormat::None, true);
         }
         ok = ok && QFile::rename(work, target);
         if (!ok) {
@@ -281,10 +193,7 @@ TDbIni::TDbIni(const QString& path, const QString& seed, const QString& lockFold
     open(path, seed, lockFolder);
 }
 
-TDbIni::~TDbIni()
-{
-    sqlite3_close(m_db);
-}
+TDbIni::~TDbIni() = default;
 
 bool TDbIni::isOpen() const
 {
@@ -313,8 +222,7 @@ bool TDbIni::open(const QString& path, const QString& seed, const QString& lockF
     const QString absolute = QFileInfo(path).absoluteFilePath();
     auto fail = [&](const QString& reason) {
         m_error = QStringLiteral("无法打开设置库 %1：%2").arg(QDir::toNativeSeparators(absolute), reason);
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        m_db.reset();
         return false;
     };
 
@@ -331,27 +239,22 @@ bool TDbIni::open(const QString& path, const QString& seed, const QString& lockF
         return fail(chooseError);
     }
 
-    m_db = openKeyed(m_fileName, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, OlderFormat::None);
-    if (!m_db) {
-        return fail(QStringLiteral("无法打开数据库文件"));
+    m_db = std::make_unique<Database>();
+    if (!openKeyed(*m_db, m_fileName, password, OlderFormat::None, false)) {
+        return fail(m_db->lastError());
     }
-    const QByteArray cache = "PRAGMA cache_size = " + QByteArray::number(CacheSize);
-    exec(m_db, cache.constData());
-    if (!readable(m_db)) {
-        return fail(sqliteError(m_db));
-    }
-    if (!exec(m_db,
-              "CREATE TABLE IF NOT EXISTS Ini(ID INTEGER PRIMARY KEY, Ident TEXT, Name TEXT, Section TEXT, "
-              "Time INTEGER, Value TEXT)") ||
-        !exec(m_db, "CREATE UNIQUE INDEX IF NOT EXISTS \"key\" ON Ini(Name, Section, Ident)")) {
-        return fail(sqliteError(m_db));
+    m_db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(CacheSize));
+    if (!m_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Ini(ID INTEGER PRIMARY KEY, Ident TEXT, Name TEXT, "
+                                   "Section TEXT, Time INTEGER, Value TEXT)")) ||
+        !m_db->exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"key\" ON Ini(Name, Section, Ident)"))) {
+        return fail(m_db->lastError());
     }
     return true;
 }
 
 QString TDbIni::lastError() const
 {
-    return sqliteError(m_db);
+    return m_db ? m_db->lastError() : m_error;
 }
 
 bool TDbIni::readValue(const QString& name,
@@ -367,22 +270,16 @@ bool TDbIni::readValue(const QString& name,
         *error = m_error;
         return false;
     }
-    Statement st(m_db, "SELECT Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3");
-    if (!st.ok()) {
-        *error = lastError();
-        return false;
-    }
-    st.bind(1, name);
-    st.bind(2, section);
-    st.bind(3, ident);
-    const int rc = st.step();
-    if (rc == SQLITE_ROW) {
+    Statement st =
+        m_db->prepare(QStringLiteral("SELECT Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3"),
+                      {name, section, ident});
+    if (st.next()) {
         found = true;
         value = st.text(0);
         return true;
     }
-    if (rc != SQLITE_DONE) {
-        *error = lastError();
+    if (st.hasError()) {
+        *error = st.errorString();
         return false;
     }
     return true;
@@ -397,49 +294,33 @@ bool TDbIni::writeValue(
         return false;
     }
     // The look-up and the write are one transaction, so another process cannot add the key between.
-    if (!exec(m_db, "BEGIN IMMEDIATE")) {
+    TransactionGuard transaction(*m_db);
+    if (!transaction.isActive()) {
         *error = lastError();
         return false;
     }
     bool ok = false;
     {
-        Statement find(m_db, "SELECT ID, Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3");
-        if (find.ok()) {
-            find.bind(1, name);
-            find.bind(2, section);
-            find.bind(3, ident);
-            const int rc = find.step();
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (rc == SQLITE_ROW) {
-                if (find.text(1) == value) {
-                    ok = true;
-                } else {
-                    Statement update(m_db, "UPDATE Ini SET Value = ?1, Time = ?2 WHERE ID = ?3");
-                    if (update.ok()) {
-                        update.bind(1, value);
-                        update.bind(2, now);
-                        update.bind(3, find.int64(0));
-                        ok = update.step() == SQLITE_DONE;
-                    }
-                }
-            } else if (rc == SQLITE_DONE) {
-                Statement insert(m_db, "INSERT INTO Ini(Ident, Name, Section, Time, Value) VALUES(?1, ?2, ?3, ?4, ?5)");
-                if (insert.ok()) {
-                    insert.bind(1, ident);
-                    insert.bind(2, name);
-                    insert.bind(3, section);
-                    insert.bind(4, now);
-                    insert.bind(5, value);
-                    ok = insert.step() == SQLITE_DONE;
-                }
-            }
+        Statement find =
+            m_db->prepare(QStringLiteral("SELECT ID, Value FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3"),
+                          {name, section, ident});
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (find.next()) {
+            ok = find.text(1) == value ||
+                 m_db->exec(QStringLiteral("UPDATE Ini SET Value = ?1, Time = ?2 WHERE ID = ?3"),
+                            {value, now, QVariant::fromValue<qint64>(find.int64(0))});
+        } else if (!find.hasError()) {
+            ok = m_db->exec(
+                QStringLiteral("INSERT INTO Ini(Ident, Name, Section, Time, Value) VALUES(?1, ?2, ?3, ?4, ?5)"),
+                {ident, name, section, now, value});
+        } else {
+            m_db->setLastError(find.errorString());
         }
     }
-    if (ok && exec(m_db, "COMMIT")) {
+    if (ok && transaction.commit()) {
         return true;
     }
     *error = lastError();
-    exec(m_db, "ROLLBACK");
     return false;
 }
 
@@ -451,20 +332,14 @@ bool TDbIni::listSection(
         *error = m_error;
         return false;
     }
-    Statement st(m_db, "SELECT Ident, Value FROM Ini WHERE Name = ?1 AND Section = ?2 ORDER BY ID");
-    if (!st.ok()) {
-        *error = lastError();
-        return false;
-    }
-    st.bind(1, name);
-    st.bind(2, section);
+    Statement st = m_db->prepare(
+        QStringLiteral("SELECT Ident, Value FROM Ini WHERE Name = ?1 AND Section = ?2 ORDER BY ID"), {name, section});
     QStringList rows;
-    int rc = SQLITE_ROW;
-    while ((rc = st.step()) == SQLITE_ROW) {
+    while (st.next()) {
         rows.append(withValues ? st.text(0) + u'=' + st.text(1) : st.text(0));
     }
-    if (rc != SQLITE_DONE) {
-        *error = lastError();
+    if (st.hasError()) {
+        *error = st.errorString();
         return false;
     }
     list.append(rows);
@@ -478,19 +353,14 @@ bool TDbIni::listSections(const QString& name, QStringList& list, QString* error
         *error = m_error;
         return false;
     }
-    Statement st(m_db, "SELECT Section FROM Ini WHERE Name = ?1 GROUP BY Section ORDER BY min(ID)");
-    if (!st.ok()) {
-        *error = lastError();
-        return false;
-    }
-    st.bind(1, name);
+    Statement st = m_db->prepare(
+        QStringLiteral("SELECT Section FROM Ini WHERE Name = ?1 GROUP BY Section ORDER BY min(ID)"), {name});
     QStringList rows;
-    int rc = SQLITE_ROW;
-    while ((rc = st.step()) == SQLITE_ROW) {
+    while (st.next()) {
         rows.append(st.text(0));
     }
-    if (rc != SQLITE_DONE) {
-        *error = lastError();
+    if (st.hasError()) {
+        *error = st.errorString();
         return false;
     }
     list.append(rows);
@@ -504,21 +374,12 @@ bool TDbIni::eraseRows(const QString& name, const QString& section, const QStrin
         *error = m_error;
         return false;
     }
-    Statement st(m_db,
-                 ident ? "DELETE FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3"
-                       : "DELETE FROM Ini WHERE Name = ?1 AND Section = ?2");
-    if (!st.ok()) {
+    const bool ok =
+        ident ? m_db->exec(QStringLiteral("DELETE FROM Ini WHERE Name = ?1 AND Section = ?2 AND Ident = ?3"),
+                           {name, section, *ident})
+              : m_db->exec(QStringLiteral("DELETE FROM Ini WHERE Name = ?1 AND Section = ?2"), {name, section});
+    if (!ok) {
         *error = lastError();
-        return false;
     }
-    st.bind(1, name);
-    st.bind(2, section);
-    if (ident) {
-        st.bind(3, *ident);
-    }
-    if (st.step() != SQLITE_DONE) {
-        *error = lastError();
-        return false;
-    }
-    return true;
+    return ok;
 }

@@ -14,10 +14,10 @@
 #include <memory>
 #include <mutex>
 
+class Database;
 class QLockFile;
 class TDBIniFile;
 class TExtIniFile;
-struct sqlite3;
 
 // The lock file "QM_DB_" + name in the lock folder, taken and waited for without time-out. It
 // serialises the choice of a store file between threads and processes, and is released when the
@@ -86,7 +86,8 @@ private:
     QString lastError() const;
 
     mutable std::mutex m_lock;
-    sqlite3* m_db = nullptr;
+    // Statements go through a const store: the connection itself keeps its last error.
+    std::unique_ptr<Database> m_db;
     QString m_fileName;
     QString m_error;
 };

@@ -6,12 +6,12 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include "engine/AppContext.h"
-#include "engine/QmTempFile.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/QmTempFile.h"
+#include "engine/base/ServerConfig.h"
+#include "engine/base/ShareFunc.h"
 #include "services/ArchiveExtractor.h"
 #include "services/CodeSignature.h"
-#include "services/ServerConfig.h"
 
 namespace {
 

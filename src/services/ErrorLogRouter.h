@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 class TSimpleLog;
 

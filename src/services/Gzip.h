@@ -12,8 +12,10 @@ namespace Gzip {
     enum class Status
     {
         Ok,
-        // Not data of the format (or cut short).
+        // Not data of the format: no header of it.
         Invalid,
+        // Data of the format that is cut short or damaged.
+        Broken,
         // Would inflate beyond the limit.
         TooLarge,
     };
@@ -24,7 +26,7 @@ namespace Gzip {
         QByteArray data;
     };
 
-    // gzip, or zlib-wrapped deflate, told apart by their headers.
+    // gzip (every member of it), or zlib-wrapped deflate, told apart by their headers.
     Result decompress(const QByteArray& data, qint64 limit);
     // Raw deflate, as some servers send for "deflate".
     Result inflateRaw(const QByteArray& data, qint64 limit);

@@ -13,8 +13,8 @@
 #include <atomic>
 #include <memory>
 
+#include "engine/base/ServerConfig.h"
 #include "services/Gzip.h"
-#include "services/ServerConfig.h"
 
 namespace {
 
@@ -200,6 +200,8 @@ QByteArray THttpClient::Gunzip(const QByteArray& body, bool* tooLarge)
     case Gzip::Status::Ok:
         return r.data;
     case Gzip::Status::TooLarge:
+    case Gzip::Status::Broken:
+        // A cut-off body is no body: passing on its part would hand out a text as if it were whole.
         return QByteArray();
     case Gzip::Status::Invalid:
         break;
@@ -230,7 +232,7 @@ QByteArray THttpClient::DecodeBody(const THttpReply& reply, bool* tooLarge)
         if (r.status == Gzip::Status::Ok) {
             return r.data;
         }
-        return r.status == Gzip::Status::TooLarge ? QByteArray() : reply.body;
+        return r.status == Gzip::Status::Invalid ? reply.body : QByteArray();
     }
     return reply.body;
 }

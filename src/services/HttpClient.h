@@ -74,9 +74,11 @@ public:
     static QString UserAgent();
 
     // The body decoded by its Content-Encoding (gzip or deflate); the raw body when it is labelled
-    // falsely. Empty, with tooLarge set, when it would inflate beyond MaxInflatedBytes.
+    // falsely. Empty, with tooLarge set, when it would inflate beyond MaxInflatedBytes; empty when
+    // it is cut short or damaged.
     static QByteArray DecodeBody(const THttpReply& reply, bool* tooLarge = nullptr);
-    // The body gunzipped, or the raw body when it is no gzip data.
+    // The body gunzipped (every member of it), or the raw body when it is no gzip data; empty when
+    // it is gzip data cut short or damaged.
     static QByteArray Gunzip(const QByteArray& body, bool* tooLarge = nullptr);
 
     // http and https addresses with a host.

@@ -14,8 +14,8 @@
 
 #include <memory>
 
+#include "engine/base/ServerConfig.h"
 #include "services/HttpClient.h"
-#include "services/ServerConfig.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 #include "services/LogHost.h"
 
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 #include "services/QmDB.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "services/DBIniFile.h"
 #include "services/DbIni.h"
@@ -41,7 +42,38 @@ TDBIniFile& TQmDB::GetSysIni()
     return *m_sys;
 }
 
+bool TQmDB::InstallShippedPictures(QString* error)
+{
+    const QString section = QStringLiteral("image");
+    TDBIniFile& sys = GetSysIni();
+    for (const QString& name : ShippedPictureNames()) {
+        if (!sys.ReadString(section, name, QString()).isEmpty()) {
+            continue;
+        }
+        QFile file(QStringLiteral(":/pictures/") + name);
+        if (!file.open(QIODevice::ReadOnly) || !SavePictureStream(sys, section, name, file.readAll())) {
+            if (error) {
+                *error = QStringLiteral("无法把图片 %1 存入程序设置：%2").arg(name, sys.errorString());
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList TQmDB::ShippedPictureNames()
+{
+    return {QStringLiteral("splash.jpg"),
+            QStringLiteral("tzz.jpg"),
+            QStringLiteral("tzd.jpg"),
+            QStringLiteral("italy.jpg"),
+            QStringLiteral("german.jpg"),
+            QStringLiteral("france.jpg"),
+            QStringLiteral("england.jpg"),
+            QStringLiteral("spain.jpg")};
+}
+
 TQmDB* QmDB()
 {
-    return AppContext::exists() ? AppContext::current().part<TQmDB>() : nullptr;
+    return AppContext::current().part<TQmDB>();
 }

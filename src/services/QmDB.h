@@ -4,11 +4,12 @@
 // pictures the program ships. One per context, opened at start-up.
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
 
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 class TDbIni;
 class TDBIniFile;
@@ -25,6 +26,12 @@ public:
     TDbIni& Store();
     // Made on first use; owned here.
     TDBIniFile& GetSysIni();
+
+    // Puts the pictures the program ships (section "image" of "sys") into the store where they are
+    // missing; a picture already there stays. False with the reason when one could not be written.
+    bool InstallShippedPictures(QString* error = nullptr);
+    // The names of the shipped pictures: "splash.jpg", the slip pictures and the flags.
+    static QStringList ShippedPictureNames();
 
 private:
     std::unique_ptr<TDbIni> m_store;

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "engine/AppContext.h"
-#include "engine/Prompter.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/Prompter.h"
 #include "services/AppPath.h"
 #include "services/DBIniFile.h"
 #include "services/QmUtils.h"
@@ -63,7 +63,7 @@ void ShowTip(const QString& text)
 {
     const QString key = MD5(text);
     const QString section = QStringLiteral("tip");
-    TDBIniFile* ini = AppContext::exists() ? AppPath().DialogIni() : nullptr;
+    TDBIniFile* ini = AppPath().DialogIni();
     if (ini && ini->ReadBool(section, key, false)) {
         return;
     }

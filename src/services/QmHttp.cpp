@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 #include "services/Gzip.h"
 
 namespace {

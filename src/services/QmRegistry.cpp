@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/DbIni.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "services/QmUtils.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,18 +8,13 @@
 
 #include <cstdlib>
 
-#include "engine/AppInfo.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/AppInfo.h"
+#include "engine/base/ShareFunc.h"
 #include "services/AppPath.h"
 #include "services/QmRegistry.h"
 #include "services/SimpleLog.h"
 
 namespace {
-
-    QString hashHex(const QString& text, QCryptographicHash::Algorithm algorithm)
-    {
-        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), algorithm).toHex());
-    }
 
     struct LotCode
     {
@@ -37,26 +31,6 @@ namespace {
     };
 
 } // namespace
-
-QString Sha1(const QString& text)
-{
-    return hashHex(text, QCryptographicHash::Sha1);
-}
-
-QString MD5(const QString& text)
-{
-    return hashHex(text, QCryptographicHash::Md5);
-}
-
-QString base64(const QString& text)
-{
-    return QString::fromLatin1(text.toUtf8().toBase64());
-}
-
-QString Base64New(const QString& text)
-{
-    return base64(text);
-}
 
 QString GetGoDateTimeString(const QString& text)
 {
@@ -127,7 +101,7 @@ int GetPrintLotID(int lotteryId)
 
 QString FReadRegString(RegRoot root, const QString& key, const QString& valueName, const QString& defaultValue)
 {
-    if (root != RegRoot::CurrentUser || !AppContext::exists()) {
+    if (root != RegRoot::CurrentUser) {
         return defaultValue;
     }
     return AppPath().Registry().ReadString(key, valueName, defaultValue);

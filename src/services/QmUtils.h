@@ -1,6 +1,6 @@
 #pragma once
 
-// Small routines of the online services: hashes and Base64, the server's date texts, the files and
+// Small routines of the online services: the server's date texts, the files and
 // programs of the system, the hand-over of a bet file to the ticket-printing program and the entry
 // point of the error log.
 
@@ -9,13 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-// Lower-case hexadecimal SHA-1 (40 characters) and MD5 (32 characters) of the UTF-8 form of a text.
-QString Sha1(const QString& text);
-QString MD5(const QString& text);
-// Standard Base64 of the UTF-8 form of a text, without line breaks.
-QString base64(const QString& text);
-// The same; the form the code-sharing query path is built with.
-QString Base64New(const QString& text);
+#include "services/QmHash.h"
 
 // A server time "2024-03-05T07:08:09.123+08:00" as "2024-03-05 07:08:09": the first 10 characters,
 // a blank and the 8 characters from the 12th on.

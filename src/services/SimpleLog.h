@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 #include "services/LogInstance.h"
 
 class LogHost;

@@ -1,4 +1,4 @@
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 
 #include <QTemporaryDir>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +138,44 @@ TEST_F(ExtIniFileTest, RefusesTextsThatWouldInjectLines)
     EXPECT_FALSE(ini.errorString().isEmpty());
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(ini.GetLines(), QStringList({"[S]", "k=v"}));
+}
+
+TEST_F(ExtIniFileTest, TextsGbkCannotHoldAreRefusedAndNamed)
+{
+    // Saved as "?", they would read back as other texts while the save said it succeeded.
+    const QByteArray before = Gbk::encode(u"[S]\r\nk=v\r\n");
+    TExtIniFile ini(write(before));
+    const struct
+    {
+        QString section;
+        QString key;
+        QString value;
+        QString named;
+    } cases[] = {
+        {"S", "k", QStringLiteral("冷门😀"), QStringLiteral("“冷门😀”中的字符“😀”")},
+        {"S", QStringLiteral("名ก"), "v", QStringLiteral("“名ก”中的字符“ก”")},
+        {QStringLiteral("段ก"), "k", "v", QStringLiteral("“段ก”")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        EXPECT_FALSE(ini.WriteString(c.section, c.key, c.value));
+        EXPECT_TRUE(ini.errorString().contains(c.named)) << ini.errorString().toStdString();
+        EXPECT_EQ(readFile(path()), before);
+        EXPECT_EQ(ini.ReadString("S", "k", "d"), QStringLiteral("v"));
+    }
+    EXPECT_FALSE(ini.SetText(QStringLiteral("[S]\r\nk=😀")));
+    EXPECT_EQ(ini.GetLines(), QStringList({"[S]", "k=v"}));
+    // Characters GBK holds, "€" among them, are written.
+    EXPECT_TRUE(ini.WriteString("S", "k", QStringLiteral("胜负€")));
+    EXPECT_EQ(TExtIniFile(path()).ReadString("S", "k", "d"), QStringLiteral("胜负€"));
+
+    // A key whose bytes are no GBK is reported by line and left out of the keys.
+    TExtIniFile bad(write(QByteArray("[S]\r\na=1\r\n\x81\x30=2\r\nb=3\r\n"), "bad.ini"));
+    QStringList keys;
+    QList<int> badLines;
+    bad.ReadSection("S", keys, &badLines);
+    EXPECT_EQ(keys, QStringList({"a", "b"}));
+    EXPECT_EQ(badLines, QList<int>{3});
 }
 
 TEST_F(ExtIniFileTest, SaveFailureIsReported)

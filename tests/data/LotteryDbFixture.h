@@ -1,11 +1,12 @@
 #pragma once
 
-// A test context whose lottery database is open: a fresh "data/lantu.db" with its tables in the
-// test's own program folder, and small helpers to put issues into it.
+// A test context started as far as the data layer goes, so its lottery database is open: a fresh
+// "data/lantu.db" with its tables in the test's own program folder. Small helpers put issues into it.
 
 #include <QString>
 #include <QVariantList>
 
+#include "data/DataStartup.h"
 #include "data/DayNumber.h"
 #include "data/LotteryInit.h"
 #include "data/LotteryModule.h"
@@ -18,8 +19,8 @@ class LotteryDbTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TLotteryInit::Init();
-        ASSERT_TRUE(dmLottery().OpenDatabase(LotConnectString())) << dmLottery().LastError().toStdString();
+        ASSERT_TRUE(m_test.startup().problems().isEmpty()) << m_test.startup().problems().join(u'\n').toStdString();
+        ASSERT_TRUE(dmLottery().conShare().isOpen());
     }
 
     // Runs a statement of the test's own; fails the test when it does not run.
@@ -40,5 +41,5 @@ protected:
         return dmLottery().QueryInteger(sql, -1, params);
     }
 
-    TestContext m_test;
+    TestContext m_test{AddEngineStartupSteps, AddDataStartupSteps};
 };

@@ -1,9 +1,10 @@
-#include "engine/AChipFunc.h"
+#include "engine/model/AChipFunc.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
-#include "engine/CurLotDef.h"
-#include "engine/PackedLine.h"
+#include "engine/model/CurLotDef.h"
+#include "engine/model/PackedLine.h"
 
 #include <gtest/gtest.h>
 
@@ -167,11 +168,102 @@ TEST(BetText, CheckTextMessages)
         {QStringLiteral("()3333333333333"), 14, QStringLiteral("()3333333333333 中第 1 场结果()错误！")},
         {QStringLiteral("(01331)3333333333333"), 14, QStringLiteral("(01331)3333333333333 中第 1 场结果(01331)错误！")},
         {QStringLiteral("33333333333333"), 0, QString()},
+        // Groups the parser would read otherwise: left open, opened inside another, closed unopened.
+        {QStringLiteral("3333333333333(01"), 14, QStringLiteral("3333333333333(01 中第 14 个字符“(”没有对应的“)”！")},
+        {QStringLiteral("(01((13)#############"),
+         14,
+         QStringLiteral("(01((13)############# 中第 4 个字符“(”出现在括号内！")},
+        {QStringLiteral("3333333333333)"), 13, QStringLiteral("3333333333333) 中第 14 个字符“)”没有对应的“(”！")},
+        // An empty group at the end is a position its items do not show.
+        {QStringLiteral("3333333333333()"), 13, QStringLiteral("3333333333333() 中第 14 场结果()错误！")},
+        // More than 14 items never pass, whatever the match count.
+        {QStringLiteral("333333333333333"), 15, QStringLiteral("333333333333333 包含 15 场比赛结果！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(TAChipFunc::CheckText(c.text, c.matchCount), c.message);
     }
+
+    // The texts of the reproducer files.
+    const std::pair<const char*, int> files[] = {
+        {"text_unclosed_group.txt", 14}, {"text_nested_group.txt", 14}, {"text_empty_group_last.txt", 13}};
+    for (const auto& [name, matchCount] : files) {
+        QFile file(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QLatin1StringView(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QString text = QString::fromLatin1(file.readAll()).trimmed();
+        EXPECT_FALSE(TAChipFunc::CheckText(text, matchCount).isEmpty()) << name;
+    }
+}
+
+TEST(BetText, EveryCheckedTextParsesToTheOutcomesOfItsItems)
+{
+    // Texts near valid ones: items of one character or groups, then a few characters changed,
+    // dropped or added.
+    static const char alphabet[] = "#*013()";
+    QRandomGenerator rng(34);
+    int accepted = 0;
+    for (int i = 0; i < 40000; ++i) {
+        QString text;
+        const int items = 12 + int(rng.bounded(4));
+        for (int k = 0; k < items; ++k) {
+            if (rng.bounded(3) == 0) {
+                text += u'(';
+                const int n = 1 + int(rng.bounded(4));
+                for (int j = 0; j < n; ++j) {
+                    text += QLatin1Char("#*013"[rng.bounded(5)]);
+                }
+                text += u')';
+            } else {
+                text += QLatin1Char("#*013"[rng.bounded(5)]);
+            }
+        }
+        for (int edits = int(rng.bounded(3)); edits > 0 && !text.isEmpty(); --edits) {
+            const qsizetype at = rng.bounded(int(text.size()));
+            switch (rng.bounded(3)) {
+            case 0:
+                text[at] = QLatin1Char(alphabet[rng.bounded(7)]);
+                break;
+            case 1:
+                text.remove(at, 1);
+                break;
+            default:
+                text.insert(at, QLatin1Char(alphabet[rng.bounded(7)]));
+                break;
+            }
+        }
+        const int matchCount = int(rng.bounded(3)) == 0 ? int(12 + rng.bounded(4)) : 14;
+        if (!TAChipFunc::CheckText(text, matchCount).isEmpty()) {
+            continue;
+        }
+        ++accepted;
+        const QStringList itemTexts = TAChipFunc::TextToStrArray(text);
+        TBinChipF m;
+        m.fill(0x55);
+        TAChipFunc::CompactToMasks(QStringView(text), m);
+        for (int k = 0; k < 14; ++k) {
+            uint8_t want = 0x55; // a position no item names keeps what it held
+            if (k < itemTexts.size()) {
+                want = 0;
+                for (QChar c : itemTexts[k]) {
+                    want |= c == u'*' ? CurLotDef::AllOutcomesMask : c == u'#' ? 0 : CurLotDef::charToMask(c.unicode());
+                }
+            }
+            ASSERT_EQ(m[k], want) << text.toStdString() << " at match " << k + 1;
+        }
+    }
+    EXPECT_GT(accepted, 5000);
+}
+
+TEST(BetText, CountsOfHugeTextsStopAtTheirCap)
+{
+    // About ten million characters in three groups: the product of their lengths is past 2^63.
+    const QString text = u'(' + QString(1 << 20, u'0') + QStringLiteral(")(") + QString(1 << 20, u'1') +
+                         QStringLiteral(")(") + QString(8 << 20, u'3') + u')';
+    const int64_t cap = int64_t(1) << 40;
+    EXPECT_EQ(TAChipFunc::TextBetCount(text), cap);
+    EXPECT_EQ(TAChipFunc::TextSummary(text), QStringLiteral("0 个三选，0 个双选，共 %1 注").arg(cap));
+    // An empty item still makes the product 0.
+    EXPECT_EQ(TAChipFunc::TextBetCount(QStringLiteral("3,,1")), 0);
 }
 
 TEST(BetModel, DigitConversions)

@@ -1,4 +1,4 @@
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -27,6 +27,7 @@ TEST(AppContext, ProgramFolderFromArgumentsEnvironmentOrXdg)
 
 TEST(AppContext, CreatesFoldersAndRemovesTheRunFolderAtExit)
 {
+    TestContext outer;
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     QString runFolder;
@@ -51,7 +52,8 @@ TEST(AppContext, CreatesFoldersAndRemovesTheRunFolderAtExit)
         writeFile(ctx.workFile(QStringLiteral("~FltTZ.tmp")), "x");
     }
     EXPECT_FALSE(QFileInfo::exists(runFolder));
-    EXPECT_FALSE(AppContext::exists());
+    // The context made before it is the current one again.
+    EXPECT_EQ(&AppContext::current(), &outer.ctx());
 }
 
 TEST(AppContext, ShippedFilesNeverReplaceTheUsersCopy)

@@ -1,9 +1,9 @@
-#include "engine/BetBlock.h"
+#include "engine/build/BetBlock.h"
 
 #include <QRandomGenerator>
 
 #include "ChipStreamTestUtil.h"
-#include "engine/ChipStream.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 
 #include "ChipTestFixture.h"
 #include "data/EuroBet.h"
-#include "engine/AChipFunc.h"
-#include "engine/LotFunc.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/LotFunc.h"
 
 #include <gtest/gtest.h>
 

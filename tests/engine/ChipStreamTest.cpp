@@ -1,14 +1,16 @@
 // The bet stream: header and counting, record edits and bounds, the binary bet file, the
 // dispatch by extension and the global streams.
 
-#include "engine/ChipStream.h"
+#include "engine/stream/ChipStream.h"
 
 #include <QDir>
+#include <QtGlobal>
 
+#include <cstring>
 #include <functional>
 
 #include "ChipStreamTestUtil.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -360,4 +362,167 @@ TEST_F(ChipStreamTest, TotalsBeyondTheHeaderAreRefused)
     const QByteArray beforeLoad = bytesOf(s);
     EXPECT_FALSE(s.LoadBets(tc.path(QStringLiteral("huge.txt"))));
     EXPECT_EQ(bytesOf(s), beforeLoad);
+}
+
+TEST_F(ChipStreamTest, TheBlockOfAReplacedListIsReusedOnlyOnceNothingSharesIt)
+{
+    constexpr int64_t n = 1000000; // 14 MB: worth keeping
+    const QByteArray zeros(TChipStreamBase::HeaderSize, '\0');
+    // Spares that earlier lists left and that would fit are taken out of the way first.
+    const QByteArray held1 = TChipStreamBase::NewBlock(n);
+    const QByteArray held2 = TChipStreamBase::NewBlock(n);
+
+    QByteArray block = TChipStreamBase::NewBlock(n);
+    EXPECT_EQ(block.left(TChipStreamBase::HeaderSize), zeros);
+    std::memset(block.data() + TChipStreamBase::HeaderSize, 0x5A, size_t(n) * 14);
+    TChipStream list;
+    ASSERT_TRUE(list.TakeRecords(std::move(block), n, 0, n));
+    const char* at = list.Data();
+    TChipStream copy;
+    copy.CopyFrom(list);
+    list.ClearBets(); // given up while the copy shares it: not kept
+    EXPECT_EQ(copy.Data(), at);
+    EXPECT_EQ(copy.Bytes().mid(TChipStreamBase::HeaderSize).count('\x5A'), n * 14);
+
+    // Given up by its last owner: the next list of about its size gets that memory, with a zero header.
+    copy.ClearBets();
+    EXPECT_NE(TChipStreamBase::NewBlock(n / 3).constData(), at); // too large to tie to this list
+    const QByteArray again = TChipStreamBase::NewBlock(n - 1000);
+    EXPECT_EQ(again.constData(), at);
+    EXPECT_EQ(again.size(), TChipStreamBase::HeaderSize + (n - 1000) * 14);
+    EXPECT_EQ(again.left(TChipStreamBase::HeaderSize), zeros);
+
+    // A list takes a block sized for more than it holds: its records and counts are what it was given.
+    QByteArray room = TChipStreamBase::NewBlock(n);
+    const TArrBinChipF lines = singles(1000);
+    std::memcpy(room.data() + TChipStreamBase::HeaderSize, lines.data(), lines.size() * 14);
+    TChipStream small;
+    ASSERT_TRUE(small.TakeRecords(std::move(room), 1000, 0, 1000));
+    EXPECT_TRUE(hasCounts(small, 1000, 1000, 0));
+    EXPECT_EQ(small.ReadAll(), lines);
+}
+
+namespace {
+
+    QString badInput(const char* name)
+    {
+        return QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QLatin1StringView(name);
+    }
+
+    // The warnings of the bet category while it lives.
+    class WarningCatcher
+    {
+    public:
+        WarningCatcher()
+        {
+            s_caught.clear();
+            m_previous = qInstallMessageHandler(&WarningCatcher::handler);
+        }
+        ~WarningCatcher()
+        {
+            qInstallMessageHandler(m_previous);
+        }
+        const QStringList& caught() const
+        {
+            return s_caught;
+        }
+
+    private:
+        static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+        {
+            if (type == QtWarningMsg && context.category && QByteArray(context.category) == "lantu.bets") {
+                s_caught.append(message);
+            }
+        }
+        static inline QStringList s_caught;
+        QtMessageHandler m_previous = nullptr;
+    };
+
+} // namespace
+
+TEST_F(ChipStreamTest, RecordBytesOutsideTheMasksRefuseTheFile)
+{
+    // A byte with only high bits set once reached the expansion before any check and wrote past
+    // the end of its block.
+    const QByteArray good = lineBytes(u"3(01)#3(013)1(013)0#1133(03)");
+    QByteArray bad = good;
+    bad[5] = char(0x40);
+    const struct
+    {
+        QString file;
+        QString named;
+    } cases[] = {
+        {badInput("zsf_expand_overflow.zsf"), QStringLiteral("第 1 条记录第 1 场的数据 0x10")},
+        {badInput("zsf_expand_overflow_2records.zsf"), QStringLiteral("第 2 条记录第 1 场的数据 0x10")},
+        {tc.path(QStringLiteral("high.zsf")), QStringLiteral("第 3 条记录第 6 场的数据 0x40")},
+    };
+    writeFile(cases[2].file, headerBytes(73, 3, 14, 2) + good + good + bad);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        TChipStream s;
+        s.AddBet(u"3(01)");
+        const QByteArray before = bytesOf(s);
+        EXPECT_FALSE(s.LoadBets(c.file));
+        EXPECT_TRUE(s.ErrorString().contains(c.named)) << s.ErrorString().toStdString();
+        EXPECT_EQ(bytesOf(s), before);
+        const TChipStream opened(c.file);
+        EXPECT_EQ(opened.RecordCount(), 0);
+    }
+}
+
+TEST_F(ChipStreamTest, HeaderTotalsAreRecountedFromTheRecords)
+{
+    const QString example = QStringLiteral("3(01)#3(013)1(013)0#1133(03)"); // 36 bets
+    const struct
+    {
+        const char* file;
+        int32_t total;
+        int32_t compounds;
+    } cases[] = {
+        {"zsf_header_total_lies.zsf", 1, 0},
+        {"zsf_header_total_negative.zsf", 1, 0},
+        {"zsf_header_compound_count_zero.zsf", 36, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WarningCatcher warnings;
+        TChipStream s;
+        ASSERT_TRUE(s.LoadBets(badInput(c.file))) << s.ErrorString().toStdString();
+        EXPECT_TRUE(hasCounts(s, c.total, 1, c.compounds));
+        EXPECT_TRUE(s.HasBets(false));
+        ASSERT_EQ(warnings.caught().size(), 1);
+        EXPECT_TRUE(warnings.caught()[0].contains(QStringLiteral("已按记录更正")))
+            << warnings.caught()[0].toStdString();
+    }
+
+    // With the compound counted, expansion runs and gives the 36 single bets.
+    TChipStream s;
+    ASSERT_TRUE(s.LoadBets(badInput("zsf_header_compound_count_zero.zsf")));
+    ASSERT_TRUE(s.ExpandCompounds());
+    EXPECT_TRUE(hasCounts(s, 36, 36, 0));
+
+    // A header that is right is taken as it is and says nothing, a compound count that only says
+    // "may hold compounds" included.
+    TChipStream made;
+    TChipStream back;
+    const QString file = tc.path(QStringLiteral("right.zsf"));
+    for (const QStringList& lines : {QStringList{example, QStringLiteral("33333333333333")},
+                                     QStringList{QStringLiteral("11111111111111"), QStringLiteral("33333333333333")}}) {
+        made.FromStrings(lines, -1); // compound count 2 whatever the lines are
+        made.SetTotalBets(lines[0] == example ? 37 : 2);
+        ASSERT_EQ(made.SaveBets(file), 2);
+        WarningCatcher warnings;
+        ASSERT_TRUE(back.LoadBets(file));
+        EXPECT_EQ(bytesOf(back), bytesOf(made));
+        EXPECT_TRUE(warnings.caught().isEmpty());
+    }
+
+    // Records that stand for more bets than a header can count are refused.
+    QByteArray huge = headerBytes(0, 450, 14, 0);
+    for (int i = 0; i < 450; ++i) {
+        huge += lineBytes(u"(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)");
+    }
+    writeFile(tc.path(QStringLiteral("huge.zsf")), huge);
+    EXPECT_FALSE(back.LoadBets(tc.path(QStringLiteral("huge.zsf"))));
+    EXPECT_TRUE(back.ErrorString().contains(QStringLiteral("上限")));
 }

@@ -8,8 +8,8 @@
 
 #include <ostream>
 
-#include "engine/AChipFunc.h"
-#include "engine/ChipStream.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include <QDateTime>
 
 #include "ChipStreamTestUtil.h"
-#include "engine/AppContext.h"
-#include "engine/BetEntryState.h"
-#include "engine/ChipStream.h"
-#include "engine/Gbk.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/Gbk.h"
+#include "engine/stream/ChipStream.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +248,15 @@ TEST_F(ChipStreamTextTest, ReportLayout)
     info.time = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
     const QString header = QStringLiteral("\r\n[本期对阵及用户投注情况]\r\n[01] A VS B\t3\r\n");
     const QString file = tc.path(QStringLiteral("report.txt"));
-    EXPECT_EQ(s.ExportReport(file, 3, true, header, QStringLiteral("-"), 4, 2, 2, info), 12);
+    TReportLayout layout;
+    layout.SingleCols = 3;
+    layout.ShowNumbers = true;
+    layout.HeaderText = header;
+    layout.Separator = QStringLiteral("-");
+    layout.GroupWidth = 4;
+    layout.BlockRows = 2;
+    layout.CompoundCols = 2;
+    EXPECT_EQ(s.ExportReport(file, layout, info), 12);
 
     const QStringList expected = {
         QStringLiteral("以下投注结果由《澜途》软件提供"),
@@ -294,7 +302,11 @@ TEST_F(ChipStreamTextTest, ReportTakesTheBetEntryAndGuardsAZeroBetCount)
     TChipStream s;
     s.AddBet(u"33333333333333");
     const QString file = tc.path(QStringLiteral("zero.txt"));
-    EXPECT_EQ(s.ExportReport(file, 1, false, QString(), QString(), 4, 5, 1), 1);
+    TReportLayout layout;
+    layout.ShowNumbers = false;
+    layout.GroupWidth = 4;
+    layout.BlockRows = 5;
+    EXPECT_EQ(s.ExportReport(file, layout), 1);
     const QStringList lines = gbkLines(readFile(file));
     EXPECT_TRUE(lines.contains(QStringLiteral("彩票名称：澜途  第2024123期")));
     EXPECT_TRUE(lines.contains(QStringLiteral("处 理 前：0 注")));
@@ -338,15 +350,15 @@ TEST_F(ChipStreamTextTest, ReportReadsBackAsTheSameBets)
         SCOPED_TRACE(testing::Message() << c.singleCols << " single columns, " << c.compoundCols
                                         << " compound columns, separator '" << c.separator << "'");
         const QString file = tc.path(QStringLiteral("round.txt"));
-        ASSERT_EQ(s.ExportReport(file,
-                                 c.singleCols,
-                                 c.numbers,
-                                 QStringLiteral("[01] A VS B\t3"),
-                                 QString::fromLatin1(c.separator),
-                                 4,
-                                 2,
-                                 c.compoundCols),
-                  28);
+        TReportLayout layout;
+        layout.SingleCols = c.singleCols;
+        layout.ShowNumbers = c.numbers;
+        layout.HeaderText = QStringLiteral("[01] A VS B\t3");
+        layout.Separator = QString::fromLatin1(c.separator);
+        layout.GroupWidth = 4;
+        layout.BlockRows = 2;
+        layout.CompoundCols = c.compoundCols;
+        ASSERT_EQ(s.ExportReport(file, layout), 28);
         TChipStream back;
         ASSERT_TRUE(back.LoadBets(file)) << back.ErrorString().toStdString();
         EXPECT_EQ(texts(back), singleTexts + compoundTexts);
@@ -430,4 +442,70 @@ TEST_F(ChipStreamTextTest, NamedBetListComesLastLineFirst)
     EXPECT_TRUE(TChipStream::LoadMediaBets(tc.path(QStringLiteral("missing.mdc"))).isEmpty());
     EXPECT_TRUE(TChipStream::LoadMediaBets(putText(QStringLiteral("list.txt"), QStringLiteral("甲|33333333333333\r\n")))
                     .isEmpty());
+}
+
+TEST_F(ChipStreamTextTest, OverlongLinesRefuseTheFile)
+{
+    const QByteArray bet = "33333333333333\r\n";
+    // Enough bet lines to put the long line across the first megabyte's end.
+    const QByteArray manyBets = bet.repeated(((1 << 20) - 100) / bet.size());
+    const qint64 manyLines = manyBets.size() / bet.size();
+    const QByteArray reportHead =
+        Gbk::encode(QStringLiteral("以下投注结果由《澜途》软件提供\r\n\r\n[投注处理结果]\r\n"));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        // 0: the file loads.
+        qint64 refusedLine;
+        int32_t records;
+    };
+    const Case cases[] = {
+        {"three megabytes without a line break", QByteArray(3 << 20, '#'), 1, 0},
+        {"a long line among bets", bet + bet + bet + QByteArray(5000, '3') + "\r\n" + bet, 4, 0},
+        {"a long line across a megabyte", manyBets + QByteArray(10000, '1') + "\r\n" + bet, manyLines + 1, 0},
+        {"a long last line without its break", bet + QByteArray(4097, '0'), 2, 0},
+        {"a line of the longest length is a bet", bet + QByteArray(4096, '3') + "\r\n", 0, 2},
+        {"a long line after the reading ended is not read", bet + "end\r\n" + QByteArray(9000, '3'), 0, 1},
+        {"a long report row", reportHead + " 1: " + QByteArray(5000, '3') + "\r\n", 4, 0},
+        {"a long line before our section",
+         "heading\r\n" + QByteArray(2 << 20, 'x') + Gbk::encode(u"\r\n[投注处理结果]\r\n"),
+         2,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChipStream s;
+        s.AddBet(u"3(01)");
+        const QByteArray before = bytesOf(s);
+        const QString file = put(QStringLiteral("long.txt"), c.bytes);
+        if (c.refusedLine == 0) {
+            ASSERT_TRUE(s.LoadBets(file)) << s.ErrorString().toStdString();
+            EXPECT_EQ(s.RecordCount(), c.records);
+            continue;
+        }
+        EXPECT_FALSE(s.LoadBets(file));
+        EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 %1 行").arg(c.refusedLine)))
+            << s.ErrorString().toStdString();
+        EXPECT_EQ(bytesOf(s), before);
+    }
+
+    // The line readers say the same and keep what they took before the long line.
+    const QString file = put(QStringLiteral("lines.txt"), bet + bet + QByteArray(5000, '3') + "\r\n");
+    TChipStream s;
+    QStringList compounds;
+    QStringList singles;
+    EXPECT_EQ(s.ReadTextLines(file, compounds, singles, 14), 2);
+    EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 3 行")));
+    const QString report = put(QStringLiteral("report.txt"), reportHead + " 1: " + QByteArray(5000, '3') + "\r\n");
+    EXPECT_EQ(s.ReadReportLines(report, compounds, singles, 14), 0);
+    EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 4 行")));
+
+    // Media files too: a bet file refuses, the lists of media bets come back empty.
+    const QByteArray media = "1|a|3(01)#3(013)111111111|\r\n" + QByteArray(3 << 20, '|') + "\r\n";
+    EXPECT_FALSE(s.LoadBets(put(QStringLiteral("media.zsm"), media)));
+    EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 2 行"))) << s.ErrorString().toStdString();
+    EXPECT_TRUE(TChipStream::LoadMediaBets(tc.path(QStringLiteral("media.zsm"))).isEmpty());
+    EXPECT_TRUE(TChipStream::LoadMediaBets(put(QStringLiteral("media.mdc"), media)).isEmpty());
+    EXPECT_EQ(TChipStream::LoadMediaBets(put(QStringLiteral("short.mdc"), media.left(28))).size(), 1);
 }

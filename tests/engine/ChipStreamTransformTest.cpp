@@ -6,8 +6,8 @@
 #include "CancelAt.h"
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/ChipStream.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +100,19 @@ TEST_F(TransformTest, ExpandingKeepsMatchAndOutcomeOrder)
         EXPECT_EQ(appended.RecountRecords(), int(fromFive.size()));
         EXPECT_EQ(appended.ReadAll(), fromFive);
     }
+}
+
+TEST_F(TransformTest, ALargeListIsExpandedInOrder)
+{
+    // 3^12 bets, 7 MB: a block on huge pages, or a spare that an earlier list left.
+    const TBinChipF line = masks(u"(013)(013)(013)(013)(013)(013)3(013)(013)(013)(013)(013)(013)1");
+    TArrBinChipF expected;
+    referenceExpand(line, 0, 14, expected);
+    TChipStream s;
+    s.ReplaceAll(&line, 1, int64_t(expected.size()));
+    ASSERT_TRUE(s.ExpandCompounds());
+    EXPECT_TRUE(hasCounts(s, 531441, 531441, 0));
+    EXPECT_TRUE(s.ReadAll() == expected);
 }
 
 TEST_F(TransformTest, NothingToExpandWhileNoRecordIsCounted)
@@ -209,9 +222,13 @@ TEST_F(TransformTest, SortByRecordOrderAndBetCount)
                   QStringList({"(013)(013)333333333331", "0(01)333333333333", "3(01)333333333333", "11111111111111"}))
             << mode;
     }
-    ASSERT_TRUE(s.Sort(7));
-    EXPECT_EQ(texts(s).constFirst(), QStringLiteral("11111111111111"));
-    EXPECT_EQ(texts(s).constLast(), QStringLiteral("(013)(013)333333333331"));
+    // Only the even keys 2, 4, 6 and 8 sort descending: a mode ending in 0 is ascending.
+    for (int mode : {7, 10, 20}) {
+        ASSERT_TRUE(s.Sort(2));
+        ASSERT_TRUE(s.Sort(mode));
+        EXPECT_EQ(texts(s).constFirst(), QStringLiteral("11111111111111")) << mode;
+        EXPECT_EQ(texts(s).constLast(), QStringLiteral("(013)(013)333333333331")) << mode;
+    }
     EXPECT_TRUE(hasCounts(s, total, 4, total - 4));
 }
 
@@ -252,4 +269,40 @@ TEST_F(TransformTest, ShuffleKeepsTheBets)
     std::sort(before.begin(), before.end());
     EXPECT_EQ(after, before);
     EXPECT_TRUE(hasCounts(s, 500, 500, 0));
+}
+
+TEST_F(TransformTest, ExpansionWritesNothingForALineWithoutBets)
+{
+    // A line holding a byte with no outcome bit stands for no bet: the expansion counts it as 0 and
+    // writes nothing for it, even when the list was built without the loader's check.
+    const TBinChipF good = masks(u"3(01)333333333333");
+    TBinChipF noBet = good;
+    noBet[0] = 0x10;
+    TBinChipF lastNoBet = good;
+    lastNoBet[13] = 0x20;
+    for (int mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        TChipStream s;
+        s.AppendRecord(noBet);
+        s.AppendRecord(good);
+        s.AppendRecord(lastNoBet);
+        s.RecountRecords();
+        s.SetCompoundCount(1);
+        s.SetTotalBets(2);
+        if (mode == 0) {
+            ASSERT_TRUE(s.ExpandCompounds());
+        } else {
+            TOddsTable odds{};
+            ASSERT_TRUE(s.Sort(mode, &odds)); // the odds sorts expand first
+        }
+        EXPECT_EQ(texts(s), QStringList({"30333333333333", "31333333333333"}));
+        EXPECT_TRUE(hasCounts(s, 2, 2, 0));
+    }
+
+    TArrBinChipF lines;
+    TChipStream::ExpandToArray(noBet, lines, 0);
+    EXPECT_TRUE(lines.empty());
+    uint8_t out[14] = {};
+    EXPECT_EQ(TChipStream::ExpandLineInto(noBet.data(), out, 0, 14), 0);
+    EXPECT_EQ(out[0], 0);
 }

@@ -1,13 +1,14 @@
 // The bet builder: its plan section, its checks, and what a run does to the current result list.
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include "ChipTestFixture.h"
-#include "data/ExtIniFile.h"
-#include "engine/AChipFunc.h"
-#include "engine/ChipBase.h"
-#include "engine/Gbk.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/build/ChipBase.h"
+#include "engine/model/AChipFunc.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,16 @@ TEST_F(ChipTest, PlanSectionRoundTripsEveryField)
     ASSERT_TRUE(chip->SaveToIni(planFile()));
     ASSERT_TRUE(loaded.LoadFromIni(planFile()));
     EXPECT_EQ(loaded.KeepMask, QStringLiteral("YYnnnnnnnnnnnn"));
+}
+
+TEST_F(ChipTest, BetSettingsGbkCannotHoldAreNotSaved)
+{
+    chip->Issue = QStringLiteral("2024001");
+    chip->BetMode = QStringLiteral("分组胆拖");
+    chip->BetSettings = QStringLiteral("YYnnnnnnnnnnnn:1-2 😀");
+    EXPECT_FALSE(chip->SaveToIni(planFile()));
+    EXPECT_TRUE(chip->LastError.contains(chip->BetSettings)) << chip->LastError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(planFile()));
 }
 
 TEST_F(ChipTest, OlderPlansAndMissingKeysLoadWithTheirDefaults)

@@ -7,11 +7,11 @@
 
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/BetEntryState.h"
-#include "engine/Chip.h"
-#include "engine/ChipStream.h"
-#include "engine/OddsProvider.h"
-#include "engine/Progress.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/Progress.h"
+#include "engine/build/Chip.h"
+#include "engine/model/OddsProvider.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Currency.h"
+#include "engine/base/Currency.h"
 
 #include <QLocale>
 

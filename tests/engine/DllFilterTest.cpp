@@ -1,4 +1,4 @@
-#include "engine/DllFilter.h"
+#include "engine/filter/DllFilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
-#include "engine/BetEntryState.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/DllFilterHost.h"
-#include "engine/DllLoadList.h"
-#include "engine/Gbk.h"
-#include "engine/PlainFilterFactory.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/filter/DllFilterHost.h"
+#include "engine/filter/DllLoadList.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CompactText.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -140,8 +140,7 @@ TEST_F(DllFilterTest, OneLibraryForTwoFiltersLoadsTwiceWithStateOfItsOwn)
     EXPECT_EQ(few->CountErrors(betWithWins(2)), 0);
     EXPECT_EQ(many->CountErrors(betWithWins(2)), 1);
     list.SetTotalTol(false, 0, 0);
-    CurrentBet() = betWithWins(2);
-    EXPECT_TRUE(list.IsRejected());
+    EXPECT_TRUE(list.IsRejected(betWithWins(2)));
 
     // Both modules heard the same calls, each with its own settings.
     EXPECT_EQ(callLog(few),
@@ -310,15 +309,14 @@ TEST_F(DllFilterTest, WorkerThreadsTakeTurnsAtAPlugin)
     ASSERT_TRUE(list.PrepareAll());
     list.SetTotalTol(false, 0, 0);
 
-    // Each thread fills its own current bet; the plug-in sees bet and text of one thread at a time.
+    // Each thread tests its own bets; the plug-in sees bet and text of one thread at a time.
     std::vector<int> wrong(4, 0);
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w) {
         workers.emplace_back([&list, &wrong, w] {
             for (int i = 0; i < 3000; ++i) {
                 const int wins = (i + w) % 15;
-                CurrentBet() = betWithWins(wins);
-                if (list.IsRejected() != (wins < 5 || wins > 9)) {
+                if (list.IsRejected(betWithWins(wins)) != (wins < 5 || wins > 9)) {
                     ++wrong[size_t(w)];
                 }
             }

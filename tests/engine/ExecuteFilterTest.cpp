@@ -1,22 +1,27 @@
-#include "engine/ExecuteFilter.h"
+#include "engine/filter/ExecuteFilter.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/BetView.h"
-#include "engine/ChipStream.h"
-#include "engine/FilterFactoryBase.h"
-#include "engine/FilterRun.h"
-#include "engine/PackedLine.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/Progress.h"
-#include "engine/SupFilter.h"
-#include "engine/UnDoList.h"
+#include "engine/base/Progress.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/FilterRun.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/BetView.h"
+#include "engine/model/PackedLine.h"
+#include "engine/stream/ChipStream.h"
+#include "engine/stream/UnDoList.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,9 @@ namespace {
             if (m_throwOnHits >= 0 && hits == m_throwOnHits) {
                 throw std::runtime_error("filter broke");
             }
+            if (m_slowOn && bet.masks == *m_slowOn) {
+                QThread::msleep(100);
+            }
             return {hits < m_min || hits > m_max ? 1 : 0, 0};
         }
         bool Prepare() override
@@ -49,6 +57,8 @@ namespace {
             return true;
         }
         int m_throwOnHits = -1;
+        // A bet that takes long to test, so that the chunks after it are done first.
+        std::optional<TBinChipF> m_slowOn;
 
     private:
         uint64_t m_chip;
@@ -56,13 +66,21 @@ namespace {
         int m_max;
     };
 
+    bool onMainThread()
+    {
+        return QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+
     // Records what the run shows, and presses Cancel at a position when asked.
     class RecordingProgress : public ProgressSink
     {
     public:
-        explicit RecordingProgress(std::shared_ptr<QList<int64_t>> positions, int64_t cancelAt)
+        RecordingProgress(std::shared_ptr<QList<int64_t>> positions,
+                          int64_t cancelAt,
+                          std::function<void(int64_t)> onPosition = {})
             : m_positions(std::move(positions))
             , m_cancelAt(cancelAt)
+            , m_onPosition(std::move(onPosition))
         {
         }
 
@@ -70,6 +88,9 @@ namespace {
         void doSetPosition(int64_t value, bool) override
         {
             m_positions->append(value);
+            if (m_onPosition) {
+                m_onPosition(value);
+            }
             if (m_cancelAt > 0 && value >= m_cancelAt) {
                 StopFlag().store(true);
             }
@@ -78,6 +99,7 @@ namespace {
     private:
         std::shared_ptr<QList<int64_t>> m_positions;
         int64_t m_cancelAt;
+        std::function<void(int64_t)> m_onPosition;
     };
 
     TBinChipF randomChip(QRandomGenerator& rng)
@@ -195,19 +217,94 @@ TEST_F(ExecuteFilterTest, TheResultDoesNotDependOnTheNumberOfThreads)
 
     const auto* records = reinterpret_cast<const uint8_t*>(bets.Data()) + TChipStreamBase::HeaderSize;
     const int64_t n = bets.RecordCount();
-    const TFilterRun::Result one = TFilterRun(plan, 1).run(records, n, n / 100 + 1, [](int64_t) {
-        return true;
+    // Bet by bet, as a one-thread loop would sort them.
+    QByteArray kept;
+    QByteArray removed;
+    for (int64_t i = 0; i < n; ++i) {
+        const TBetView bet = TBetView::of(bets.Record(i));
+        (plan.IsRejected(bet) ? removed : kept).append(reinterpret_cast<const char*>(records + i * 14), 14);
+    }
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_FALSE(removed.isEmpty());
+
+    const auto check = [&](int threads) {
+        SCOPED_TRACE(threads);
+        const TFilterRun::Result r = TFilterRun(plan, threads).run(records, n, n / 100 + 1, [](int64_t) {
+            return true;
+        });
+        ASSERT_TRUE(r.completed);
+        EXPECT_EQ(r.keptCount, kept.size() / 14);
+        EXPECT_EQ(r.removedCount, removed.size() / 14);
+        EXPECT_EQ(r.kept.left(TChipStreamBase::HeaderSize), QByteArray(TChipStreamBase::HeaderSize, '\0'));
+        EXPECT_TRUE(r.kept.mid(TChipStreamBase::HeaderSize) == kept);
+        EXPECT_TRUE(r.removed.mid(TChipStreamBase::HeaderSize) == removed);
+    };
+    for (int threads : {1, 2, 3, 8}) {
+        check(threads);
+    }
+    // The first chunk is slow: the chunks after it are tested before their place is known and are
+    // written once it is.
+    static_cast<HitRange*>(plan.GetItem(0))->m_slowOn = bets.Record(0);
+    check(8);
+
+    // Cancel at a step halfway: the threads stop, nothing comes out.
+    const TFilterRun::Result cancelled = TFilterRun(plan, 8).run(records, n, n / 100 + 1, [n](int64_t b) {
+        return b < n / 2;
     });
-    const TFilterRun::Result eight = TFilterRun(plan, 8).run(records, n, n / 100 + 1, [](int64_t) {
-        return true;
+    EXPECT_FALSE(cancelled.completed);
+    EXPECT_TRUE(cancelled.kept.isEmpty());
+    EXPECT_TRUE(cancelled.removed.isEmpty());
+}
+
+TEST_F(ExecuteFilterTest, TheWorkerRunsBetweenAPrepareStepAndAnEndStepOnTheMainThread)
+{
+    CurrentResultStream()->ReplaceAll(singles(3000), 3000);
+    const QByteArray before = bytesOf(*CurrentResultStream());
+    FilterFactory().Add(std::make_unique<HitRange>(QStringLiteral("A"), masks(u"33333333333333"), 0, 9));
+
+    // Every progress step comes from the worker while the list is still the one the run started with.
+    std::atomic<int> steps{0};
+    std::atomic<int> stepsOnMain{0};
+    std::atomic<int> stepsAfterAChange{0};
+    t.ctx().setProgressFactory([&, positions = positions] {
+        return std::make_unique<RecordingProgress>(positions, 0, [&](int64_t value) {
+            if (value == 0) {
+                return;
+            }
+            ++steps;
+            stepsOnMain += onMainThread() ? 1 : 0;
+            stepsAfterAChange += bytesOf(*CurrentResultStream()) == before ? 0 : 1;
+        });
     });
-    ASSERT_TRUE(one.completed);
-    ASSERT_TRUE(eight.completed);
-    EXPECT_GT(one.keptCount, 0);
-    EXPECT_GT(one.removedCount, 0);
-    EXPECT_EQ(one.keptCount, eight.keptCount);
-    EXPECT_TRUE(one.kept == eight.kept);
-    EXPECT_TRUE(one.removed == eight.removed);
+    QStringList order;
+    TExecuteFilterThread worker(
+        {},
+        [&] {
+            order << (onMainThread() ? QStringLiteral("end@main") : QStringLiteral("end@worker"));
+        },
+        [&] {
+            order << (onMainThread() ? QStringLiteral("prepare@main") : QStringLiteral("prepare@worker"));
+            return FilterFactory().PrepareAll();
+        });
+    worker.setBackupDone([&](bool done) {
+        order << (onMainThread() && done && steps == 0 ? QStringLiteral("backup@main, before the loop")
+                                                       : QStringLiteral("backup elsewhere"));
+    });
+    int64_t keptAtLoad = -1;
+    worker.setLoadResult([&] {
+        order << (onMainThread() ? QStringLiteral("load@main") : QStringLiteral("load@worker"));
+        keptAtLoad = CurrentResultStream()->TotalBets();
+    });
+    RunThread(worker);
+
+    EXPECT_EQ(order, QStringList({"prepare@main", "backup@main, before the loop", "load@main", "end@main"}));
+    EXPECT_EQ(steps, 97); // step 3000 div 100 + 1 = 31: bets 1, 32, ..., 2977
+    EXPECT_EQ(stepsOnMain, 0);
+    EXPECT_EQ(stepsAfterAChange, 0);
+    EXPECT_GT(keptAtLoad, 0);
+    EXPECT_LT(keptAtLoad, 3000);
+    EXPECT_EQ(keptAtLoad + RemovedBetsStream()->TotalBets(), 3000);
+    EXPECT_TRUE(RunMessage().startsWith(QStringLiteral("过滤前为：3000 注。\r\n过滤后为：%1 注。").arg(keptAtLoad)));
 }
 
 TEST_F(ExecuteFilterTest, ProgressComesEveryStepAndCancelKeepsTheLists)

@@ -6,15 +6,15 @@
 #include <atomic>
 
 #include "TestContext.h"
-#include "data/ExtIniFile.h"
-#include "engine/AppContext.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/FilterFactoryBase.h"
-#include "engine/Gbk.h"
-#include "engine/PlainFilterFactory.h"
-#include "engine/SupFilter.h"
-#include "engine/UnknownFilter.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/filter/UnknownFilter.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CompactText.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +105,7 @@ TEST_F(FilterFactoryTest, IsRejectedSumsTheGroupAndStopsAtTheDecidingFilter)
         auto* b = static_cast<FailOn*>(list.Add(std::make_unique<FailOn>("B", 1, true)));
         auto* cc = static_cast<FailOn*>(list.Add(std::make_unique<FailOn>("C", 2, true)));
         list.SetTotalTol(c.on, c.min, c.max);
-        CurrentBet() = betFailing(c.failing);
-        EXPECT_EQ(list.IsRejected(), c.rejected) << c.what;
+        EXPECT_EQ(list.IsRejected(betFailing(c.failing)), c.rejected) << c.what;
         EXPECT_EQ(a->calls + b->calls + cc->calls, c.asked) << c.what;
     }
 }
@@ -344,4 +343,53 @@ TEST_F(FilterFactoryTest, TheContextOwnsTheGlobalList)
     EXPECT_EQ(FilterFactory().Count(), 1);
     t.ctx().setFilterFactory(std::make_unique<TPlainFilterFactory>());
     EXPECT_EQ(FilterFactory().Count(), 0);
+}
+
+TEST_F(FilterFactoryTest, TextsOutsideGbkAreRefusedOrReported)
+{
+    // A plan that cannot be saved whole is not saved at all, and the message names the text.
+    const struct
+    {
+        QString name;
+        QString settings;
+        QString named;
+    } cases[] = {
+        {QStringLiteral("冷门😀"), QStringLiteral("A"), QStringLiteral("冷门😀")},
+        {QStringLiteral("冷门过滤"), QStringLiteral("条件ก"), QStringLiteral("条件ก")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        TPlainFilterFactory list;
+        list.FindOrCreate(QStringLiteral("sp过滤"))->Settings = QStringLiteral("1");
+        list.FindOrCreate(c.name)->Settings = c.settings;
+        QString error;
+        EXPECT_FALSE(list.SaveToIni(planFile(), &error));
+        EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(planFile()));
+    }
+
+    // A name whose bytes are no GBK is reported with its line and left out; the rest loads.
+    QFile::copy(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/plan_bad_gbk_key.zcp"), planFile());
+    TPlainFilterFactory list;
+    QString error;
+    QString warning;
+    ASSERT_TRUE(list.LoadFromIni(planFile(), &error, &warning)) << error.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("第 2 行"))) << warning.toStdString();
+    TFilter* sp = nullptr;
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_FALSE(list.GetItem(i)->Name.contains(QChar(QChar::ReplacementCharacter)));
+        if (list.GetItem(i)->Name == QStringLiteral("sp过滤")) {
+            sp = list.GetItem(i);
+        }
+    }
+    ASSERT_NE(sp, nullptr);
+    EXPECT_EQ(sp->Settings, QStringLiteral("second")); // "SP过滤" is the same kind, read later
+    EXPECT_TRUE(sp->InTolGroup);
+    EXPECT_TRUE(list.GetTotalTol().Enabled);
+    EXPECT_EQ(list.GetTotalTol().Max, 2);
+
+    // A plan without such names loads without a warning.
+    writeFile(planFile("good.zcp"), Gbk::encodeLines({"[过滤]", "冷门过滤=A", ""}));
+    ASSERT_TRUE(list.LoadFromIni(planFile("good.zcp"), &error, &warning));
+    EXPECT_TRUE(warning.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "engine/Filter.h"
+#include "engine/filter/Filter.h"
 
 #include <QString>
 
@@ -6,10 +6,10 @@
 #include <random>
 #include <thread>
 
-#include "engine/AChipFunc.h"
-#include "engine/BetView.h"
-#include "engine/CurrentBet.h"
-#include "engine/SupFilter.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
+#include "engine/model/CompactText.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +288,7 @@ TEST(FilterTest, CountRawErrorsCountsEveryFailureAndLeavesTheSettings)
     EXPECT_EQ(f.TolMax, 2);
 }
 
-TEST(FilterTest, TheCurrentBetAndItsTextBelongToEachThread)
+TEST(FilterTest, TheCompactTextOfABetBelongsToEachThread)
 {
     std::mt19937 rng(7);
     for (int i = 0; i < 500; ++i) {
@@ -296,23 +296,22 @@ TEST(FilterTest, TheCurrentBetAndItsTextBelongToEachThread)
         for (uint8_t& m : line) {
             m = uint8_t(rng() % 16);
         }
-        CurrentBet().fill(line);
-        const QLatin1StringView text = CompactTextOf(CurrentBet());
+        const TBetView bet = TBetView::of(line);
+        const QLatin1StringView text = CompactTextOf(bet);
         ASSERT_EQ(QString(text), TAChipFunc::MasksToCompact(line));
         ASSERT_EQ(text.data()[text.size()], '\0');
         // Asked again for the same bet, the text is not made again.
         EXPECT_EQ(CompactTextOf(TBetView::of(line)).data(), text.data());
     }
 
-    CurrentBet().fillDigits({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
-    const QString mine = QString(CompactTextOf(CurrentBet()));
+    const TBetView threes = TBetView::ofDigits({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3});
+    const QLatin1StringView mine = CompactTextOf(threes);
     QString theirs;
     std::thread other([&theirs] {
-        CurrentBet().fillDigits({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9});
-        theirs = QString(CompactTextOf(CurrentBet()));
+        theirs = QString(CompactTextOf(TBetView::ofDigits({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9})));
     });
     other.join();
     EXPECT_EQ(theirs, QStringLiteral("0000000000000#"));
-    EXPECT_EQ(mine, QStringLiteral("33333333333333"));
-    EXPECT_EQ(QString(CompactTextOf(CurrentBet())), mine);
+    // The other thread's bet left this thread's text alone.
+    EXPECT_EQ(QString(mine), QStringLiteral("33333333333333"));
 }

@@ -1,4 +1,4 @@
-#include "engine/LotChip.h"
+#include "engine/model/LotChip.h"
 
 #include <gtest/gtest.h>
 

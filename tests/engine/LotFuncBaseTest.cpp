@@ -2,7 +2,7 @@
 #include <map>
 #include <numeric>
 
-#include "engine/LotFunc.h"
+#include "engine/model/LotFunc.h"
 
 #include <gtest/gtest.h>
 

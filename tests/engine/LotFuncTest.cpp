@@ -1,9 +1,9 @@
-#include "engine/LotFunc.h"
+#include "engine/model/LotFunc.h"
 
 #include <random>
 
-#include "engine/AChipFunc.h"
-#include "engine/SupLotFunc.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/SupLotFunc.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +149,24 @@ TEST(Indicators, MaskedTwinIsIndicatorWithUnflaggedMatchesOutside)
             }
         }
         ASSERT_EQ(TLotFunc::GetValueMasked(26, d, f), expected26);
+    }
+}
+
+TEST(Indicators, ValueFunctionIsGetValueOfItsCode)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pick(0, 3);
+    static constexpr uint8_t Digits[] = {0, 1, 3, 9};
+    for (int i = 0; i < 500; ++i) {
+        TBinChipD d;
+        for (int k = 0; k < 14; ++k) {
+            d[k] = Digits[pick(rng)];
+        }
+        const TBetView v = TBetView::ofDigits(d);
+        // Every code a name can give, and codes that no indicator has.
+        for (int code = -1; code <= 120; ++code) {
+            ASSERT_EQ(TLotFunc::ValueFunction(code)(v), TLotFunc::GetValue(code, d)) << "code " << code;
+        }
     }
 }
 

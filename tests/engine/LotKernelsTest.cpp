@@ -6,12 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "engine/AChipFunc.h"
-#include "engine/BetView.h"
-#include "engine/LotChip.h"
-#include "engine/LotFunc.h"
-#include "engine/PackedLine.h"
-#include "engine/SupLotFunc.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
+#include "engine/model/LotChip.h"
+#include "engine/model/LotFunc.h"
+#include "engine/model/PackedLine.h"
+#include "engine/model/SupLotFunc.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "ChipTestFixture.h"
 #include "MatrixTableUtil.h"
-#include "engine/LotFunc.h"
-#include "engine/MatrixShape.h"
-#include "engine/ShrinkUnit.h"
+#include "engine/build/MatrixShape.h"
+#include "engine/build/ShrinkUnit.h"
+#include "engine/model/LotFunc.h"
 
 #include <gtest/gtest.h>
 

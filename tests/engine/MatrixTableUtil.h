@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/MatrixFile.h"
+#include "engine/build/MatrixFile.h"
 
 namespace chiptest {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/MatrixFile.h"
+#include "engine/build/MatrixFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/QmId.h"
+#include "engine/base/QmId.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/QmTempFile.h"
+#include "engine/base/QmTempFile.h"
 
 #include <gtest/gtest.h>
 

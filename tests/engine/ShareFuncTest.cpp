@@ -1,12 +1,12 @@
-#include "engine/ShareFunc.h"
+#include "engine/base/ShareFunc.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "TestContext.h"
-#include "data/ExtIniFile.h"
-#include "engine/Gbk.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
 

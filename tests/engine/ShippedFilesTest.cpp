@@ -1,7 +1,7 @@
 // Shipped files reach the program folder: missing ones are copied, unchanged older versions are
 // replaced, copies the user changed stay and the log says so.
 
-#include "engine/ShippedFiles.h"
+#include "engine/base/ShippedFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

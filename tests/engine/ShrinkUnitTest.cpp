@@ -1,13 +1,13 @@
 // Shrinking an existing list: the greedy covering and the matrix reduction.
 
-#include "engine/ShrinkUnit.h"
+#include "engine/build/ShrinkUnit.h"
 
 #include <QFile>
 
 #include "CancelAt.h"
 #include "ChipTestFixture.h"
 #include "MatrixTableUtil.h"
-#include "engine/LotFunc.h"
+#include "engine/model/LotFunc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/UnDoList.h"
+#include "engine/stream/UnDoList.h"
 
 #include <QFileInfo>
 
 #include "TestContext.h"
-#include "engine/AppContext.h"
-#include "engine/ChipStream.h"
+#include "engine/base/AppContext.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +131,18 @@ TEST_F(UnDoListTest, DisabledRingTouchesNothing)
     for (const QString& f : ring.Files()) {
         EXPECT_EQ(QFileInfo(f).size(), 0) << f.toStdString();
     }
+}
+
+TEST_F(UnDoListTest, ASnapshotOverALargerOneIsExactlyTheNewList)
+{
+    TUnDoList ring;
+    ring.SetCapacity(2);
+    CurrentResultStream()->AddBet(u"(013)(013)(013)(013)(013)(013)33333333");
+    ASSERT_TRUE(CurrentResultStream()->ExpandCompounds()); // 729 bets
+    operation(ring, 0);
+    operation(ring, 1);
+    operation(ring, 2); // over the first snapshot, the 729 bets
+    ring.Undo();        // one step: the only one a ring of two offers
+    EXPECT_EQ(currentState(), 2);
+    EXPECT_EQ(QFileInfo(ring.Files().at(0)).size(), 32 + 14);
 }

@@ -1,4 +1,4 @@
-#include "engine/WorkThread.h"
+#include "engine/base/WorkThread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "TestContext.h"
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
 
 #include <gtest/gtest.h>
 

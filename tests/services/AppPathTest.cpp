@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "data/ExtIniFile.h"
-#include "engine/Gbk.h"
-#include "engine/QmTempFile.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/base/QmTempFile.h"
 #include "services/DBIniFile.h"
 #include "services/DbIni.h"
 #include "services/ErrorLogRouter.h"

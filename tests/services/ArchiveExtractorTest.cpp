@@ -122,6 +122,16 @@ namespace {
     {
         writeFile(archive, "this is no archive at all");
         EXPECT_NE(Extract7z(archive, target, QString()), TArchiveExtractor::Ok);
+        // An empty file reads as an archive without entries: no download to take as extracted.
+        for (const QString& empty :
+             {QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/archive_empty.zip"), archive + QStringLiteral(".tar")}) {
+            QString why;
+            if (!empty.startsWith(QStringLiteral(LANTU_FIXTURES_DIR))) {
+                ASSERT_TRUE(writeTestArchive(empty, {}, TestArchiveFormat::Zip));
+            }
+            EXPECT_EQ(Extract7z(empty, target, QString(), &why), TArchiveExtractor::ReadFailed) << empty.toStdString();
+            EXPECT_TRUE(why.contains(QStringLiteral("没有文件"))) << why.toStdString();
+        }
         EXPECT_EQ(Extract7z(t.folder() + "/missing.7z", target, QString()), TArchiveExtractor::OpenFailed);
 
         ASSERT_TRUE(writeTestArchive(archive, {{"a.txt", QByteArray(100000, 'a')}}, TestArchiveFormat::Zip));

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "TestSigner.h"
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "RawStore.h"
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/DBIniFile.h"
 #include "services/QmDB.h"
 #include "support/TestContext.h"

@@ -5,8 +5,8 @@
 
 #include "TestArchive.h"
 #include "TestSigner.h"
-#include "data/ExtIniFile.h"
-#include "engine/QmTempFile.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/QmTempFile.h"
 #include "services/HttpDownloader.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"

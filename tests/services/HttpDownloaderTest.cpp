@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "services/CpDl.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"

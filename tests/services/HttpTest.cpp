@@ -7,11 +7,11 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "data/ExtIniFile.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/ServerConfig.h"
 #include "services/AsyncCall.h"
 #include "services/QmDown.h"
 #include "services/QmHttp.h"
-#include "services/ServerConfig.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
 
@@ -59,6 +59,36 @@ namespace {
             EXPECT_EQ(qmUtils::GetWebString(server.url("/t")), c.expected) << c.label;
             EXPECT_EQ(GetWebString(server.url("/t")), QString::fromUtf8(c.expected)) << c.label;
             EXPECT_EQ(GetWebStr(server.url("/t"), true), QString::fromUtf8(c.expected)) << c.label;
+        }
+    }
+
+    TEST_F(HttpTest, GzipBodiesAreWholeOrNothing)
+    {
+        const QString dir = QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/");
+        const QByteArray expected = QByteArray("hello world, ").repeated(100) + "SECOND PART";
+        struct Case
+        {
+            const char* label;
+            QByteArray body;
+            QByteArray expected;
+        };
+        QByteArray trailing = FakeHttpServer::gzip("abc") + "junk";
+        const std::vector<Case> cases = {
+            // A body cut short is no body, not the part that came.
+            {"cut short", readFile(dir + "gzip_body_truncated.gz"), QByteArray()},
+            // Concatenated members are all decoded.
+            {"two members", readFile(dir + "gzip_body_two_members.gz"), expected},
+            {"bytes after the member", trailing, QByteArray()},
+            {"three members", FakeHttpServer::gzip("a") + FakeHttpServer::gzip("") + FakeHttpServer::gzip("b"), "ab"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            FakeHttpServer::Reply reply = FakeHttpServer::text(c.body);
+            reply.falseGzipLabel = true; // labelled gzip, sent as the bytes are
+            server.route("/z", reply);
+            EXPECT_EQ(GetQmWebStr(server.url("/z")).body, c.expected);
+            EXPECT_EQ(qmUtils::GetWebString(server.url("/z")), c.expected);
+            EXPECT_EQ(THttpClient::Gunzip(c.body), c.expected);
         }
     }
 

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/Gbk.h"
+#include "engine/base/Gbk.h"
 #include "services/LogHost.h"
 #include "support/TestContext.h"
 

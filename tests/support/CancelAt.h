@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
 
 class CancelAt : public ProgressSink
 {

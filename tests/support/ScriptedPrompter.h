@@ -9,7 +9,7 @@
 
 #include <deque>
 
-#include "engine/Prompter.h"
+#include "engine/base/Prompter.h"
 
 class ScriptedPrompter : public Prompter
 {

@@ -16,6 +16,15 @@ TestContext::TestContext()
     m_ctx = std::make_unique<AppContext>(options);
 }
 
+TestContext::TestContext(std::initializer_list<StartupLayer> layers)
+    : TestContext()
+{
+    for (const StartupLayer add : layers) {
+        add(m_startup);
+    }
+    m_startup.run(*m_ctx);
+}
+
 TestContext::~TestContext()
 {
     m_ctx.reset();

@@ -3,18 +3,28 @@
 // A context of its own for one test: a fresh temporary program folder and a scripted prompter.
 // $XDG_CONFIG_HOME points into the temporary folder while it lives, so nothing a test runs reaches
 // the user's own settings.
+//
+// A bare context has only its folders. Given the start-up steps of the layers a test links
+// ({AddEngineStartupSteps, AddDataStartupSteps, ...}), it starts them as the program does: the
+// lottery database is then open, the bet streams and the builder exist, and so on.
 
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 
 #include "ScriptedPrompter.h"
-#include "engine/AppContext.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/Startup.h"
 
 class TestContext
 {
 public:
+    using StartupLayer = void (*)(TStartupRoutine&);
+
     TestContext();
+    // Runs the steps the layers add; a step that fails shows in startup().problems().
+    explicit TestContext(std::initializer_list<StartupLayer> layers);
     ~TestContext();
 
     AppContext& ctx()
@@ -24,6 +34,10 @@ public:
     ScriptedPrompter& prompter()
     {
         return m_prompter;
+    }
+    TStartupRoutine& startup()
+    {
+        return m_startup;
     }
     QString folder() const
     {
@@ -39,6 +53,7 @@ private:
     QByteArray m_savedConfigHome;
     bool m_hadConfigHome = false;
     ScriptedPrompter m_prompter;
+    TStartupRoutine m_startup;
     std::unique_ptr<AppContext> m_ctx;
 };
 

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "engine/AppContext.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/ShareFunc.h"
 
 TfrmFileBase::TfrmFileBase(QWidget* parent, Qt::WindowFlags flags)
     : TfrmBase(parent, flags)

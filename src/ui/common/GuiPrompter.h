@@ -3,7 +3,7 @@
 // The prompter of the running program: Qt message boxes and file dialogs. Safe to call from a
 // worker thread; the call is carried out on the GUI thread and waits for the answer.
 
-#include "engine/Prompter.h"
+#include "engine/base/Prompter.h"
 
 class GuiPrompter : public Prompter
 {

@@ -11,9 +11,9 @@
 
 #include <limits>
 
-#include "engine/AppContext.h"
-#include "engine/ExecuteFilter.h"
-#include "engine/WorkThread.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/WorkThread.h"
+#include "engine/filter/ExecuteFilter.h"
 
 namespace {
 

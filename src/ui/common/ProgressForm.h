@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "engine/Progress.h"
+#include "engine/base/Progress.h"
 #include "ui/common/BaseForm.h"
 
 class QLabel;

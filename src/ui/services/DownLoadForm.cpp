@@ -11,10 +11,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "engine/AppContext.h"
-#include "engine/Gbk.h"
-#include "engine/QmTempFile.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/Gbk.h"
+#include "engine/base/QmTempFile.h"
+#include "engine/base/ShareFunc.h"
 #include "services/CpDl.h"
 #include "services/EnsureDownloaded.h"
 #include "services/HttpDownloader.h"
@@ -365,9 +365,6 @@ TfrmDownLoad* frmDownLoad()
 
 void frmDownLoadFree()
 {
-    if (!AppContext::exists()) {
-        return;
-    }
     if (auto* holder = AppContext::current().part<DownLoadFormHolder>()) {
         holder->release();
     }

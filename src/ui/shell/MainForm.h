@@ -1,12 +1,19 @@
 #pragma once
 
-// The main window of the program.
+// The main window of the program: the compound-bet entry of column ① (fraChip) and what the
+// project needs of it.
+//
+// Until the issue combo and the bet-mode pages are in column ①, the window keeps the issue and the
+// bet mode of the last project it showed, so that projects load and save whole.
 
-#include "ui/common/FileBaseForm.h"
+#include <QJsonValue>
+#include <QString>
 
-class QLabel;
+#include "ui/shell/MainBaseForm.h"
 
-class TfrmMain : public TfrmFileBase
+class TfraLotFsChip;
+
+class TfrmMain : public TfrmMainBase
 {
     Q_OBJECT
 
@@ -14,9 +21,32 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
+    void FormCreate(TStartupRoutine& startup) override;
+
+    // TProjectView
+    bool GetChipSettings(TChip& builder) override;
+    bool SetChipSettings(const TChip& builder, QString* error) override;
+
+    // The match list: an array, or an empty one for any other value; the bet entry shows it.
+    void SetMatchList(const QJsonValue& value);
+    QJsonValue GetMatchList() const;
+
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void FormShow() override;
+    void InitPanels() override;
+    QString GetCodeText() override;
+    bool SetCodeText(const QString& text) override;
+    QString GetChipModeName() override;
+    void ClearChipEntry() override;
+    QWidget* CreateChipFrame(QWidget* parent) override;
 
 private:
-    QLabel* m_status = nullptr;
+    // Called by the bet-entry frame after every change of a selection.
+    void DllChipChanged();
+    void UpdateChipParams();
+
+    TfraLotFsChip* fraChip = nullptr;
+    QString m_issue;
+    QString m_modeName;
+    QString m_modeSettings;
 };

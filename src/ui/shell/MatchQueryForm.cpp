@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "data/DayNumber.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/ShareFunc.h"
 #include "ui/shell/MatchTableModel.h"
 
 namespace {

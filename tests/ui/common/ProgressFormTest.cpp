@@ -11,10 +11,10 @@
 #include <atomic>
 
 #include "TestContext.h"
-#include "engine/Chip.h"
-#include "engine/ChipBase.h"
-#include "engine/ChipStream.h"
-#include "engine/WorkThread.h"
+#include "engine/base/WorkThread.h"
+#include "engine/build/Chip.h"
+#include "engine/build/ChipBase.h"
+#include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>
 

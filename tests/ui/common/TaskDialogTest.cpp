@@ -11,9 +11,9 @@
 
 #include "TestContext.h"
 #include "services/QmDialogs.h"
+#include "ui/common/EditKeyFilter.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/InputQueryForm.h"
-#include "ui/common/IntegerKeyFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -152,11 +152,11 @@ namespace {
         EXPECT_TRUE(ok->isDefault());
     }
 
-    TEST(IntegerKeyFilter, OnlyDigitsCanBeTyped)
+    TEST(EditKeyFilter, IntegerOnlyDigitsCanBeTyped)
     {
         TestContext t;
         QLineEdit edit;
-        IntegerKeyFilter::install(&edit);
+        EditKeyFilter::install(&edit, EditKeyFilter::Kind::Integer);
         edit.show();
         QTest::keyClicks(&edit, QStringLiteral("1a2.3"));
         EXPECT_EQ(edit.text(), QStringLiteral("123"));

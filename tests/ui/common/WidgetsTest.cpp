@@ -6,18 +6,18 @@
 #include <QTimer>
 
 #include "TestContext.h"
-#include "engine/ShareFunc.h"
+#include "engine/base/ShareFunc.h"
 #include "ui/common/BaseForm.h"
+#include "ui/common/EditKeyFilter.h"
 #include "ui/common/GuiPrompter.h"
-#include "ui/common/NumberKeyFilter.h"
 #include "ui/common/SkinModule.h"
 
 #include <gtest/gtest.h>
 
-TEST(NumberKeyFilter, OnlyADecimalNumberCanBeTyped)
+TEST(EditKeyFilter, NumberOnlyADecimalNumberCanBeTyped)
 {
     QLineEdit edit;
-    NumberKeyFilter::install(&edit);
+    EditKeyFilter::install(&edit, EditKeyFilter::Kind::Number);
     edit.show();
     QTest::keyClicks(&edit, QStringLiteral("1a2.3.x4"));
     EXPECT_EQ(edit.text(), QStringLiteral("12.34"));

@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "data/ExtIniFile.h"
-#include "engine/Gbk.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "services/HttpDownloader.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
@@ -226,11 +226,17 @@ namespace {
         slow.delayMs = 5000;
         server.route("/data/1.bin", slow);
         server.route("/data/2.bin", FakeHttpServer::text("2"));
-        QTimer::singleShot(200, [&] {
-            if (TfrmDownLoad* form = shownDownloadWindow()) {
+        // Cancel once the first request has reached the server, however slow the machine is.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            TfrmDownLoad* form = shownDownloadWindow();
+            if (form && server.requestCount() >= 1) {
+                poll.stop();
                 QTest::keyClick(form, Qt::Key_Escape);
             }
         });
+        poll.start();
         EXPECT_EQ(TfrmDownLoad::DownloadFiles({server.url("/data/1.bin"), server.url("/data/2.bin")},
                                               {t.path("data/1.bin"), t.path("data/2.bin")},
                                               nullptr,

@@ -1,20 +1,417 @@
 #include "ui/shell/MainForm.h"
 
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
 
 #include "TestContext.h"
+#include "data/DataStartup.h"
+#include "data/LotteryModule.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "engine/base/LotteryState.h"
+#include "engine/build/Chip.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/PlainFilterFactory.h"
+#include "engine/stream/ChipStream.h"
+#include "filters/FiltersStartup.h"
+#include "services/AppPath.h"
+#include "services/ServicesStartup.h"
+#include "ui/common/UiStartup.h"
 
 #include <gtest/gtest.h>
 
-TEST(MainForm, ShowsTheProductCaptionAndStaysOpenOnEscape)
+namespace {
+
+    const QString System = QStringLiteral("SYSTEM");
+
+    // A context started as the program starts it, up to the main window.
+    class Started : public TestContext
+    {
+    public:
+        Started()
+            : TestContext{AddEngineStartupSteps,
+                          AddDataStartupSteps,
+                          AddFiltersStartupSteps,
+                          AddServicesStartupSteps,
+                          AddUiStartupSteps}
+        {
+        }
+    };
+
+    // A project with a bet text, an issue and a one-filter plan.
+    void writeProject(const QString& file, const QString& issue, const QString& compound)
+    {
+        TChip chip;
+        chip.Issue = issue;
+        chip.Compound = compound;
+        chip.BetMode = QStringLiteral("标准缩水");
+        chip.BetSettings = QStringLiteral("中N保N-1");
+        ASSERT_TRUE(chip.SaveToIni(file));
+        TPlainFilterFactory plan;
+        plan.FindOrCreate(QStringLiteral("断点过滤"))->Settings = QStringLiteral("6~11");
+        plan.SetTotalTol(true, 0, 1);
+        ASSERT_TRUE(plan.SaveToIni(file));
+    }
+
+    QString planSettings(const QString& kind)
+    {
+        for (int i = 0; i < FilterFactory().Count(); ++i) {
+            if (FilterFactory().GetItem(i)->Name == kind) {
+                return FilterFactory().GetItem(i)->Settings;
+            }
+        }
+        return QString();
+    }
+
+    QAction* action(QWidget& form, const char* name)
+    {
+        auto* a = form.findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    void showAndWait(QWidget& form)
+    {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+} // namespace
+
+TEST(MainForm, ComesUpWithItsThreeColumns)
 {
-    TestContext t;
+    Started t;
     TfrmMain form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.FormCreate(t.startup());
+    showAndWait(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("澜途 1.7"));
+    EXPECT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
+
+    QStringList labels;
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            labels.append(label->text());
+        }
+    }
+    for (const QString& text : {QStringLiteral("① 设置投注复式并投注"),
+                                QStringLiteral("② 设置过滤条件并过滤"),
+                                QStringLiteral("③ 投注结果"),
+                                QStringLiteral("就绪"),
+                                QStringLiteral("普通胆拖(中N保N)")}) {
+        EXPECT_TRUE(labels.contains(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("stpChip"))->text().startsWith(QStringLiteral("原式：")));
+    EXPECT_NE(form.findChild<QWidget*>(QStringLiteral("fraChip")), nullptr);
+    for (const char* name : {"btnChip", "btnFilter", "btnPrint"}) {
+        auto* button = form.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnChip"))->text(), QStringLiteral("投注 >>"));
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnFilter"))->text(), QStringLiteral("过滤 >>"));
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnChipMenu"))->text(), QStringLiteral("投注操作"));
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnFilterMenu"))->text(), QStringLiteral("过滤操作"));
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("btnResultMenu"))->text(), QStringLiteral("结果处理"));
+
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("pgcFilter"));
+    ASSERT_NE(pages, nullptr);
+    QStringList shownTabs;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->isTabVisible(i)) {
+            shownTabs.append(pages->tabText(i));
+        }
+    }
+    EXPECT_EQ(shownTabs, QStringList({"常用过滤", "高级A", "高级B", "过滤插件"}));
+
+    // A main window stays open on Escape.
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST(MainForm, ProjectCommandsSaveAndLoadTheWholeProject)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString first = t.path(QStringLiteral("User/first.zcp"));
+    QDir().mkpath(t.path(QStringLiteral("User")));
+    writeProject(first, QStringLiteral("2024010"), QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
+
+    t.prompter().answerFiles({first});
+    action(form, "actFileLoadProj")->trigger();
+    EXPECT_EQ(BetEntry().issue, QStringLiteral("2024010"));
+    EXPECT_EQ(BetEntry().chipText, QStringLiteral("3 1 0 (31)(310)3 1 0 3 1 0 3 1 0").remove(u' '));
+    EXPECT_EQ(planSettings(QStringLiteral("断点过滤")), QStringLiteral("6~11"));
+    EXPECT_FALSE(LotteryState().ProjectChanged);
+
+    // A changed project is saved under the issue's default name in the default bet folder.
+    LotteryState().ProjectChanged = true;
+    const QString second = t.path(QStringLiteral("User/second.zcp"));
+    t.prompter().answerFiles({second});
+    action(form, "actFileSaveProj")->trigger();
+    const Prompter::FileRequest& request = t.prompter().fileRequests.constLast();
+    EXPECT_EQ(request.fileName, QStringLiteral("2024010澜途投注方案"));
+    EXPECT_EQ(request.folder, LotteryState().DefaultChipDir);
+    EXPECT_EQ(t.prompter().texts().constLast(), QStringLiteral("保存投注方案成功！"));
+    EXPECT_FALSE(LotteryState().ProjectChanged);
+    TChip saved;
+    ASSERT_TRUE(saved.LoadFromIni(second));
+    EXPECT_EQ(saved.Issue, QStringLiteral("2024010"));
+    EXPECT_EQ(saved.Compound, QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
+    EXPECT_EQ(saved.BetMode, QStringLiteral("标准缩水"));
+    EXPECT_EQ(saved.BetSettings, QStringLiteral("中N保N-1"));
+    TPlainFilterFactory plan;
+    ASSERT_TRUE(plan.LoadFromIni(second));
+    ASSERT_EQ(plan.Count(), 1);
+    EXPECT_EQ(plan.GetItem(0)->Settings, QStringLiteral("6~11"));
+    EXPECT_TRUE(plan.GetTotalTol().Enabled);
+
+    // A project whose plan cannot be read is refused and changes nothing.
+    const QString broken = t.path(QStringLiteral("User/broken.zcp"));
+    writeProject(broken, QStringLiteral("2024099"), QStringLiteral("3,3,3,3,3,3,3,3,3,3,3,3,3,3"));
+    TExtIniFile(broken).WriteString(QStringLiteral("容错"), QStringLiteral("总容错"), QStringLiteral("Y|x-y"));
+    t.prompter().answerFiles({broken});
+    action(form, "actFileLoadProj")->trigger();
+    EXPECT_EQ(t.prompter().texts().constLast(), QStringLiteral("投注方案调出失败，请检查文件是否正确！"));
+    EXPECT_EQ(BetEntry().issue, QStringLiteral("2024010"));
+}
+
+TEST(MainForm, NewProjectEmptiesTheEntryAndThePlanButKeepsTheResultList)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString file = t.path(QStringLiteral("p.zcp"));
+    writeProject(file, QStringLiteral("2024010"), QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
+    ASSERT_TRUE(form.LoadProject(file));
+    CurrentResultStream()->AddBet(QStringLiteral("31031031031031"));
+    LotteryState().ProjectChanged = true;
+
+    t.prompter().answer(Prompter::No);
+    action(form, "actFileNewProj")->trigger();
+    EXPECT_EQ(BetEntry().chipText, QString(14, u'#'));
+    EXPECT_EQ(FilterFactory().Count(), 0);
+    EXPECT_FALSE(FilterFactory().GetTotalTol().Enabled);
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblResultCount"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 1);
+    EXPECT_FALSE(LotteryState().ProjectChanged);
+}
+
+// A change in the bet entry marks the project; closing then asks, and the working project keeps the
+// bet as entered.
+TEST(MainForm, AnEditedBetMarksTheProjectAndIsKeptAtClose)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    ASSERT_FALSE(LotteryState().ProjectChanged);
+    auto* label = form.findChild<QLabel*>(QStringLiteral("lblChip11"));
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(LotteryState().ProjectChanged);
+    EXPECT_EQ(BetEntry().chipText, QStringLiteral("0#############"));
+    EXPECT_NE(form.findChild<QLabel*>(QStringLiteral("stpChip"))->text(), QStringLiteral("原式："));
+
+    t.prompter().answer(Prompter::No);
     form.close();
     EXPECT_FALSE(form.isVisible());
+    TChip last;
+    ASSERT_TRUE(last.LoadFromIni(t.path(QStringLiteral("LastProj.tmp"))));
+    EXPECT_EQ(last.Compound, QStringLiteral("0,#,#,#,#,#,#,#,#,#,#,#,#,#"));
+}
+
+// At the show step: the command-line project, else "LastProj.tmp" while "AutoLoadProj" is on.
+TEST(MainForm, TheStartLoadsTheCommandLineProjectOrTheWorkingProject)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<bool> commandLineExists;
+        bool autoLoad;
+        const char* expectedIssue;
+    } cases[] = {
+        {"working project", std::nullopt, true, "2024001"},
+        {"working project off", std::nullopt, false, ""},
+        {"command line", true, true, "2024002"},
+        {"missing command-line file", false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Started t;
+        writeProject(t.path(QStringLiteral("LastProj.tmp")), QStringLiteral("2024001"), QStringLiteral("3"));
+        MainIni().WriteBool(System, QStringLiteral("AutoLoadProj"), c.autoLoad);
+        TfrmMain form;
+        if (c.commandLineExists) {
+            const QString file = t.path(QStringLiteral("given.zcp"));
+            if (*c.commandLineExists) {
+                writeProject(file, QStringLiteral("2024002"), QStringLiteral("1"));
+            }
+            form.SetCommandLineProject(file);
+        }
+        form.FormCreate(t.startup());
+        LotteryState().ProjectChanged = true;
+        showAndWait(form);
+        EXPECT_EQ(BetEntry().issue, QString::fromLatin1(c.expectedIssue));
+        EXPECT_FALSE(LotteryState().ProjectChanged);
+    }
+}
+
+// Closing asks about a changed project; "LastProj.tmp" is written only when the window closes and
+// "AutoLoadProj" is on.
+TEST(MainForm, TheCloseQuestionDecidesWhetherTheWindowCloses)
+{
+    const struct
+    {
+        const char* name;
+        bool changed;
+        bool autoLoad;
+        std::optional<Prompter::Button> answer;
+        std::optional<QString> saveAs;
+        bool closes;
+    } cases[] = {
+        {"unchanged", false, true, std::nullopt, std::nullopt, true},
+        {"cancel", true, true, Prompter::Cancel, std::nullopt, false},
+        {"no", true, true, Prompter::No, std::nullopt, true},
+        {"no, working project off", true, false, Prompter::No, std::nullopt, true},
+        {"yes, save dialog cancelled", true, true, Prompter::Yes, QString(), false},
+        {"yes, save fails", true, true, Prompter::Yes, QStringLiteral("no/such/folder/p.zcp"), false},
+        {"yes, saved", true, true, Prompter::Yes, QStringLiteral("saved.zcp"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Started t;
+        MainIni().WriteBool(System, QStringLiteral("AutoLoadProj"), c.autoLoad);
+        const QString last = t.path(QStringLiteral("LastProj.tmp"));
+        TfrmMain form;
+        form.FormCreate(t.startup());
+        showAndWait(form);
+        LotteryState().ProjectChanged = c.changed;
+        if (c.answer) {
+            t.prompter().answer(*c.answer);
+        }
+        if (c.saveAs) {
+            t.prompter().answerFiles(c.saveAs->isEmpty() ? QStringList() : QStringList{t.path(*c.saveAs)});
+        }
+        form.close();
+        EXPECT_EQ(form.isVisible(), !c.closes);
+        EXPECT_EQ(QFileInfo::exists(last), c.closes && c.autoLoad);
+        if (c.changed) {
+            EXPECT_TRUE(t.prompter().texts().constFirst().startsWith(QStringLiteral("当前投注方案被修改")));
+        }
+        if (c.closes) {
+            // The objects of the creation step are gone with the close step.
+            EXPECT_EQ(BetBuilder(), nullptr);
+            EXPECT_EQ(CurrentResultStream(), nullptr);
+            EXPECT_FALSE(dmLottery().conShare().isOpen());
+        } else {
+            LotteryState().ProjectChanged = false;
+            form.close();
+        }
+    }
+}
+
+namespace {
+
+    // Records at which tick each step of the start-up timer ran.
+    class TimedMain : public TfrmMain
+    {
+    public:
+        QList<int> adTicks;
+        QList<int> dataTicks;
+        QList<int> updateTicks;
+
+    protected:
+        void ActivateImageAd() override
+        {
+            adTicks.append(TimerOnceTag());
+        }
+        void CheckDataUpdate() override
+        {
+            dataTicks.append(TimerOnceTag());
+        }
+        void CheckSoftUpdate(bool silent) override
+        {
+            EXPECT_TRUE(silent);
+            updateTicks.append(TimerOnceTag());
+        }
+    };
+
+} // namespace
+
+TEST(MainForm, TheStartUpTimerRunsItsStepsOnceAndStopsAfterItsTicks)
+{
+    for (const bool autoUpdate : {true, false}) {
+        SCOPED_TRACE(autoUpdate);
+        Started t;
+        MainIni().WriteBool(System, QStringLiteral("autoupdate"), autoUpdate);
+        TimedMain form;
+        form.FormCreate(t.startup());
+        auto* timer = form.findChild<QTimer*>(QStringLiteral("TimerOnce"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), 5000);
+        EXPECT_FALSE(timer->isActive());
+        timer->setInterval(1);
+        showAndWait(form);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form.TimerOnceTag() == TfrmMainBase::TimerOnceTicks;
+            },
+            10000));
+        QTest::qWait(20);
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_EQ(form.TimerOnceTag(), 100);
+        EXPECT_EQ(form.adTicks, QList<int>{1});
+        // The data-change poll is off in this program.
+        EXPECT_TRUE(form.dataTicks.isEmpty());
+        EXPECT_EQ(form.updateTicks, autoUpdate ? QList<int>{3} : QList<int>{});
+    }
+}
+
+TEST(MainForm, HelpOpensTheShippedPages)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_EQ(t.prompter().openedUrls.size(), 1);
+    EXPECT_EQ(t.prompter().openedUrls.constFirst(), QUrl::fromLocalFile(t.path(QStringLiteral("help/index.htm"))));
+}
+
+// What could not be made at the start is shown once and written to the error log; the window still
+// comes up, on an empty database.
+TEST(MainForm, StartProblemsAreShownAndLogged)
+{
+    TestContext t;
+    writeFile(t.path(QStringLiteral("data")), "a file where the data folder should be");
+    for (const auto add : {AddEngineStartupSteps,
+                           AddDataStartupSteps,
+                           AddFiltersStartupSteps,
+                           AddServicesStartupSteps,
+                           AddUiStartupSteps}) {
+        add(t.startup());
+    }
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    const QString file = QDir::toNativeSeparators(t.path(QStringLiteral("data/lantu.db")));
+    ASSERT_EQ(t.prompter().messages.size(), 1);
+    EXPECT_EQ(t.prompter().messages.constFirst().icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(t.prompter().texts().constFirst().contains(file)) << t.prompter().texts().constFirst().toStdString();
+    const QString log = Gbk::decode(readFile(AppPath().DataFolder() + QStringLiteral("error.log")));
+    EXPECT_TRUE(log.contains(file)) << log.toStdString();
+    EXPECT_TRUE(dmLottery().conShare().isOpen());
+    showAndWait(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("澜途 1.7"));
 }

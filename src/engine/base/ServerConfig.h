@@ -1,0 +1,59 @@
+#pragma once
+
+// Where the online features find their servers, and the other settings of the network layer. All of
+// them are keys of "lantu.ini":
+//
+//   [Server]
+//   DataHost=       data host: start-up report, data-change stamp, image ads, data packages
+//   ApiHost=        API host: match service, ticker messages, release check, code sharing, crash reports
+//   StaticHost=     static host: the upgrade program and other downloads
+//   WebHost=        the maker's web site: online help and the address in the User-Agent
+//   AnalyticsHost=  web analytics endpoint of the usage events
+//   Timeout=30      seconds a request may go without any data before it is given up
+//
+//   [Security]
+//   CodeSignKey=    Ed25519 public key (Base64 of the 32 raw bytes or of its DER form) that every
+//                   downloaded program or library must be signed with; no key, no downloaded code
+//
+// Every address is empty by default: a feature whose address is empty does nothing, and says that
+// it is not configured when the user started it.
+
+#include <QString>
+
+class TServerConfig
+{
+public:
+    TServerConfig() = delete;
+
+    static const QString& Section();
+    static const QString& DataHostKey();
+    static const QString& ApiHostKey();
+    static const QString& StaticHostKey();
+    static const QString& WebHostKey();
+    static const QString& AnalyticsHostKey();
+    static const QString& TimeoutKey();
+    static const QString& SecuritySection();
+    static const QString& CodeSignKeyKey();
+
+    // The trimmed address of a key of [Server]; empty when not set.
+    static QString Host(const QString& key);
+    static QString DataHost();
+    static QString ApiHost();
+    static QString StaticHost();
+    static QString WebHost();
+    static QString AnalyticsHost();
+
+    // The request time-out in milliseconds: [Server] Timeout seconds, 30 when not set or not positive.
+    static int TimeoutMs();
+    // The configured public key text, trimmed.
+    static QString CodeSignKey();
+
+    // A host and a path joined with exactly one "/" between them.
+    static QString Url(const QString& host, const QString& path);
+
+    // The message shown when the user starts a feature whose address is not set.
+    static QString NotConfiguredText(const QString& key);
+    // True when the address of the key is set. Otherwise, when the user started the feature, the
+    // not-configured message is shown.
+    static bool CheckHost(const QString& key, bool userStarted);
+};

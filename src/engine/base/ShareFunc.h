@@ -1,0 +1,80 @@
+#pragma once
+
+// Common routines of the whole program: message boxes with one caption, help, web pages, small
+// file and string helpers. A library of static functions; boxes go through the context's prompter.
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+
+#include "engine/base/Prompter.h"
+
+class TShareFunc
+{
+public:
+    TShareFunc() = delete;
+
+    static const QString& BoxCaption();
+
+    static void InfoBox(const QString& text, QObject* owner = nullptr);
+    // Buttons and the default button as the question needs them; the question icon is added.
+    static Prompter::Button QuestionBox(const QString& text,
+                                        Prompter::Buttons buttons = Prompter::Yes | Prompter::No,
+                                        Prompter::Button defaultButton = Prompter::NoButton,
+                                        QObject* owner = nullptr);
+    static Prompter::Button WarningBox(const QString& text, QObject* owner = nullptr);
+
+    // Opens the help page of the context number from the help folder "helpFolder"; without that
+    // folder, the online help of the configured web site.
+    static void ShowHelp(const QString& helpFolder, int context);
+    // The local help page of a context number: "<n>.htm", 101 for numbers under 100.
+    static QString HelpPageName(int context);
+    // Only http and https addresses are opened; false for anything else.
+    static bool OpenInBrowser(const QString& address);
+
+    static QString GetAppFile(const QString& relativeName);
+    // The whole file decoded from GBK; empty when it does not exist or cannot be read.
+    static QString LoadFileText(const QString& fileName);
+    // Replaces the file atomically with the text in GBK; false with the reason in error on failure.
+    static bool SaveTextFile(const QString& fileName, const QString& text, QString* error = nullptr);
+    // Deletes the files of a folder whose names match a mask ("~*.*": "*.*" also takes names without
+    // a dot), read-only ones too; folders are left alone. Returns the number deleted.
+    static int DeleteFiles(const QString& folder, const QString& mask);
+    static int DeleteFilesIn(const QString& folder, const QString& mask);
+
+    static int CountBits(uint32_t value);
+    static QString ReplaceChars(const QString& text, QChar a, QChar b);
+    static int CharCount(QChar c, const QString& text);
+    // 1-based; 0 when absent.
+    static int LastCharPos(QChar c, const QString& text);
+    // 1-based position of the first occurrence at or after start; 0 when none or start is past the end.
+    static int CharPosFrom(QChar c, const QString& text, int start);
+
+    static void SwapByte(uint8_t& a, uint8_t& b)
+    {
+        std::swap(a, b);
+    }
+    static void SwapByte(QChar& a, QChar& b)
+    {
+        std::swap(a, b);
+    }
+    static void SwapInt64(int64_t& a, int64_t& b)
+    {
+        std::swap(a, b);
+    }
+    static void SwapStr(QString& a, QString& b)
+    {
+        a.swap(b);
+    }
+    static void SwapSingle(float& a, float& b)
+    {
+        std::swap(a, b);
+    }
+
+    // Key filter of numeric edit boxes: digits and backspace pass, "." passes once; any other key is
+    // cleared (set to the null character). editText is the edit's text before the key.
+    static void NumberKeyPress(const QString& editText, QChar& key);
+};

@@ -1,0 +1,65 @@
+#include "engine/base/Startup.h"
+
+#include <algorithm>
+
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/stream/UnDoList.h"
+
+void TStartupRoutine::add(StartupStage stage, const QString& name, Step step)
+{
+    // Kept sorted by stage; a new step goes after the steps of its stage already there.
+    const auto at = std::upper_bound(m_steps.begin(), m_steps.end(), stage, [](StartupStage s, const Entry& e) {
+        return s < e.stage;
+    });
+    m_steps.insert(at, Entry{stage, name, std::move(step)});
+}
+
+bool TStartupRoutine::run(AppContext& ctx, StartupStage last)
+{
+    bool ok = true;
+    // By index: a step may add steps of later stages.
+    for (size_t i = 0; i < m_steps.size() && m_steps[i].stage <= last; ++i) {
+        if (m_steps[i].done) {
+            continue;
+        }
+        m_steps[i].done = true;
+        const Step step = m_steps[i].step;
+        QString error;
+        if (!step(ctx, &error)) {
+            ok = false;
+            m_problems.append(error.isEmpty() ? QStringLiteral("启动步骤“%1”没有完成。").arg(m_steps[i].name) : error);
+        }
+    }
+    return ok;
+}
+
+const QStringList& TStartupRoutine::problems() const
+{
+    return m_problems;
+}
+
+QStringList TStartupRoutine::stepNames() const
+{
+    QStringList names;
+    for (const Entry& e : m_steps) {
+        names.append(e.name);
+    }
+    return names;
+}
+
+void AddEngineStartupSteps(TStartupRoutine& startup)
+{
+    startup.add(StartupStage::UndoRing, QStringLiteral("undo ring"), [](AppContext& ctx, QString*) {
+        const QString section = QStringLiteral("SYSTEM");
+        TUnDoList& ring = ctx.undoList();
+        ring.SetEnabled(ctx.mainIni().ReadBool(section, QStringLiteral("chkReDo"), true));
+        ring.SetCapacity(ctx.mainIni().ReadInteger(section, QStringLiteral("edtRedoTimes"), 5));
+        return true;
+    });
+    startup.add(StartupStage::BetObjects, QStringLiteral("bet streams and builder"), [](AppContext& ctx, QString*) {
+        ctx.createChipStreams();
+        ctx.createBetBuilder();
+        return true;
+    });
+}

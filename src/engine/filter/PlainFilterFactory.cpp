@@ -1,0 +1,15 @@
+#include "engine/filter/PlainFilterFactory.h"
+
+#include "engine/filter/UnknownFilter.h"
+
+TFilter* TPlainFilterFactory::FindOrCreate(const QString& kindName)
+{
+    const QString key = KindKey(kindName);
+    if (TFilter* f = FindByKey(key)) {
+        return f;
+    }
+    if (TFilter* f = AddRegisteredPlugin(key)) {
+        return f;
+    }
+    return Add(std::make_unique<TUnknownFilter>(kindName));
+}

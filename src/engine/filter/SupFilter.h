@@ -1,0 +1,40 @@
+#pragma once
+
+// The base of the filter kinds whose settings are a list of condition lines, after the optional
+// tolerance lines, and the one-line form in which plan files keep settings texts.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "engine/filter/Filter.h"
+
+class TSupFilter : public TFilter
+{
+public:
+    TSupFilter();
+    ~TSupFilter() override;
+
+    // The settings lines without the tolerance lines.
+    QStringList Conditions;
+
+    TFilterErrors Test(const TBetView& bet) const override;
+    bool IsReady() const override;
+    bool Prepare() override;
+    // Reads the tolerance lines into the ranges and the rest into Conditions; false when no
+    // condition line is left.
+    bool ParseSettings() override;
+
+    // The early-stop test of the kinds: the bet fails whatever further conditions give.
+    bool IsOverTolerance(int errors) const
+    {
+        return errors > TolMax || (!TolEnabled && errors > 0);
+    }
+
+    // One-line form: each CR becomes ";" and an LF right after it the character 7. A ";" inside a
+    // line does not survive the round trip.
+    static QString EncodeSettings(QStringView s);
+    static QString DecodeSettings(QStringView s);
+    // Lines at CR LF, CR or LF; a final line break makes no empty last line.
+    static QStringList SplitLines(QStringView s);
+};

@@ -1,0 +1,162 @@
+#include "filters/FilterFactory.h"
+
+#include <QStringView>
+
+#include "engine/filter/UnknownFilter.h"
+#include "filters/CharacterFilter.h"
+#include "filters/ChipCombFilter.h"
+#include "filters/CodeDiffFilter.h"
+#include "filters/CodeDisFilter.h"
+#include "filters/CodeEigenFilter.h"
+#include "filters/CodeInheritFilter.h"
+#include "filters/CodeSumFilter.h"
+#include "filters/CommFilter.h"
+#include "filters/CommGroupFilter.h"
+#include "filters/CoolFilter.h"
+#include "filters/DDSFilter.h"
+#include "filters/FreeFilter.h"
+#include "filters/FzDiffValFilter.h"
+#include "filters/HisItemFilter.h"
+#include "filters/HitCombFilter.h"
+#include "filters/IntersectDeleteFilter.h"
+#include "filters/IntersectKeepFilter.h"
+#include "filters/KjRecFilter.h"
+#include "filters/RankFilter.h"
+#include "filters/SameItemFilter.h"
+#include "filters/SeqCodeCountFilter.h"
+#include "filters/ShotAvgFilter.h"
+#include "filters/ShotNumFilter.h"
+
+namespace {
+
+    using TKindMaker = std::unique_ptr<TFilter> (*)();
+
+    template <typename T> std::unique_ptr<TFilter> kind()
+    {
+        return std::make_unique<T>();
+    }
+
+    // A kind whose class has not been written keeps its name and settings, so plans that name it
+    // load and save without loss, and refuses preparation, so a run asks before going on without it.
+    constexpr TKindMaker Placeholder = nullptr;
+
+    struct TKind
+    {
+        const char16_t* name;
+        TKindMaker make;
+    };
+
+    // The built-in kinds, in the order a name is compared. To register a kind, put kind<TClass> in
+    // place of Placeholder on its row. The rows stand apart so that kinds registered side by side on
+    // different branches merge without touching each other.
+    const TKind Kinds[] = {
+        {u"常用过滤", kind<TCommFilter>},
+
+        {u"分组场次过滤", kind<TCommGroupFilter>},
+
+        {u"号码和值过滤", kind<TCodeSumFilter>},
+
+        {u"连续场次过滤", kind<TSeqCodeCountFilter>},
+
+        {u"号码间隔过滤", kind<TCodeDisFilter>},
+
+        {u"胜平负场数差过滤", kind<TCodeDiffFilter>},
+
+        {u"冷门过滤", kind<TCoolFilter>},
+
+        {u"定位过滤", kind<TFreeFilter>},
+
+        {u"交集滤除", kind<TIntersectDeleteFilter>},
+
+        {u"交集保留", kind<TIntersectKeepFilter>},
+
+        {u"开奖历史过滤", kind<TKjRecFilter>},
+
+        {u"命中场次过滤", kind<TShotNumFilter>},
+
+        {u"平均命中过滤", kind<TShotAvgFilter>},
+
+        {u"号码遗传过滤", kind<TCodeInheritFilter>},
+
+        {u"断点过滤", kind<TDDSFilter>},
+
+        {u"胜负赔率过滤", Placeholder},
+
+        {u"数字特征过滤", kind<TCodeEigenFilter>},
+
+        {u"超级媒体过滤", Placeholder},
+
+        {u"特征串过滤", kind<TCharacterFilter>},
+
+        {u"超级媒体对比过滤", Placeholder},
+
+        {u"媒体同对同错过滤", Placeholder},
+
+        {u"历史指标排除过滤", kind<THisItemFilter>},
+
+        {u"单注组合特征过滤", kind<TChipCombFilter>},
+
+        {u"相同指标过滤", kind<TSameItemFilter>},
+
+        {u"首次末选过滤", kind<TRankFilter>},
+
+        {u"分组赔率过滤", Placeholder},
+
+        {u"分组sp过滤", Placeholder},
+
+        {u"sp过滤", Placeholder},
+
+        {u"命中组合过滤", kind<THitCombFilter>},
+
+        {u"分组场次差值过滤", kind<TFzDiffValFilter>},
+    };
+
+    const TKind* findKind(const QString& key)
+    {
+        for (const TKind& k : Kinds) {
+            if (QStringView(k.name) == key) {
+                return &k;
+            }
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+TFilter* TFilterFactory::FindOrCreate(const QString& kindName)
+{
+    const QString key = KindKey(kindName);
+    if (TFilter* f = FindByKey(key)) {
+        return f;
+    }
+    if (std::unique_ptr<TFilter> f = CreateKind(key)) {
+        return Add(std::move(f));
+    }
+    // A plug-in entry without a library path counts as no entry.
+    if (TFilter* f = AddRegisteredPlugin(key)) {
+        return f;
+    }
+    // Kept under its own name rather than as a nameless plain filter, so that saving the plan
+    // again writes the kind back as it was read.
+    return Add(std::make_unique<TUnknownFilter>(kindName.trimmed()));
+}
+
+QStringList TFilterFactory::KindNames()
+{
+    QStringList names;
+    for (const TKind& k : Kinds) {
+        names.append(QString::fromUtf16(k.name));
+    }
+    return names;
+}
+
+std::unique_ptr<TFilter> TFilterFactory::CreateKind(const QString& kindName)
+{
+    const TKind* k = findKind(KindKey(kindName));
+    if (!k) {
+        return nullptr;
+    }
+    std::unique_ptr<TFilter> f = k->make ? k->make() : std::make_unique<TUnknownFilter>(QString());
+    f->Name = QString::fromUtf16(k->name);
+    return f;
+}

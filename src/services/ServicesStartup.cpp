@@ -1,0 +1,94 @@
+#include "services/ServicesStartup.h"
+
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+
+#include "engine/base/AppContext.h"
+#include "engine/base/Startup.h"
+#include "services/AppPath.h"
+#include "services/CpDl.h"
+#include "services/QmDB.h"
+
+namespace {
+
+    const QString ProductCode = QStringLiteral("lantu");
+
+    bool openProgramStore(AppContext& ctx, QString* error)
+    {
+        TAppPath& paths = AppPath();
+        QString reason;
+        const QString seed = paths.StoreSeed(&reason);
+        if (seed.isEmpty()) {
+            if (error) {
+                *error = QStringLiteral("无法打开程序设置 qm.cfg：%1").arg(reason);
+            }
+            return false;
+        }
+        TQmDB* store = ctx.part<TQmDB>();
+        if (!store) {
+            store = &ctx.addPart(std::make_unique<TQmDB>(ctx.programFolder(), seed, paths.QmFolder()));
+        }
+        if (!store->isOpen()) {
+            if (error) {
+                *error = QStringLiteral("无法打开程序设置 qm.cfg：%1").arg(store->errorString());
+            }
+            return false;
+        }
+        return store->InstallShippedPictures(error);
+    }
+
+    // The chosen proxy for every request of the program, except those to this machine.
+    class TProxyFactory : public QNetworkProxyFactory
+    {
+    public:
+        explicit TProxyFactory(const QNetworkProxy& proxy)
+            : m_proxy(proxy)
+        {
+        }
+
+        QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+        {
+            const QString host = query.peerHostName();
+            const QHostAddress address(host);
+            if (host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0 || address.isLoopback()) {
+                return {QNetworkProxy(QNetworkProxy::NoProxy)};
+            }
+            return {m_proxy};
+        }
+
+    private:
+        QNetworkProxy m_proxy;
+    };
+
+    bool applyProxy(AppContext&, QString*)
+    {
+        const TProxySetting proxy = TCpDl::ProxyOfSettings();
+        if (proxy.use) {
+            QNetworkProxyFactory::setApplicationProxyFactory(
+                new TProxyFactory(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host, quint16(proxy.port))));
+        } else {
+            QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        }
+        return true;
+    }
+
+} // namespace
+
+void AddServicesStartupSteps(TStartupRoutine& startup)
+{
+    startup.add(StartupStage::ProgramStore, QStringLiteral("program store"), openProgramStore);
+    startup.add(StartupStage::AppPath, QStringLiteral("data folder"), [](AppContext&, QString* error) {
+        QString reason;
+        if (InitAppPath(ProductCode, &reason)) {
+            return true;
+        }
+        if (error) {
+            *error = QStringLiteral("无法建立用户数据：%1\r\n本次运行不保存用户设置和日志。").arg(reason);
+        }
+        return false;
+    });
+    startup.add(StartupStage::Proxy, QStringLiteral("proxy"), applyProxy);
+}

@@ -1,0 +1,160 @@
+#include "ui/analysis/HisStatForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QToolBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analysis/HisStatTables.h"
+#include "engine/base/ShareFunc.h"
+#include "ui/analysis/StatChart.h"
+
+namespace {
+
+    class WaitCursor
+    {
+    public:
+        WaitCursor()
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~WaitCursor()
+        {
+            QApplication::restoreOverrideCursor();
+        }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+
+    // Caption and indicator name of each trend item.
+    const char* const TrendItems[][2] = {
+        {"胜场数走势图", "胜场数"},
+        {"平场数走势图", "平场数"},
+        {"负场数走势图", "负场数"},
+        {"胜平个数走势图", "胜平场数"},
+        {"胜负个数走势图", "胜负场数"},
+        {"平负个数走势图", "平负场数"},
+        {"主场连胜走势图", "主场连胜"},
+        {"主场连平走势图", "主场连平"},
+        {"主场连负走势图", "主场连负"},
+        {"积分和走势图", "积分和"},
+        {"邻号间距和走势图", "邻号间距和"},
+        {"号码位积和走势图", "号码位积和"},
+        {"连号个数走势图", "连号个数"},
+        {"断点数走势图", "断点数"},
+        {"奇偶断点数走势图", "奇偶断点"},
+        {"大小断点数走势图", "大小断点"},
+    };
+
+} // namespace
+
+TfrmHisStat::TfrmHisStat(QWidget* parent)
+    : TfrmStat(parent)
+{
+    setObjectName(QStringLiteral("frmHisStat"));
+    SetTitle(QStringLiteral("历史数据统计"));
+    AddStatAction(QStringLiteral("actBetProbStat"), THisStatTables::ProbRank, QStringLiteral("概率排名区间统计"));
+    AddStatAction(QStringLiteral("actBetBonusStat"), THisStatTables::Bonus, QStringLiteral("理论奖金区间统计"));
+    QList<QAction*> trends;
+    int n = 0;
+    for (const auto& item : TrendItems) {
+        trends.append(AddStatAction(QStringLiteral("actTrend%1").arg(++n, 2, 10, QLatin1Char('0')),
+                                    ChartItemBase + 501,
+                                    QString::fromUtf8(item[0]),
+                                    QString::fromUtf8(item[1])));
+    }
+
+    const auto action = [this](const char* name) {
+        return findChild<QAction*>(QLatin1StringView(name));
+    };
+    m_grpbLeft = new QToolBox(ItemPanel());
+    m_grpbLeft->setObjectName(QStringLiteral("grpbLeft"));
+    m_itemButtons = new QButtonGroup(this);
+    m_itemButtons->setExclusive(true);
+    addGroup(QStringLiteral("常规数据分析"),
+             {action("actCodeMap"),
+              action("actCodeCount"),
+              action("actCodeSeq"),
+              action("actCodeSum"),
+              action("actCodeOther")});
+    addGroup(QStringLiteral("高级数据分析"),
+             {action("actCodeEigen"), action("actEuroBet30Stat"), action("actBetProbStat"), action("actBetBonusStat")});
+    addGroup(QStringLiteral("走势图分析"), trends);
+    m_grpbLeft->setCurrentIndex(0);
+    ItemPanel()->layout()->addWidget(m_grpbLeft);
+}
+
+TfrmHisStat::~TfrmHisStat() = default;
+
+TfrmHisStat* TfrmHisStat::ShowWindow(QWidget* parent)
+{
+    auto* form = new TfrmHisStat(parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    return form;
+}
+
+void TfrmHisStat::addGroup(const QString& caption, const QList<QAction*>& items)
+{
+    auto* page = new QWidget(m_grpbLeft);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    for (QAction* item : items) {
+        auto* button = new QToolButton(page);
+        button->setObjectName(QStringLiteral("btn") + item->objectName().mid(3));
+        button->setText(item->text());
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setMinimumHeight(24);
+        button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding-left: 10px; }"
+                                             "QToolButton:checked { background-color: #d6e6f7; color: #000080; }"));
+        m_itemButtons->addButton(button);
+        layout->addWidget(button);
+        connect(button, &QToolButton::clicked, item, &QAction::trigger);
+    }
+    layout->addStretch(1);
+    m_grpbLeft->addItem(page, caption);
+}
+
+void TfrmHisStat::RunStat(int statId)
+{
+    SetAnswerText(QString());
+    SetRange(Currency::fromInt(99999), Currency::fromInt(-99999));
+    if (statId < ChartItemBase) {
+        WaitCursor wait;
+        if (StatCaption().isEmpty() && statId == THisStatTables::ProbRank) {
+            SetStatCaption(QStringLiteral("概率排名区间统计"));
+        } else if (StatCaption().isEmpty() && statId == THisStatTables::Bonus) {
+            SetStatCaption(QStringLiteral("理论奖金区间统计"));
+        }
+        ShowChartTools(false);
+        WriteAndShowPage(BuildTable(statId));
+        return;
+    }
+    const int item = statId - ChartItemBase;
+    QString error;
+    if (!ParseStatParam(item, StatParam(), &error)) {
+        TShareFunc::WarningBox(error, this);
+        return;
+    }
+    WaitCursor wait;
+    ClearChart();
+    ShowChart();
+    ShowChartTools(true);
+    switch (CurrentChartView()) {
+    case ChartView::Trend:
+        DrawItemTrend(item);
+        break;
+    case ChartView::Histogram:
+        DrawItemHistogram(item);
+        break;
+    case ChartView::Table:
+        WriteAndShowPage(BuildItemTable(item));
+        break;
+    }
+}

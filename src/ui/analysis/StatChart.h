@@ -1,0 +1,66 @@
+#pragma once
+
+// The chart of the statistics windows ("分析图"): one line series for trends and media charts,
+// one bar series for histograms and six further line series for windows that draw several
+// lines. Every series shows its values at its points; the horizontal axis is the labels of the
+// points, the vertical axis is scaled to the values.
+
+#include <QChartView>
+#include <QList>
+
+#include "analysis/StatDisplay.h"
+
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
+class QLineSeries;
+class QPainter;
+class QValueAxis;
+
+class TStatChart : public QChartView
+{
+    Q_OBJECT
+
+public:
+    // Line series in the order of the chart: Series1, Series4, Series3, Series5 ... Series8.
+    static constexpr int LineCount = 7;
+
+    explicit TStatChart(QWidget* parent = nullptr);
+    ~TStatChart() override;
+
+    // Every series emptied and the axes without labels.
+    void Clear();
+    void SetCaption(const QString& caption);
+    QString Caption() const;
+    // Line 0 is Series1. The labels of the points become the categories of the horizontal axis.
+    void SetLinePoints(int line, const TChartPoints& points);
+    // The histogram, on Series2.
+    void SetBars(const TChartPoints& points);
+
+    // Pen width of every line, the background and the colour of the first line.
+    void ApplySettings(int lineWidth, const QColor& background, const QColor& firstLine);
+    // Grid lines of the vertical axis.
+    void SetValueGrid(bool visible);
+    bool ValueGrid() const;
+
+    QLineSeries* Line(int line) const;
+    QBarSet* Bars() const;
+    QBarSeries* BarSeries() const;
+    QStringList Categories() const;
+
+    // The chart as shown, saved as a bitmap picture; false with the reason in error.
+    bool SaveBitmap(const QString& fileName, QString* error);
+    // The chart drawn over the painter's whole page, keeping its proportions.
+    void Paint(QPainter& painter, const QRect& page);
+
+private:
+    void setCategories(const TChartPoints& points);
+    void rescale();
+
+    QList<QLineSeries*> m_lines;
+    QBarSeries* m_barSeries = nullptr;
+    QBarSet* m_bars = nullptr;
+    QBarCategoryAxis* m_axisX = nullptr;
+    QValueAxis* m_axisY = nullptr;
+    QString m_caption;
+};

@@ -1,0 +1,674 @@
+#include "ui/shell/MainBaseForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "data/LotteryModule.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/AppInfo.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/LotteryState.h"
+#include "engine/base/ServerConfig.h"
+#include "engine/base/ShareFunc.h"
+#include "engine/base/Startup.h"
+#include "engine/build/Chip.h"
+#include "engine/filter/DllLoadList.h"
+#include "engine/filter/FilterFactoryBase.h"
+#include "engine/stream/ChipStream.h"
+#include "services/AppPath.h"
+#include "services/QmUtils.h"
+#include "ui/common/SkinModule.h"
+
+namespace {
+
+    const QString SystemSection = QStringLiteral("SYSTEM");
+
+    bool autoLoadProject()
+    {
+        return MainIni().ReadBool(SystemSection, QStringLiteral("AutoLoadProj"), true);
+    }
+
+    QLabel* columnTitle(const QString& text, QWidget* parent)
+    {
+        auto* label = new QLabel(text, parent);
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(14);
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+        return label;
+    }
+
+    QPushButton* menuButton(const QString& name, const QString& text, QWidget* parent)
+    {
+        auto* button = new QPushButton(text, parent);
+        button->setObjectName(name);
+        // Enter in the main window is for the control that has the focus, not for a default button.
+        button->setAutoDefault(false);
+        return button;
+    }
+
+    QPushButton* commandButton(const QString& name, const QString& text, QWidget* parent)
+    {
+        auto* button = new QPushButton(text, parent);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        button->setMinimumWidth(88);
+        return button;
+    }
+
+    // An empty area that a later part of the window fills.
+    QFrame* emptyArea(const QString& name, QWidget* parent)
+    {
+        auto* area = new QFrame(parent);
+        area->setObjectName(name);
+        area->setFrameShape(QFrame::StyledPanel);
+        area->setAutoFillBackground(true);
+        QPalette palette = area->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        area->setPalette(palette);
+        return area;
+    }
+
+} // namespace
+
+TfrmMainBase::TfrmMainBase(QWidget* parent)
+    : TfrmFileBase(parent,
+                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                       Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMainBase"));
+    setSizeGripEnabled(false);
+    resize(1200, 740);
+    buildActions();
+    buildLayout();
+
+    TimerOnce = new QTimer(this);
+    TimerOnce->setObjectName(QStringLiteral("TimerOnce"));
+    TimerOnce->setInterval(TimerOnceInterval);
+    connect(TimerOnce, &QTimer::timeout, this, &TfrmMainBase::TimerOnceTimer);
+}
+
+TfrmMainBase::~TfrmMainBase()
+{
+    FormDestroy();
+}
+
+void TfrmMainBase::buildActions()
+{
+    const auto make = [this](const char* name, const QString& text, const QString& icon, const QKeySequence& key) {
+        auto* action = new QAction(TdtmdlSkin::icon(icon), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        addAction(action);
+        return action;
+    };
+    actFileNewProj = make("actFileNewProj", QStringLiteral("新建投注方案"), QStringLiteral("new"), {});
+    actFileLoadProj = make(
+        "actFileLoadProj", QStringLiteral("调出投注方案"), QStringLiteral("open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    actFileSaveProj = make(
+        "actFileSaveProj", QStringLiteral("保存投注方案"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    actFileExit = make("actFileExit", QStringLiteral("退出(&X)"), QStringLiteral("exit"), {});
+    actFileLoadChipSet = make("actFileLoadChipSet", QStringLiteral("调出投注设置"), QString(), {});
+    actFileSaveChipSet = make("actFileSaveChipSet", QStringLiteral("保存投注设置"), QString(), {});
+    actHelp = make("actHelp", QStringLiteral("帮助"), QStringLiteral("help"), QKeySequence(Qt::Key_F1));
+
+    connect(actFileNewProj, &QAction::triggered, this, &TfrmMainBase::actFileNewProjExecute);
+    connect(actFileLoadProj, &QAction::triggered, this, &TfrmMainBase::actFileLoadProjExecute);
+    connect(actFileSaveProj, &QAction::triggered, this, &TfrmMainBase::actFileSaveProjExecute);
+    connect(actFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(actFileLoadChipSet, &QAction::triggered, this, &TfrmMainBase::actFileLoadChipSetExecute);
+    connect(actFileSaveChipSet, &QAction::triggered, this, &TfrmMainBase::actFileSaveChipSetExecute);
+    connect(actHelp, &QAction::triggered, this, &TfrmMainBase::actHelpExecute);
+}
+
+void TfrmMainBase::buildLayout()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("mnuMain"));
+    QMenu* fileMenu = menuBar->addMenu(QStringLiteral("文件(&F)"));
+    fileMenu->setObjectName(QStringLiteral("mnuFile"));
+    fileMenu->addAction(actFileNewProj);
+    fileMenu->addAction(actFileLoadProj);
+    fileMenu->addAction(actFileSaveProj);
+    fileMenu->addSeparator();
+    fileMenu->addAction(actFileExit);
+    QMenu* helpMenu = menuBar->addMenu(QStringLiteral("使用帮助(&H)"));
+    helpMenu->setObjectName(QStringLiteral("mnuHelp"));
+    helpMenu->addAction(actHelp);
+    root->setMenuBar(menuBar);
+
+    // Tool bar with the ad panel at its right end.
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnlTop"));
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    auto* toolBar = new QToolBar(top);
+    toolBar->setObjectName(QStringLiteral("tlbMain"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setIconSize(QSize(24, 24));
+    // The tool bar's own captions, as the buttons are narrower than the menu items.
+    const auto toolButton = [&](QAction* action, const QString& text) {
+        QAction* button = toolBar->addAction(action->icon(), text);
+        button->setToolTip(action->text());
+        connect(button, &QAction::triggered, action, &QAction::trigger);
+    };
+    toolButton(actFileLoadProj, QStringLiteral("调出方案"));
+    toolButton(actFileSaveProj, QStringLiteral("保存方案"));
+    topLayout->addWidget(toolBar);
+    topLayout->addStretch(1);
+    auto* ads = new QFrame(top);
+    ads->setObjectName(QStringLiteral("pnlads"));
+    ads->setFixedSize(360, 44);
+    topLayout->addWidget(ads);
+    root->addWidget(top);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splMain"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(5);
+
+    // Column 1: the bet entry.
+    {
+        QPushButton* menu = menuButton(QStringLiteral("btnChipMenu"), QStringLiteral("投注操作"), this);
+        auto* chipMenu = new QMenu(menu);
+        chipMenu->setObjectName(QStringLiteral("popChip"));
+        chipMenu->addAction(actFileLoadChipSet);
+        chipMenu->addAction(actFileSaveChipSet);
+        menu->setMenu(chipMenu);
+        m_chipFrameHolder = new QWidget(this);
+        m_chipFrameHolder->setObjectName(QStringLiteral("pnlChipFrame"));
+        auto* holderLayout = new QVBoxLayout(m_chipFrameHolder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        auto* footer = new QWidget(this);
+        auto* footerLayout = new QHBoxLayout(footer);
+        footerLayout->setContentsMargins(0, 0, 0, 0);
+        lblChipMod = new QLabel(QStringLiteral("普通胆拖(中N保N)"), footer);
+        lblChipMod->setObjectName(QStringLiteral("lblChipMod"));
+        footerLayout->addWidget(lblChipMod);
+        footerLayout->addStretch(1);
+        QPushButton* chip = commandButton(QStringLiteral("btnChip"), QStringLiteral("投注 >>"), footer);
+        chip->setEnabled(false);
+        footerLayout->addWidget(chip);
+        splitter->addWidget(buildColumn(
+            QStringLiteral("pnlChip"), QStringLiteral("① 设置投注复式并投注"), menu, m_chipFrameHolder, footer));
+    }
+    // Column 2: the filter pane.
+    {
+        QPushButton* menu = menuButton(QStringLiteral("btnFilterMenu"), QStringLiteral("过滤操作"), this);
+        menu->setEnabled(false);
+        auto* pages = new QTabWidget(this);
+        pages->setObjectName(QStringLiteral("pgcFilter"));
+        const struct
+        {
+            const char* name;
+            const char* caption;
+        } tabs[] = {{"tabCGGL", "常用过滤"},
+                    {"tabSupFlt1", "高级A"},
+                    {"tabSupFlt2", "高级B"},
+                    {"tabSupFlt3", "高级C"},
+                    {"tabDllFlt", "过滤插件"}};
+        for (const auto& tab : tabs) {
+            auto* page = new QWidget(pages);
+            page->setObjectName(QString::fromLatin1(tab.name));
+            pages->addTab(page, QString::fromUtf8(tab.caption));
+        }
+        pages->setTabVisible(3, false);
+        auto* footer = new QWidget(this);
+        auto* footerLayout = new QHBoxLayout(footer);
+        footerLayout->setContentsMargins(0, 0, 0, 0);
+        footerLayout->addStretch(1);
+        QPushButton* filter = commandButton(QStringLiteral("btnFilter"), QStringLiteral("过滤 >>"), footer);
+        filter->setEnabled(false);
+        footerLayout->addWidget(filter);
+        splitter->addWidget(
+            buildColumn(QStringLiteral("pnlFilter"), QStringLiteral("② 设置过滤条件并过滤"), menu, pages, footer));
+    }
+    // Column 3: the result list.
+    {
+        QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
+        menu->setEnabled(false);
+        QFrame* list = emptyArea(QStringLiteral("pnlResultList"), this);
+        auto* footer = new QWidget(this);
+        auto* footerLayout = new QHBoxLayout(footer);
+        footerLayout->setContentsMargins(0, 0, 0, 0);
+        footerLayout->addWidget(new QLabel(QStringLiteral("投注数："), footer));
+        lblResultCount = new QLabel(footer);
+        lblResultCount->setObjectName(QStringLiteral("lblResultCount"));
+        lblResultCount->setMinimumWidth(72);
+        lblResultCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        footerLayout->addWidget(lblResultCount);
+        footerLayout->addWidget(new QLabel(QStringLiteral("注"), footer));
+        footerLayout->addStretch(1);
+        QPushButton* print = commandButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), footer);
+        print->setEnabled(false);
+        footerLayout->addWidget(print);
+        splitter->addWidget(buildColumn(QStringLiteral("pnlResult"), QStringLiteral("③ 投注结果"), menu, list, footer));
+    }
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 4);
+    splitter->setStretchFactor(2, 3);
+    splitter->setSizes({420, 440, 340});
+    root->addWidget(splitter, 1);
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(true);
+    stpInfo = new QLabel(QStringLiteral("就绪"), status);
+    stpInfo->setObjectName(QStringLiteral("stpInfo"));
+    stpInfo->setMinimumWidth(180);
+    status->addWidget(stpInfo);
+    rzpnlmsg = new QWidget(status);
+    rzpnlmsg->setObjectName(QStringLiteral("rzpnlmsg"));
+    status->addWidget(rzpnlmsg, 1);
+    stpChip = new QLabel(QStringLiteral("原式："), status);
+    stpChip->setObjectName(QStringLiteral("stpChip"));
+    stpChip->setMinimumWidth(320);
+    status->addWidget(stpChip);
+    root->addWidget(status);
+}
+
+QWidget* TfrmMainBase::buildColumn(
+    const QString& name, const QString& title, QPushButton* menuButton, QWidget* body, QWidget* footer)
+{
+    auto* column = new QFrame(this);
+    column->setObjectName(name);
+    column->setMinimumWidth(280);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    auto* header = new QHBoxLayout;
+    header->addWidget(columnTitle(title, column));
+    header->addStretch(1);
+    header->addWidget(menuButton);
+    layout->addLayout(header);
+    body->setParent(column);
+    layout->addWidget(body, 1);
+    footer->setParent(column);
+    layout->addWidget(footer);
+    return column;
+}
+
+void TfrmMainBase::PlaceChipFrame()
+{
+    if (m_chipFrameHolder->layout()->count() > 0) {
+        return;
+    }
+    m_chipFrameHolder->layout()->addWidget(CreateChipFrame(m_chipFrameHolder));
+}
+
+void TfrmMainBase::FormCreate(TStartupRoutine& startup)
+{
+    if (m_created) {
+        return;
+    }
+    m_created = true;
+    startup.add(StartupStage::AfterCreate, QStringLiteral("after create"), [this](AppContext&, QString*) {
+        AfterCreate();
+        return true;
+    });
+    startup.add(StartupStage::Caption, QStringLiteral("caption"), [this](AppContext&, QString*) {
+        setWindowTitle(AppInfo::caption());
+        QGuiApplication::setApplicationDisplayName(AppInfo::productName());
+        return true;
+    });
+    startup.add(StartupStage::UpgradeDatabase, QStringLiteral("upgrade database"), [this](AppContext&, QString*) {
+        UpgradeDatabase();
+        return true;
+    });
+    startup.run(AppContext::current());
+    const QStringList& problems = startup.problems();
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems) {
+            LogError(problem);
+        }
+        TShareFunc::WarningBox(
+            QStringLiteral("启动时出现以下问题：\r\n\r\n") + problems.join(QStringLiteral("\r\n\r\n")), this);
+    }
+}
+
+bool TfrmMainBase::IsCreated() const
+{
+    return m_created;
+}
+
+void TfrmMainBase::SetCommandLineProject(const QString& fileName)
+{
+    m_commandLineProject = fileName;
+}
+
+void TfrmMainBase::showEvent(QShowEvent* event)
+{
+    TfrmFileBase::showEvent(event);
+    if (m_created && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMainBase::FormShow()
+{
+    BindSupFltControls();
+    InitPanels();
+    AfterInitPanels();
+    // A project that does not load leaves the window as it was; the start does not report it.
+    if (!m_commandLineProject.isEmpty()) {
+        LoadProject(m_commandLineProject);
+    } else {
+        const QString last = LotteryState().WorkFiles.LastProj;
+        if (autoLoadProject() && QFileInfo(last).isFile()) {
+            LoadProject(last);
+        }
+    }
+    TimerOnce->start();
+    LotteryState().ProjectChanged = false;
+}
+
+void TfrmMainBase::TimerOnceTimer()
+{
+    TimerOnce->stop();
+    switch (m_timerOnceTag) {
+    case 1:
+        ActivateImageAd();
+        break;
+    case 2:
+        if (AppPath().DataChangePoll().load()) {
+            CheckDataUpdate();
+        }
+        break;
+    case 3:
+        if (MainIni().ReadBool(SystemSection, QStringLiteral("autoupdate"), true)) {
+            CheckSoftUpdate(true);
+        }
+        break;
+    default:
+        break;
+    }
+    ++m_timerOnceTag;
+    if (m_timerOnceTag < TimerOnceTicks) {
+        TimerOnce->start();
+    }
+}
+
+int TfrmMainBase::TimerOnceTag() const
+{
+    return m_timerOnceTag;
+}
+
+void TfrmMainBase::keyPressEvent(QKeyEvent* event)
+{
+    // A main window does not close on Escape as a dialog would.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    TfrmFileBase::keyPressEvent(event);
+}
+
+void TfrmMainBase::closeEvent(QCloseEvent* event)
+{
+    if (!m_created || m_closed) {
+        event->accept();
+        return;
+    }
+    if (!AskSaveProject()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMainBase::FormClose()
+{
+    if (!m_created || m_closed) {
+        return;
+    }
+    m_closed = true;
+    TimerOnce->stop();
+    hide();
+    AfterHide();
+    BeforeSaveOnClose();
+    if (autoLoadProject()) {
+        SaveProject(LotteryState().WorkFiles.LastProj);
+    }
+    // The objects of the creation step go in this order; the context frees the rest at its end.
+    AppContext& ctx = AppContext::current();
+    ctx.freeBetBuilder();
+    ctx.filterFactory().FreeAll();
+    ctx.freeChipStreams();
+    ctx.dllLoadList().Clear();
+    if (auto* dm = ctx.part<TdmLottery>()) {
+        dm->conShare().close();
+    }
+}
+
+void TfrmMainBase::FormDestroy()
+{
+    if (!m_created) {
+        return;
+    }
+    // Work files that other parts leave in the program folder.
+    TShareFunc::DeleteFilesIn(AppContext::current().programFolder(), QStringLiteral("~*.*"));
+}
+
+bool TfrmMainBase::LoadProject(const QString& fileName)
+{
+    TChip* builder = BetBuilder();
+    return builder && TProjectFile::Load(*this, *builder, FilterFactory(), fileName, nullptr);
+}
+
+bool TfrmMainBase::SaveProject(const QString& fileName)
+{
+    TChip* builder = BetBuilder();
+    return builder && TProjectFile::Save(*this, *builder, FilterFactory(), fileName, nullptr);
+}
+
+bool TfrmMainBase::LoadChipSet(const QString& fileName)
+{
+    TChip* builder = BetBuilder();
+    return builder && TProjectFile::LoadChipSet(*this, *builder, fileName, nullptr);
+}
+
+bool TfrmMainBase::SaveChipSet(const QString& fileName)
+{
+    TChip* builder = BetBuilder();
+    return builder && TProjectFile::SaveChipSet(*this, *builder, fileName, nullptr);
+}
+
+bool TfrmMainBase::SaveSettingsFile(const QString& fileName, bool withChipSet, bool withFilters)
+{
+    TChip* builder = BetBuilder();
+    return builder && TProjectFile::SaveSettingsFile(
+                          *this, *builder, FilterFactory(), fileName, withChipSet, withFilters, nullptr);
+}
+
+bool TfrmMainBase::AskSaveProject()
+{
+    if (!LotteryState().ProjectChanged) {
+        return true;
+    }
+    const Prompter::Button answer =
+        TShareFunc::QuestionBox(QStringLiteral("当前投注方案被修改，是否需要将当前投注方案保存？\r\n\r\n"
+                                               "[是] 保存当前投注方案，继续操作\r\n"
+                                               "[否] 不保存当前投注方案，继续操作\r\n"
+                                               "[取消] 取消当前操作\r\n"),
+                                Prompter::Yes | Prompter::No | Prompter::Cancel,
+                                Prompter::Yes,
+                                this);
+    switch (answer) {
+    case Prompter::Yes:
+        // Going on without the project the user wanted to keep would lose it.
+        return actFileSaveProjExecute();
+    case Prompter::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmMainBase::CollectFilters(TFilterFactoryBase&, QString*)
+{
+    return true;
+}
+
+void TfrmMainBase::ShowFilters(const TFilterFactoryBase&)
+{
+}
+
+void TfrmMainBase::ClearFilters()
+{
+    TFilterFactoryBase& list = FilterFactory();
+    list.Reset();
+    list.SetTotalTol(false, 0, 0);
+}
+
+void TfrmMainBase::UpgradeDatabase()
+{
+}
+
+void TfrmMainBase::BindSupFltControls()
+{
+}
+
+void TfrmMainBase::InitPanels()
+{
+}
+
+void TfrmMainBase::AfterInitPanels()
+{
+}
+
+void TfrmMainBase::BeforeSaveOnClose()
+{
+}
+
+int64_t TfrmMainBase::GetResultCount() const
+{
+    const TChipStream* result = CurrentResultStream();
+    return result ? result->TotalBets() : 0;
+}
+
+void TfrmMainBase::ActivateImageAd()
+{
+}
+
+void TfrmMainBase::CheckDataUpdate()
+{
+}
+
+void TfrmMainBase::CheckSoftUpdate(bool)
+{
+}
+
+void TfrmMainBase::AfterCreate()
+{
+}
+
+void TfrmMainBase::AfterHide()
+{
+}
+
+QString TfrmMainBase::defaultChipDir() const
+{
+    const QString dir = LotteryState().DefaultChipDir;
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+    }
+    return dir;
+}
+
+void TfrmMainBase::actFileNewProjExecute()
+{
+    if (!AskSaveProject()) {
+        return;
+    }
+    // The current result list stays: only what the window shows is emptied.
+    ClearChipEntry();
+    ClearFilters();
+    lblResultCount->setText(QStringLiteral("0"));
+    LotteryState().ProjectChanged = false;
+}
+
+void TfrmMainBase::actFileLoadProjExecute()
+{
+    if (!AskSaveProject()) {
+        return;
+    }
+    const QString file = SelectOpenFile(TProjectFile::FileFilter(), defaultChipDir());
+    if (file.isEmpty()) {
+        return;
+    }
+    if (LoadProject(file)) {
+        LotteryState().ProjectChanged = false;
+    } else {
+        TShareFunc::WarningBox(QStringLiteral("投注方案调出失败，请检查文件是否正确！"), this);
+    }
+}
+
+bool TfrmMainBase::actFileSaveProjExecute()
+{
+    const QString name = BetEntry().issue + CurLotInfo().LotName + QStringLiteral("投注方案");
+    const QString file = SelectSaveFile(TProjectFile::FileFilter(), defaultChipDir(), name, QStringLiteral("zcp"));
+    if (file.isEmpty()) {
+        return false;
+    }
+    if (!SaveProject(file)) {
+        TShareFunc::WarningBox(QStringLiteral("保存投注方案失败，请检查设置条件是否正确！"), this);
+        return false;
+    }
+    TShareFunc::InfoBox(QStringLiteral("保存投注方案成功！"), this);
+    LotteryState().ProjectChanged = false;
+    return true;
+}
+
+void TfrmMainBase::actFileLoadChipSetExecute()
+{
+    const QString file = SelectOpenFile(TProjectFile::FileFilter(), QString());
+    if (!file.isEmpty()) {
+        LoadChipSet(file);
+    }
+}
+
+void TfrmMainBase::actFileSaveChipSetExecute()
+{
+    const QString name = BetEntry().issue + QStringLiteral("投注方案");
+    const QString file = SelectSaveFile(TProjectFile::FileFilter(), QString(), name, QStringLiteral("zcp"));
+    if (!file.isEmpty()) {
+        SaveChipSet(file);
+    }
+}
+
+void TfrmMainBase::actHelpExecute()
+{
+    // The help pages the program ships, else the help of the maker's web site.
+    const QString index = QDir(LotteryState().HelpFile).filePath(QStringLiteral("index.htm"));
+    if (QFileInfo(index).isFile()) {
+        AppContext::current().prompter().openUrl(QUrl::fromLocalFile(index));
+        return;
+    }
+    if (TServerConfig::CheckHost(TServerConfig::WebHostKey(), true)) {
+        TShareFunc::OpenInBrowser(TServerConfig::Url(TServerConfig::WebHost(), QStringLiteral("help/")));
+    }
+}

@@ -1,0 +1,186 @@
+#include "ui/analysis/HisStatForm.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBox>
+#include <QToolButton>
+
+#include "data/LotteryDbFixture.h"
+#include "engine/base/BetEntryState.h"
+#include "ui/analysis/StatChart.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    class TestHisStat : public TfrmHisStat
+    {
+    public:
+        using TfrmHisStat::AddStatAction;
+    };
+
+    class HisStatFormTest : public LotteryDbTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LotteryDbTest::SetUp();
+            const char* results[] = {"31031031031031",
+                                     "33333333333333",
+                                     "00000000000000",
+                                     "33311100000000",
+                                     "31031031031031",
+                                     "13131313131313"};
+            int i = 0;
+            for (const char* r : results) {
+                addIssue(QStringLiteral("2024%1").arg(++i, 3, 10, QLatin1Char('0')), QString::fromLatin1(r));
+            }
+            addIssue(QStringLiteral("2024007"), QString());
+        }
+
+        template <typename T> static T* child(QWidget* w, const QString& name)
+        {
+            T* c = w->findChild<T*>(name);
+            EXPECT_NE(c, nullptr) << name.toStdString();
+            return c;
+        }
+
+        static TStatChart* chart(QWidget* w)
+        {
+            return child<TStatChart>(w, QStringLiteral("Chart1"));
+        }
+
+        static QTextBrowser* browser(QWidget* w)
+        {
+            return child<QTextBrowser>(w, QStringLiteral("webStat"));
+        }
+
+        static void click(QWidget* w, const QString& name)
+        {
+            QTest::mouseClick(child<QWidget>(w, name), Qt::LeftButton);
+        }
+
+        static QList<double> values(const QLineSeries* line)
+        {
+            QList<double> list;
+            for (const QPointF& p : line->points()) {
+                list.append(p.y());
+            }
+            return list;
+        }
+    };
+
+    TEST_F(HisStatFormTest, TheGroupBarHoldsTheItemsOfEachGroup)
+    {
+        TfrmHisStat form;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("历史数据统计"));
+        auto* bar = child<QToolBox>(&form, QStringLiteral("grpbLeft"));
+        ASSERT_EQ(bar->count(), 3);
+        EXPECT_EQ(bar->itemText(0), QStringLiteral("常规数据分析"));
+        EXPECT_EQ(bar->currentIndex(), 0);
+        const auto captions = [&](int page) {
+            QStringList list;
+            for (const QToolButton* b : bar->widget(page)->findChildren<QToolButton*>()) {
+                list.append(b->text());
+            }
+            return list;
+        };
+        EXPECT_EQ(captions(0),
+                  (QStringList{QStringLiteral("号码分布图"),
+                               QStringLiteral("号码个数统计"),
+                               QStringLiteral("连号个数统计"),
+                               QStringLiteral("号码和值统计"),
+                               QStringLiteral("其他常规项目统计")}));
+        EXPECT_EQ(captions(1).size(), 4);
+        EXPECT_EQ(captions(2).size(), 16);
+        EXPECT_EQ(captions(2).last(), QStringLiteral("大小断点数走势图"));
+    }
+
+    TEST_F(HisStatFormTest, ATableItemShowsItsPage)
+    {
+        TfrmHisStat form;
+        form.show();
+        click(&form, QStringLiteral("btnCodeCount"));
+        auto* browser = child<QTextBrowser>(&form, QStringLiteral("webStat"));
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_FALSE(chart(&form)->isVisible());
+        EXPECT_FALSE(child<QWidget>(&form, QStringLiteral("pnlChartTool"))->isVisible());
+        const QString page = browser->toPlainText();
+        EXPECT_TRUE(page.contains(QStringLiteral("号码个数统计")));
+        EXPECT_TRUE(page.contains(QStringLiteral("2024006")));
+        EXPECT_FALSE(page.contains(QStringLiteral("2024007")));
+        // 胜场数 5, 14, 0, 3, 5, 7.
+        EXPECT_TRUE(page.contains(QStringLiteral("合计")));
+        EXPECT_TRUE(page.contains(QStringLiteral("34")));
+        EXPECT_TRUE(page.contains(QStringLiteral("5.6667")));
+    }
+
+    TEST_F(HisStatFormTest, ATrendItemDrawsTheTrendTheHistogramAndTheTable)
+    {
+        TfrmHisStat form;
+        form.show();
+        child<QToolBox>(&form, QStringLiteral("grpbLeft"))->setCurrentIndex(2);
+        click(&form, QStringLiteral("btnTrend01"));
+        TStatChart* chart = HisStatFormTest::chart(&form);
+        ASSERT_TRUE(chart->isVisible());
+        EXPECT_FALSE(browser(&form)->isVisible());
+        EXPECT_EQ(chart->chart()->series().size(), 8);
+        EXPECT_EQ(chart->Caption(), QStringLiteral("胜场数走势图"));
+        EXPECT_EQ(values(chart->Line(0)), (QList<double>{5, 14, 0, 3, 5, 7}));
+        EXPECT_EQ(chart->Categories().first(), QStringLiteral("24001"));
+        EXPECT_EQ(chart->Bars()->count(), 0);
+        EXPECT_EQ(form.RangeMin(), Currency::fromInt(0));
+        EXPECT_EQ(form.RangeMax(), Currency::fromInt(14));
+
+        click(&form, QStringLiteral("btnChartZFT"));
+        EXPECT_EQ(chart->Line(0)->count(), 0);
+        EXPECT_EQ(chart->Categories(),
+                  (QStringList{QStringLiteral("0"),
+                               QStringLiteral("3"),
+                               QStringLiteral("5"),
+                               QStringLiteral("7"),
+                               QStringLiteral("14")}));
+        ASSERT_EQ(chart->Bars()->count(), 5);
+        EXPECT_EQ(chart->Bars()->at(2), 2.0);
+
+        click(&form, QStringLiteral("btnHtmlTable"));
+        EXPECT_TRUE(browser(&form)->isVisible());
+        EXPECT_FALSE(chart->isVisible());
+        EXPECT_TRUE(child<QWidget>(&form, QStringLiteral("pnlChartTool"))->isVisible());
+        EXPECT_TRUE(browser(&form)->toPlainText().contains(QStringLiteral("最小值：0, 最大值：14, 平均值：5.6667")));
+    }
+
+    TEST_F(HisStatFormTest, TheTrendCountsOnlyTheSelectedMatches)
+    {
+        BetEntry().selMask = QStringLiteral("YYYYYYYnnnnnnn");
+        TfrmHisStat form;
+        form.show();
+        child<QToolBox>(&form, QStringLiteral("grpbLeft"))->setCurrentIndex(2);
+        click(&form, QStringLiteral("btnTrend01"));
+        EXPECT_EQ(values(chart(&form)->Line(0)), (QList<double>{3, 7, 0, 3, 3, 3}));
+    }
+
+    TEST_F(HisStatFormTest, OpenedOnAnItemByItsIdTheCaptionIsTheItems)
+    {
+        TfrmHisStat form;
+        form.SetStatId(2605);
+        form.btnQueryClick();
+        EXPECT_EQ(form.StatCaption(), QStringLiteral("概率排名区间统计"));
+        EXPECT_TRUE(browser(&form)->toPlainText().contains(QStringLiteral("概率排名区间统计")));
+        EXPECT_TRUE(browser(&form)->toPlainText().contains(QStringLiteral("排名区间")));
+    }
+
+    TEST_F(HisStatFormTest, AParameterThatIsNotANumberWarnsAndDrawsNothing)
+    {
+        TestHisStat form;
+        form.AddStatAction(QStringLiteral("actInherit"), 100622, QStringLiteral("号码遗传"), QStringLiteral("YCx"))
+            ->trigger();
+        ASSERT_EQ(m_test.prompter().messages.size(), 1);
+        EXPECT_TRUE(m_test.prompter().texts().first().contains(QStringLiteral("YCx")));
+        EXPECT_EQ(chart(&form)->Line(0)->count(), 0);
+    }
+
+} // namespace
