@@ -192,7 +192,7 @@ TEST(ShippedFiles, HistoryReadsTheLinesOfSha256sum)
     EXPECT_EQ(history.value(QStringLiteral("help/index.htm")), QSet<QByteArray>{a});
 }
 
-TEST(ShippedFiles, BuiltInHistoryNamesShippedFilesOnly)
+TEST(ShippedFiles, BuiltInHistoryKnowsEveryShippedFile)
 {
     QFile file(QStringLiteral(":/ship-history.sha256"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -204,5 +204,16 @@ TEST(ShippedFiles, BuiltInHistoryNamesShippedFilesOnly)
     }
     for (auto it = history.cbegin(); it != history.cend(); ++it) {
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral(":/ship/") + it.key())) << it.key().toStdString();
+    }
+    // The list must know every file as shipped now, or the next version could not replace it.
+    const QString root = QStringLiteral(":/ship");
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile shipped(path);
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        const QString relative = path.mid(root.size() + 1);
+        EXPECT_TRUE(history.value(relative).contains(ShippedFiles::digest(shipped.readAll())))
+            << relative.toStdString() << ": run scripts/ship-history";
     }
 }
