@@ -66,6 +66,40 @@ TEST(AppContext, ShippedFilesNeverReplaceTheUsersCopy)
     EXPECT_EQ(readFile(home + QStringLiteral("/help/index.htm")), QByteArray("mine"));
 }
 
+// A program folder made by an earlier release gets the newer tables on its next start, unless the
+// copy there was changed.
+TEST(AppContext, ShippedTablesReplaceUnchangedCopiesOfAnEarlierRelease)
+{
+    // The radius-3 table as an earlier release shipped it (compressed with qCompress).
+    const QByteArray earlier = qUncompress(readFile(QStringLiteral(LANTU_FIXTURES_DIR "/ship/muvu-earlier.dll.z")));
+    ASSERT_FALSE(earlier.isEmpty());
+    const QByteArray shipped = readFile(QStringLiteral(":/ship/Matrix/muvu.dll"));
+    ASSERT_NE(earlier, shipped);
+    QByteArray changed = earlier;
+    changed[changed.size() - 1] = char(changed.back() ^ 1);
+
+    const struct
+    {
+        const char* name;
+        QByteArray copy;
+        QByteArray expected;
+    } cases[] = {
+        {"unchanged earlier table", earlier, shipped},
+        {"earlier table the user changed", changed, changed},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        const QString home = dir.filePath(QStringLiteral("lantu"));
+        writeFile(home + QStringLiteral("/Matrix/muvu.dll"), c.copy);
+        {
+            AppContext ctx({home, &prompter});
+            ASSERT_TRUE(ctx.isValid()) << ctx.errorString().toStdString();
+        }
+        EXPECT_EQ(readFile(home + QStringLiteral("/Matrix/muvu.dll")), c.expected) << c.name;
+    }
+}
+
 TEST(AppContext, UnusableProgramFolderIsReported)
 {
     QTemporaryDir dir;
