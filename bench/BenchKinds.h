@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "BenchOdds.h"
+#include "data/EuroBet.h"
 #include "filters/CharacterFilter.h"
 #include "filters/DrawSource.h"
 #include "filters/HisItemFilter.h"
@@ -167,12 +169,84 @@ inline std::vector<BenchKind> typicalComparisonKinds()
     };
 }
 
+// The odds and media kinds: the odds of a typical issue, media-like chips and past draws as tips.
+inline std::vector<BenchKind> typicalOddsAndMediaKinds()
+{
+    const QString odds = TEuroBet::OddsText(typicalOdds());
+    const auto flags15 = [](int from, int to) {
+        QString f(15, u'n');
+        for (int c = from; c <= to; ++c) {
+            f[c] = u'Y';
+        }
+        return f;
+    };
+    const QString euroLine = odds + ",PLH:25.0~35.0,PL1:" + flags15(5, 11) + ",PL3:" + flags15(0, 3);
+    const QStringList groupLines = {QStringLiteral("E|0-1"),
+                                    odds + QStringLiteral(";K|赔率和:YYYYYYYnnnnnnn:12.0~19.0"),
+                                    QStringLiteral("K|赔率和:nnnnnnnYYYYYYY:12.0~19.0"),
+                                    QStringLiteral("K|首赔均值:YYYYYYYYYYYYYY:1.40~2.30"),
+                                    QStringLiteral("D|赔率积:YYYYnnnnnnnnnn:0.00~8.00")};
+    // Media-like chips: mostly one or two outcomes a match, now and then none.
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const auto mediaChip = [&](bool single) {
+        static const char* const Items[] = {"3", "1", "0", "(31)", "(30)", "(10)", "#"};
+        QString chip;
+        for (int k = 0; k < 14; ++k) {
+            chip += QLatin1StringView(Items[single ? next(3) : next(7)]);
+        }
+        return chip;
+    };
+    QStringList mediaLines = {QStringLiteral("E|0-2")};
+    for (int i = 0; i < 10; ++i) {
+        mediaLines.append(QStringLiteral("Y|媒体%1|%2|6-12|5-14|保留").arg(i).arg(mediaChip(false)));
+    }
+    // Every past draw as a recommendation, bets close to one of them deleted.
+    const auto drawLines = [&](int count) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i) {
+            lines.append(QStringLiteral("Y|%1|%2|12-14|0-14|删除").arg(2010001 + i).arg(mediaChip(true)));
+        }
+        return lines;
+    };
+    QStringList media;
+    for (int i = 0; i < 5; ++i) {
+        media.append(QStringLiteral("媒体%1|%2").arg(i).arg(mediaChip(false)));
+    }
+    QStringList compareLines = {QStringLiteral("E|0-4")};
+    QStringList sameHitLines = {QStringLiteral("E|0-2")};
+    static const char* const Codes[] = {"TD", "TC", "DC"};
+    for (int i = 0; i < 5; ++i) {
+        for (int j = i + 1; j < 5; ++j) {
+            const QString pair = media[i] + u'-' + media[j];
+            compareLines.append(pair + QStringLiteral(":-2~2|-4~4"));
+            sameHitLines.append(QLatin1StringView(Codes[(i + j) % 3]) + u':' + pair + QStringLiteral(":1~9"));
+        }
+    }
+    compareLines[1].prepend(media.join(u',') + u';');
+    sameHitLines[1].prepend(media.join(u',') + u';');
+    return {
+        {"胜负赔率过滤, sum and 2 choices", "胜负赔率过滤", {euroLine}},
+        {"sp过滤, sum and 2 choices", "sp过滤", {euroLine}},
+        {"分组赔率过滤, 4 lines", "分组赔率过滤", groupLines},
+        {"分组sp过滤, 4 lines", "分组sp过滤", groupLines},
+        {"超级媒体过滤, 10 media", "超级媒体过滤", mediaLines},
+        {"超级媒体过滤, 100 draws", "超级媒体过滤", drawLines(100)},
+        {"超级媒体过滤, 5000 draws", "超级媒体过滤", drawLines(5000)},
+        {"超级媒体对比过滤, 10 pairs", "超级媒体对比过滤", compareLines},
+        {"媒体同对同错过滤, 10 pairs", "媒体同对同错过滤", sameHitLines},
+    };
+}
+
 // Every kind with typical settings.
 inline std::vector<BenchKind> typicalKinds()
 {
     std::vector<BenchKind> kinds = typicalGroupAndSetKinds();
-    for (BenchKind& k : typicalComparisonKinds()) {
-        kinds.push_back(std::move(k));
+    for (auto&& more : {typicalComparisonKinds(), typicalOddsAndMediaKinds()}) {
+        kinds.insert(kinds.end(), more.begin(), more.end());
     }
     return kinds;
 }

@@ -14,6 +14,7 @@
 #include "filters/CommGroupFilter.h"
 #include "filters/CoolFilter.h"
 #include "filters/DDSFilter.h"
+#include "filters/EuroBetFilter.h"
 #include "filters/FreeFilter.h"
 #include "filters/FzDiffValFilter.h"
 #include "filters/HisItemFilter.h"
@@ -21,11 +22,17 @@
 #include "filters/IntersectDeleteFilter.h"
 #include "filters/IntersectKeepFilter.h"
 #include "filters/KjRecFilter.h"
+#include "filters/MtSameHitFlt.h"
+#include "filters/OddFzFilter.h"
+#include "filters/OddJcFzFilter.h"
 #include "filters/RankFilter.h"
 #include "filters/SameItemFilter.h"
 #include "filters/SeqCodeCountFilter.h"
 #include "filters/ShotAvgFilter.h"
 #include "filters/ShotNumFilter.h"
+#include "filters/SpBetFilter.h"
+#include "filters/SupMCompFlt.h"
+#include "filters/SupMTFilter.h"
 
 namespace {
 
@@ -80,17 +87,17 @@ namespace {
 
         {u"断点过滤", kind<TDDSFilter>},
 
-        {u"胜负赔率过滤", Placeholder},
+        {u"胜负赔率过滤", kind<TEuroBetFilter>},
 
         {u"数字特征过滤", kind<TCodeEigenFilter>},
 
-        {u"超级媒体过滤", Placeholder},
+        {u"超级媒体过滤", kind<TSupMTFilter>},
 
         {u"特征串过滤", kind<TCharacterFilter>},
 
-        {u"超级媒体对比过滤", Placeholder},
+        {u"超级媒体对比过滤", kind<TSupMCompFlt>},
 
-        {u"媒体同对同错过滤", Placeholder},
+        {u"媒体同对同错过滤", kind<TMtSameHitFlt>},
 
         {u"历史指标排除过滤", kind<THisItemFilter>},
 
@@ -100,11 +107,11 @@ namespace {
 
         {u"首次末选过滤", kind<TRankFilter>},
 
-        {u"分组赔率过滤", Placeholder},
+        {u"分组赔率过滤", kind<TOddFzFilter>},
 
-        {u"分组sp过滤", Placeholder},
+        {u"分组sp过滤", kind<TOddJcFzFilter>},
 
-        {u"sp过滤", Placeholder},
+        {u"sp过滤", kind<TSpBetFilter>},
 
         {u"命中组合过滤", kind<THitCombFilter>},
 

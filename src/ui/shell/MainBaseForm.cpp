@@ -34,7 +34,9 @@
 #include "engine/stream/ChipStream.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
+#include "ui/analysis/HisStatForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/shell/LotteryDataForm.h"
 
 namespace {
 
@@ -137,6 +139,23 @@ void TfrmMainBase::buildActions()
     connect(actFileLoadChipSet, &QAction::triggered, this, &TfrmMainBase::actFileLoadChipSetExecute);
     connect(actFileSaveChipSet, &QAction::triggered, this, &TfrmMainBase::actFileSaveChipSetExecute);
     connect(actHelp, &QAction::triggered, this, &TfrmMainBase::actHelpExecute);
+
+    // The lottery data window opens on the page its sender names; the action itself opens the first.
+    actDataBouns = make(
+        "actDataBouns", QStringLiteral("开奖记录维护"), QStringLiteral("data"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    actDataStatView = make(
+        "actDataStatView", QStringLiteral("数据统计图表"), QStringLiteral("stat"), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    connect(actDataBouns, &QAction::triggered, this, [this] {
+        actDataBounsExecute(TfrmBaseLotteryData::PageIssues);
+    });
+    connect(actDataStatView, &QAction::triggered, this, [this] {
+        TfrmHisStat::ShowWindow(this);
+    });
+}
+
+void TfrmMainBase::actDataBounsExecute(int page)
+{
+    TfrmLotteryData::Execute(page, this);
 }
 
 void TfrmMainBase::buildLayout()
@@ -154,6 +173,26 @@ void TfrmMainBase::buildLayout()
     fileMenu->addAction(actFileSaveProj);
     fileMenu->addSeparator();
     fileMenu->addAction(actFileExit);
+    QMenu* dataMenu = menuBar->addMenu(QStringLiteral("数据图表(&I)"));
+    dataMenu->setObjectName(QStringLiteral("mnuData"));
+    const struct
+    {
+        const char* name;
+        const char16_t* caption;
+        int page;
+    } DataPages[] = {{"mnuKJResult", u"开奖记录维护", TfrmBaseLotteryData::PageIssues},
+                     {"N39", u"对阵表维护", TfrmBaseLotteryData::PageFixtures},
+                     {"N43", u"赔率数据维护", TfrmBaseLotteryData::PageOdds},
+                     {"N46", u"媒体数据维护", TfrmBaseLotteryData::PageMedia}};
+    for (const auto& item : DataPages) {
+        QAction* action = dataMenu->addAction(QString::fromUtf16(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, [this, page = item.page] {
+            actDataBounsExecute(page);
+        });
+    }
+    dataMenu->addSeparator();
+    dataMenu->addAction(actDataStatView);
     QMenu* helpMenu = menuBar->addMenu(QStringLiteral("使用帮助(&H)"));
     helpMenu->setObjectName(QStringLiteral("mnuHelp"));
     helpMenu->addAction(actHelp);
@@ -176,6 +215,7 @@ void TfrmMainBase::buildLayout()
     };
     toolButton(actFileLoadProj, QStringLiteral("调出方案"));
     toolButton(actFileSaveProj, QStringLiteral("保存方案"));
+    toolButton(actDataBouns, QStringLiteral("数据维护"));
     topLayout->addWidget(toolBar);
     topLayout->addStretch(1);
     auto* ads = new QFrame(top);

@@ -127,6 +127,8 @@ private:
     void actFileLoadChipSetExecute();
     void actFileSaveChipSetExecute();
     void actHelpExecute();
+    // The lottery data window on one of its pages, modal.
+    void actDataBounsExecute(int page);
 
     QString defaultChipDir() const;
 
@@ -137,6 +139,8 @@ private:
     QAction* actFileLoadChipSet = nullptr;
     QAction* actFileSaveChipSet = nullptr;
     QAction* actHelp = nullptr;
+    QAction* actDataBouns = nullptr;
+    QAction* actDataStatView = nullptr;
 
     QWidget* m_chipFrameHolder = nullptr;
     QTimer* TimerOnce = nullptr;

@@ -1,8 +1,11 @@
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -414,4 +417,32 @@ TEST(MainForm, StartProblemsAreShownAndLogged)
     EXPECT_TRUE(dmLottery().conShare().isOpen());
     showAndWait(form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("澜途 1.7"));
+}
+
+// The data menu and the tool bar reach the lottery data window on each of its pages.
+TEST(MainForm, TheDataMenuOpensTheLotteryDataWindowOnItsPages)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const struct
+    {
+        const char* item;
+        int page;
+    } Items[] = {{"mnuKJResult", 0}, {"N39", 1}, {"N43", 2}, {"N46", 3}};
+    for (const auto& c : Items) {
+        int shownPage = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("frmLotteryData"));
+            shownPage = dialog->findChild<QTabWidget*>(QStringLiteral("pageData"))->currentIndex();
+            dialog->reject();
+        });
+        action(form, c.item)->trigger();
+        EXPECT_EQ(shownPage, c.page) << c.item;
+    }
+    EXPECT_EQ(action(form, "actDataBouns")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("mnuData"))->title(), QStringLiteral("数据图表(&I)"));
 }

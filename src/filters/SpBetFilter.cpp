@@ -1,0 +1,6 @@
+#include "filters/SpBetFilter.h"
+
+TSpBetFilter::TSpBetFilter()
+{
+    Name = QStringLiteral("sp过滤");
+}

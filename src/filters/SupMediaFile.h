@@ -1,0 +1,69 @@
+#pragma once
+
+// Super-media condition lines, their files (".zsm") and their templates ("data/ZCMTSet.mtm").
+//
+// A line is six fields joined by "|": selection ("Y" applied, "n" kept but ignored), media name,
+// chip (compact bet text), hit range "min-max", tolerance range "min-max", action ("保留" keeps the
+// bets inside the hit range, "删除" deletes them). A ".zsm" file holds a whole settings text:
+// optional tolerance lines, then condition lines, GBK, CR LF. A template carries ranges by media
+// name only: key = name, value = hit range "@_@" tolerance range.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class TMediaTemplateFile;
+
+struct TMediaSetList
+{
+    QString Sel;
+    QString MediaName;
+    QString Chip;
+    QString HitRange;
+    QString ErrRange;
+    QString Action;
+
+    bool operator==(const TMediaSetList&) const = default;
+};
+
+class TSupMediaFile
+{
+public:
+    TSupMediaFile() = delete;
+
+    // The largest super-media file that is read.
+    static constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
+
+    // The settings text of a super-media file. False with the reason when the name is not a
+    // regular file, the file is larger than MaxFileSize or cannot be read.
+    static bool Load(const QString& fileName, QString& text, QString* error);
+    // Writes a settings text as the whole file, lines ended by CR LF; the old file stays whole
+    // when the write fails.
+    static bool Save(const QString& fileName, const QString& settingsText, QString* error);
+
+    // The six fields of a line; false, with r untouched, for any other number of fields.
+    static bool SplitLine(QStringView line, TMediaSetList& r);
+    static QString JoinLine(const TMediaSetList& r);
+    // A line from its parts; the name is cleaned as media names are.
+    static QString MakeLine(bool selected,
+                            QStringView mediaName,
+                            QStringView chip,
+                            int hitMin,
+                            int hitMax,
+                            int errMin,
+                            int errMax,
+                            bool deleteInside);
+
+    // Sets the hit and tolerance ranges of every line whose media the template names. Returns the
+    // indexes of the lines it left as they were (no name, or a name the template lacks).
+    static QList<int> ApplyTemplate(QStringList& lines, const TMediaTemplateFile& file, const QString& templateName);
+    // Sets the selection field of those lines to "n".
+    static void Deselect(QStringList& lines, const QList<int>& indexes);
+    // One keep line with an empty chip per media of the template.
+    static QStringList ImportTemplate(const TMediaTemplateFile& file, const QString& templateName);
+    // Replaces the template by the ranges of every line with a name; a later line of the same name
+    // wins. False with the reason when a range does not read or the file cannot be written.
+    static bool
+    ExportTemplate(const QStringList& lines, TMediaTemplateFile& file, const QString& templateName, QString* error);
+};

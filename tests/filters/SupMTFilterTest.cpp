@@ -1,0 +1,267 @@
+#include "filters/SupMTFilter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "OddsMediaTestUtil.h"
+#include "TestContext.h"
+#include "engine/base/Gbk.h"
+#include "engine/model/LotFunc.h"
+#include "filters/FilterFactory.h"
+#include "filters/SupMediaFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace OddsMediaTest;
+
+namespace {
+
+    const QString AllThrees = QStringLiteral("33333333333333");
+
+    struct Prepared
+    {
+        explicit Prepared(const QString& settings)
+        {
+            f.Settings = settings;
+            ok = f.ParseAndPrepare();
+        }
+        TSupMTFilter f;
+        bool ok = false;
+    };
+
+    QString
+    line(const QString& chip, const char* hits, const char* tolerance, const char* action, const char* sel = "Y")
+    {
+        return QStringLiteral("%1|媒体|%2|%3|%4|%5")
+            .arg(QLatin1StringView(sel), chip, QLatin1StringView(hits), QLatin1StringView(tolerance))
+            .arg(QString::fromUtf8(action));
+    }
+
+} // namespace
+
+TEST(SupMTFilter, KeepAndDeleteLinesWithTheirTolerance)
+{
+    struct Case
+    {
+        const char* what;
+        QString settings;
+        const char* bet;
+        int errors;
+        int supErrors;
+        int debugSupErrors;
+    };
+    // 13 hits on all threes. A delete line's failure is a super error too when the count lies
+    // inside its tolerance range, as inside its hit range.
+    const char* const Thirteen = "33333333333330";
+    const std::vector<Case> cases = {
+        {"keep 8-12, 13 hits", line(AllThrees, "8-12", "6-14", "保留"), Thirteen, 1, 0, 0},
+        {"tolerance also failed, super off", line(AllThrees, "8-12", "6-12", "保留"), Thirteen, 1, 0, 1},
+        {"tolerance also failed, super on",
+         "E|0-1\r\nS|0-1\r\n" + line(AllThrees, "8-12", "6-12", "保留"),
+         Thirteen,
+         1,
+         1,
+         1},
+        {"keep 8-13 holds", line(AllThrees, "8-13", "6-14", "保留"), Thirteen, 0, 0, 0},
+        {"delete inside the range", line(AllThrees, "12-14", "0-14", "删除"), Thirteen, 1, 0, 1},
+        {"delete outside the range", line(AllThrees, "0-12", "0-14", "删除"), Thirteen, 0, 0, 0},
+        {"delete 0-14 fails every bet", line(AllThrees, "0-14", "0-14", "删除"), "00000000000000", 1, 0, 1},
+        {"a delete line counted outside its tolerance range",
+         line(AllThrees, "12-14", "0-11", "删除"),
+         Thirteen,
+         1,
+         0,
+         0},
+        {"a line marked n is ignored", line(AllThrees, "0-14", "0-14", "删除", "n"), Thirteen, 0, 0, 0},
+        {"y applies as Y", line(AllThrees, "0-14", "0-14", "删除", "y"), Thirteen, 1, 0, 1},
+        {"a chip without picks never hits", line("##############", "1-14", "0-14", "保留"), Thirteen, 1, 0, 0},
+        {"two characters after the dash", line(AllThrees, "3-100", "0-14", "保留"), "33333333333000", 1, 0, 0},
+        {"a compound chip", line("(31)(31)(31)(31)#########", "4-4", "0-14", "保留"), "13310000000000", 0, 0, 0},
+        {"a long name keeps its action",
+         "Y|" + QString(300, u'长') + "|" + AllThrees + "|0-14|0-14|删除",
+         Thirteen,
+         1,
+         0,
+         1},
+    };
+    for (const Case& c : cases) {
+        Prepared p(c.settings);
+        ASSERT_TRUE(p.ok) << c.what;
+        const TFilterErrors e = p.f.Test(bet(c.bet));
+        EXPECT_EQ(e.Errors, c.errors) << c.what;
+        EXPECT_EQ(e.SupErrors, c.supErrors) << c.what;
+        const TDebugResult r = p.f.Debug(bet(c.bet), true);
+        EXPECT_EQ(r.Errors, c.errors) << c.what;
+        EXPECT_EQ(r.SupErrors, c.debugSupErrors) << c.what;
+    }
+}
+
+TEST(SupMTFilter, ExplainsEveryAppliedLine)
+{
+    const QString keep = line(AllThrees, "8-12", "6-12", "保留");
+    const QString ignored = line(AllThrees, "0-14", "0-14", "删除", "n");
+    const QString holds = line("11111111111111", "0-5", "0-14", "保留");
+    Prepared p(keep + "\r\n" + ignored + "\r\n" + holds);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.f.Conditions, QStringList({keep, holds}));
+    const TDebugResult all = p.f.Debug(bet("33333333333330"), true);
+    ASSERT_EQ(all.Items.size(), 2);
+    EXPECT_EQ(all.Items[0].Caption, keep);
+    EXPECT_EQ(all.Items[0].Value, QStringLiteral("13"));
+    EXPECT_EQ(all.Items[0].Verdict, 2);
+    EXPECT_EQ(all.Items[1].Value, QStringLiteral("0"));
+    EXPECT_EQ(all.Items[1].Verdict, 0);
+    EXPECT_EQ(p.f.Debug(bet("33333333333330"), false).Items.size(), 1);
+}
+
+TEST(SupMTFilter, MalformedLinesDoNotPrepare)
+{
+    const std::vector<std::pair<const char*, QString>> bad = {
+        {"nothing", QString()},
+        {"tolerance lines only", "E|0-1\r\nS|0-1"},
+        {"five fields", "Y|媒体|" + AllThrees + "|8-12|6-14"},
+        {"seven fields", "Y|媒体|" + AllThrees + "|8-12|6-14|保留|x"},
+        {"a range without dash", "Y|媒体|" + AllThrees + "|8|6-14|保留"},
+        {"a range of letters", "Y|媒体|" + AllThrees + "|a-12|6-14|保留"},
+        {"a selection field of more", "Yes|媒体|" + AllThrees + "|8-12|6-14|保留"},
+    };
+    for (const auto& [what, settings] : bad) {
+        Prepared p(settings);
+        EXPECT_FALSE(p.ok) << what;
+    }
+    // Lines that are not applied are not read.
+    Prepared skipped("n|broken\r\n\r\n" + line(AllThrees, "0-14", "0-14", "保留"));
+    EXPECT_TRUE(skipped.ok);
+    EXPECT_EQ(skipped.f.ShotSets.size(), 1u);
+}
+
+TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
+{
+    TestContext t;
+    const QString content = "E|0-1\r\n" + line(AllThrees, "0-12", "0-14", "删除");
+    const QString file = t.path("媒体.ZSM");
+    writeFile(file, Gbk::encode(content + "\r\n"));
+
+    Prepared fromFile(file);
+    ASSERT_TRUE(fromFile.ok);
+    EXPECT_EQ(fromFile.f.Settings, content);
+    EXPECT_TRUE(fromFile.f.TolEnabled);
+    EXPECT_EQ(fromFile.f.Test(bet("33333333333330")).Errors, 0);
+    EXPECT_EQ(fromFile.f.Test(bet("33333333333000")).Errors, 1);
+
+    // Relative to the program folder.
+    Prepared relative(QStringLiteral("媒体.ZSM"));
+    EXPECT_TRUE(relative.ok);
+
+    struct Case
+    {
+        const char* what;
+        QString settings;
+    };
+    QDir(t.ctx().programFolder()).mkdir("folder.zsm");
+    QFile big(t.path("big.zsm"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(TSupMediaFile::MaxFileSize + 1));
+    big.close();
+    const std::vector<Case> unreadable = {
+        {"a missing file", t.path("missing.zsm")},
+        {"a folder", t.path("folder.zsm")},
+        {"a file above the size cap", t.path("big.zsm")},
+    };
+    for (const Case& c : unreadable) {
+        Prepared p(c.settings);
+        EXPECT_FALSE(p.ok) << c.what;
+        // The plan keeps the name.
+        EXPECT_EQ(p.f.Settings, c.settings) << c.what;
+    }
+
+    EXPECT_TRUE(TSupMTFilter::IsFileName(u"/a/b.zsm"));
+    EXPECT_FALSE(TSupMTFilter::IsFileName(u".zsm"));
+    EXPECT_FALSE(TSupMTFilter::IsFileName(QString(494, u'a') + ".zsm/x"));
+    EXPECT_FALSE(TSupMTFilter::IsFileName(u"Y|a.zsm|33333333333333|0-14|0-14|保留"));
+}
+
+namespace {
+
+    TFilterErrors plainErrors(const TSupMTFilter& f, const TBetView& b)
+    {
+        TFilterErrors e;
+        for (const TSupShotNumSet2& s : f.ShotSets) {
+            const int h = TLotFunc::Hits(b.masks, s.Chip);
+            const bool failed = (h < s.HitMin || h > s.HitMax) != s.Delete;
+            if (!failed) {
+                continue;
+            }
+            ++e.Errors;
+            if (f.IsOverTolerance(e.Errors)) {
+                break;
+            }
+            if (f.SupTolEnabled && (h < s.ErrMin || h > s.ErrMax) != s.Delete) {
+                ++e.SupErrors;
+                if (e.SupErrors > f.SupTolMax) {
+                    break;
+                }
+            }
+        }
+        return e;
+    }
+
+} // namespace
+
+TEST(SupMTFilter, TestAgreesWithThePlainEvaluation)
+{
+    Bets r(31);
+    for (int round = 0; round < 400; ++round) {
+        // Long lists whose lines seldom fail, with wide tolerances, so that bets get far down them.
+        const bool far = round % 2 == 0;
+        QString settings;
+        if (far || r.pick(2) == 0) {
+            settings += QStringLiteral("E|0-%1\r\n").arg(far ? 10 + r.pick(40) : r.pick(6));
+        }
+        if (r.pick(2) == 0) {
+            settings += QStringLiteral("S|0-%1\r\n").arg(far ? 5 + r.pick(20) : r.pick(4));
+        }
+        const int lines = 1 + r.pick(far ? 300 : 12);
+        for (int i = 0; i < lines; ++i) {
+            const int a = far ? r.pick(6) : r.pick(15);
+            const int b = far ? 9 + r.pick(6) : r.pick(15);
+            const int c = r.pick(15);
+            const int d = r.pick(15);
+            settings += QStringLiteral("%1|m%2|%3|%4-%5|%6-%7|%8\r\n")
+                            .arg(r.pick(8) == 0 ? "n" : "Y")
+                            .arg(i)
+                            .arg(TAChipFunc::MasksToCompact(r.chip()))
+                            .arg(std::min(a, b))
+                            .arg(std::max(a, b))
+                            .arg(std::min(c, d))
+                            .arg(std::max(c, d))
+                            .arg(r.pick(3) == 0 ? QStringLiteral("删除") : QStringLiteral("保留"));
+        }
+        Prepared p(settings);
+        ASSERT_TRUE(p.ok) << qPrintable(settings);
+        for (int i = 0; i < 100; ++i) {
+            const TBetView b = i % 10 == 9 ? TBetView::of(r.chip(4)) : r.single(3);
+            const TFilterErrors got = p.f.Test(b);
+            const TFilterErrors want = plainErrors(p.f, b);
+            ASSERT_EQ(got.Errors, want.Errors) << qPrintable(settings);
+            ASSERT_EQ(got.SupErrors, want.SupErrors) << qPrintable(settings);
+        }
+    }
+}
+
+TEST(SupMTFilter, ThePlanKeepsTheLinesAndTheRegistryMakesTheKind)
+{
+    TestContext t;
+    TFilterFactory plan;
+    TFilter* f = plan.FindOrCreate(QStringLiteral("超级媒体过滤"));
+    ASSERT_NE(dynamic_cast<TSupMTFilter*>(f), nullptr);
+    f->Settings =
+        "E|0-1\r\n" + line(AllThrees, "8-12", "6-14", "保留") + "\r\n" + line(AllThrees, "0-14", "0-14", "删除", "n");
+    const QString file = t.path("plan.zcp");
+    ASSERT_TRUE(plan.SaveToIni(file));
+    TFilterFactory loaded;
+    ASSERT_TRUE(loaded.LoadFromIni(file));
+    EXPECT_EQ(loaded.GetItem(0)->Settings, f->Settings);
+    ASSERT_TRUE(loaded.GetItem(0)->ParseAndPrepare());
+    EXPECT_EQ(loaded.GetItem(0)->CountErrors(bet("33333333000000")), 0);
+}
