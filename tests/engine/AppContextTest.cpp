@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
 #include "engine/base/Progress.h"
+#include "engine/base/Startup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -66,6 +67,19 @@ TEST(AppContext, ShippedFilesNeverReplaceTheUsersCopy)
     EXPECT_EQ(readFile(home + QStringLiteral("/help/index.htm")), QByteArray("mine"));
 }
 
+namespace {
+
+    QStringList s_warnings;
+
+    void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg) {
+            s_warnings << message;
+        }
+    }
+
+} // namespace
+
 // A program folder made by an earlier release gets the newer tables on its next start, unless the
 // copy there was changed.
 TEST(AppContext, ShippedTablesReplaceUnchangedCopiesOfAnEarlierRelease)
@@ -83,11 +97,13 @@ TEST(AppContext, ShippedTablesReplaceUnchangedCopiesOfAnEarlierRelease)
         const char* name;
         QByteArray copy;
         QByteArray expected;
+        bool warned;
     } cases[] = {
-        {"unchanged earlier table", earlier, shipped},
-        {"earlier table the user changed", changed, changed},
+        {"unchanged earlier table", earlier, shipped, false},
+        {"earlier table the user changed", changed, changed, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         const QString home = dir.filePath(QStringLiteral("lantu"));
@@ -95,8 +111,16 @@ TEST(AppContext, ShippedTablesReplaceUnchangedCopiesOfAnEarlierRelease)
         {
             AppContext ctx({home, &prompter});
             ASSERT_TRUE(ctx.isValid()) << ctx.errorString().toStdString();
+            // The start's log step says what was not installed; the logs are open by then.
+            s_warnings.clear();
+            const QtMessageHandler previous = qInstallMessageHandler(&collectWarnings);
+            TStartupRoutine startup;
+            AddEngineStartupSteps(startup);
+            startup.run(ctx, StartupStage::AfterCreate);
+            qInstallMessageHandler(previous);
+            EXPECT_EQ(s_warnings.filter(QStringLiteral("Matrix/muvu.dll was not installed")).size(), c.warned ? 1 : 0);
         }
-        EXPECT_EQ(readFile(home + QStringLiteral("/Matrix/muvu.dll")), c.expected) << c.name;
+        EXPECT_EQ(readFile(home + QStringLiteral("/Matrix/muvu.dll")), c.expected);
     }
 }
 

@@ -107,6 +107,7 @@ TEST(ShippedFiles, CopyInTheProgramFolderDecidesWhatHappens)
         }
         WarningLog log;
         const ShippedFiles::Result r = ShippedFiles::install(f.source(), f.target(), history);
+        ShippedFiles::report(r);
 
         EXPECT_EQ(r.installed, c.outcome == Outcome::Installed ? QStringList{Table} : QStringList{});
         EXPECT_EQ(r.updated, c.outcome == Outcome::Updated ? QStringList{Table} : QStringList{});
@@ -165,6 +166,7 @@ TEST(ShippedFiles, AFileThatCannotBeWrittenLeavesTheOthersAlone)
 
     WarningLog log;
     const ShippedFiles::Result r = ShippedFiles::install(f.source(), f.target(), history);
+    ShippedFiles::report(r);
 
     EXPECT_EQ(r.updated, QStringList{Page});
     EXPECT_EQ(r.failed.size() + r.kept.size(), 1);

@@ -283,7 +283,7 @@ bool AppContext::createRunFolder()
 // Brings the files the program ships into the program folder; a copy the user changed stays.
 void AppContext::installShippedFiles()
 {
-    ShippedFiles::installBuiltIn(m_programFolder);
+    m_shippedFiles = ShippedFiles::installBuiltIn(m_programFolder);
 }
 
 TExtIniFile& MainIni()

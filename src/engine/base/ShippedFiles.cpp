@@ -93,7 +93,7 @@ ShippedFiles::Result ShippedFiles::install(const QString& sourceRoot, const QStr
         QByteArray shipped;
         if (!readAll(from, &shipped)) {
             result.failed << relative;
-            qCWarning(lcShip) << "cannot read the shipped file" << relative;
+            result.warnings << QStringLiteral("cannot read the shipped file %1").arg(relative);
             continue;
         }
         QString error;
@@ -102,7 +102,7 @@ ShippedFiles::Result ShippedFiles::install(const QString& sourceRoot, const QStr
                 result.installed << relative;
             } else {
                 result.failed << relative;
-                qCWarning(lcShip) << "cannot install" << target << error;
+                result.warnings << QStringLiteral("cannot install %1: %2").arg(target, error);
             }
             continue;
         }
@@ -110,7 +110,8 @@ ShippedFiles::Result ShippedFiles::install(const QString& sourceRoot, const QStr
         if (!readAll(target, &present)) {
             // Nothing is known about a copy that cannot be read: it stays.
             result.kept << relative;
-            qCWarning(lcShip) << "a newer version of" << relative << "was not installed: cannot read" << target;
+            result.warnings
+                << QStringLiteral("a newer version of %1 was not installed: cannot read %2").arg(relative, target);
             continue;
         }
         if (present == shipped) {
@@ -118,19 +119,30 @@ ShippedFiles::Result ShippedFiles::install(const QString& sourceRoot, const QStr
         }
         if (!history.value(relative).contains(digest(present))) {
             result.kept << relative;
-            qCWarning(lcShip) << "a newer version of" << relative
-                              << "was not installed: the copy in the program folder was changed";
+            result.warnings << QStringLiteral("a newer version of %1 was not installed: the copy in the program folder "
+                                              "was changed")
+                                   .arg(relative);
             continue;
         }
         if (writeAll(target, shipped, &error)) {
             result.updated << relative;
-            qCInfo(lcShip) << "installed the newer version of" << relative;
+            result.notes << QStringLiteral("installed the newer version of %1").arg(relative);
         } else {
             result.failed << relative;
-            qCWarning(lcShip) << "cannot install the newer version of" << target << error;
+            result.warnings << QStringLiteral("cannot install the newer version of %1: %2").arg(target, error);
         }
     }
     return result;
+}
+
+void ShippedFiles::report(const Result& result)
+{
+    for (const QString& line : result.notes) {
+        qCInfo(lcShip).noquote() << line;
+    }
+    for (const QString& line : result.warnings) {
+        qCWarning(lcShip).noquote() << line;
+    }
 }
 
 ShippedFiles::Result ShippedFiles::installBuiltIn(const QString& programFolder)

@@ -25,14 +25,20 @@ public:
         QStringList updated;
         QStringList kept;
         QStringList failed;
+        // What the log should say, in the order met; report() writes it.
+        QStringList warnings;
+        QStringList notes;
     };
 
     // The lines of a digest list in the format of sha256sum: 64 hex digits, a space, an optional
     // '*', the relative path. Blank lines, lines starting with '#' and malformed lines are skipped.
     static History parseHistory(const QByteArray& text);
 
-    // Brings every file below sourceRoot into targetRoot by the rules above.
+    // Brings every file below sourceRoot into targetRoot by the rules above. It logs nothing itself:
+    // the program installs before its logs are open.
     static Result install(const QString& sourceRoot, const QString& targetRoot, const History& history);
+    // Writes the result's warnings and notes to the log.
+    static void report(const Result& result);
 
     // install() from the program's own resources into the program folder.
     static Result installBuiltIn(const QString& programFolder);
