@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 #include "TestContext.h"
 #include "engine/base/Progress.h"
+#include "engine/base/Startup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -64,6 +65,63 @@ TEST(AppContext, ShippedFilesNeverReplaceTheUsersCopy)
     writeFile(home + QStringLiteral("/help/index.htm"), "mine");
     AppContext ctx({home, &prompter});
     EXPECT_EQ(readFile(home + QStringLiteral("/help/index.htm")), QByteArray("mine"));
+}
+
+namespace {
+
+    QStringList s_warnings;
+
+    void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg) {
+            s_warnings << message;
+        }
+    }
+
+} // namespace
+
+// A program folder made by an earlier release gets the newer tables on its next start, unless the
+// copy there was changed.
+TEST(AppContext, ShippedTablesReplaceUnchangedCopiesOfAnEarlierRelease)
+{
+    // The radius-3 table as an earlier release shipped it (compressed with qCompress).
+    const QByteArray earlier = qUncompress(readFile(QStringLiteral(LANTU_FIXTURES_DIR "/ship/muvu-earlier.dll.z")));
+    ASSERT_FALSE(earlier.isEmpty());
+    const QByteArray shipped = readFile(QStringLiteral(":/ship/Matrix/muvu.dll"));
+    ASSERT_NE(earlier, shipped);
+    QByteArray changed = earlier;
+    changed[changed.size() - 1] = char(changed.back() ^ 1);
+
+    const struct
+    {
+        const char* name;
+        QByteArray copy;
+        QByteArray expected;
+        bool warned;
+    } cases[] = {
+        {"unchanged earlier table", earlier, shipped, false},
+        {"earlier table the user changed", changed, changed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        const QString home = dir.filePath(QStringLiteral("lantu"));
+        writeFile(home + QStringLiteral("/Matrix/muvu.dll"), c.copy);
+        {
+            AppContext ctx({home, &prompter});
+            ASSERT_TRUE(ctx.isValid()) << ctx.errorString().toStdString();
+            // The start's log step says what was not installed; the logs are open by then.
+            s_warnings.clear();
+            const QtMessageHandler previous = qInstallMessageHandler(&collectWarnings);
+            TStartupRoutine startup;
+            AddEngineStartupSteps(startup);
+            startup.run(ctx, StartupStage::AfterCreate);
+            qInstallMessageHandler(previous);
+            EXPECT_EQ(s_warnings.filter(QStringLiteral("Matrix/muvu.dll was not installed")).size(), c.warned ? 1 : 0);
+        }
+        EXPECT_EQ(readFile(home + QStringLiteral("/Matrix/muvu.dll")), c.expected);
+    }
 }
 
 TEST(AppContext, UnusableProgramFolderIsReported)

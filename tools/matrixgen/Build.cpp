@@ -8,8 +8,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "Blockwise.h"
 #include "Golay.h"
 #include "Matrix.h"
+#include "Records.h"
 
 namespace matrixgen {
 
@@ -269,7 +271,9 @@ namespace matrixgen {
             Sum,
             Projection,
             Golay,
+            Record,
             Amalgam,
+            Blockwise,
             Matrix
         } kind = Kind::All;
         Shape sumA{};
@@ -282,6 +286,8 @@ namespace matrixgen {
         Shape amalgam{};
         Shape amalgamB{};
         std::optional<MatrixCode> matrix;
+        Tails tails = Tails::Triples;
+        bool fromRecord = false;
 
         for (int t1 = 0; t1 <= shape.t; ++t1) {
             for (int b1 = 0; b1 <= shape.b; ++b1) {
@@ -320,6 +326,14 @@ namespace matrixgen {
             bestWords = golay->words();
             kind = Kind::Golay;
             matrix = golay;
+        }
+
+        for (const Record& candidate : records()) {
+            if (candidate.code.shape == shape && candidate.r == r && candidate.code.words() < bestWords) {
+                bestWords = candidate.code.words();
+                kind = Kind::Record;
+                matrix = candidate.code;
+            }
         }
 
         // Amalgamated direct sums of two smaller tables over one shared match, smallest first; those
@@ -402,6 +416,50 @@ namespace matrixgen {
                 rb = r - am.ra;
                 projected = std::move(code);
                 break;
+            }
+        }
+
+        // Blockwise extensions of the table of two or three fewer ternary matches and a radius one
+        // less, and of the recorded codes of that shape.
+        for (const Tails t : {Tails::Triples, Tails::Pairs}) {
+            const Shape from{shape.t - tailLength(t), shape.b};
+            if (r < 2 || from.t < 0 || from.n() <= r - 1) {
+                continue;
+            }
+            std::vector<std::pair<Code, bool>> sources;
+            sources.emplace_back(table(from, r - 1).code, false);
+            for (const Record& candidate : records()) {
+                if (candidate.code.shape == from && candidate.r == r - 1) {
+                    sources.emplace_back(expand(candidate.code), true);
+                }
+            }
+            for (const auto& [source, recorded] : sources) {
+                // The pairs give about five words for three.
+                const uint64_t least = t == Tails::Triples ? 3 * source.size() : 5 * source.size() / 3;
+                if (least >= bestWords) {
+                    continue;
+                }
+                uint64_t seed = 0xB10C;
+                for (const uint64_t v : {uint64_t(shape.t), uint64_t(shape.b), uint64_t(r), uint64_t(t)}) {
+                    seed = mix(seed, v);
+                }
+                for (const SplitSeed& known : splitSeeds()) {
+                    if (!recorded && known.shape == shape && known.r == r && known.tails == t) {
+                        seed = known.seed;
+                    }
+                }
+                const std::optional<std::vector<uint8_t>> parts = findSplit(SplitSearch{from, r - 1, t, seed}, source);
+                if (!parts || extendedWords(t, *parts) >= bestWords) {
+                    continue;
+                }
+                Code code = extend(from, source, *parts, t);
+                if (covers(shape, code, r)) {
+                    bestWords = code.size();
+                    kind = Kind::Blockwise;
+                    tails = t;
+                    fromRecord = recorded;
+                    projected = std::move(code);
+                }
             }
         }
 
@@ -501,6 +559,26 @@ namespace matrixgen {
                           describe(amalgamB, rb).c_str());
             best.method = text;
             break;
+        case Kind::Blockwise:
+            best.code = std::move(projected);
+            std::snprintf(text,
+                          sizeof text,
+                          "%s%s split in three, extended by %s ternary matches",
+                          fromRecord ? "recorded code " : "",
+                          describe(Shape{shape.t - tailLength(tails), shape.b}, r - 1).c_str(),
+                          tails == Tails::Triples ? "three" : "two");
+            best.method = text;
+            break;
+        case Kind::Record:
+            best.code = expand(*matrix);
+            std::snprintf(text,
+                          sizeof text,
+                          "recorded search: %zu syndromes in Z3^%d x Z2^%d",
+                          matrix->syndromes.size(),
+                          matrix->m,
+                          matrix->k);
+            best.method = text;
+            break;
         case Kind::Golay:
         case Kind::Matrix:
             best.code = expand(*matrix);
@@ -526,16 +604,21 @@ namespace matrixgen {
             {1, 1, 1, 3, 3, 8, 17, 34, 81, 219, 555, 729, 2187, 6561, 19683},
             {1, 1, 1, 1, 3, 3, 6, 12, 27, 54, 105, 243, 657, 1215, 2187},
         };
-        // Binary radius 1: K2(b, 1) for b = 0..14.
-        static const uint64_t binary1[15] = {1, 1, 2, 2, 4, 7, 12, 16, 32, 62, 120, 192, 380, 704, 1408};
+        // Binary: K2(b, r) for b = 0..14.
+        static const uint64_t binary[4][15] = {
+            {},
+            {1, 1, 2, 2, 4, 7, 12, 16, 32, 62, 120, 192, 380, 704, 1408},
+            {1, 1, 1, 2, 2, 2, 4, 7, 12, 16, 30, 44, 78, 128, 248},
+            {1, 1, 1, 1, 2, 2, 2, 2, 4, 7, 12, 16, 28, 42, 64},
+        };
         if (r < 1 || r > MaxRadius) {
             return 0;
         }
         if (shape.b == 0) {
             return ternary[r][shape.t];
         }
-        if (shape.t == 0 && r == 1) {
-            return binary1[shape.b];
+        if (shape.t == 0) {
+            return binary[r][shape.b];
         }
         if (r == 1 && shape == Shape{3, 3}) {
             return 24;

@@ -7,7 +7,10 @@
 // - the table of the same level with one more ternary match, that match read as a binary one;
 // - the ternary Golay codes;
 // - amalgamated direct sums of two smaller tables over one shared match, when they pass the check;
-// - codes of the matrix method found by local search on small groups.
+// - blockwise extensions by two or three ternary matches of a table (or a recorded code) of radius
+//   one less, when a split of it into three parts is found;
+// - codes of the matrix method found by local search on small groups, or recorded from the long
+//   searches of `matrixgen --search`.
 // Every search step has a fixed seed and a fixed number of steps, so the same program gives the same
 // tables on every run, and a run up to level n gives the same tables as the first n levels of a
 // full run.

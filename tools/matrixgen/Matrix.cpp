@@ -709,3 +709,291 @@ namespace matrixgen {
     }
 
 } // namespace matrixgen
+
+namespace matrixgen {
+
+    std::optional<MatrixCode> tabuMatrix(const MatrixSearch& search, int restarts, uint32_t* closest)
+    {
+        const Shape& shape = search.shape;
+        const Group g(search.m, search.k);
+        const uint32_t n = g.size();
+        const size_t centres = size_t(search.count);
+        if (search.count <= 0 || uint64_t(search.count) > n) {
+            return std::nullopt;
+        }
+        Rng rng(search.seed);
+        if (closest) {
+            *closest = n;
+        }
+        std::vector<uint32_t> columns;
+        std::vector<uint32_t> table;
+        size_t nb = 0;
+        std::vector<uint32_t> count(n, 0);
+        std::vector<uint32_t> pos(n, 0);
+        std::vector<uint32_t> open;
+        // The sum of the indices of the centres that cover an element: the one centre, when only one
+        // does.
+        std::vector<uint64_t> owners(n, 0);
+        std::vector<int32_t> at(n, -1);
+        // The elements that only centre i covers: how many, and their weight. An element grows heavier
+        // for every step it stays open, so that the search turns to the elements that are hard to
+        // cover.
+        std::vector<int64_t> loss(centres, 0);
+        std::vector<int64_t> lossWeight(centres, 0);
+        std::vector<int64_t> bonus(centres, 0);
+        std::vector<int64_t> bonusWeight(centres, 0);
+        std::vector<int64_t> weight(n, 1);
+        int64_t totalWeight = n;
+        std::vector<uint64_t> tabuUntil(n, 0);
+        std::vector<uint32_t> s(centres, 0);
+        const auto ballOf = [&](uint32_t x) {
+            return table.data() + size_t(x) * nb;
+        };
+        const auto place = [&](uint32_t c, int32_t index) {
+            const uint32_t* bl = ballOf(c);
+            for (size_t j = 0; j < nb; ++j) {
+                const uint32_t y = bl[j];
+                const uint32_t before = count[y]++;
+                if (before == 0) {
+                    const uint32_t i = pos[y];
+                    open[i] = open.back();
+                    pos[open[i]] = i;
+                    open.pop_back();
+                    ++loss[size_t(index)];
+                    lossWeight[size_t(index)] += weight[y];
+                } else if (before == 1) {
+                    --loss[size_t(owners[y])];
+                    lossWeight[size_t(owners[y])] -= weight[y];
+                }
+                owners[y] += uint64_t(index);
+            }
+            at[c] = index;
+        };
+        const auto lift = [&](uint32_t c, int32_t index) {
+            at[c] = -1;
+            const uint32_t* bl = ballOf(c);
+            for (size_t j = 0; j < nb; ++j) {
+                const uint32_t y = bl[j];
+                owners[y] -= uint64_t(index);
+                const uint32_t after = --count[y];
+                if (after == 0) {
+                    pos[y] = uint32_t(open.size());
+                    open.push_back(y);
+                    --loss[size_t(index)];
+                    lossWeight[size_t(index)] -= weight[y];
+                } else if (after == 1) {
+                    ++loss[size_t(owners[y])];
+                    lossWeight[size_t(owners[y])] += weight[y];
+                }
+            }
+        };
+        const uint64_t tenure = search.tenure > 0 ? search.tenure : 2 + centres / 6;
+        // Columns that may change: those after the unit vectors, unless the columns were given.
+        std::vector<int> freeColumns;
+        for (int i = search.m; i < shape.t && search.m > 0 && search.columns.empty(); ++i) {
+            freeColumns.push_back(i);
+        }
+        for (int j = search.k; j < shape.b && search.k > 0 && search.columns.empty(); ++j) {
+            freeColumns.push_back(shape.t + j);
+        }
+        const std::vector<uint32_t> points = projectivePoints(g);
+        // The translates of the ball for the current columns, and the counts of the current centres.
+        const auto rebuild = [&] {
+            const std::vector<uint32_t> ball = moveBall(shape, g, columns, search.r);
+            nb = ball.size();
+            table.resize(size_t(n) * nb);
+            for (uint32_t x = 0; x < n; ++x) {
+                for (size_t j = 0; j < nb; ++j) {
+                    table[x * nb + j] = g.add(x, ball[j]);
+                }
+            }
+            std::fill(count.begin(), count.end(), 0u);
+            std::fill(owners.begin(), owners.end(), 0u);
+            std::fill(at.begin(), at.end(), -1);
+            std::fill(loss.begin(), loss.end(), 0);
+            std::fill(lossWeight.begin(), lossWeight.end(), 0);
+            open.clear();
+            for (uint32_t x = 0; x < n; ++x) {
+                pos[x] = uint32_t(open.size());
+                open.push_back(x);
+            }
+            for (size_t i = 0; i < centres; ++i) {
+                place(s[i], int32_t(i));
+            }
+        };
+        const uint64_t stall = search.stall > 0 ? search.stall : 200 + 20 * uint64_t(centres);
+        // Column values recently left, per coordinate: not taken again for a while.
+        std::vector<std::vector<uint64_t>> columnTabu(size_t(shape.n()));
+        std::vector<uint32_t> seen(n, 0);
+        uint32_t stamp = 0;
+        const auto changeColumn = [&](uint64_t it) {
+            const uint32_t values = freeColumns.front() < shape.t ? uint32_t(points.size()) : (1u << g.k()) - 1;
+            int64_t least = INT64_MAX;
+            int pickColumn = -1;
+            uint32_t pickValue = 0;
+            uint32_t ties = 0;
+            for (const int c : freeColumns) {
+                const bool ternary = c < shape.t;
+                const uint32_t count = ternary ? uint32_t(points.size()) : (1u << g.k()) - 1;
+                std::vector<uint64_t>& tabu = columnTabu[size_t(c)];
+                tabu.resize(std::max<size_t>(tabu.size(), values), 0);
+                const uint32_t old = columns[size_t(c)];
+                for (uint32_t v = 0; v < count; ++v) {
+                    const uint32_t value = ternary ? points[v] : g.ternarySize() * (1 + v);
+                    if (value == old || tabu[v] > it) {
+                        continue;
+                    }
+                    columns[size_t(c)] = value;
+                    const std::vector<uint32_t> ball = moveBall(shape, g, columns, search.r);
+                    ++stamp;
+                    int64_t covered = 0;
+                    for (const uint32_t centre : s) {
+                        for (const uint32_t d : ball) {
+                            const uint32_t y = g.add(centre, d);
+                            if (seen[y] != stamp) {
+                                seen[y] = stamp;
+                                covered += weight[y];
+                            }
+                        }
+                    }
+                    const int64_t left = totalWeight - covered;
+                    if (left < least) {
+                        least = left;
+                        pickColumn = c;
+                        pickValue = v;
+                        ties = 1;
+                    } else if (left == least && rng.below(++ties) == 0) {
+                        pickColumn = c;
+                        pickValue = v;
+                    }
+                }
+                columns[size_t(c)] = old;
+            }
+            if (pickColumn < 0) {
+                return;
+            }
+            const bool ternary = pickColumn < shape.t;
+            const uint32_t old = columns[size_t(pickColumn)];
+            for (uint32_t v = 0; v < (ternary ? uint32_t(points.size()) : (1u << g.k()) - 1); ++v) {
+                if ((ternary ? points[v] : g.ternarySize() * (1 + v)) == old) {
+                    columnTabu[size_t(pickColumn)][v] = it + 4 * stall;
+                }
+            }
+            columns[size_t(pickColumn)] = ternary ? points[pickValue] : g.ternarySize() * (1 + pickValue);
+        };
+        for (int round = 0; round <= restarts; ++round) {
+            columns = round == 0 && !search.columns.empty() ? search.columns : randomColumns(shape, g, rng);
+            std::fill(at.begin(), at.end(), -1);
+            for (size_t i = 0; i < centres; ++i) {
+                uint32_t c = rng.below(n);
+                while (at[c] >= 0) {
+                    c = rng.below(n);
+                }
+                s[i] = c;
+                at[c] = int32_t(i);
+            }
+            std::fill(weight.begin(), weight.end(), 1);
+            totalWeight = n;
+            std::fill(tabuUntil.begin(), tabuUntil.end(), 0u);
+            for (std::vector<uint64_t>& t : columnTabu) {
+                std::fill(t.begin(), t.end(), 0u);
+            }
+            rebuild();
+            size_t best = open.size();
+            uint64_t bestAt = 0;
+            for (uint64_t it = 1; it <= search.moves && !open.empty(); ++it) {
+                if (!freeColumns.empty() && it - bestAt > stall) {
+                    // Stuck: the one column change that leaves the least weight open with the
+                    // centres as they are, other than going back to a column just left.
+                    changeColumn(it);
+                    rebuild();
+                    best = open.size();
+                    bestAt = it;
+                    continue;
+                }
+                const uint32_t p = open[rng.below(uint32_t(open.size()))];
+                const uint32_t* around = ballOf(p);
+                int64_t bestDelta = INT64_MAX;
+                size_t pickIndex = 0;
+                uint32_t pick = 0;
+                uint32_t ties = 0;
+                for (size_t j = 0; j < nb; ++j) {
+                    const uint32_t y = around[j];
+                    if (at[y] >= 0) {
+                        continue;
+                    }
+                    const uint32_t* bl = ballOf(y);
+                    int64_t gain = 0;
+                    int64_t gainWeight = 0;
+                    for (size_t q = 0; q < nb; ++q) {
+                        const uint32_t z = bl[q];
+                        if (count[z] == 0) {
+                            ++gain;
+                            gainWeight += weight[z];
+                        } else if (count[z] == 1) {
+                            ++bonus[size_t(owners[z])];
+                            bonusWeight[size_t(owners[z])] += weight[z];
+                        }
+                    }
+                    const bool tabu = tabuUntil[y] > it;
+                    for (size_t i = 0; i < centres; ++i) {
+                        const int64_t opened = loss[i] - bonus[i] - gain;
+                        const int64_t delta = lossWeight[i] - bonusWeight[i] - gainWeight;
+                        bonus[i] = 0;
+                        bonusWeight[i] = 0;
+                        if (tabu && int64_t(open.size()) + opened >= int64_t(best)) {
+                            continue;
+                        }
+                        if (delta < bestDelta) {
+                            bestDelta = delta;
+                            pickIndex = i;
+                            pick = y;
+                            ties = 1;
+                        } else if (delta == bestDelta && rng.below(++ties) == 0) {
+                            pickIndex = i;
+                            pick = y;
+                        }
+                    }
+                }
+                if (ties == 0) {
+                    continue;
+                }
+                const uint32_t gone = s[pickIndex];
+                lift(gone, int32_t(pickIndex));
+                place(pick, int32_t(pickIndex));
+                s[pickIndex] = pick;
+                tabuUntil[gone] = it + tenure + rng.below(uint32_t(tenure));
+                if (open.size() < best) {
+                    best = open.size();
+                    bestAt = it;
+                    if (closest) {
+                        *closest = std::min(*closest, uint32_t(best));
+                    }
+                }
+                for (const uint32_t x : open) {
+                    ++weight[x];
+                }
+                totalWeight += int64_t(open.size());
+                if (totalWeight > int64_t(n) * 64) {
+                    // Old history counts less than new.
+                    totalWeight = 0;
+                    std::fill(lossWeight.begin(), lossWeight.end(), 0);
+                    for (uint32_t x = 0; x < n; ++x) {
+                        weight[x] = (weight[x] + 1) / 2;
+                        totalWeight += weight[x];
+                        if (count[x] == 1) {
+                            lossWeight[size_t(owners[x])] += weight[x];
+                        }
+                    }
+                }
+            }
+            if (open.empty()) {
+                std::vector<uint32_t> sorted = s;
+                std::sort(sorted.begin(), sorted.end());
+                return MatrixCode{shape, search.m, search.k, columns, sorted};
+            }
+        }
+        return std::nullopt;
+    }
+
+} // namespace matrixgen

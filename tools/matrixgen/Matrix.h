@@ -89,6 +89,11 @@ namespace matrixgen {
         uint64_t seed = 1;
         // Steps of the search.
         uint64_t moves = 100000;
+        // Steps without progress before the tabu search changes a column; 0 for its default.
+        uint64_t stall = 0;
+        // Steps an element that left the set stays out (at least; up to twice as many); 0 for the
+        // tabu search's default.
+        uint64_t tenure = 0;
         // The columns; drawn with the seed when empty.
         std::vector<uint32_t> columns;
     };
@@ -100,6 +105,13 @@ namespace matrixgen {
     // Simulated annealing on the syndromes and the columns after the unit vectors: better than the
     // weighted search when the group is tiny and the columns are what matters.
     std::optional<MatrixCode> annealMatrix(const MatrixSearch& search);
+    // Tabu search on the syndromes with the columns fixed: each step covers a random open element by
+    // the exchange of one syndrome for an element of its ball that leaves the fewest elements open;
+    // an element that left the set may not come back for a while unless that gives the best set yet.
+    // After `moves` steps without a covering the columns are drawn anew, `restarts` times; the first
+    // columns are search.columns when given. closest, when given, receives the fewest elements left
+    // open at any time.
+    std::optional<MatrixCode> tabuMatrix(const MatrixSearch& search, int restarts, uint32_t* closest = nullptr);
     // The linear codes: the single syndrome 0 and annealing on the columns after the unit vectors
     // until the ball alone is the whole group.
     std::optional<MatrixCode> searchColumns(const MatrixSearch& search);

@@ -4,8 +4,18 @@
 //       writes DIR/kvr.dll (radius 1), DIR/dpo.dll (radius 2) and DIR/muvu.dll (radius 3);
 //   matrixgen --check DIR [--levels N] [--threads T]
 //       builds the tables up to level N (matches with more than one slot) and compares them with the
-//       files in DIR; exit status 1 on any difference.
+//       files in DIR; exit status 1 on any difference;
+//   matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]
+//             [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]
+//       the long tabu search of the matrix method for T ternary and B binary matches and radius R:
+//       C syndromes in Z3^M x Z2^K. With --split, codes are searched (seeds S, S + 1, ...) until one
+//       has a split for the blockwise extension. Prints the entry for Records.cpp when it succeeds;
+//   matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]
+//       builds the tables up to the level of the table that the tails extend to T ternary and B binary
+//       matches and radius R, and tries the seeds 1, 2, ... of the split search on it. Prints the
+//       entry for Records.cpp for the first seed that splits it.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "Blockwise.h"
 #include "Build.h"
+#include "Matrix.h"
 #include "MatrixFile.h"
 
 using namespace matrixgen;
@@ -38,7 +50,7 @@ namespace {
             int met = 0;
             uint64_t total = 0;
             std::fprintf(out, "\n## radius %d (%s)\n\n", r, FileNames[r]);
-            std::fprintf(out, "| ternary | binary | key | rows | lower bound | best known | method |\n");
+            std::fprintf(out, "| ternary | binary | key | rows | sphere-covering bound | best known | method |\n");
             std::fprintf(out, "|---|---|---|---|---|---|---|\n");
             for (const Table* table : builder.tables(r)) {
                 const uint64_t bound = knownBound(table->shape, r);
@@ -78,14 +90,179 @@ namespace {
     {
         std::fprintf(stderr,
                      "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
-                     "       matrixgen --check DIR [--levels N] [--threads T]\n");
+                     "       matrixgen --check DIR [--levels N] [--threads T]\n"
+                     "       matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]\n"
+                     "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n"
+                     "       matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]\n");
         return 2;
+    }
+
+    int splitSeed(int argc, char** argv)
+    {
+        if (argc < 6) {
+            return usage();
+        }
+        const Shape shape{std::atoi(argv[2]), std::atoi(argv[3])};
+        const int r = std::atoi(argv[4]);
+        const std::string kind = argv[5];
+        if (kind != "triples" && kind != "pairs") {
+            return usage();
+        }
+        const Tails tails = kind == "triples" ? Tails::Triples : Tails::Pairs;
+        int tries = 100;
+        Builder::Options options;
+        for (int i = 6; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--tries" && i + 1 < argc) {
+                tries = std::atoi(argv[++i]);
+            } else if (arg == "--threads" && i + 1 < argc) {
+                options.threads = std::atoi(argv[++i]);
+            } else {
+                return usage();
+            }
+        }
+        const Shape from{shape.t - tailLength(tails), shape.b};
+        if (r < 2 || from.t < 0 || from.n() <= r - 1 || shape.n() > MaxLevel || tries < 1) {
+            return usage();
+        }
+        std::string command = "matrixgen";
+        for (int i = 1; i < argc; ++i) {
+            command += ' ';
+            command += argv[i];
+        }
+        options.maxLevel = from.n();
+        Builder builder(options);
+        builder.run();
+        const Code& source = builder.table(from, r - 1).code;
+        for (int seed = 1; seed <= tries; ++seed) {
+            const std::optional<std::vector<uint8_t>> parts =
+                findSplit(SplitSearch{from, r - 1, tails, uint64_t(seed)}, source);
+            if (parts && covers(shape, extend(from, source, *parts, tails), r)) {
+                std::printf(
+                    "seed %d: %llu words\n", seed, static_cast<unsigned long long>(extendedWords(tails, *parts)));
+                std::printf("{{%d, %d}, %d, Tails::%s, %d, \"%s\"},\n",
+                            shape.t,
+                            shape.b,
+                            r,
+                            tails == Tails::Triples ? "Triples" : "Pairs",
+                            seed,
+                            command.c_str());
+                return 0;
+            }
+        }
+        std::printf("none of the seeds 1 to %d splits the table\n", tries);
+        return 1;
+    }
+
+    int search(int argc, char** argv)
+    {
+        MatrixSearch search;
+        int restarts = 0;
+        int tries = 1;
+        bool split = false;
+        Tails tails = Tails::Triples;
+        std::string command = "matrixgen";
+        for (int i = 1; i < argc; ++i) {
+            command += ' ';
+            command += argv[i];
+        }
+        const auto number = [&](int& i) -> uint64_t {
+            return i + 1 < argc ? std::strtoull(argv[++i], nullptr, 10) : 0;
+        };
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--search" && i + 3 < argc) {
+                search.shape.t = int(number(i));
+                search.shape.b = int(number(i));
+                search.r = int(number(i));
+            } else if (arg == "--group" && i + 2 < argc) {
+                search.m = int(number(i));
+                search.k = int(number(i));
+            } else if (arg == "--count") {
+                search.count = int(number(i));
+            } else if (arg == "--seed") {
+                search.seed = number(i);
+            } else if (arg == "--moves") {
+                search.moves = number(i);
+            } else if (arg == "--restarts") {
+                restarts = int(number(i));
+            } else if (arg == "--stall") {
+                search.stall = number(i);
+            } else if (arg == "--tenure") {
+                search.tenure = number(i);
+            } else if (arg == "--tries") {
+                tries = int(number(i));
+            } else if (arg == "--split" && i + 1 < argc) {
+                const std::string kind = argv[++i];
+                if (kind != "triples" && kind != "pairs") {
+                    return usage();
+                }
+                split = true;
+                tails = kind == "triples" ? Tails::Triples : Tails::Pairs;
+            } else {
+                return usage();
+            }
+        }
+        const Shape& shape = search.shape;
+        if (shape.n() < 1 || shape.n() > MaxLevel || search.r < 1 || search.m < 0 || search.m > shape.t ||
+            search.k < 0 || search.k > shape.b || search.count < 1 || tries < 1) {
+            return usage();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const uint64_t firstSeed = search.seed;
+        std::optional<MatrixCode> found;
+        uint32_t closest = UINT32_MAX;
+        for (int attempt = 0; attempt < tries && !found; ++attempt) {
+            search.seed = firstSeed + uint64_t(attempt);
+            uint32_t open = 0;
+            found = tabuMatrix(search, restarts, &open);
+            closest = std::min(closest, open);
+            if (found && split && !findSplit(SplitSearch{shape, search.r, tails, search.seed}, expand(*found))) {
+                found.reset();
+            }
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!found) {
+            std::printf("none: at best %u elements left open (%.0f s)\n", closest, seconds);
+            return 1;
+        }
+        if (!covers(shape, expand(*found), search.r)) {
+            std::fprintf(stderr, "matrixgen: the search gave a code that does not cover\n");
+            return 1;
+        }
+        std::printf("found %llu words (%.0f s, seed %llu)\n",
+                    static_cast<unsigned long long>(found->words()),
+                    seconds,
+                    static_cast<unsigned long long>(search.seed));
+        const auto list = [](const std::vector<uint32_t>& values) {
+            std::string text;
+            for (const uint32_t v : values) {
+                text += (text.empty() ? "" : ", ") + std::to_string(v);
+            }
+            return text;
+        };
+        std::printf("{{{%d, %d}, %d, %d, {%s}, {%s}}, %d, \"%s\"},\n",
+                    shape.t,
+                    shape.b,
+                    found->m,
+                    found->k,
+                    list(found->columns).c_str(),
+                    list(found->syndromes).c_str(),
+                    search.r,
+                    command.c_str());
+        return 0;
     }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--search") == 0) {
+        return search(argc, argv);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--split-seed") == 0) {
+        return splitSeed(argc, argv);
+    }
     std::string out;
     std::string check;
     std::string reportPath;

@@ -15,6 +15,7 @@
 #include "engine/base/Progress.h"
 #include "engine/base/Prompter.h"
 #include "engine/base/QmTempFile.h"
+#include "engine/base/ShippedFiles.h"
 #include "engine/build/Chip.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/PlainFilterFactory.h"
@@ -279,22 +280,10 @@ bool AppContext::createRunFolder()
     return true;
 }
 
-// Copies the files the program ships into the program folder, never replacing the user's copies.
+// Brings the files the program ships into the program folder; a copy the user changed stays.
 void AppContext::installShippedFiles()
 {
-    const QString root = QStringLiteral(":/ship");
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = appFile(source.mid(root.size() + 1));
-        if (QFileInfo::exists(target)) {
-            continue;
-        }
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (QFile::copy(source, target)) {
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        }
-    }
+    m_shippedFiles = ShippedFiles::installBuiltIn(m_programFolder);
 }
 
 TExtIniFile& MainIni()

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/ShippedFiles.h"
+
 class Prompter;
 class ProgressSink;
 class TChip;
@@ -118,6 +120,12 @@ public:
         return ref;
     }
 
+    // What the start did with the shipped files; reported once the logs are open.
+    const ShippedFiles::Result& shippedFiles() const
+    {
+        return m_shippedFiles;
+    }
+
 private:
     bool createProgramFolder();
     bool createRunFolder();
@@ -126,6 +134,7 @@ private:
     QString m_programFolder;
     QString m_runFolder;
     QString m_error;
+    ShippedFiles::Result m_shippedFiles;
     Prompter* m_prompter;
     std::unique_ptr<ProgressSink> m_silentProgress;
     std::unique_ptr<ProgressSink> m_progress;

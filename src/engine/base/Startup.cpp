@@ -4,6 +4,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/ShippedFiles.h"
 #include "engine/stream/UnDoList.h"
 
 void TStartupRoutine::add(StartupStage stage, const QString& name, Step step)
@@ -50,6 +51,11 @@ QStringList TStartupRoutine::stepNames() const
 
 void AddEngineStartupSteps(TStartupRoutine& startup)
 {
+    // The shipped files were installed when the context was made, before the logs were open.
+    startup.add(StartupStage::AfterCreate, QStringLiteral("shipped files"), [](AppContext& ctx, QString*) {
+        ShippedFiles::report(ctx.shippedFiles());
+        return true;
+    });
     startup.add(StartupStage::UndoRing, QStringLiteral("undo ring"), [](AppContext& ctx, QString*) {
         const QString section = QStringLiteral("SYSTEM");
         TUnDoList& ring = ctx.undoList();
