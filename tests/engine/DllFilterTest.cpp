@@ -149,6 +149,47 @@ TEST_F(DllFilterTest, OneLibraryForTwoFiltersLoadsTwiceWithStateOfItsOwn)
               QStringLiteral("SetFltStatFunc;SetZc9Selected(YYYYYYYYYYYYYY);SetFilterStr(3:6-14);FltPrepare;"));
 }
 
+TEST_F(DllFilterTest, AListWithOwnPluginCopiesNeverSharesAModule)
+{
+    const QString lib = install("samplefilter");
+    TPlainFilterFactory global;
+    TDllFilterBase* shown = addDll(global, "sample", lib);
+    ASSERT_TRUE(shown && shown->IsLoaded());
+    EXPECT_EQ(shown->DllPath, t.path(lib));
+    shown->Settings = "3:0-5";
+    ASSERT_TRUE(global.PrepareAll());
+    callLog(shown);
+
+    // Even with the loader's memory cleared (the original library then looks unused), the check's
+    // list loads a copy, and leaves the loader's memory alone.
+    DllLoadList().Clear();
+    TPlainFilterFactory check;
+    check.SetOwnPluginCopies(true);
+    check.CopyPlan(global);
+    auto* own = dynamic_cast<TDllFilterBase*>(check.GetItem(0));
+    ASSERT_TRUE(own && own->IsLoaded());
+    EXPECT_EQ(own->Name, QStringLiteral("sample"));
+    EXPECT_EQ(QFileInfo(own->DllPath).absolutePath(), QDir(t.ctx().runFolder()).absolutePath());
+    EXPECT_EQ(DllLoadList().LoadCount, 0);
+    EXPECT_TRUE(DllLoadList().Paths.isEmpty());
+    EXPECT_EQ(own->Settings, QStringLiteral("3:0-5"));
+
+    own->Settings = "3:6-14";
+    ASSERT_TRUE(check.PrepareAll());
+    // Each module keeps its own settings: the global filter still passes a bet of two wins.
+    EXPECT_EQ(shown->CountErrors(betWithWins(2)), 0);
+    EXPECT_EQ(own->CountErrors(betWithWins(2)), 1);
+    EXPECT_EQ(callLog(shown), QString());
+    EXPECT_EQ(callLog(own),
+              QStringLiteral("SetFltStatFunc;SetZc9Selected(YYYYYYYYYYYYYY);SetFilterStr(3:6-14);FltPrepare;"));
+
+    // A second plug-in of the same library in the check's list gets yet another copy.
+    TDllFilterBase* second = addDll(check, "other", lib);
+    ASSERT_TRUE(second && second->IsLoaded());
+    EXPECT_NE(second->DllPath, own->DllPath);
+    EXPECT_TRUE(t.prompter().messages.isEmpty());
+}
+
 TEST_F(DllFilterTest, EveryKindGetsTheBetInTheFormItTakes)
 {
     // The newer sample exports FltSetBChipF, FltSetBChipD and ZcExecute as well: it answers 100 when

@@ -221,6 +221,52 @@ TEST_F(FilterFactoryTest, PlanRoundTripKeepsEveryFilterAndWholeGroupNames)
     EXPECT_TRUE(Gbk::decode(readFile(planFile())).contains(QStringLiteral("[容错]\r\n")));
 }
 
+TEST_F(FilterFactoryTest, ACopiedPlanHasFiltersOfItsOwnWithEverySetting)
+{
+    TPlainFilterFactory plan;
+    TFilter* common = plan.FindOrCreate(QStringLiteral("常用过滤"));
+    // A ";" inside a line, which a plan file could not carry, comes across as it is.
+    common->Settings = QStringLiteral("胜场数:3~9;\r\n平场数:2~6");
+    common->SetToleranceItems(QStringLiteral("胜场数|"));
+    TFilter* cool = plan.FindOrCreate(QStringLiteral("冷门过滤"));
+    cool->Settings = QStringLiteral("E|1-2\r\nA");
+    cool->InTolGroup = true;
+    cool->CapAtOne = false;
+    plan.SetTotalTol(true, 1, 3);
+
+    TPlainFilterFactory copy;
+    copy.FindOrCreate(QStringLiteral("旧过滤"));
+    copy.CopyPlan(plan);
+    ASSERT_EQ(copy.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TFilter* a = plan.GetItem(i);
+        const TFilter* b = copy.GetItem(i);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(b->Name, a->Name);
+        EXPECT_EQ(b->Settings, a->Settings);
+        EXPECT_EQ(b->InTolGroup, a->InTolGroup);
+        EXPECT_EQ(b->CapAtOne, a->CapAtOne);
+        EXPECT_EQ(b->GetToleranceItems(), a->GetToleranceItems());
+    }
+    const TTotalTol tol = copy.GetTotalTol();
+    EXPECT_TRUE(tol.Enabled);
+    EXPECT_EQ(tol.Min, 1);
+    EXPECT_EQ(tol.Max, 3);
+
+    // Copying a list onto itself leaves it whole.
+    copy.CopyPlan(copy);
+    EXPECT_EQ(copy.Count(), 2);
+
+    // Two filters of one kind stay two, each with its own settings.
+    TFilter* second = plan.Add(std::make_unique<TUnknownFilter>(QStringLiteral("冷门过滤")));
+    second->Settings = QStringLiteral("B");
+    copy.CopyPlan(plan);
+    ASSERT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy.GetItem(1)->Settings, QStringLiteral("E|1-2\r\nA"));
+    EXPECT_EQ(copy.GetItem(2)->Name, QStringLiteral("冷门过滤"));
+    EXPECT_EQ(copy.GetItem(2)->Settings, QStringLiteral("B"));
+}
+
 TEST_F(FilterFactoryTest, TotalToleranceSwitchedOff)
 {
     TPlainFilterFactory list;

@@ -167,15 +167,52 @@ TFilter* TFilterFactoryBase::AddDll(const QString& name, const QString& dllPath)
     }
     path = QDir::cleanPath(QDir::fromNativeSeparators(path));
 
+    QString use = path;
+    if (m_ownPluginCopies) {
+        if (TDllFilter::IsAllowedLibrary(path)) {
+            use = privateCopy(path, ++m_ownCopyCount);
+        }
+        return Add(TDllFilter::CreatePlugin(key, use));
+    }
     TDllLoadList& loaded = DllLoadList();
     ++loaded.LoadCount;
-    QString use = path;
     if (!loaded.Paths.contains(path)) {
         loaded.Paths.append(path);
     } else if (TDllFilter::IsAllowedLibrary(path)) {
         use = privateCopy(path, loaded.LoadCount);
     }
     return Add(TDllFilter::CreatePlugin(key, use));
+}
+
+void TFilterFactoryBase::SetOwnPluginCopies(bool on)
+{
+    m_ownPluginCopies = on;
+}
+
+void TFilterFactoryBase::CopyPlan(const TFilterFactoryBase& plan)
+{
+    if (&plan == this) {
+        return;
+    }
+    FreeAll();
+    // Each copy is made while the list is empty, so that the kind lookups never find an earlier copy:
+    // a plan may hold several filters of one kind (a batch of condition files).
+    std::vector<std::unique_ptr<TFilter>> copies;
+    copies.reserve(plan.m_filters.size());
+    for (const auto& source : plan.m_filters) {
+        const auto* plugin = dynamic_cast<const TDllFilterBase*>(source.get());
+        TFilter* f = plugin ? AddDll(plugin->Name, plugin->DllPath) : FindOrCreate(source->Name);
+        if (f && !m_filters.empty() && m_filters.back().get() == f) {
+            f->Settings = source->Settings;
+            f->InTolGroup = source->InTolGroup;
+            f->CapAtOne = source->CapAtOne;
+            f->SetToleranceItems(source->GetToleranceItems());
+            copies.push_back(std::move(m_filters.back()));
+        }
+        m_filters.clear();
+    }
+    m_filters = std::move(copies);
+    SetTotalTol(plan.m_totalTolEnabled, plan.m_totalTolMin, plan.m_totalTolMax);
 }
 
 bool TFilterFactoryBase::IsRejected(const TBetView& bet) const

@@ -53,6 +53,16 @@ public:
     // has none. A relative path is taken below the program folder. A library already loaded since
     // the loader was last cleared is loaded from a private copy.
     TFilter* AddDll(const QString& name, const QString& dllPath);
+    // From now on every plug-in filter this list adds loads from a copy of its library of its own,
+    // whatever the plug-in loader has loaded, and the loader's memory is left alone: no other list
+    // then shares a plug-in module (and its global state) with this one. For lists made beside the
+    // global one, such as the filter check's.
+    void SetOwnPluginCopies(bool on);
+
+    // Replaces the list with new filters of the plan's kinds (plug-ins over the plan's libraries),
+    // carrying the plan's settings, tolerance group, tolerance items and total tolerance. Nothing
+    // is prepared.
+    void CopyPlan(const TFilterFactoryBase& plan);
 
     // The plan's decision on the bet: filters outside the tolerance group remove it on any error,
     // the errors of the group filters must add up to the total range. Stops at the first filter
@@ -94,4 +104,6 @@ private:
     bool m_totalTolEnabled = false;
     int m_totalTolMin = 0;
     int m_totalTolMax = 0;
+    bool m_ownPluginCopies = false;
+    int m_ownCopyCount = 0;
 };

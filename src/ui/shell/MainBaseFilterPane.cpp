@@ -21,6 +21,7 @@
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/FilterPane.h"
+#include "ui/analysis/FltValidateForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/shell/FilterPaneWidget.h"
@@ -118,6 +119,8 @@ void TfrmMainBase::InitPanels()
 {
     m_filterPane->BuildPluginFltRows(TFilterPane::ReadPlugins());
     m_filterPane->FillTotalLists();
+    BuildPluginFuncMenu();
+    ShowResultPage(CurrentResultFileName(), 1, true);
 }
 
 void TfrmMainBase::btnSupFltClick(int number)
@@ -197,8 +200,8 @@ void TfrmMainBase::ClearFilters()
 bool TfrmMainBase::FilterSetup()
 {
     RunMessage().clear();
-    const TChipStream* current = CurrentResultStream();
-    if (!current || current->RecordCount() == 0) {
+    // The grid decides, as the player sees it: after "新建投注方案" it is empty while the list stays.
+    if (resultGridEmpty()) {
         m_filterRun.refused = true;
         RunMessage() = QStringLiteral("对不起，请先进行投注操作！");
         return false;
@@ -240,9 +243,15 @@ void TfrmMainBase::actFilterExecute()
         m_filterRun.loaded = true;
         ShowResultPage(CurrentResultFileName(), 1, true);
     });
+    worker.setBackupDone([this](bool backedUp) {
+        m_filterRun.backedUp = backedUp;
+    });
     TfrmProgress::RunThread(worker, [this] {
         m_filterRun.cancelled = true;
     });
+    if (m_filterRun.backedUp) {
+        setUnDoEnabled(true);
+    }
     // A Cancel that came after the last bet was tested left a complete run: the list is the new one.
     if (m_filterRun.loaded || m_filterRun.refused) {
         FilterDone();
@@ -356,19 +365,7 @@ QString TfrmMainBase::ExecuteTotalTolAssistant()
     return QString();
 }
 
-void TfrmMainBase::ShowFltValidate(int)
+void TfrmMainBase::ShowFltValidate(int page)
 {
-    TShareFunc::InfoBox(QStringLiteral("“过滤校验”暂时还不能使用。"), this);
+    TfrmFltValidate::ShowPage(page);
 }
-
-// --- Result list: a stand-in until the result list is in column ③. -------------------------------
-
-void TfrmMainBase::ShowResultPage(const QString&, int, bool refresh)
-{
-    ProgressInfo(QStringLiteral("加载投注结果"));
-    if (refresh) {
-        lblResultCount->setText(QString::number(GetResultCount()));
-    }
-}
-
-// --- End of the stand-in. --------------------------------------------------------------------------

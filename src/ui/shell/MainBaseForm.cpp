@@ -34,6 +34,7 @@
 #include "engine/stream/ChipStream.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
+#include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/filters/FilterEditors.h"
@@ -77,19 +78,6 @@ namespace {
         return button;
     }
 
-    // An empty area that a later part of the window fills.
-    QFrame* emptyArea(const QString& name, QWidget* parent)
-    {
-        auto* area = new QFrame(parent);
-        area->setObjectName(name);
-        area->setFrameShape(QFrame::StyledPanel);
-        area->setAutoFillBackground(true);
-        QPalette palette = area->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        area->setPalette(palette);
-        return area;
-    }
-
 } // namespace
 
 TfrmMainBase::TfrmMainBase(QWidget* parent)
@@ -101,6 +89,7 @@ TfrmMainBase::TfrmMainBase(QWidget* parent)
     setSizeGripEnabled(false);
     resize(1200, 740);
     buildActions();
+    buildResultActions();
     buildLayout();
 
     TimerOnce = new QTimer(this);
@@ -174,6 +163,10 @@ void TfrmMainBase::buildLayout()
     fileMenu->addAction(actFileLoadProj);
     fileMenu->addAction(actFileSaveProj);
     fileMenu->addSeparator();
+    QMenu* resultMenu = menuBar->addMenu(QStringLiteral("投注结果(&R)"));
+    resultMenu->setObjectName(QStringLiteral("mnuResult"));
+    buildResultMenuBar(fileMenu, resultMenu);
+    fileMenu->addSeparator();
     fileMenu->addAction(actFileExit);
     QMenu* dataMenu = menuBar->addMenu(QStringLiteral("数据图表(&I)"));
     dataMenu->setObjectName(QStringLiteral("mnuData"));
@@ -238,6 +231,7 @@ void TfrmMainBase::buildLayout()
         chipMenu->setObjectName(QStringLiteral("popChip"));
         chipMenu->addAction(actFileLoadChipSet);
         chipMenu->addAction(actFileSaveChipSet);
+        chipMenu->addAction(actChipResultToFs);
         menu->setMenu(chipMenu);
         m_chipFrameHolder = new QWidget(this);
         m_chipFrameHolder->setObjectName(QStringLiteral("pnlChipFrame"));
@@ -251,7 +245,7 @@ void TfrmMainBase::buildLayout()
         footerLayout->addWidget(lblChipMod);
         footerLayout->addStretch(1);
         QPushButton* chip = commandButton(QStringLiteral("btnChip"), QStringLiteral("投注 >>"), footer);
-        chip->setEnabled(false);
+        connect(chip, &QPushButton::clicked, actChip, &QAction::trigger);
         footerLayout->addWidget(chip);
         splitter->addWidget(buildColumn(
             QStringLiteral("pnlChip"), QStringLiteral("① 设置投注复式并投注"), menu, m_chipFrameHolder, footer));
@@ -261,8 +255,8 @@ void TfrmMainBase::buildLayout()
     // Column 3: the result list.
     {
         QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
-        menu->setEnabled(false);
-        QFrame* list = emptyArea(QStringLiteral("pnlResultList"), this);
+        buildResultMenu(menu);
+        QWidget* list = buildResultList(this);
         auto* footer = new QWidget(this);
         auto* footerLayout = new QHBoxLayout(footer);
         footerLayout->setContentsMargins(0, 0, 0, 0);
@@ -465,6 +459,8 @@ void TfrmMainBase::FormClose()
     m_closed = true;
     TimerOnce->stop();
     hide();
+    // The check windows hold their own copies of the plan and keep their single bet.
+    TfrmFltValidate::FreeInstances();
     AfterHide();
     BeforeSaveOnClose();
     if (autoLoadProject()) {
@@ -604,7 +600,7 @@ void TfrmMainBase::actFileNewProjExecute()
     // The current result list stays: only what the window shows is emptied.
     ClearChipEntry();
     ClearFilters();
-    lblResultCount->setText(QStringLiteral("0"));
+    clearResultGrid();
     LotteryState().ProjectChanged = false;
 }
 

@@ -7,10 +7,13 @@
 // Creation runs the start-up routine (engine/base/Startup.h) with the window's own steps added, so
 // the objects it uses exist from FormCreate until the window closes; nothing uses them after that.
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 
+#include "engine/base/BetEntryState.h"
 #include "engine/build/ProjectFile.h"
 #include "ui/common/FileBaseForm.h"
 
@@ -19,13 +22,16 @@ class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
+class QTableView;
 class QTimer;
 class QWidget;
 class TFilter;
 class TFilterPaneWidget;
+class TResultPageModel;
 class TStartupRoutine;
 
 class TfrmMainBase : public TfrmFileBase, public TProjectView
@@ -85,10 +91,13 @@ public:
     // user stopped at a filter that cannot be prepared.
     bool PrepareFilters();
 
-    // --- Result list: a stand-in until the result list is in column ③. ---------------------------
-    // Shows page `page` of the current result list; with refresh the count of its bets.
+    // Draws page `page` of the current result list in the grid (the file name is not read: the page
+    // comes from the list in memory); with refresh also the bet and page counts.
     virtual void ShowResultPage(const QString& fileName, int page, bool refresh);
-    // --- End of the stand-in. ----------------------------------------------------------------------
+    // lblResultCount and lblTotalPage from the current result list.
+    void UpdateResultCounts();
+    // The page the grid shows.
+    int CurrentResultPage() const;
 
 protected:
     // Called once, right after the lottery database has been opened.
@@ -125,6 +134,14 @@ protected:
     // The filter check window on its page (0 单注, 1 过滤前, 2 被滤除注, 3 历史开奖) for the
     // prepared plan.
     virtual void ShowFltValidate(int page);
+    // The first choice of every match of the bet entry ("#" where none), where a shrink starts.
+    virtual QString GetPrimaryBet();
+    // Called when the result menu opens, to set the captions that depend on the bet entry.
+    virtual void popResultPopup();
+    // The function plug-ins of the settings file as items of mnuDllApp; returns how many.
+    int BuildPluginFuncMenu();
+    // Runs a function plug-in over the current result list.
+    void RunPluginFunc(const QString& fileName);
 
     // Steps of the start-up timer: the image ad at the tick of 10 s, the data-update check at 15 s,
     // the silent update check at 20 s. They do nothing while their servers are not configured.
@@ -147,6 +164,14 @@ protected:
     QWidget* rzpnlmsg = nullptr;
     QLabel* lblResultCount = nullptr;
     TFilterPaneWidget* m_filterPane = nullptr;
+    QLabel* lblTotalPage = nullptr;
+    QLineEdit* edtCurPage = nullptr;
+    QTableView* lstResult = nullptr;
+    QMenu* popResult = nullptr;
+    QMenu* mnuDllApp = nullptr;
+    // The shrink items "投注结果缩水" (Tags 1 to 10) and "自由缩水" (Tags 101 to 103).
+    QList<QAction*> mnuPopShrink;
+    QList<QAction*> mnuPopFreeShrink;
 
 private:
     void buildActions();
@@ -181,6 +206,64 @@ private:
 
     QString defaultChipDir() const;
 
+    // The result column (MainBaseResult.cpp): its actions, its grid and paging controls, its menu.
+    void buildResultActions();
+    QWidget* buildResultList(QWidget* parent);
+    void buildResultMenu(QPushButton* menuButton);
+    void buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu);
+    // True when the grid shows no bet.
+    bool resultGridEmpty() const;
+    // An empty grid and a bet count of 0; the list itself stays.
+    void clearResultGrid();
+    QString rowBetText(int row) const;
+    void setUnDoEnabled(bool enabled);
+
+    void btnPriorPageClick(int tag);
+    void lstResultMouseDown(const QPoint& pos);
+    void ChipStart();
+    bool ChipWork();
+    void ChipDone();
+    void actChipExecute();
+    void actResultCombineExecute();
+    void actResultUnCombineExecute();
+    void actResultFreeShrinkExecute(int kind);
+    void actChipEditExecute();
+    void actChipAddExecute();
+    void actChipDeleteSelectExecute();
+    void actChipResultToFsExecute();
+    void actUnDoExecute();
+    void actReDoExecute();
+    void actLoadResultExecute();
+    void actSaveResultExecute();
+    void mnuCopySelectClick();
+    void actResultSortExecute(int mode);
+    void actResultRandSortExecute();
+    void actResultClearExecute();
+    void PluginFuncClick(QAction* item);
+
+    QAction* actChip = nullptr;
+    QAction* actUnDo = nullptr;
+    QAction* actReDo = nullptr;
+    QAction* actLoadResult = nullptr;
+    QAction* actSaveResult = nullptr;
+    QAction* actChipEdit = nullptr;
+    QAction* actChipAdd = nullptr;
+    QAction* actChipDeleteSelect = nullptr;
+    QAction* actChipResultToFs = nullptr;
+    QAction* actResultCombine = nullptr;
+    QAction* actResultUnCombine = nullptr;
+    QAction* actResultRandSort = nullptr;
+    QAction* actResultClear = nullptr;
+    QAction* mnuCopySelect = nullptr;
+    TResultPageModel* m_resultModel = nullptr;
+    // The bet run: the builder's settings were read (else the message why not), the bet entry it
+    // runs on, the result count and the clock.
+    bool m_chipReady = false;
+    QString m_chipError;
+    BetEntryState m_chipEntry;
+    int64_t m_chipCount = -1;
+    QElapsedTimer m_chipClock;
+
     QAction* actFileNewProj = nullptr;
     QAction* actFileLoadProj = nullptr;
     QAction* actFileSaveProj = nullptr;
@@ -199,6 +282,8 @@ private:
         bool refused = false;
         bool loaded = false;
         bool cancelled = false;
+        // Set by the worker when its undo snapshot was taken; read once the worker has ended.
+        bool backedUp = false;
     };
     FilterRunState m_filterRun;
     QAction* actDataBouns = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/shell/MainForm.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -88,6 +89,22 @@ bool TfrmMain::SetCodeText(const QString& text)
 QString TfrmMain::GetChipModeName()
 {
     return m_modeName.isEmpty() ? ChipMode::BankerDrag.toString() : m_modeName;
+}
+
+QString TfrmMain::GetPrimaryBet()
+{
+    return fraChip->GetPrimaryBet();
+}
+
+void TfrmMain::popResultPopup()
+{
+    TfrmMainBase::popResultPopup();
+    const int n = BetEntry().selCount;
+    for (int k = 1; k <= mnuPopShrink.size(); ++k) {
+        QAction* item = mnuPopShrink[k - 1];
+        item->setVisible(k < n);
+        item->setText(QStringLiteral("中%1保%2缩水").arg(n).arg(n - k));
+    }
 }
 
 void TfrmMain::ClearChipEntry()

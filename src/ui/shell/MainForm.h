@@ -39,6 +39,9 @@ protected:
     QString GetChipModeName() override;
     void ClearChipEntry() override;
     QWidget* CreateChipFrame(QWidget* parent) override;
+    QString GetPrimaryBet() override;
+    // The shrink items follow the number of selected matches.
+    void popResultPopup() override;
 
 private:
     // Called by the bet-entry frame after every change of a selection.

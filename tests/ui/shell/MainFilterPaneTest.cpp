@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -496,6 +497,11 @@ TEST(MainFilterPane, RunThroughTheButtonKeepsWhatTheBenchKeeps)
     EXPECT_EQ(RemovedBetsStream()->TotalBets() + CurrentResultStream()->TotalBets(), 19683);
     EXPECT_EQ(child<QLabel>(form, QStringLiteral("lblResultCount"))->text(), QString::number(expected.size() / 14));
     EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastText(t));
+    // The run's snapshot makes it undoable.
+    auto* undo = child<QAction>(form, QStringLiteral("actUnDo"));
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 19683);
 
     // Saved, the pane gives the plan the clicks made.
     const QString saved = t.path(QStringLiteral("saved.zcp"));
@@ -555,6 +561,7 @@ TEST(MainFilterPane, EditorsTakeTheRowsSettingsAndLongOnesGoThroughAFile)
 
     // The run reads the settings back from the file.
     loadInput();
+    form.ShowResultPage(QString(), 1, true);
     click(child<QPushButton>(form, QStringLiteral("btnFilter")));
     EXPECT_EQ(records(*CurrentResultStream()), expected);
     EXPECT_EQ(FilterFactory().GetItem(0)->Settings.size(), 150 * 18);
@@ -679,4 +686,32 @@ TEST(MainFilterPane, AssistantAndChecksPrepareThePlanFirst)
         child<QAction>(form, QStringLiteral("mnuFltValidate%1").arg(page))->trigger();
     }
     EXPECT_EQ(form.checkedPages, QList<int>({1, 2, 0, 3}));
+}
+
+// The check items open the named check windows on their pages; closing the main window frees them.
+TEST(MainFilterPane, CheckItemsOpenTheCheckWindows)
+{
+    Started t;
+    {
+        TfrmMain form;
+        form.FormCreate(t.startup());
+        showAndWait(form);
+        for (const auto& [page, name] :
+             {std::pair{0, "frmFltValidate"}, {1, "frmFltValidate"}, {3, "frmHisValidate"}}) {
+            child<QAction>(form, QStringLiteral("mnuFltValidate%1").arg(page))->trigger();
+            QWidget* check = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1StringView(name) && w->isVisible()) {
+                    check = w;
+                }
+            }
+            ASSERT_NE(check, nullptr) << name;
+            EXPECT_EQ(child<QTabWidget>(*check, QStringLiteral("pageValidate"))->currentIndex(), page);
+        }
+        form.FormClose();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->objectName().endsWith(QStringLiteral("Validate"))) << qPrintable(w->objectName());
+    }
 }

@@ -1,0 +1,889 @@
+// The result column of the main window: the grid over the current result list with its paging, the
+// bet run, and the commands of the result menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "engine/base/AppContext.h"
+#include "engine/base/LotteryState.h"
+#include "engine/base/Progress.h"
+#include "engine/base/ShareFunc.h"
+#include "engine/base/WorkThread.h"
+#include "engine/build/Chip.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/model/OddsProvider.h"
+#include "engine/stream/ChipStream.h"
+#include "engine/stream/ResultEdit.h"
+#include "engine/stream/ResultPlugin.h"
+#include "engine/stream/UnDoList.h"
+#include "ui/common/EditKeyFilter.h"
+#include "ui/common/ProgressForm.h"
+#include "ui/shell/ChipEditForm.h"
+#include "ui/shell/LotteryDataForm.h"
+#include "ui/shell/MainBaseForm.h"
+#include "ui/shell/ResultPageModel.h"
+
+namespace {
+
+    class WaitCursor
+    {
+    public:
+        WaitCursor()
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~WaitCursor()
+        {
+            QApplication::restoreOverrideCursor();
+        }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+
+    QString secondsText(qint64 elapsedMs)
+    {
+        return QString::number(double(elapsedMs) / 1000.0, 'g', 8);
+    }
+
+    QPushButton* pageButton(const QString& name, const QString& text, QWidget* parent)
+    {
+        auto* button = new QPushButton(text, parent);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        return button;
+    }
+
+    const QString ResultFileFilter = QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf");
+    const QString EmptyResultText = QStringLiteral("投注结果为空，请先进行投注操作！");
+
+} // namespace
+
+void TfrmMainBase::buildResultActions()
+{
+    const auto make = [this](const char* name, const QString& text, const QKeySequence& key) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        addAction(action);
+        return action;
+    };
+    actChip = make("actChip", QStringLiteral("投注"), QKeySequence(Qt::Key_F5));
+    actUnDo = make("actUnDo", QStringLiteral("投注结果恢复"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actReDo = make("actReDo", QStringLiteral("投注结果重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    actLoadResult = make("actLoadResult", QStringLiteral("调出投注结果"), {});
+    actSaveResult = make("actSaveResult", QStringLiteral("保存投注结果"), QKeySequence(Qt::Key_F12));
+    actChipEdit = make("actChipEdit", QStringLiteral("投注编辑(&E)"), {});
+    actChipAdd = make("actChipAdd", QStringLiteral("添加投注"), {});
+    actChipDeleteSelect = make("actChipDeleteSelect", QStringLiteral("删除选中注"), {});
+    actChipResultToFs = make("actChipResultToFs", QStringLiteral("投注结果还原"), {});
+    actResultCombine = make("actResultCombine", QStringLiteral("合成复式"), {});
+    actResultUnCombine = make("actResultUnCombine", QStringLiteral("分解复式"), {});
+    actResultRandSort = make("actResultRandSort", QStringLiteral("乱序重排"), {});
+    actResultClear = make("actResultClear", QStringLiteral("全部清除"), {});
+    mnuCopySelect = make("mnuCopySelect", QStringLiteral("复制选中注(&C)"), {});
+    actUnDo->setEnabled(false);
+    actReDo->setEnabled(false);
+
+    connect(actChip, &QAction::triggered, this, &TfrmMainBase::actChipExecute);
+    connect(actUnDo, &QAction::triggered, this, &TfrmMainBase::actUnDoExecute);
+    connect(actReDo, &QAction::triggered, this, &TfrmMainBase::actReDoExecute);
+    connect(actLoadResult, &QAction::triggered, this, &TfrmMainBase::actLoadResultExecute);
+    connect(actSaveResult, &QAction::triggered, this, &TfrmMainBase::actSaveResultExecute);
+    connect(actChipEdit, &QAction::triggered, this, &TfrmMainBase::actChipEditExecute);
+    connect(actChipAdd, &QAction::triggered, this, &TfrmMainBase::actChipAddExecute);
+    connect(actChipDeleteSelect, &QAction::triggered, this, &TfrmMainBase::actChipDeleteSelectExecute);
+    connect(actChipResultToFs, &QAction::triggered, this, &TfrmMainBase::actChipResultToFsExecute);
+    connect(actResultCombine, &QAction::triggered, this, &TfrmMainBase::actResultCombineExecute);
+    connect(actResultUnCombine, &QAction::triggered, this, &TfrmMainBase::actResultUnCombineExecute);
+    connect(actResultRandSort, &QAction::triggered, this, &TfrmMainBase::actResultRandSortExecute);
+    connect(actResultClear, &QAction::triggered, this, &TfrmMainBase::actResultClearExecute);
+    connect(mnuCopySelect, &QAction::triggered, this, &TfrmMainBase::mnuCopySelectClick);
+}
+
+QWidget* TfrmMainBase::buildResultList(QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("pnlResultList"));
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_resultModel = new TResultPageModel(this);
+    lstResult = new QTableView(area);
+    lstResult->setObjectName(QStringLiteral("lstResult"));
+    lstResult->setModel(m_resultModel);
+    lstResult->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstResult->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    lstResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstResult->setAlternatingRowColors(true);
+    lstResult->setWordWrap(false);
+    lstResult->verticalHeader()->hide();
+    lstResult->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstResult->verticalHeader()->setDefaultSectionSize(20);
+    lstResult->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lstResult->horizontalHeader()->setStretchLastSection(true);
+    lstResult->setColumnWidth(TResultPageModel::ColNumber, 64);
+    QFont mono = lstResult->font();
+    mono.setFamily(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    lstResult->setFont(mono);
+    lstResult->horizontalHeader()->setFont(font());
+    lstResult->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstResult, &QWidget::customContextMenuRequested, this, &TfrmMainBase::lstResultMouseDown);
+    connect(lstResult, &QAbstractItemView::doubleClicked, this, [this] {
+        actChipEditExecute();
+    });
+    layout->addWidget(lstResult, 1);
+
+    auto* paging = new QHBoxLayout;
+    paging->setSpacing(4);
+    QPushButton* prior = pageButton(QStringLiteral("btnPriorPage"), QStringLiteral("<<上页"), area);
+    QPushButton* next = pageButton(QStringLiteral("btnNextPage"), QStringLiteral("下页>>"), area);
+    QPushButton* jump = pageButton(QStringLiteral("btnJumpPage"), QStringLiteral("跳到"), area);
+    edtCurPage = new QLineEdit(QStringLiteral("1"), area);
+    edtCurPage->setObjectName(QStringLiteral("edtCurPage"));
+    edtCurPage->setAlignment(Qt::AlignRight);
+    edtCurPage->setFixedWidth(52);
+    EditKeyFilter::install(edtCurPage, EditKeyFilter::Kind::Integer);
+    lblTotalPage = new QLabel(QStringLiteral("0"), area);
+    lblTotalPage->setObjectName(QStringLiteral("lblTotalPage"));
+    paging->addWidget(prior);
+    paging->addWidget(next);
+    paging->addStretch(1);
+    paging->addWidget(edtCurPage);
+    paging->addWidget(jump);
+    paging->addWidget(new QLabel(QStringLiteral("共"), area));
+    paging->addWidget(lblTotalPage);
+    paging->addWidget(new QLabel(QStringLiteral("页"), area));
+    layout->addLayout(paging);
+
+    connect(prior, &QPushButton::clicked, this, [this] {
+        btnPriorPageClick(-1);
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        btnPriorPageClick(1);
+    });
+    connect(jump, &QPushButton::clicked, this, [this] {
+        btnPriorPageClick(0);
+    });
+    connect(edtCurPage, &QLineEdit::returnPressed, this, [this] {
+        btnPriorPageClick(0);
+    });
+    return area;
+}
+
+void TfrmMainBase::buildResultMenu(QPushButton* menuButton)
+{
+    popResult = new QMenu(this);
+    popResult->setObjectName(QStringLiteral("popResult"));
+    popResult->addAction(actChipEdit);
+    popResult->addAction(actChipAdd);
+    popResult->addAction(actChipDeleteSelect);
+    popResult->addAction(mnuCopySelect);
+    popResult->addSeparator();
+    popResult->addAction(actResultCombine);
+    popResult->addAction(actResultUnCombine);
+    popResult->addSeparator();
+
+    QMenu* freeShrink = popResult->addMenu(QStringLiteral("自由缩水"));
+    freeShrink->setObjectName(QStringLiteral("mnuPopFreeShrink"));
+    const QStringList freeCaptions = {
+        QStringLiteral("中N保N-1缩水"), QStringLiteral("中N保N-2缩水"), QStringLiteral("中N保N-3缩水")};
+    for (int i = 0; i < freeCaptions.size(); ++i) {
+        QAction* item = freeShrink->addAction(freeCaptions[i]);
+        item->setObjectName(QStringLiteral("mnuPopFreeShrink%1").arg(i + 1));
+        const int kind = 101 + i;
+        connect(item, &QAction::triggered, this, [this, kind] {
+            actResultFreeShrinkExecute(kind);
+        });
+        mnuPopFreeShrink.append(item);
+    }
+    QMenu* shrink = popResult->addMenu(QStringLiteral("投注结果缩水"));
+    shrink->setObjectName(QStringLiteral("mnuPopShrinkMenu"));
+    for (int k = 1; k <= 10; ++k) {
+        QAction* item = shrink->addAction(QStringLiteral("中14保%1缩水").arg(14 - k));
+        item->setObjectName(QStringLiteral("mnuPopShrink%1").arg(k));
+        connect(item, &QAction::triggered, this, [this, k] {
+            actResultFreeShrinkExecute(k);
+        });
+        mnuPopShrink.append(item);
+    }
+
+    QMenu* sort = popResult->addMenu(QStringLiteral("投注结果排序"));
+    sort->setObjectName(QStringLiteral("mnuPopSort"));
+    const struct
+    {
+        const char* caption;
+        int tag;
+    } sorts[] = {{"按字母顺序", 1},
+                 {"按投注注数(由小到大)", 21},
+                 {"按投注注数(由大到小)", 22},
+                 {nullptr, 0},
+                 {"按赔率和(由小到大)", 23},
+                 {"按赔率和(由大到小)", 24},
+                 {nullptr, 0},
+                 {"按赔率积(由小到大)", 25},
+                 {"按赔率积(由大到小)", 26}};
+    for (const auto& s : sorts) {
+        if (!s.caption) {
+            sort->addSeparator();
+            continue;
+        }
+        QAction* item = sort->addAction(QString::fromUtf8(s.caption));
+        item->setObjectName(QStringLiteral("mnuSort%1").arg(s.tag));
+        const int tag = s.tag;
+        connect(item, &QAction::triggered, this, [this, tag] {
+            actResultSortExecute(tag);
+        });
+    }
+    sort->addSeparator();
+    sort->addAction(actResultRandSort);
+
+    popResult->addSeparator();
+    popResult->addAction(actLoadResult);
+    popResult->addAction(actSaveResult);
+    popResult->addSeparator();
+    popResult->addAction(actResultClear);
+
+    connect(popResult, &QMenu::aboutToShow, this, [this] {
+        popResultPopup();
+    });
+    // A right click on a row may have switched the row commands off.
+    connect(popResult, &QMenu::aboutToHide, this, [this] {
+        actChipEdit->setEnabled(true);
+        actChipDeleteSelect->setEnabled(true);
+    });
+    menuButton->setMenu(popResult);
+}
+
+void TfrmMainBase::buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu)
+{
+    fileMenu->addAction(actLoadResult);
+    fileMenu->addAction(actSaveResult);
+    resultMenu->addAction(actUnDo);
+    resultMenu->addAction(actReDo);
+    resultMenu->addSeparator();
+    resultMenu->addAction(actResultClear);
+    mnuDllApp = resultMenu->addMenu(QStringLiteral("功能插件"));
+    mnuDllApp->setObjectName(QStringLiteral("mnuDllApp"));
+    QAction* manage = mnuDllApp->addAction(QStringLiteral("功能插件管理"));
+    manage->setObjectName(QStringLiteral("mnuDllAppManage"));
+    manage->setData(1);
+    manage->setEnabled(false);
+    // Shown only while plug-ins are registered.
+    mnuDllApp->menuAction()->setVisible(false);
+}
+
+void TfrmMainBase::ShowResultPage(const QString& fileName, int page, bool refresh)
+{
+    if (QThread::currentThread() != thread()) {
+        RunOnMainThread([this, fileName, page, refresh] {
+            ShowResultPage(fileName, page, refresh);
+        });
+        return;
+    }
+    ProgressInfo(QStringLiteral("加载投注结果"));
+    m_resultModel->showPage(CurrentResultStream(), page);
+    if (m_resultModel->rowCount() > 0) {
+        lstResult->setCurrentIndex(m_resultModel->index(0, TResultPageModel::ColNumber));
+    }
+    lstResult->scrollToTop();
+    edtCurPage->setText(QString::number(page));
+    if (refresh) {
+        UpdateResultCounts();
+    }
+}
+
+void TfrmMainBase::UpdateResultCounts()
+{
+    const TChipStream* list = CurrentResultStream();
+    lblResultCount->setText(QString::number(list ? list->TotalBets() : 0));
+    lblTotalPage->setText(QString::number(list ? list->PageCount() : 0));
+}
+
+int TfrmMainBase::CurrentResultPage() const
+{
+    return m_resultModel->page();
+}
+
+bool TfrmMainBase::resultGridEmpty() const
+{
+    return m_resultModel->rowCount() == 0;
+}
+
+void TfrmMainBase::clearResultGrid()
+{
+    m_resultModel->showPage(nullptr, 1);
+    lblResultCount->setText(QStringLiteral("0"));
+}
+
+QString TfrmMainBase::rowBetText(int row) const
+{
+    return m_resultModel->betText(row);
+}
+
+void TfrmMainBase::setUnDoEnabled(bool enabled)
+{
+    actUnDo->setEnabled(enabled);
+    // A new snapshot drops the steps that could be redone.
+    if (enabled) {
+        actReDo->setEnabled(false);
+    }
+}
+
+QString TfrmMainBase::GetPrimaryBet()
+{
+    return QString();
+}
+
+void TfrmMainBase::popResultPopup()
+{
+}
+
+void TfrmMainBase::btnPriorPageClick(int tag)
+{
+    const TChipStream* list = CurrentResultStream();
+    const std::optional<int> page = TResultEdit::TargetPage(edtCurPage->text(), tag, list ? list->PageCount() : 0);
+    if (!page) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，请输入正确的页码！"), this);
+        return;
+    }
+    edtCurPage->setText(QString::number(*page));
+    ShowResultPage(CurrentResultFileName(), *page, false);
+}
+
+void TfrmMainBase::lstResultMouseDown(const QPoint& pos)
+{
+    const QModelIndex index = lstResult->indexAt(pos);
+    if (!index.isValid() || resultGridEmpty()) {
+        return;
+    }
+    const bool bet = rowBetText(index.row()).size() > 3;
+    actChipDeleteSelect->setEnabled(bet);
+    actChipEdit->setEnabled(bet);
+    if (lstResult->selectionModel()->selectedRows().size() <= 1) {
+        lstResult->setCurrentIndex(m_resultModel->index(index.row(), TResultPageModel::ColNumber));
+    }
+    popResult->popup(lstResult->viewport()->mapToGlobal(pos));
+}
+
+// ---- the bet run
+
+void TfrmMainBase::actChipExecute()
+{
+    if (!BetBuilder() || !CurrentResultStream()) {
+        return;
+    }
+    TfrmProgress::RunWorkThread(
+        [this] {
+            return ChipWork();
+        },
+        [this] {
+            ChipStart();
+        },
+        [this] {
+            ChipDone();
+        });
+}
+
+void TfrmMainBase::ChipStart()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Progress().SetPosition(0);
+    Progress().ShowAnimation(true);
+    ProgressInfo(QStringLiteral("获取投注设置"));
+    m_chipCount = -1;
+    m_chipError.clear();
+    TChip& builder = *BetBuilder();
+    // The settings come from the window, so they are read here rather than on the worker.
+    m_chipReady = GetChipSettings(builder);
+    if (!m_chipReady) {
+        m_chipError = builder.GetLastError();
+        if (m_chipError.isEmpty()) {
+            m_chipError = QStringLiteral("对不起，投注条件设置错误！");
+        }
+        return;
+    }
+    m_chipEntry = BetEntry();
+    m_chipClock.start();
+    setUnDoEnabled(UnDoList().Backup());
+}
+
+bool TfrmMainBase::ChipWork()
+{
+    if (!m_chipReady) {
+        RunMessage() = m_chipError;
+        return false;
+    }
+    TChip& builder = *BetBuilder();
+    const int64_t n = builder.Execute(m_chipEntry);
+    // A run that fails or yields nothing leaves the list as it was: its old count is no result.
+    m_chipCount = n > 0 ? GetResultCount() : n;
+    if (m_chipCount <= 0) {
+        RunMessage() = builder.GetLastError();
+        if (RunMessage().isEmpty()) {
+            RunMessage() = QStringLiteral("对不起，投注条件设置错误！");
+        }
+        return false;
+    }
+    RunMessage() = QStringLiteral("投注原式：") + TAChipFunc::TextSummary(m_chipEntry.chipText) +
+                   QStringLiteral("\r\n") + QStringLiteral("处理后为：") + QString::number(m_chipCount) +
+                   QStringLiteral(" 注") + QStringLiteral("\r") + QStringLiteral("耗时：") +
+                   secondsText(m_chipClock.elapsed()) + QStringLiteral("秒") + QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("您可以使用条件过滤对投注结果进行进一步优化。");
+    return true;
+}
+
+void TfrmMainBase::ChipDone()
+{
+    QApplication::restoreOverrideCursor();
+    if (m_chipCount >= 0) {
+        ShowResultPage(CurrentResultFileName(), 1, true);
+    }
+    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::TextSummary(BetEntry().chipText));
+    const QString message = RunMessage();
+    if (LotteryState().ShowChipInfo && !message.isEmpty()) {
+        TShareFunc::InfoBox(message, this);
+    }
+}
+
+// ---- combine and split
+
+void TfrmMainBase::actResultCombineExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || list->RecordCount() < 2) {
+        return;
+    }
+    // The run works on a copy and the list takes it only when it completes.
+    auto copy = std::make_shared<TChipStream>();
+    auto done = std::make_shared<bool>(false);
+    TfrmProgress::RunWorkThread(
+        [copy, done] {
+            *done = copy->CombineToCompounds();
+            return *done;
+        },
+        [this, list, copy] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            StopFlag().store(false);
+            Progress().SetInfo(QStringLiteral("正在准备合成复式，请稍等 ..."));
+            Progress().SetPosition(0);
+            Progress().SetPosition(10);
+            setUnDoEnabled(UnDoList().Backup());
+            copy->CopyFrom(*list);
+        },
+        [this, list, copy, done] {
+            if (*done) {
+                list->Swap(*copy);
+                ShowResultPage(CurrentResultFileName(), 1, true);
+            }
+            copy->ClearBets();
+            QApplication::restoreOverrideCursor();
+        });
+}
+
+void TfrmMainBase::actResultUnCombineExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || list->CompoundCount() == 0) {
+        return;
+    }
+    auto copy = std::make_shared<TChipStream>();
+    auto done = std::make_shared<bool>(false);
+    TfrmProgress::RunWorkThread(
+        [copy, done] {
+            *done = copy->ExpandCompounds();
+            return *done;
+        },
+        [this, list, copy] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            Progress().SetInfo(QStringLiteral("正在进行复式分解，请稍等 ..."));
+            Progress().ShowAnimation(true);
+            setUnDoEnabled(UnDoList().Backup());
+            copy->CopyFrom(*list);
+        },
+        [this, list, copy, done] {
+            if (*done) {
+                list->Swap(*copy);
+                ShowResultPage(CurrentResultFileName(), 1, true);
+            } else if (!copy->ErrorString().isEmpty()) {
+                RunMessage() = copy->ErrorString();
+            }
+            copy->ClearBets();
+            QApplication::restoreOverrideCursor();
+        });
+}
+
+// ---- shrinking
+
+void TfrmMainBase::actResultFreeShrinkExecute(int kind)
+{
+    TChipStream* list = CurrentResultStream();
+    TChip* builder = BetBuilder();
+    if (!list || !builder) {
+        return;
+    }
+    if (resultGridEmpty()) {
+        TShareFunc::InfoBox(EmptyResultText, this);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QString before = lblResultCount->text();
+    ProgressShow();
+    setUnDoEnabled(UnDoList().Backup());
+    int64_t n = -1;
+    if (list->ExpandCompounds()) {
+        n = builder->Shrink(kind, TResultEdit::FindRecord(*list, GetPrimaryBet()));
+    }
+    frmProgressFree();
+    QString message = n < 0 ? QStringLiteral("缩水操作被用户取消！")
+                            : QStringLiteral("缩水处理前：%1 注\r\n缩水处理后：%2 注").arg(before).arg(n);
+    ShowResultPage(CurrentResultFileName(), 1, true);
+    message += QStringLiteral("\r") + QStringLiteral("耗时：") + secondsText(clock.elapsed()) + QStringLiteral("秒");
+    if (LotteryState().ShowChipInfo) {
+        TShareFunc::InfoBox(message, this);
+    }
+}
+
+// ---- editing
+
+void TfrmMainBase::actChipEditExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    const int row = lstResult->currentIndex().row();
+    const QString text = rowBetText(row).trimmed();
+    if (!list || row < 0 || text.size() <= 3) {
+        return;
+    }
+    const int64_t record = m_resultModel->recordOfRow(row);
+    TfrmChipEdit dialog(this);
+    dialog.SetRequireComplete(false);
+    dialog.SetCode(text);
+    dialog.exec();
+    if (dialog.Cancelled()) {
+        return;
+    }
+    const QString edited = dialog.GetCode();
+    if (edited == text) {
+        return;
+    }
+    setUnDoEnabled(UnDoList().Backup());
+    QString error;
+    if (!TResultEdit::ReplaceRecord(*list, int(record), edited, &error)) {
+        TShareFunc::WarningBox(error, this);
+        return;
+    }
+    m_resultModel->updateRecord(record, list->RecordData(record));
+    lblResultCount->setText(QString::number(list->TotalBets()));
+}
+
+void TfrmMainBase::actChipAddExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || !list->HasBets(true)) {
+        return;
+    }
+    TfrmChipEdit dialog(this);
+    dialog.SetRequireComplete(false);
+    dialog.SetCode(rowBetText(lstResult->currentIndex().row()));
+    dialog.exec();
+    if (dialog.Cancelled()) {
+        return;
+    }
+    const QString text = dialog.GetCode();
+    if (TAChipFunc::TextBetCount(text) <= 0 || text.count(u'#') >= CurLotInfo().MatchCount) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，投注号码格式错误！"), this);
+        return;
+    }
+    setUnDoEnabled(UnDoList().Backup());
+    if (list->AddBet(text) < 0) {
+        TShareFunc::WarningBox(list->ErrorString(), this);
+        return;
+    }
+    const int last = TResultEdit::PageOfRecord(list->RecordCount() - 1);
+    ShowResultPage(CurrentResultFileName(), last, true);
+    const int row = m_resultModel->rowCount() - 1;
+    lstResult->setCurrentIndex(m_resultModel->index(row, TResultPageModel::ColNumber));
+    lstResult->scrollTo(lstResult->currentIndex());
+}
+
+void TfrmMainBase::actChipDeleteSelectExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || resultGridEmpty()) {
+        return;
+    }
+    QModelIndexList rows = lstResult->selectionModel()->selectedRows();
+    if (rows.isEmpty() && lstResult->currentIndex().isValid()) {
+        rows.append(lstResult->currentIndex());
+    }
+    if (rows.isEmpty()) {
+        return;
+    }
+    int first = rows.first().row();
+    int last = first;
+    for (const QModelIndex& index : rows) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    setUnDoEnabled(UnDoList().Backup());
+    list->DeleteRange(int(m_resultModel->recordOfRow(first)), int(m_resultModel->recordOfRow(last)));
+    // The page shown, or the last one when the deletion emptied it.
+    const int page = std::clamp<int>(CurrentResultPage(), 1, int(std::max<int64_t>(list->PageCount(), 1)));
+    ShowResultPage(CurrentResultFileName(), page, true);
+}
+
+void TfrmMainBase::actChipResultToFsExecute()
+{
+    const TChipStream* list = CurrentResultStream();
+    if (!list || list->TotalBets() <= 0) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，当前投注结果为空，无法执行还原操作！"), this);
+        return;
+    }
+    QString text;
+    {
+        WaitCursor wait;
+        text = list->CoverAllText();
+        SetCodeText(text);
+    }
+    TShareFunc::InfoBox(QStringLiteral("投注结果还原完毕，结果如下：\r\n\r\n投注复式：") + text +
+                            QStringLiteral("\r\n") + QStringLiteral("投注信息：") + TAChipFunc::TextSummary(text),
+                        this);
+}
+
+// ---- undo and redo
+
+void TfrmMainBase::actUnDoExecute()
+{
+    WaitCursor wait;
+    try {
+        actUnDo->setEnabled(UnDoList().Undo());
+        ShowResultPage(CurrentResultFileName(), 1, true);
+        actReDo->setEnabled(true);
+    } catch (const std::exception&) {
+        TShareFunc::WarningBox(QStringLiteral("打开文件失败！\r\n文件格式错误或文件已损坏！"), this);
+    }
+}
+
+void TfrmMainBase::actReDoExecute()
+{
+    WaitCursor wait;
+    try {
+        actReDo->setEnabled(UnDoList().Redo());
+        ShowResultPage(CurrentResultFileName(), 1, true);
+        actUnDo->setEnabled(true);
+    } catch (const std::exception&) {
+        TShareFunc::WarningBox(QStringLiteral("打开文件失败！\r\n文件格式错误或文件已损坏！"), this);
+    }
+}
+
+// ---- files and clipboard
+
+void TfrmMainBase::actLoadResultExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list) {
+        return;
+    }
+    const QString file =
+        SelectOpenFile(ResultFileFilter + QStringLiteral("|超级媒体文件(*.zsm)|*.zsm"), defaultChipDir());
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        return;
+    }
+    bool loaded = false;
+    {
+        WaitCursor wait;
+        setUnDoEnabled(UnDoList().Backup());
+        loaded = list->LoadBets(file);
+        if (loaded) {
+            ShowResultPage(CurrentResultFileName(), 1, true);
+        }
+    }
+    if (!loaded) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！"), this);
+    }
+}
+
+void TfrmMainBase::actSaveResultExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || !list->HasBets(true)) {
+        return;
+    }
+    const QString name = CurLotInfo().LotName + BetEntry().issue + QStringLiteral("投注结果");
+    const QString file = SelectSaveFile(ResultFileFilter, defaultChipDir(), name, QStringLiteral("txt"));
+    if (file.isEmpty()) {
+        return;
+    }
+    int written = -1;
+    {
+        WaitCursor wait;
+        written = list->SaveBets(file);
+    }
+    if (written >= 0) {
+        TShareFunc::InfoBox(QStringLiteral("投注结果保存成功！"), this);
+    } else {
+        TShareFunc::WarningBox(QStringLiteral("对不起，投注结果保存失败！"), this);
+    }
+}
+
+void TfrmMainBase::mnuCopySelectClick()
+{
+    if (resultGridEmpty()) {
+        return;
+    }
+    QModelIndexList rows = lstResult->selectionModel()->selectedRows();
+    if (rows.isEmpty() && lstResult->currentIndex().isValid()) {
+        rows.append(lstResult->currentIndex());
+    }
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return a.row() < b.row();
+    });
+    QStringList texts;
+    for (const QModelIndex& index : rows) {
+        texts.append(rowBetText(index.row()));
+    }
+    QGuiApplication::clipboard()->setText(TResultEdit::CopyText(texts));
+}
+
+// ---- sorting, shuffling, clearing
+
+void TfrmMainBase::actResultSortExecute(int mode)
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || list->RecordCount() < 2) {
+        return;
+    }
+    const int m = mode % 10;
+    const bool byOdds = mode != 1 && m >= 3 && m <= 6;
+    TIssueOdds odds;
+    if (byOdds) {
+        const TOddsProvider* provider = OddsProvider();
+        if (provider) {
+            odds = provider->CurrentIssueOdds();
+        }
+        if (odds.Empty) {
+            if (TShareFunc::QuestionBox(QStringLiteral("本期胜负赔率数据为空，要立即进行赔率数据编辑吗？"),
+                                        Prompter::Yes | Prompter::No,
+                                        Prompter::Yes,
+                                        this) != Prompter::Yes) {
+                return;
+            }
+            TfrmLotteryData::Execute(TfrmLotteryData::PageOdds, this);
+            if (provider) {
+                odds = provider->CurrentIssueOdds();
+            }
+            if (odds.Empty) {
+                return;
+            }
+        }
+    }
+    bool sorted = false;
+    {
+        WaitCursor wait;
+        setUnDoEnabled(UnDoList().Backup());
+        sorted = list->Sort(mode, byOdds ? &odds.Table : nullptr);
+        ProgressFree();
+        ShowResultPage(CurrentResultFileName(), 1, true);
+    }
+    if (!sorted && !list->ErrorString().isEmpty() && !StopRequested()) {
+        TShareFunc::WarningBox(list->ErrorString(), this);
+    }
+}
+
+void TfrmMainBase::actResultRandSortExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list || list->RecordCount() < 2) {
+        return;
+    }
+    WaitCursor wait;
+    setUnDoEnabled(UnDoList().Backup());
+    list->Shuffle();
+    ShowResultPage(CurrentResultFileName(), 1, false);
+}
+
+void TfrmMainBase::actResultClearExecute()
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list) {
+        return;
+    }
+    if (TShareFunc::QuestionBox(
+            QStringLiteral("确实要清除全部投注结果吗？"), Prompter::Yes | Prompter::No, Prompter::Yes, this) !=
+        Prompter::Yes) {
+        return;
+    }
+    setUnDoEnabled(UnDoList().Backup());
+    list->ClearBets();
+    ShowResultPage(CurrentResultFileName(), 1, true);
+}
+
+// ---- function plug-ins
+
+int TfrmMainBase::BuildPluginFuncMenu()
+{
+    const QList<QAction*> old = mnuDllApp->actions();
+    for (QAction* item : old) {
+        if (item->data().toInt() == 0) {
+            mnuDllApp->removeAction(item);
+            item->deleteLater();
+        }
+    }
+    int made = 0;
+    for (const TResultPluginItem& plugin : TResultPlugin::Registered()) {
+        QAction* item = mnuDllApp->addAction(plugin.Name);
+        item->setObjectName(QStringLiteral("mnuDllApp%1").arg(made + 1));
+        item->setToolTip(plugin.Library);
+        item->setStatusTip(plugin.Library);
+        item->setData(0);
+        connect(item, &QAction::triggered, this, [this, item] {
+            PluginFuncClick(item);
+        });
+        ++made;
+    }
+    mnuDllApp->menuAction()->setVisible(made > 0);
+    return made;
+}
+
+void TfrmMainBase::PluginFuncClick(QAction* item)
+{
+    if (item->data().toInt() != 0) {
+        return;
+    }
+    setUnDoEnabled(UnDoList().Backup());
+    RunPluginFunc(item->statusTip());
+}
+
+void TfrmMainBase::RunPluginFunc(const QString& fileName)
+{
+    TChipStream* list = CurrentResultStream();
+    if (!list) {
+        return;
+    }
+    QString error;
+    const bool ran = TResultPlugin::Run(fileName, *list, CurrentResultFileName(), uintptr_t(window()->winId()), &error);
+    // The plug-in may have changed the list (or its compounds were split): the counts come from it.
+    ShowResultPage(CurrentResultFileName(), 1, true);
+    if (!ran) {
+        TShareFunc::WarningBox(error, this);
+    }
+}
