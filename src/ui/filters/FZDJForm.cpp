@@ -45,6 +45,8 @@ TfrmFZDJSet::TfrmFZDJSet(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmFZDJSet"));
     setWindowTitle(QStringLiteral("分组叠加设置"));
+    // Wide enough for a whole line of 42 choices in the list.
+    resize(840, 560);
     SetHelpContext(3081);
     RangeLabel()->setText(QStringLiteral("≤分组猜中≤"));
     ShowActionControls(false);
