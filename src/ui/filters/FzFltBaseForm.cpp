@@ -72,11 +72,13 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent)
     m_rdbDelete = new QRadioButton(QStringLiteral("滤除"), FilterPage());
     m_rdbDelete->setObjectName(QStringLiteral("rdbDelete"));
     auto* action = new QHBoxLayout;
-    action->addWidget(note(QStringLiteral("符合条件的注"), "lblMatching", FilterPage()));
+    m_lblMatching = note(QStringLiteral("符合条件的注"), "lblMatching", FilterPage());
+    action->addWidget(m_lblMatching);
     action->addWidget(m_rdbKeep);
     action->addWidget(m_rdbDelete);
     action->addStretch(1);
-    grid->addWidget(note(QStringLiteral("[操作]"), "lblAction", FilterPage()), 1, 0);
+    m_lblAction = note(QStringLiteral("[操作]"), "lblAction", FilterPage());
+    grid->addWidget(m_lblAction, 1, 0);
     grid->addLayout(action, 1, 1);
     grid->setColumnStretch(1, 1);
     ConditionLayout()->addLayout(grid);
@@ -136,6 +138,13 @@ bool TfrmFzFltBase::IsKeep() const
 void TfrmFzFltBase::SetKeep(bool keep)
 {
     (keep ? m_rdbKeep : m_rdbDelete)->setChecked(true);
+}
+
+void TfrmFzFltBase::ShowActionControls(bool visible)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lblAction, m_lblMatching, m_rdbKeep, m_rdbDelete}) {
+        w->setVisible(visible);
+    }
 }
 
 void TfrmFzFltBase::btnHisFltClick()

@@ -56,6 +56,8 @@ protected:
     }
     // The filter assistant of the dialog's item; its answer selects the range.
     virtual void btnHisFltClick();
+    // "[操作]" with "保留" and "滤除", for dialogs whose lines neither keep nor delete.
+    void ShowActionControls(bool visible);
 
 private:
     TfraLotCodeCheck* m_fraCheck = nullptr;
@@ -64,4 +66,6 @@ private:
     QLabel* m_lblRange = nullptr;
     QRadioButton* m_rdbKeep = nullptr;
     QRadioButton* m_rdbDelete = nullptr;
+    QLabel* m_lblMatching = nullptr;
+    QLabel* m_lblAction = nullptr;
 };

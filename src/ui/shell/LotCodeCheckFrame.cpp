@@ -38,6 +38,11 @@ TfraLotCodeCheck::TfraLotCodeCheck(QWidget* parent)
 
 TfraLotCodeCheck::~TfraLotCodeCheck() = default;
 
+void TfraLotCodeCheck::AddRowWidget(QWidget* widget, int row, int column, Qt::Alignment alignment)
+{
+    rowsLayout()->addWidget(widget, row, ColFirst + column, alignment);
+}
+
 void TfraLotCodeCheck::showBoxes()
 {
     for (int i = 1; i <= CurLotDef::MatchCount; ++i) {

@@ -35,6 +35,14 @@ public:
     {
         return m_chkTeam[size_t(i - 1)];
     }
+    // "全".
+    QPushButton* AllButton() const
+    {
+        return m_btnAll;
+    }
+    // Puts an owner's control into the rows, so that it lines up with them: row 0 is the row above
+    // the matches, rows 1 to 14 the matches; column 0 is the first right of the team names.
+    void AddRowWidget(QWidget* widget, int row, int column, Qt::Alignment alignment = {});
 
 private:
     void showBoxes();

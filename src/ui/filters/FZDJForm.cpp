@@ -1,0 +1,179 @@
+#include "ui/filters/FZDJForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "ui/shell/LotCodeCheckFrame.h"
+
+namespace {
+
+    // The width of one choice column, so that the column buttons stand over their boxes.
+    constexpr int ChoiceWidth = 30;
+
+    // Three equal cells, each holding its control in the middle.
+    QWidget* choiceRow(const QString& name, QWidget* parent)
+    {
+        auto* row = new QWidget(parent);
+        row->setObjectName(name);
+        row->setFixedWidth(ChoiceWidth * TfrmFZDJSet::Choices);
+        auto* grid = new QGridLayout(row);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        for (int c = 0; c < TfrmFZDJSet::Choices; ++c) {
+            grid->setColumnMinimumWidth(c, ChoiceWidth);
+            grid->setColumnStretch(c, 1);
+        }
+        return row;
+    }
+
+    void selectText(QComboBox* combo, const QString& text)
+    {
+        combo->setCurrentIndex(combo->findText(text));
+    }
+
+} // namespace
+
+TfrmFZDJSet::TfrmFZDJSet(QWidget* parent)
+    : TfrmFzFltBase(parent)
+{
+    setObjectName(QStringLiteral("frmFZDJSet"));
+    setWindowTitle(QStringLiteral("分组叠加设置"));
+    // Wide enough for a whole line of 42 choices in the list.
+    resize(840, 560);
+    SetHelpContext(3081);
+    RangeLabel()->setText(QStringLiteral("≤分组猜中≤"));
+    ShowActionControls(false);
+    ShowToleranceControls(false);
+    findChild<QPushButton*>(QStringLiteral("btnLoad"))->setText(QStringLiteral("调 出"));
+    findChild<QPushButton*>(QStringLiteral("btnSave"))->setText(QStringLiteral("保 存"));
+
+    // The frame keeps its team rows; three boxes per match take the place of its one.
+    TfraLotCodeCheck* frame = CheckFrame();
+    frame->AllButton()->hide();
+    const QString mask = BetEntry().selMask;
+
+    QWidget* head = choiceRow(QStringLiteral("pnlChoiceHead"), frame);
+    const struct
+    {
+        const char* name;
+        const char16_t* text;
+    } columns[Choices] = {{"btnFirstChip", u"首"}, {"SpeedButton2", u"次"}, {"SpeedButton3", u"末"}};
+    for (int l = 1; l <= Choices; ++l) {
+        auto* button = new QToolButton(head);
+        button->setObjectName(QLatin1StringView(columns[l - 1].name));
+        button->setText(QString::fromUtf16(columns[l - 1].text));
+        button->setProperty("tag", l);
+        button->setAutoRaise(true);
+        static_cast<QGridLayout*>(head->layout())->addWidget(button, 0, l - 1, Qt::AlignCenter);
+        connect(button, &QToolButton::clicked, this, [this, l] {
+            btnFirstChipClick(l);
+        });
+    }
+    frame->AddRowWidget(head, 0, 0);
+
+    for (int k = 1; k <= CurLotDef::MatchCount; ++k) {
+        frame->TeamBox(k)->hide();
+        frame->MatchLabel(k)->show();
+        QWidget* row = choiceRow(QStringLiteral("pnlChoice%1").arg(k), frame);
+        const bool usable = k <= mask.size() && mask[k - 1] == u'Y';
+        for (int l = 1; l <= Choices; ++l) {
+            auto* box = new QCheckBox(row);
+            box->setObjectName(QStringLiteral("chkTeam%1%2").arg(k).arg(l));
+            box->setEnabled(usable);
+            static_cast<QGridLayout*>(row->layout())->addWidget(box, 0, l - 1, Qt::AlignCenter);
+            m_chkTeam[size_t(k - 1)][size_t(l - 1)] = box;
+        }
+        frame->AddRowWidget(row, k, 0);
+    }
+}
+
+TfrmFZDJSet::~TfrmFZDJSet() = default;
+
+std::optional<QString> TfrmFZDJSet::Execute(const QString& settingsText, QWidget* parent)
+{
+    TfrmFZDJSet form(parent);
+    form.SetSettingsText(settingsText);
+    form.exec();
+    if (form.Cancelled()) {
+        return std::nullopt;
+    }
+    return form.GetSettingsText().replace(QStringLiteral("\r\n"), QStringLiteral(";"));
+}
+
+void TfrmFZDJSet::showEvent(QShowEvent* event)
+{
+    TfrmFzFltBase::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    // A group can hit at most one choice of each match of the bet.
+    const int n = BetEntry().selCount;
+    FillRangeCombo(MinCombo(), 0, n, 0);
+    FillRangeCombo(MaxCombo(), 0, n, n);
+    if (MinCombo()->currentIndex() < 0) {
+        MinCombo()->setCurrentIndex(0);
+    }
+    if (MaxCombo()->currentIndex() < 0) {
+        MaxCombo()->setCurrentIndex(MaxCombo()->count() - 1);
+    }
+}
+
+QString TfrmFZDJSet::ControlsToCondition()
+{
+    QString line;
+    line.reserve(CurLotDef::MatchCount * Choices + 8);
+    for (const auto& match : m_chkTeam) {
+        for (const QCheckBox* box : match) {
+            line += box->isEnabled() && box->isChecked() ? u'Y' : u'n';
+        }
+    }
+    return line + u':' + MinCombo()->currentText() + u'-' + MaxCombo()->currentText();
+}
+
+void TfrmFZDJSet::ConditionToControls(const QString& line)
+{
+    const qsizetype colon = line.indexOf(u':');
+    if (colon < 0) {
+        return;
+    }
+    // Boxes of matches outside the bet show the line too; they do not count when it is built.
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
+        for (int l = 0; l < Choices; ++l) {
+            const qsizetype at = qsizetype(Choices * k + l);
+            m_chkTeam[size_t(k)][size_t(l)]->setChecked(at < line.size() && line[at] == u'Y');
+        }
+    }
+    const QString range = line.mid(colon + 1, 100);
+    const qsizetype dash = range.indexOf(u'-');
+    selectText(MinCombo(), dash < 0 ? range : range.left(dash));
+    selectText(MaxCombo(), dash < 0 ? QString() : range.mid(dash + 1, 10));
+}
+
+void TfrmFZDJSet::btnFirstChipClick(int choice)
+{
+    const auto usable = [](const QCheckBox* box) {
+        return box->isEnabled() && !box->isHidden();
+    };
+    const QCheckBox* first = nullptr;
+    for (const auto& match : m_chkTeam) {
+        if (usable(match[size_t(choice - 1)])) {
+            first = match[size_t(choice - 1)];
+            break;
+        }
+    }
+    if (!first) {
+        return;
+    }
+    const bool state = !first->isChecked();
+    for (const auto& match : m_chkTeam) {
+        QCheckBox* box = match[size_t(choice - 1)];
+        box->setChecked(state && usable(box));
+    }
+}
