@@ -29,6 +29,8 @@
 #include "services/DrawResultUpdate.h"
 #include "services/IssueChoice.h"
 #include "services/QmDialogs.h"
+#include "ui/filters/FZDJForm.h"
+#include "ui/filters/FZDTForm.h"
 #include "ui/filters/TemplateEditor.h"
 #include "ui/shell/ChipModePages.h"
 #include "ui/shell/FieldSelectForm.h"
@@ -62,6 +64,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     PlaceChipFrame();
     pageChipMode->LinkModeLabel(lblChipMod);
+    pageChipMode->SetGroupEditor(TChipModeSettings::rdbFZDT, [this](const QString& text) {
+        return TfrmFZDTSet::Execute(text, this);
+    });
+    pageChipMode->SetGroupEditor(TChipModeSettings::rdbFZDJ, [this](const QString& text) {
+        return TfrmFZDJSet::Execute(text, this);
+    });
     connect(pageChipMode, &TChipModePages::Changed, this, [] {
         LotteryState().ProjectChanged = true;
     });

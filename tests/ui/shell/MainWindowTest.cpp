@@ -564,3 +564,36 @@ TEST(MainWindow, TheTimerTipComesUntilItIsTurnedOff)
     }
     EXPECT_EQ(tips, 3);
 }
+
+// The "..." buttons of the grouped modes open their dialogs; OK writes the lines back.
+TEST(MainWindow, GroupedModesEditTheirLinesInTheirDialogs)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const struct
+    {
+        const char* radio;
+        const char* button;
+        const char* edit;
+        const char16_t* caption;
+        const char16_t* line;
+    } Cases[] = {
+        {"rdbFZDT", "btnFZDT", "edtFZDT", u"分组胆拖设置", u"YYYnnnnnnnnnnn:1-2"},
+        {"rdbFZDJ", "btnFZDJ", "edtFZDJ", u"分组叠加设置", u"YnnYnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn:1-2"},
+    };
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.radio);
+        chooseMode(form, 0, c.radio);
+        child<QLineEdit>(form, QString::fromLatin1(c.edit))->setText(QString::fromUtf16(c.line));
+        QString caption;
+        whenModal([&](QDialog* dialog) {
+            caption = dialog->windowTitle();
+            dialog->accept();
+        });
+        clickButton(form, c.button);
+        EXPECT_EQ(caption, QString::fromUtf16(c.caption));
+        EXPECT_EQ(child<QLineEdit>(form, QString::fromLatin1(c.edit))->text(), QString::fromUtf16(c.line));
+    }
+}
