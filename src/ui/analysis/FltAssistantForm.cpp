@@ -16,23 +16,9 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/LotFunc.h"
+#include "ui/common/WaitCursor.h"
 
 namespace {
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
     QLineEdit* readOnlyEdit(const char* name, QWidget* parent)
     {
@@ -173,7 +159,7 @@ void TfrmFltAssistant::RunStat(int statId)
 {
     SetAnswerText(QString());
     SetRange(Currency::fromInt(99999), Currency::fromInt(-99999));
-    WaitCursor wait;
+    TWaitCursor wait;
     QString error;
     if (!ParseStatParam(statId, StatParam(), &error)) {
         TShareFunc::WarningBox(error, this);

@@ -34,25 +34,11 @@
 #include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/FilterFactory.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/shell/LotControl.h"
 #include "ui/shell/LotteryDataForm.h"
 
 namespace {
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
     QPushButton* pushButton(const QString& text, const char* name, QWidget* parent)
     {
@@ -362,7 +348,7 @@ void TfrmFltValidateBase::RunValidate(int mode)
     if (!BeginCheck()) {
         return;
     }
-    WaitCursor wait;
+    TWaitCursor wait;
     QString report;
     bool made = false;
     if (BuildCheckList()) {

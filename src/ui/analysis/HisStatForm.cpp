@@ -10,23 +10,9 @@
 #include "analysis/HisStatTables.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/analysis/StatChart.h"
+#include "ui/common/WaitCursor.h"
 
 namespace {
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
     // Caption and indicator name of each trend item.
     const char* const TrendItems[][2] = {
@@ -126,7 +112,7 @@ void TfrmHisStat::RunStat(int statId)
     SetAnswerText(QString());
     SetRange(Currency::fromInt(99999), Currency::fromInt(-99999));
     if (statId < ChartItemBase) {
-        WaitCursor wait;
+        TWaitCursor wait;
         if (StatCaption().isEmpty() && statId == THisStatTables::ProbRank) {
             SetStatCaption(QStringLiteral("概率排名区间统计"));
         } else if (StatCaption().isEmpty() && statId == THisStatTables::Bonus) {
@@ -142,7 +128,7 @@ void TfrmHisStat::RunStat(int statId)
         TShareFunc::WarningBox(error, this);
         return;
     }
-    WaitCursor wait;
+    TWaitCursor wait;
     ClearChart();
     ShowChart();
     ShowChartTools(true);

@@ -16,6 +16,7 @@
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/SupFilter.h"
 #include "filters/CommFilterBase.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/filters/BatFltSetForm.h"
 
 namespace {
@@ -46,21 +47,6 @@ namespace {
     {
         combo->setCurrentIndex(combo->findText(text));
     }
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
 } // namespace
 
@@ -385,7 +371,7 @@ void TfrmCommFltBase::runBatchAssistant()
     }
     int changed = 0;
     {
-        const WaitCursor busy;
+        const TWaitCursor busy;
         const std::unique_ptr<TCommFilterBase> f = NewFilter();
         changed = f ? f->RunBatchAssist(lines, set) : 0;
     }

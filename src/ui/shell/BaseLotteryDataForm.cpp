@@ -24,6 +24,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/shell/IssueTableModel.h"
 
 namespace {
@@ -47,21 +48,6 @@ namespace {
         e->setMinimumWidth(110);
         return e;
     }
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
 } // namespace
 
@@ -445,7 +431,7 @@ void TfrmBaseLotteryData::btnInputRecClick()
     QString error;
     int added = 0;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         added = ImportRecords(file, &error);
     }
     if (added < 0) {

@@ -24,28 +24,10 @@
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/filters/FltErrAssistantForm.h"
 #include "ui/shell/FilterPaneWidget.h"
 #include "ui/shell/MainBaseForm.h"
-
-namespace {
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
-
-} // namespace
 
 void TfrmMainBase::buildFilterActions()
 {
@@ -299,7 +281,7 @@ void TfrmMainBase::actFileLoadFltSetExecute()
     QString error;
     bool loaded = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         loaded = LoadFltSet(file, &error);
     }
     if (!loaded) {
@@ -317,7 +299,7 @@ void TfrmMainBase::actFileSaveFltSetExecute()
     QString error;
     bool saved = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         saved = SaveFltSet(file, &error);
     }
     if (!saved) {

@@ -35,6 +35,7 @@
 #include "engine/stream/UnDoList.h"
 #include "ui/common/EditKeyFilter.h"
 #include "ui/common/ProgressForm.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/shell/ChipEditForm.h"
 #include "ui/shell/LotteryDataForm.h"
 #include "ui/shell/MainBaseForm.h"
@@ -42,21 +43,6 @@
 #include "ui/shell/ResultPrintForm.h"
 
 namespace {
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
     QString secondsText(qint64 elapsedMs)
     {
@@ -665,7 +651,7 @@ void TfrmMainBase::actChipResultToFsExecute()
     }
     QString text;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         text = list->CoverAllText();
         SetCodeText(text);
     }
@@ -678,7 +664,7 @@ void TfrmMainBase::actChipResultToFsExecute()
 
 void TfrmMainBase::actUnDoExecute()
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     try {
         actUnDo->setEnabled(UnDoList().Undo());
         ShowResultPage(CurrentResultFileName(), 1, true);
@@ -690,7 +676,7 @@ void TfrmMainBase::actUnDoExecute()
 
 void TfrmMainBase::actReDoExecute()
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     try {
         actReDo->setEnabled(UnDoList().Redo());
         ShowResultPage(CurrentResultFileName(), 1, true);
@@ -715,7 +701,7 @@ void TfrmMainBase::actLoadResultExecute()
     }
     bool loaded = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         setUnDoEnabled(UnDoList().Backup());
         loaded = list->LoadBets(file);
         if (loaded) {
@@ -740,7 +726,7 @@ void TfrmMainBase::actSaveResultExecute()
     }
     int written = -1;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         written = list->SaveBets(file);
     }
     if (written >= 0) {
@@ -803,7 +789,7 @@ void TfrmMainBase::actResultSortExecute(int mode)
     }
     bool sorted = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         setUnDoEnabled(UnDoList().Backup());
         sorted = list->Sort(mode, byOdds ? &odds.Table : nullptr);
         ProgressFree();
@@ -820,7 +806,7 @@ void TfrmMainBase::actResultRandSortExecute()
     if (!list || list->RecordCount() < 2) {
         return;
     }
-    WaitCursor wait;
+    TWaitCursor wait;
     setUnDoEnabled(UnDoList().Backup());
     list->Shuffle();
     ShowResultPage(CurrentResultFileName(), 1, false);

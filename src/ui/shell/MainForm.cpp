@@ -29,6 +29,7 @@
 #include "services/DrawResultUpdate.h"
 #include "services/IssueChoice.h"
 #include "services/QmDialogs.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/filters/FZDJForm.h"
 #include "ui/filters/FZDTForm.h"
 #include "ui/filters/TemplateEditor.h"
@@ -38,21 +39,6 @@
 #include "ui/shell/LotFsChipFrame.h"
 
 namespace {
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
     const QString TextFileFilter = QStringLiteral("投注结果文件(*.txt)|*.txt");
 
@@ -330,7 +316,7 @@ void TfrmMain::mnuItem2Click()
         }
         bool split = false;
         {
-            WaitCursor wait;
+            TWaitCursor wait;
             setUnDoEnabled(UnDoList().Backup());
             split = list->ExpandCompounds();
         }
@@ -351,7 +337,7 @@ void TfrmMain::mnuItem2Click()
     }
     bool saved = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         saved = TResultConvert::ExportMatches(*list, select.GetMask(), select.AutoFill(), file, nullptr);
     }
     if (saved) {
@@ -385,7 +371,7 @@ void TfrmMain::l1Click()
     }
     bool saved = false;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         saved = TShareFunc::SaveTextFile(file, TResultExport::CodeLines(*list, *matches), &error);
     }
     if (!saved) {
@@ -403,7 +389,7 @@ void TfrmMain::actDataDownloadIssueExecute()
     }
     TDrawResultSummary summary;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         summary = TDrawResultUpdate::UpdateAwaiting();
     }
     Prompter::Message box;

@@ -14,6 +14,7 @@
 
 #include "data/DayNumber.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/shell/MatchTableModel.h"
 
 namespace {
@@ -41,21 +42,6 @@ namespace {
         c->setMinimumWidth(minWidth);
         return c;
     }
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
 } // namespace
 
@@ -234,7 +220,7 @@ void TfrmMatchQuery::cbxLeagueChange(QObject* sender)
 
 void TfrmMatchQuery::btnRefreshClick()
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     TMatchRows rows;
     if (m_cbxRound->count() > 0) {
         rows = TMatch::GetRoundMatches(TMatch::GetTypeID(m_cbxLeague->currentText()),
@@ -246,7 +232,7 @@ void TfrmMatchQuery::btnRefreshClick()
 
 void TfrmMatchQuery::btnRefreshResultClick()
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     const int typeId = m_cbxMatchType->currentIndex() <= 0 ? 0 : TMatch::GetTypeID(m_cbxMatchType->currentText());
     showRows(
         m_gridResult, m_dstMatchResult, TMatch::GetDayMatches(typeId, DayNumber::fromDate(m_dtpMatchDate->date())));

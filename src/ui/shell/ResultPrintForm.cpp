@@ -32,6 +32,7 @@
 #include "engine/stream/SlipPrinter.h"
 #include "engine/stream/UnDoList.h"
 #include "services/AppPath.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/shell/ReportPrint.h"
 #include "ui/shell/ResultWorkbook.h"
 
@@ -64,21 +65,6 @@ namespace {
         b->setAutoDefault(false);
         return b;
     }
-
-    class WaitCursor
-    {
-    public:
-        WaitCursor()
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~WaitCursor()
-        {
-            QApplication::restoreOverrideCursor();
-        }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
 
     void openFile(const QString& file)
     {
@@ -306,7 +292,7 @@ QStringList TfrmResultPrint::GetAllLines()
     bool expanded = true;
     QStringList lines;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         if (m_chkfjfs->isChecked() && m_stream.CompoundCount() > 0) {
             // The list itself is split, as the command says; undo brings the compounds back.
             if (&m_stream == CurrentResultStream()) {
@@ -360,7 +346,7 @@ void TfrmResultPrint::btnxprintClick()
 QString TfrmResultPrint::writeReport()
 {
     const QString file = GetAppPathTempFile(QStringLiteral("lantu.txt"));
-    WaitCursor wait;
+    TWaitCursor wait;
     if (!WriteResultFile(file, true)) {
         warn(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(file), m_stream.ErrorString()));
         return QString();
@@ -391,7 +377,7 @@ bool TfrmResultPrint::PrintReport(QPrinter& printer, QString* error)
         return false;
     }
     const QString text = Gbk::decode(in.readAll());
-    WaitCursor wait;
+    TWaitCursor wait;
     return PrintReportText(text, printer, error);
 }
 
@@ -452,7 +438,7 @@ void TfrmResultPrint::btnOutputExcelClick()
     }
     QString error;
     {
-        WaitCursor wait;
+        TWaitCursor wait;
         if (!WriteResultWorkbook(file, data, &error)) {
             warn(error);
             return;
