@@ -336,14 +336,15 @@ void TfrmMain::mnuItem2Click()
         return;
     }
     bool saved = false;
+    QString error;
     {
         TWaitCursor wait;
-        saved = TResultConvert::ExportMatches(*list, select.GetMask(), select.AutoFill(), file, nullptr);
+        saved = TResultConvert::ExportMatches(*list, select.GetMask(), select.AutoFill(), file, &error);
     }
     if (saved) {
         TShareFunc::InfoBox(QStringLiteral("投注结果保存成功！\r\n") + file, this);
     } else {
-        TShareFunc::WarningBox(QStringLiteral("对不起，投注结果保存失败！"), this);
+        TShareFunc::WarningBox(QStringLiteral("对不起，投注结果保存失败！\r\n") + error, this);
     }
 }
 
