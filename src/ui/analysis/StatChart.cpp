@@ -10,6 +10,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,6 +29,8 @@ TStatChart::TStatChart(QWidget* parent)
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(6, 6, 6, 6));
+    // The view releases, not deletes, the chart it made for itself.
+    std::unique_ptr<QChart> own(this->chart());
     setChart(chart);
     SetCaption(QStringLiteral("分析图"));
 
