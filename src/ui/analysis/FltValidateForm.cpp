@@ -15,6 +15,7 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/WaitCursor.h"
 
 namespace {
 
@@ -119,20 +120,21 @@ void TfrmFltValidate::btnValidateHisClick()
         return;
     }
     m_pageValidate->setCurrentIndex(PageHistory);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool made = false;
     bool prepared = false;
     QString error;
     const QString page = LotteryState().WorkFiles.FltCheck;
-    if (BuildCheckList()) {
-        prepared = true;
-        TCheckDraws draws;
-        made = TFltCheckReport::ReadDraws(
-                   m_cbxIssueMin->currentText().trimmed(), m_cbxIssueMax->currentText().trimmed(), draws, &error) &&
-               TFltCheckReport::WriteHistoryReport(*CheckList(), draws, BetEntry().selMask, page, &error);
-        FreeCheckList();
+    {
+        TWaitCursor wait;
+        if (BuildCheckList()) {
+            prepared = true;
+            TCheckDraws draws;
+            made = TFltCheckReport::ReadDraws(
+                       m_cbxIssueMin->currentText().trimmed(), m_cbxIssueMax->currentText().trimmed(), draws, &error) &&
+                   TFltCheckReport::WriteHistoryReport(*CheckList(), draws, BetEntry().selMask, page, &error);
+            FreeCheckList();
+        }
     }
-    QApplication::restoreOverrideCursor();
     EndCheck();
     if (made) {
         ShowReport(page);
