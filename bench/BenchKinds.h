@@ -13,9 +13,9 @@
 
 #include "BenchOdds.h"
 #include "data/EuroBet.h"
-#include "filters/CharacterFilter.h"
-#include "filters/DrawSource.h"
-#include "filters/HisItemFilter.h"
+#include "filters/kinds/CharacterFilter.h"
+#include "filters/kinds/HisItemFilter.h"
+#include "filters/shared/DrawSource.h"
 
 // Drawn issues the bench installs as history.
 inline constexpr int BenchDraws = 5000;

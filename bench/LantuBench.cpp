@@ -40,8 +40,8 @@
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
-#include "filters/FilterFactory.h"
-#include "filters/HisItemFilter.h"
+#include "filters/kinds/HisItemFilter.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <sys/resource.h>
 

@@ -16,7 +16,7 @@
 #include "engine/model/CompactText.h"
 #include "engine/model/LotChip.h"
 #include "engine/model/PackedLine.h"
-#include "filters/FilterFactory.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"

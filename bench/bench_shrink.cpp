@@ -11,7 +11,7 @@
 
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
-#include "engine/build/ShrinkUnit.h"
+#include "engine/builder/ShrinkUnit.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 

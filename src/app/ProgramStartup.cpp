@@ -2,7 +2,7 @@
 
 #include "data/DataStartup.h"
 #include "engine/base/Startup.h"
-#include "filters/FiltersStartup.h"
+#include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
 #include "ui/common/UiStartup.h"
 

@@ -8,7 +8,7 @@
 #include "app/ProgramStartup.h"
 #include "data/Database.h"
 #include "data/LotterySchema.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 
 #include <gtest/gtest.h>
 

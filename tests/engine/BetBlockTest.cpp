@@ -1,4 +1,4 @@
-#include "engine/build/BetBlock.h"
+#include "engine/builder/BetBlock.h"
 
 #include <QRandomGenerator>
 

@@ -1,10 +1,10 @@
-#include "engine/build/ChipModeSettings.h"
+#include "engine/builder/ChipModeSettings.h"
 
 #include <functional>
 
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "ChipTestFixture.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
-#include "engine/build/ChipBase.h"
+#include "engine/builder/ChipBase.h"
 #include "engine/model/AChipFunc.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Progress.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 #include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"
 

@@ -5,8 +5,8 @@
 
 #include "ChipTestFixture.h"
 #include "MatrixTableUtil.h"
-#include "engine/build/MatrixShape.h"
-#include "engine/build/ShrinkUnit.h"
+#include "engine/builder/MatrixShape.h"
+#include "engine/builder/ShrinkUnit.h"
 #include "engine/model/LotFunc.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/build/MatrixFile.h"
+#include "engine/builder/MatrixFile.h"
 
 namespace chiptest {
 

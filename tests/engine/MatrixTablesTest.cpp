@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestContext.h"
-#include "engine/build/MatrixFile.h"
+#include "engine/builder/MatrixFile.h"
 
 #include <gtest/gtest.h>
 

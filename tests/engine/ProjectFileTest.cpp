@@ -1,4 +1,4 @@
-#include "engine/build/ProjectFile.h"
+#include "engine/builder/ProjectFile.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -8,7 +8,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 #include "engine/filter/FilterFactoryBase.h"
 
 #include <gtest/gtest.h>

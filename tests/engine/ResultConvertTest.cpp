@@ -1,4 +1,4 @@
-#include "engine/build/ResultConvert.h"
+#include "engine/builder/ResultConvert.h"
 
 #include <QFile>
 #include <QSet>
@@ -7,7 +7,7 @@
 #include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/Progress.h"
-#include "engine/build/ResultMenuCaptions.h"
+#include "engine/builder/ResultMenuCaptions.h"
 #include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>

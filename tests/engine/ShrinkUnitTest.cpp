@@ -1,6 +1,6 @@
 // Shrinking an existing list: the greedy covering and the matrix reduction.
 
-#include "engine/build/ShrinkUnit.h"
+#include "engine/builder/ShrinkUnit.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "TestContext.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
 

@@ -1,6 +1,6 @@
 // What the batch-assistant settings read and hand on.
 
-#include "filters/BatFltSetData.h"
+#include "filters/shared/BatFltSetData.h"
 
 #include "data/LotteryDbFixture.h"
 #include "engine/model/AChipFunc.h"

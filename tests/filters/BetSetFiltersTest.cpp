@@ -4,11 +4,11 @@
 #include "ListDrawSource.h"
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
-#include "filters/BetFileLines.h"
-#include "filters/FreeFilter.h"
-#include "filters/IntersectDeleteFilter.h"
-#include "filters/IntersectKeepFilter.h"
-#include "filters/KjRecFilter.h"
+#include "filters/kinds/FreeFilter.h"
+#include "filters/kinds/IntersectDeleteFilter.h"
+#include "filters/kinds/IntersectKeepFilter.h"
+#include "filters/kinds/KjRecFilter.h"
+#include "filters/shared/BetFileLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filters/CharacterFilter.h"
+#include "filters/kinds/CharacterFilter.h"
 
 #include "FilterBets.h"
 #include "engine/model/AChipFunc.h"

@@ -1,4 +1,4 @@
-#include "filters/ChipCombFilter.h"
+#include "filters/kinds/ChipCombFilter.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include <QStringList>
 
 #include "KindTestUtil.h"
-#include "filters/CoolFilter.h"
-#include "filters/RankFilter.h"
-#include "filters/ShotNumFilter.h"
+#include "filters/kinds/CoolFilter.h"
+#include "filters/kinds/RankFilter.h"
+#include "filters/kinds/ShotNumFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filters/CodeEigenFilter.h"
+#include "filters/kinds/CodeEigenFilter.h"
 
 #include "FilterBets.h"
 #include "engine/model/AChipFunc.h"

@@ -1,4 +1,4 @@
-#include "filters/CodeInheritFilter.h"
+#include "filters/kinds/CodeInheritFilter.h"
 
 #include "FilterBets.h"
 #include "TestContext.h"

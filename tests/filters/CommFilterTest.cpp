@@ -1,4 +1,4 @@
-#include "filters/CommFilter.h"
+#include "filters/kinds/CommFilter.h"
 
 #include <QStringList>
 
@@ -11,7 +11,7 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
-#include "filters/FilterFactory.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
 

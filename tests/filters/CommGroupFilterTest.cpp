@@ -1,13 +1,13 @@
-#include "filters/CommGroupFilter.h"
+#include "filters/kinds/CommGroupFilter.h"
 
 #include "KindTestUtil.h"
 #include "engine/model/LotFunc.h"
-#include "filters/CodeDiffFilter.h"
-#include "filters/CodeDisFilter.h"
-#include "filters/CodeSumFilter.h"
-#include "filters/DDSFilter.h"
-#include "filters/FzDiffValFilter.h"
-#include "filters/SeqCodeCountFilter.h"
+#include "filters/kinds/CodeDiffFilter.h"
+#include "filters/kinds/CodeDisFilter.h"
+#include "filters/kinds/CodeSumFilter.h"
+#include "filters/kinds/DDSFilter.h"
+#include "filters/kinds/FzDiffValFilter.h"
+#include "filters/kinds/SeqCodeCountFilter.h"
 
 #include <gtest/gtest.h>
 

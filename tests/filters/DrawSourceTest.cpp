@@ -1,8 +1,8 @@
-#include "filters/DrawSource.h"
+#include "filters/shared/DrawSource.h"
 
 #include "ListDrawSource.h"
 #include "data/LotteryDbFixture.h"
-#include "filters/LotteryDrawSource.h"
+#include "filters/shared/LotteryDrawSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filters/FilterFactory.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include "engine/filter/DllFilter.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/UnknownFilter.h"
-#include "filters/CommFilter.h"
+#include "filters/kinds/CommFilter.h"
 
 #include <gtest/gtest.h>
 

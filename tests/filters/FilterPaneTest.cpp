@@ -1,4 +1,4 @@
-#include "filters/FilterPane.h"
+#include "filters/shared/FilterPane.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/filter/DllFilter.h"
 #include "engine/filter/DllLoadList.h"
-#include "filters/FilterFactory.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "TestContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
-#include "filters/ConditionList.h"
-#include "filters/FltEditorFunc.h"
-#include "filters/FltSettingsText.h"
 #include "filters/WinCountFilter.h"
+#include "filters/shared/ConditionList.h"
+#include "filters/shared/FltEditorFunc.h"
+#include "filters/shared/FltSettingsText.h"
 
 #include <gtest/gtest.h>
 

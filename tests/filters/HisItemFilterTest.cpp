@@ -1,4 +1,4 @@
-#include "filters/HisItemFilter.h"
+#include "filters/kinds/HisItemFilter.h"
 
 #include "FilterBets.h"
 #include "ListDrawSource.h"
@@ -6,7 +6,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
-#include "filters/IndicatorList.h"
+#include "filters/shared/IndicatorList.h"
 
 #include <gtest/gtest.h>
 

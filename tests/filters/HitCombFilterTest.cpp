@@ -1,4 +1,4 @@
-#include "filters/HitCombFilter.h"
+#include "filters/kinds/HitCombFilter.h"
 
 #include "FilterBets.h"
 #include "engine/model/AChipFunc.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/base/AppContext.h"
-#include "filters/DrawSource.h"
+#include "filters/shared/DrawSource.h"
 
 class ListDrawSource : public TDrawSource
 {

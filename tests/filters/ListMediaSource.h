@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/AppContext.h"
-#include "filters/MediaSource.h"
+#include "filters/shared/MediaSource.h"
 
 class ListMediaSource : public TMediaSource
 {

@@ -4,10 +4,10 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/SupFilter.h"
-#include "filters/MediaListCodec.h"
-#include "filters/MediaPairLines.h"
-#include "filters/MediaTemplateFile.h"
-#include "filters/SupMediaFile.h"
+#include "filters/shared/MediaListCodec.h"
+#include "filters/shared/MediaPairLines.h"
+#include "filters/shared/MediaTemplateFile.h"
+#include "filters/shared/SupMediaFile.h"
 
 #include <gtest/gtest.h>
 

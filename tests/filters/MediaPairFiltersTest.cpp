@@ -4,9 +4,9 @@
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/model/LotFunc.h"
-#include "filters/FilterFactory.h"
-#include "filters/MtSameHitFlt.h"
-#include "filters/SupMCompFlt.h"
+#include "filters/kinds/MtSameHitFlt.h"
+#include "filters/kinds/SupMCompFlt.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
 

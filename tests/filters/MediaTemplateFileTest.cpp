@@ -1,4 +1,4 @@
-#include "filters/MediaTemplateFile.h"
+#include "filters/shared/MediaTemplateFile.h"
 
 #include "engine/base/Gbk.h"
 #include "support/TestContext.h"

@@ -1,4 +1,4 @@
-#include "filters/OddsConditionText.h"
+#include "filters/shared/OddsConditionText.h"
 
 #include <QJsonDocument>
 

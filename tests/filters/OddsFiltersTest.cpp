@@ -4,11 +4,11 @@
 #include "TestContext.h"
 #include "data/EuroBet.h"
 #include "engine/model/LotFunc.h"
-#include "filters/EuroBetFilter.h"
-#include "filters/FilterFactory.h"
-#include "filters/OddFzFilter.h"
-#include "filters/OddJcFzFilter.h"
-#include "filters/SpBetFilter.h"
+#include "filters/kinds/EuroBetFilter.h"
+#include "filters/kinds/OddFzFilter.h"
+#include "filters/kinds/OddJcFzFilter.h"
+#include "filters/kinds/SpBetFilter.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
 

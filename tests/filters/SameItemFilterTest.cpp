@@ -1,9 +1,9 @@
-#include "filters/SameItemFilter.h"
+#include "filters/kinds/SameItemFilter.h"
 
 #include "FilterBets.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
-#include "filters/IndicatorList.h"
+#include "filters/shared/IndicatorList.h"
 
 #include <gtest/gtest.h>
 

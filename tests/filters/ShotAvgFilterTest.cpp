@@ -1,4 +1,4 @@
-#include "filters/ShotAvgFilter.h"
+#include "filters/kinds/ShotAvgFilter.h"
 
 #include "FilterBets.h"
 #include "engine/model/AChipFunc.h"

@@ -1,4 +1,4 @@
-#include "filters/SupMTFilter.h"
+#include "filters/kinds/SupMTFilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +7,8 @@
 #include "TestContext.h"
 #include "engine/base/Gbk.h"
 #include "engine/model/LotFunc.h"
-#include "filters/FilterFactory.h"
-#include "filters/SupMediaFile.h"
+#include "filters/shared/FilterFactory.h"
+#include "filters/shared/SupMediaFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "FuzzContext.h"
-#include "engine/build/MatrixFile.h"
-#include "engine/build/MatrixShape.h"
+#include "engine/builder/MatrixFile.h"
+#include "engine/builder/MatrixShape.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -18,7 +18,7 @@
 #include "../services/TestArchive.h"
 #include "FuzzContext.h"
 #include "engine/base/Gbk.h"
-#include "engine/build/MatrixFile.h"
+#include "engine/builder/MatrixFile.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"

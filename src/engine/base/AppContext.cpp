@@ -16,7 +16,7 @@
 #include "engine/base/Prompter.h"
 #include "engine/base/QmTempFile.h"
 #include "engine/base/ShippedFiles.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/stream/ChipStream.h"

@@ -33,10 +33,10 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
-#include "filters/FilterFactory.h"
+#include "filters/shared/FilterFactory.h"
+#include "ui/common/LotControl.h"
+#include "ui/common/LotteryDataForm.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/shell/LotControl.h"
-#include "ui/shell/LotteryDataForm.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "analysis/HisStatTables.h"
 #include "engine/base/ShareFunc.h"
-#include "ui/analysis/StatChart.h"
+#include "ui/common/StatChart.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
-#include "ui/analysis/StatChart.h"
+#include "ui/common/StatChart.h"
 
 TfrmStat::TfrmStat(QWidget* parent)
     : TfrmStatBase(parent)

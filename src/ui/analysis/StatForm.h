@@ -14,7 +14,7 @@
 
 #include "analysis/StatItem.h"
 #include "engine/model/LotFuncBase.h"
-#include "ui/analysis/StatBaseForm.h"
+#include "ui/common/StatBaseForm.h"
 
 struct TStatRows;
 

@@ -18,9 +18,9 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/ShareFunc.h"
-#include "filters/FltEditorFunc.h"
+#include "filters/shared/FltEditorFunc.h"
+#include "ui/common/InputForm.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/shell/InputForm.h"
 
 namespace {
 

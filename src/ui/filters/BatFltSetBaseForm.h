@@ -12,7 +12,7 @@
 #include <QStringList>
 
 #include "data/Database.h"
-#include "filters/BatFltSetData.h"
+#include "filters/shared/BatFltSetData.h"
 #include "ui/common/FileBaseForm.h"
 
 class QCheckBox;

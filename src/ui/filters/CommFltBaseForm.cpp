@@ -15,7 +15,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/SupFilter.h"
-#include "filters/CommFilterBase.h"
+#include "filters/kinds/CommFilterBase.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/BatFltSetForm.h"
 

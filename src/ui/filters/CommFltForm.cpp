@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "engine/model/LotFunc.h"
-#include "filters/CommFilter.h"
+#include "filters/kinds/CommFilter.h"
 
 namespace {
 

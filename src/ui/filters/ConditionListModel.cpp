@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "filters/ConditionList.h"
+#include "filters/shared/ConditionList.h"
 
 TConditionListModel::TConditionListModel(const TConditionList& lines, QObject* parent)
     : QAbstractTableModel(parent)

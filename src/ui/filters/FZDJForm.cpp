@@ -10,7 +10,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "ui/shell/LotCodeCheckFrame.h"
+#include "ui/common/LotCodeCheckFrame.h"
 
 namespace {
 

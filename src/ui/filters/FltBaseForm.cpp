@@ -23,12 +23,12 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/Filter.h"
-#include "filters/FltEditorFunc.h"
-#include "filters/FltSettingsText.h"
+#include "filters/shared/FltEditorFunc.h"
+#include "filters/shared/FltSettingsText.h"
+#include "ui/common/LotControl.h"
+#include "ui/common/LotteryDataForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FltErrAssistantForm.h"
-#include "ui/shell/LotControl.h"
-#include "ui/shell/LotteryDataForm.h"
 
 namespace {
 

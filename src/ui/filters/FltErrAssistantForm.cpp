@@ -12,8 +12,8 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/FilterFactoryBase.h"
-#include "filters/BatFltSetData.h"
-#include "ui/analysis/StatChart.h"
+#include "filters/shared/BatFltSetData.h"
+#include "ui/common/StatChart.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {

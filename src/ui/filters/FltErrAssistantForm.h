@@ -6,7 +6,7 @@
 // tolerance proposal.
 
 #include "analysis/FltErrStat.h"
-#include "ui/analysis/StatBaseForm.h"
+#include "ui/common/StatBaseForm.h"
 
 class QLineEdit;
 class QPushButton;

@@ -12,7 +12,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/filter/DllFilterHost.h"
-#include "ui/shell/LotCodeCheckFrame.h"
+#include "ui/common/LotCodeCheckFrame.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "engine/base/ShareFunc.h"
-#include "filters/FltSettingsText.h"
+#include "filters/shared/FltSettingsText.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/ConditionListModel.h"
 

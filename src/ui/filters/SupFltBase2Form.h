@@ -12,7 +12,7 @@
 // RefreshList.
 // ConditionGrid() is a hidden grid with the columns "选择" ... "注" for the descendant's use.
 
-#include "filters/ConditionList.h"
+#include "filters/shared/ConditionList.h"
 #include "ui/filters/FltBaseForm.h"
 
 class QTableWidget;

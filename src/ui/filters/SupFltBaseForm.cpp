@@ -18,7 +18,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/Filter.h"
 #include "engine/model/AChipFunc.h"
-#include "filters/FltSettingsText.h"
+#include "filters/shared/FltSettingsText.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/BatFltSetForm.h"
 #include "ui/filters/ConditionListModel.h"

@@ -22,7 +22,7 @@
 // OK closes with Cancelled off at once, without ValidateInput.
 
 #include "engine/model/ChipTypes.h"
-#include "filters/ConditionList.h"
+#include "filters/shared/ConditionList.h"
 #include "ui/filters/FltBaseForm.h"
 
 class QListView;

@@ -3,7 +3,7 @@
 // "编辑模板": adds, renames, deletes and edits the templates of a media template file. Each entry is a
 // media name (two names "A|B" for comparison templates), its range and its tolerance range.
 
-#include "filters/MediaTemplateFile.h"
+#include "filters/shared/MediaTemplateFile.h"
 #include "ui/common/BaseForm.h"
 #include "ui/filters/TemplateEditor.h"
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "filters/MediaTemplateFile.h"
+#include "filters/shared/MediaTemplateFile.h"
 
 class QWidget;
 

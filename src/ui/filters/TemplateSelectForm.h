@@ -2,7 +2,7 @@
 
 // "选择模板": the templates of a media template file with the entries of the one selected.
 
-#include "filters/MediaTemplateFile.h"
+#include "filters/shared/MediaTemplateFile.h"
 #include "ui/common/BaseForm.h"
 
 class QListWidget;

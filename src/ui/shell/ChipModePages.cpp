@@ -13,8 +13,8 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/model/CurLotDef.h"
-#include "ui/shell/CoolImmitForm.h"
-#include "ui/shell/FsKeepSetForm.h"
+#include "ui/common/CoolImmitForm.h"
+#include "ui/common/FsKeepSetForm.h"
 #include "ui/shell/GLQJSetForm.h"
 
 namespace {

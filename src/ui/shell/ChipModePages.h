@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/build/ChipModeSettings.h"
+#include "engine/builder/ChipModeSettings.h"
 
 class QComboBox;
 class QLabel;

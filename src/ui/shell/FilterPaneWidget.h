@@ -8,7 +8,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "filters/FilterPane.h"
+#include "filters/shared/FilterPane.h"
 
 class QCheckBox;
 class QComboBox;

@@ -28,7 +28,7 @@
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/base/Startup.h"
-#include "engine/build/Chip.h"
+#include "engine/builder/Chip.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
@@ -36,11 +36,11 @@
 #include "services/QmUtils.h"
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
-#include "ui/analysis/StatConfigForm.h"
+#include "ui/common/LotteryDataForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/common/StatConfigForm.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/TemplateEditor.h"
-#include "ui/shell/LotteryDataForm.h"
 
 namespace {
 

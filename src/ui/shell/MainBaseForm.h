@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/base/BetEntryState.h"
-#include "engine/build/ProjectFile.h"
+#include "engine/builder/ProjectFile.h"
 #include "ui/common/FileBaseForm.h"
 
 class QAction;

@@ -20,7 +20,7 @@
 #include "engine/filter/DllFilter.h"
 #include "ui/analysis/FilterPluginHost.h"
 #include "ui/analysis/FltAssistant.h"
-#include "ui/analysis/StatChart.h"
+#include "ui/common/StatChart.h"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,8 @@
 #include "engine/filter/DllFilterBase.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
-#include "filters/FiltersStartup.h"
-#include "ui/shell/LotteryDataForm.h"
+#include "filters/shared/FiltersStartup.h"
+#include "ui/common/LotteryDataForm.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

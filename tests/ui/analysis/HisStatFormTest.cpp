@@ -10,7 +10,7 @@
 
 #include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
-#include "ui/analysis/StatChart.h"
+#include "ui/common/StatChart.h"
 
 #include <gtest/gtest.h>
 

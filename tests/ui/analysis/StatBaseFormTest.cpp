@@ -1,4 +1,4 @@
-#include "ui/analysis/StatBaseForm.h"
+#include "ui/common/StatBaseForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,8 +15,8 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
-#include "ui/analysis/StatChart.h"
-#include "ui/analysis/StatConfigForm.h"
+#include "ui/common/StatChart.h"
+#include "ui/common/StatConfigForm.h"
 
 #include <gtest/gtest.h>
 

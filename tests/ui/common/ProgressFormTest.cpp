@@ -12,8 +12,8 @@
 
 #include "TestContext.h"
 #include "engine/base/WorkThread.h"
-#include "engine/build/Chip.h"
-#include "engine/build/ChipBase.h"
+#include "engine/builder/Chip.h"
+#include "engine/builder/ChipBase.h"
 #include "engine/stream/ChipStream.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "TestEditors.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/InputForm.h"
 #include "ui/filters/CommFltForm.h"
 #include "ui/shell/BetEntryFixture.h"
-#include "ui/shell/InputForm.h"
 
 using namespace formtest;
 

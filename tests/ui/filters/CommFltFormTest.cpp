@@ -10,8 +10,8 @@
 #include "engine/base/LotteryState.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
-#include "filters/CommFilter.h"
-#include "filters/FilterFactory.h"
+#include "filters/kinds/CommFilter.h"
+#include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
 

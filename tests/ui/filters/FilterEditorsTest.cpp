@@ -2,7 +2,7 @@
 
 #include "TestContext.h"
 #include "engine/filter/UnknownFilter.h"
-#include "filters/CommFilter.h"
+#include "filters/kinds/CommFilter.h"
 
 #include <gtest/gtest.h>
 

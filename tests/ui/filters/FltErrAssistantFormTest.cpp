@@ -10,7 +10,7 @@
 
 #include "TestEditors.h"
 #include "engine/filter/PlainFilterFactory.h"
-#include "ui/analysis/StatChart.h"
+#include "ui/common/StatChart.h"
 #include "ui/shell/BetEntryFixture.h"
 
 using namespace formtest;

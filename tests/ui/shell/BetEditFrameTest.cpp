@@ -1,4 +1,4 @@
-#include "ui/shell/BetEditFrame.h"
+#include "ui/common/BetEditFrame.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -13,11 +13,11 @@
 #include "CodeChipClicks.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
-#include "ui/shell/ChipEditForm.h"
-#include "ui/shell/CoolImmitForm.h"
-#include "ui/shell/LotCodeChipFrame.h"
-#include "ui/shell/MtChipEditForm.h"
-#include "ui/shell/UserShotSetForm.h"
+#include "ui/common/ChipEditForm.h"
+#include "ui/common/CoolImmitForm.h"
+#include "ui/common/LotCodeChipFrame.h"
+#include "ui/common/MtChipEditForm.h"
+#include "ui/common/UserShotSetForm.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "BetEntryFixture.h"
 #include "engine/base/AppContext.h"
-#include "ui/shell/FsKeepSetForm.h"
+#include "ui/common/FsKeepSetForm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/shell/InputForm.h"
+#include "ui/common/InputForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/shell/LotControl.h"
+#include "ui/common/LotControl.h"
 
 #include <gtest/gtest.h>
 

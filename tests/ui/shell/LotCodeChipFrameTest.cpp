@@ -1,4 +1,4 @@
-#include "ui/shell/LotCodeChipFrame.h"
+#include "ui/common/LotCodeChipFrame.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

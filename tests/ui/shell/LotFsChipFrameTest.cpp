@@ -1,4 +1,4 @@
-#include "ui/shell/LotFsChipFrame.h"
+#include "ui/common/LotFsChipFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 
 #include "BetEntryFixture.h"
 #include "engine/base/BetEntryState.h"
-#include "ui/shell/InputForm.h"
+#include "ui/common/InputForm.h"
 
 namespace {
 

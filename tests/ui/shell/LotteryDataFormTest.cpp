@@ -1,4 +1,4 @@
-#include "ui/shell/LotteryDataForm.h"
+#include "ui/common/LotteryDataForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +23,9 @@
 #include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Gbk.h"
+#include "ui/common/LotCodeChipFrame.h"
+#include "ui/common/MtChipEditForm.h"
 #include "ui/shell/CodeChipClicks.h"
-#include "ui/shell/LotCodeChipFrame.h"
-#include "ui/shell/MtChipEditForm.h"
 
 #include <gtest/gtest.h>
 

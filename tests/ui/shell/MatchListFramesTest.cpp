@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "BetEntryFixture.h"
-#include "ui/shell/ChipEigenFrame.h"
-#include "ui/shell/LotCodeCheckFrame.h"
-#include "ui/shell/LotDsChipFrame.h"
+#include "ui/common/ChipEigenFrame.h"
+#include "ui/common/LotCodeCheckFrame.h"
+#include "ui/common/LotDsChipFrame.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "BetEntryFixture.h"
 #include "engine/base/AppContext.h"
-#include "ui/shell/FieldSelectForm.h"
-#include "ui/shell/FsKeepSetForm.h"
-#include "ui/shell/LotCodeCheckFrame.h"
+#include "ui/common/FieldSelectForm.h"
+#include "ui/common/FsKeepSetForm.h"
+#include "ui/common/LotCodeCheckFrame.h"
 
 namespace {
 

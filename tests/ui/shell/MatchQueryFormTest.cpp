@@ -1,4 +1,4 @@
-#include "ui/shell/MatchQueryForm.h"
+#include "ui/common/MatchQueryForm.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "data/LotteryDbFixture.h"
-#include "ui/shell/MatchTableModel.h"
+#include "ui/common/MatchTableModel.h"
 
 #include <gtest/gtest.h>
 

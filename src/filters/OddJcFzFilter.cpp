@@ -1,6 +1,0 @@
-#include "filters/OddJcFzFilter.h"
-
-TOddJcFzFilter::TOddJcFzFilter()
-{
-    Name = QStringLiteral("分组sp过滤");
-}

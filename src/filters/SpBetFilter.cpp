@@ -1,6 +1,0 @@
-#include "filters/SpBetFilter.h"
-
-TSpBetFilter::TSpBetFilter()
-{
-    Name = QStringLiteral("sp过滤");
-}

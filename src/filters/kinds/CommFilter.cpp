@@ -1,0 +1,364 @@
+#include "filters/kinds/CommFilter.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine/model/BetView.h"
+#include "engine/model/LotFunc.h"
+#include "engine/model/PackedLine.h"
+
+namespace {
+
+    // A half is 7 matches, numbered by its outcomes as base-3 digits (0 -> 0, 1 -> 1, 3 -> 2),
+    // its first match the lowest digit.
+    constexpr int HalfMatches = 7;
+    constexpr int HalfCount = 2187;
+    // The weight of a half's last match: the left half's last outcome is l / LastWeight.
+    constexpr int LastWeight = 729;
+    constexpr uint8_t DigitOf[3] = {0, 1, 3};
+
+    // The half number of the matches in a 7-bit set, each counted as outcome 1.
+    constexpr auto Weights = [] {
+        std::array<uint16_t, 128> t{};
+        for (unsigned m = 0; m < 128; ++m) {
+            unsigned w = 1;
+            for (unsigned k = 0; k < HalfMatches; ++k) {
+                t[m] = uint16_t(t[m] + (((m >> k) & 1u) != 0 ? w : 0));
+                w *= 3;
+            }
+        }
+        return t;
+    }();
+
+    inline int halfNumber(uint32_t ones, uint32_t threes)
+    {
+        return Weights[ones & 127u] + 2 * Weights[threes & 127u];
+    }
+
+    // Every match inside the bet, none with an outcome other than 0, 1 and 3.
+    inline bool isFull(const TBetView& bet)
+    {
+        return (bet.pos[0] | bet.pos[1] | bet.pos[3]) == PackedLine::AllMatchBits;
+    }
+
+    std::array<uint8_t, HalfMatches> halfDigits(int h)
+    {
+        std::array<uint8_t, HalfMatches> d{};
+        for (int k = 0; k < HalfMatches; ++k) {
+            d[size_t(k)] = DigitOf[h % 3];
+            h /= 3;
+        }
+        return d;
+    }
+
+    // The indicators that are a sum of terms of single matches and of neighbours (the places of a
+    // bet with every match inside are the match numbers): for them, over the left half l and the
+    // right half r, value(l r) = value(l R0) + value(L r) - value(L R0) for any R0 and any L that
+    // ends as l does.
+    bool isSumOfNeighbourTerms(int code)
+    {
+        switch (code) {
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 21:
+        case 25:
+        case 26:
+        case 27:
+        case 45:
+        case 51:
+        case 53:
+        case 54:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    int valueOfHalves(int code, int l, int r)
+    {
+        TBinChipD d{};
+        const auto left = halfDigits(l);
+        const auto right = halfDigits(r);
+        std::copy(left.begin(), left.end(), d.begin());
+        std::copy(right.begin(), right.end(), d.begin() + HalfMatches);
+        return TLotFunc::GetValue(code, d);
+    }
+
+    // Longest run of the digit in a half, with the runs at its start and end: (longest, end run)
+    // for a left half, (longest, start run) for a right half, the second in the high byte.
+    void digitRuns(uint8_t digit, std::vector<int16_t>& left, std::vector<int16_t>& right)
+    {
+        left.resize(HalfCount);
+        right.resize(HalfCount);
+        for (int h = 0; h < HalfCount; ++h) {
+            const auto d = halfDigits(h);
+            int longest = 0;
+            int run = 0;
+            for (uint8_t x : d) {
+                run = x == digit ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            int start = 0;
+            while (start < HalfMatches && d[size_t(start)] == digit) {
+                ++start;
+            }
+            left[size_t(h)] = int16_t(longest | (run << 8));
+            right[size_t(h)] = int16_t(longest | (start << 8));
+        }
+    }
+
+    // Runs of places holding only the digits a and b that hold both: the longest inside a half,
+    // and the run at its end (left half) or start (right half) with its length in bits 8-11 and the
+    // digits it holds in bits 12 (a) and 13 (b), whether or not it holds both.
+    void pairRuns(uint8_t a, uint8_t b, std::vector<int16_t>& left, std::vector<int16_t>& right)
+    {
+        left.resize(HalfCount);
+        right.resize(HalfCount);
+        for (int h = 0; h < HalfCount; ++h) {
+            const auto d = halfDigits(h);
+            int longest = 0;
+            int run = 0;
+            int seen = 0;
+            int start = -1;
+            int startSeen = 0;
+            for (int k = 0; k < HalfMatches; ++k) {
+                const uint8_t x = d[size_t(k)];
+                if (x == a || x == b) {
+                    ++run;
+                    seen |= x == a ? 1 : 2;
+                } else {
+                    if (start < 0) {
+                        start = run;
+                        startSeen = seen;
+                    }
+                    run = 0;
+                    seen = 0;
+                }
+                if (seen == 3) {
+                    longest = std::max(longest, run);
+                }
+            }
+            if (start < 0) {
+                start = run;
+                startSeen = seen;
+            }
+            left[size_t(h)] = int16_t(longest | (run << 8) | (seen << 12));
+            right[size_t(h)] = int16_t(longest | (start << 8) | (startSeen << 12));
+        }
+    }
+
+    inline bool broken(int v, int min, int max)
+    {
+        return v < min || v > max;
+    }
+
+    enum class THalfForm
+    {
+        None,
+        Sum,
+        Run,
+        PairRun,
+    };
+
+    struct THalfTables
+    {
+        THalfForm form = THalfForm::None;
+        std::vector<int16_t> left;
+        std::vector<int16_t> right;
+    };
+
+    std::unique_ptr<const THalfTables> buildHalfTables(int code)
+    {
+        auto t = std::make_unique<THalfTables>();
+        if (isSumOfNeighbourTerms(code)) {
+            t->form = THalfForm::Sum;
+            t->left.resize(HalfCount);
+            for (int l = 0; l < HalfCount; ++l) {
+                t->left[size_t(l)] = int16_t(valueOfHalves(code, l, 0));
+            }
+            // Indexed by the left half's last outcome, then the right half.
+            t->right.resize(3 * HalfCount);
+            for (int last = 0; last < 3; ++last) {
+                const int l = last * LastWeight;
+                const int base = valueOfHalves(code, l, 0);
+                for (int r = 0; r < HalfCount; ++r) {
+                    t->right[size_t(last * HalfCount + r)] = int16_t(valueOfHalves(code, l, r) - base);
+                }
+            }
+        } else if (code == 41 || code == 42 || code == 44) {
+            t->form = THalfForm::Run;
+            digitRuns(uint8_t(code - 41), t->left, t->right);
+        } else if (code == 47 || code == 48 || code == 49) {
+            static constexpr uint8_t Pairs[3][2] = {{3, 1}, {3, 0}, {1, 0}};
+            t->form = THalfForm::PairRun;
+            pairRuns(Pairs[code - 47][0], Pairs[code - 47][1], t->left, t->right);
+        }
+        return t;
+    }
+
+    // The tables of an item code, built on first use. Only Prepare asks, on the main thread; the
+    // lock keeps filters prepared elsewhere (a batch run, a check window) safe as well.
+    const THalfTables& halfTables(int code)
+    {
+        static std::mutex lock;
+        static std::map<int, std::unique_ptr<const THalfTables>> built;
+        const std::lock_guard<std::mutex> guard(lock);
+        std::unique_ptr<const THalfTables>& t = built[code];
+        if (!t) {
+            t = buildHalfTables(code);
+        }
+        return *t;
+    }
+
+} // namespace
+
+TCommFilter::TCommFilter() = default;
+
+TCommFilter::~TCommFilter() = default;
+
+int TCommFilter::ItemIdOf(const QString& name) const
+{
+    return TLotFunc::NameToCode(name);
+}
+
+TCommFilter::TItemFunc TCommFilter::ItemFunction(int code) const
+{
+    return TLotFunc::ValueFunction(code);
+}
+
+TCommFilter::TFullRow TCommFilter::fullRow(const TCondition& c, TItemFunc value)
+{
+    TFullRow row;
+    row.min = c.Min;
+    row.max = c.Max;
+    row.value = value;
+    const THalfTables& t = halfTables(c.ItemCode);
+    row.left = t.left.data();
+    row.right = t.right.data();
+    switch (t.form) {
+    case THalfForm::Sum:
+        row.form = TRowForm::Sum;
+        break;
+    case THalfForm::Run:
+        row.form = TRowForm::Run;
+        break;
+    case THalfForm::PairRun:
+        row.form = TRowForm::PairRun;
+        break;
+    case THalfForm::None:
+        row.form = TRowForm::Function;
+        break;
+    }
+    return row;
+}
+
+inline int TCommFilter::TFullRow::valueOf(int l, int r, const TBetView& bet) const
+{
+    switch (form) {
+    case TRowForm::Sum:
+        return left[l] + right[(l / LastWeight) * HalfCount + r];
+    case TRowForm::Run: {
+        const int a = left[l];
+        const int b = right[r];
+        return std::max(std::max(a & 255, b & 255), (a >> 8) + (b >> 8));
+    }
+    case TRowForm::PairRun: {
+        const int a = left[l];
+        const int b = right[r];
+        const int across = (((a | b) >> 12) & 3) == 3 ? ((a >> 8) & 15) + ((b >> 8) & 15) : 0;
+        return std::max(std::max(a & 255, b & 255), across);
+    }
+    case TRowForm::Function:
+        break;
+    }
+    return value(bet);
+}
+
+bool TCommFilter::Prepare()
+{
+    m_full.clear();
+    m_fullOf.clear();
+    m_fullStrict = 0;
+    if (!TCommFilterBase::Prepare()) {
+        return false;
+    }
+    std::vector<TFullRow> rows;
+    for (const TCondition& c : Conditions) {
+        rows.push_back(fullRow(c, ItemFunction(c.ItemCode)));
+    }
+    // Rows that may not err first; within each group the cheapest forms first, so that a bet that
+    // breaks a cheap row is decided sooner and the rows of one form follow each other.
+    std::vector<size_t> order(Conditions.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (Conditions[a].Tolerant != Conditions[b].Tolerant) {
+            return !Conditions[a].Tolerant;
+        }
+        return rows[a].form < rows[b].form;
+    });
+    m_fullOf.resize(Conditions.size());
+    for (size_t i : order) {
+        m_fullOf[i] = m_full.size();
+        m_full.push_back(rows[i]);
+        m_fullStrict += Conditions[i].Tolerant ? 0 : 1;
+    }
+    return true;
+}
+
+TFilterErrors TCommFilter::Test(const TBetView& bet) const
+{
+    if (!isFull(bet)) {
+        return TCommFilterBase::Test(bet);
+    }
+    const int l = halfNumber(bet.pos[1], bet.pos[3]);
+    const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+    const TFullRow* row = m_full.data();
+    const TFullRow* const strictEnd = row + m_fullStrict;
+    const TFullRow* const end = row + m_full.size();
+    for (; row != strictEnd; ++row) {
+        if (broken(row->valueOf(l, r, bet), row->min, row->max)) {
+            return {RejectErrors, 0};
+        }
+    }
+    int errors = 0;
+    for (; row != end; ++row) {
+        errors += broken(row->valueOf(l, r, bet), row->min, row->max) ? 1 : 0;
+    }
+    return {errors, 0};
+}
+
+TFilterErrors TCommFilter::TestAll(const TBetView& bet) const
+{
+    if (!isFull(bet)) {
+        return TCommFilterBase::TestAll(bet);
+    }
+    const int l = halfNumber(bet.pos[1], bet.pos[3]);
+    const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+    int errors = 0;
+    for (const TFullRow& row : m_full) {
+        errors += broken(row.valueOf(l, r, bet), row.min, row.max) ? 1 : 0;
+    }
+    return {errors, 0};
+}
+
+int TCommFilter::ItemValue(int index, const TBetView& bet) const
+{
+    if (!isFull(bet) || index < 0 || size_t(index) >= m_fullOf.size()) {
+        return TCommFilterBase::ItemValue(index, bet);
+    }
+    const int l = halfNumber(bet.pos[1], bet.pos[3]);
+    const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+    return m_full[m_fullOf[size_t(index)]].valueOf(l, r, bet);
+}

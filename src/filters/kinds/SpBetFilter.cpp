@@ -1,0 +1,6 @@
+#include "filters/kinds/SpBetFilter.h"
+
+TSpBetFilter::TSpBetFilter()
+{
+    Name = QStringLiteral("sp过滤");
+}
