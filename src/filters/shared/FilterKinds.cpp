@@ -45,7 +45,8 @@ namespace {
     constexpr int TabA = 1;
     constexpr int TabB = 2;
     constexpr TKindPaneRow NoRow{};
-    // The common filter is edited in its frame, which has no help button of its own.
+    // The editor keeps its own help: the common filter's frame has no help button, and the group
+    // difference dialog has no help page of its own yet.
     constexpr int NoHelp = 0;
 
     // The built-in kinds, in the order a name is compared (all names differ). A row: the kind
