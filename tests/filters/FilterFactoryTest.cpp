@@ -11,6 +11,9 @@
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/UnknownFilter.h"
 #include "filters/kinds/CommFilter.h"
+#include "filters/kinds/SpBetFilter.h"
+#include "filters/shared/FilterKinds.h"
+#include "filters/shared/FilterPane.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,25 @@ TEST_F(FilterFactoryTest, TheThirtyKindsAreDistinctAndEachCreatesItsNamedKind)
     }
     EXPECT_EQ(list.Count(), 30);
     EXPECT_EQ(TFilterFactory::CreateKind(QStringLiteral("没有这种过滤")), nullptr);
+}
+
+TEST_F(FilterFactoryTest, EachRowOfTheTableOfKindsNamesItsClassAndHasAPlaceOfItsOwn)
+{
+    QSet<int> numbers;
+    QSet<QPair<int, int>> places;
+    for (const TFilterKind& k : TFilterKinds::All()) {
+        // A kind made without the registry carries its row's name too.
+        EXPECT_EQ(k.Class.Make()->Name, k.KindName());
+        EXPECT_EQ(TFilterKinds::Find(u' ' + k.KindName().toUpper() + u' '), &k);
+        if (k.Row.Number > 0) {
+            numbers.insert(k.Row.Number);
+            places.insert({k.Row.Tab, k.Row.Place});
+        }
+    }
+    EXPECT_EQ(numbers.size(), TFilterPane::RowCount);
+    EXPECT_EQ(places.size(), TFilterPane::RowCount);
+    EXPECT_EQ(TFilterKinds::NameOf<TSpBetFilter>(), QStringLiteral("sp过滤"));
+    EXPECT_EQ(TFilterKinds::Find(QStringLiteral("没有这种过滤")), nullptr);
 }
 
 TEST_F(FilterFactoryTest, NamesAreTrimmedAndAsciiLettersComparedInEitherCase)

@@ -9,8 +9,10 @@
 #include "engine/model/BetView.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/model/LotFunc.h"
-#include "engine/model/LotFuncBase.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/BatchCover.h"
+#include "filters/shared/FilterKinds.h"
+#include "filters/shared/HalfNumber.h"
 
 namespace {
 
@@ -64,30 +66,6 @@ namespace {
         return s;
     }
 
-    // A half is 7 matches, numbered by their outcomes as base-3 digits (0 -> 0, 1 -> 1, 3 -> 2),
-    // its first match the lowest digit.
-    constexpr int HalfMatches = 7;
-    constexpr int HalfCount = 2187;
-    constexpr uint8_t DigitOf[3] = {0, 1, 3};
-
-    // The half number of the matches in a 7-bit set, each counted as outcome 1.
-    constexpr auto Weights = [] {
-        std::array<uint16_t, 128> t{};
-        for (unsigned m = 0; m < 128; ++m) {
-            unsigned w = 1;
-            for (unsigned k = 0; k < HalfMatches; ++k) {
-                t[m] = uint16_t(t[m] + (((m >> k) & 1u) != 0 ? w : 0));
-                w *= 3;
-            }
-        }
-        return t;
-    }();
-
-    inline int halfNumber(uint32_t ones, uint32_t threes)
-    {
-        return Weights[ones & 127u] + 2 * Weights[threes & 127u];
-    }
-
     // The search for a pattern as a machine: the state is the length of the pattern's beginning
     // that the text read so far ends with; a whole pattern counts one and starts afresh behind it.
     class TSearch
@@ -101,7 +79,7 @@ namespace {
                 for (int c = 0; c < 3; ++c) {
                     // The longest beginning of the pattern that the read part plus the digit ends with.
                     std::vector<uint8_t> text(digits, digits + state);
-                    text.push_back(DigitOf[c]);
+                    text.push_back(HalfNumber::DigitOf[c]);
                     int k = int(text.size());
                     while (k > 0 && !std::equal(digits, digits + k, text.end() - k)) {
                         --k;
@@ -114,7 +92,7 @@ namespace {
         int run(int half, int& state) const
         {
             int found = 0;
-            for (int k = 0; k < HalfMatches; ++k) {
+            for (int k = 0; k < HalfNumber::Matches; ++k) {
                 state = m_next[size_t(state * 3 + half % 3)];
                 half /= 3;
                 if (state == m_length) {
@@ -126,16 +104,16 @@ namespace {
         }
         std::vector<uint8_t> tables() const
         {
-            std::vector<uint8_t> t(size_t(HalfCount) * size_t(1 + m_length));
-            for (int l = 0; l < HalfCount; ++l) {
+            std::vector<uint8_t> t(size_t(HalfNumber::Count) * size_t(1 + m_length));
+            for (int l = 0; l < HalfNumber::Count; ++l) {
                 int state = 0;
                 const int found = run(l, state);
                 t[size_t(l)] = uint8_t(found | (state << 4));
             }
             for (int from = 0; from < m_length; ++from) {
-                for (int r = 0; r < HalfCount; ++r) {
+                for (int r = 0; r < HalfNumber::Count; ++r) {
                     int state = from;
-                    t[size_t(HalfCount * (1 + from) + r)] = uint8_t(run(r, state));
+                    t[size_t(HalfNumber::Count * (1 + from) + r)] = uint8_t(run(r, state));
                 }
             }
             return t;
@@ -161,7 +139,7 @@ namespace {
 
 TCharacterFilter::TCharacterFilter()
 {
-    Name = QStringLiteral("特征串过滤");
+    Name = TFilterKinds::NameOf<TCharacterFilter>();
 }
 
 bool TCharacterFilter::Prepare()
@@ -215,7 +193,7 @@ bool TCharacterFilter::Prepare()
         if (!c.never) {
             tables.push_back(TSearch(c.digits, c.length).tables());
             c.left = tables.back().data();
-            c.right = c.left + HalfCount;
+            c.right = c.left + HalfNumber::Count;
         }
     }
     ZoneSets = std::move(sets);
@@ -269,14 +247,14 @@ int TCharacterFilter::Occurrences(size_t line, const TBetView& bet) const
 TFilterErrors TCharacterFilter::Test(const TBetView& bet) const
 {
     if ((bet.used & PackedLine::AllMatchBits) == PackedLine::AllMatchBits && bet.pos[2] == 0) {
-        const int l = halfNumber(bet.pos[1], bet.pos[3]);
-        const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+        const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
+        const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
         int errors = 0;
         for (const TCompiled& c : m_lines) {
             int n = 0;
             if (c.left) {
                 const uint8_t first = c.left[l];
-                n = (first & 15) + c.right[(first >> 4) * HalfCount + r];
+                n = (first & 15) + c.right[(first >> 4) * HalfNumber::Count + r];
             }
             errors += int((c.failing >> n) & 1u);
         }
@@ -312,25 +290,15 @@ int TCharacterFilter::BatchAssist(QStringList& lines, const TBatFltSet& set)
         return 0;
     }
     // Tolerance lines at the top are not condition lines.
-    const qsizetype offset = lines.size() - Conditions.size();
-    int changed = 0;
-    for (size_t i = 0; i < ZoneSets.size(); ++i) {
-        std::array<int, MatchCount + 1> histogram{};
-        for (const QString& draw : set.Bets) {
-            const int n = TLotFunc::CountSubstr(draw, ZoneSets[i].Pattern);
-            if (n >= 0 && n <= MatchCount) {
-                ++histogram[size_t(n)];
-            }
-        }
-        const QString range = TLotFuncBase::CoverRange(histogram, 0, set.OverlayRate, 0);
-        if (range.isEmpty()) {
-            continue;
-        }
-        QString& line = lines[offset + qsizetype(i)];
-        line = line.left(line.indexOf(u':') + 1) + range;
-        ++changed;
-    }
-    return changed;
+    return TBatchCover::CoverLines(lines,
+                                   lines.size() - Conditions.size(),
+                                   qsizetype(ZoneSets.size()),
+                                   set,
+                                   set.Bets.size(),
+                                   {MatchCount + 1, 0, TBatchCover::TRangeAt::FirstColon},
+                                   [&](qsizetype line, qsizetype draw) {
+                                       return TLotFunc::CountSubstr(set.Bets[draw], ZoneSets[size_t(line)].Pattern);
+                                   });
 }
 
 const QStringList& TCharacterFilter::Patterns()

@@ -5,6 +5,7 @@
 
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ namespace {
 
 TChipCombFilter::TChipCombFilter()
 {
-    Name = QStringLiteral("单注组合特征过滤");
+    Name = TFilterKinds::NameOf<TChipCombFilter>();
 }
 
 int TChipCombFilter::RelationCode(QStringView word)

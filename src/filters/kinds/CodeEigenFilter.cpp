@@ -5,6 +5,7 @@
 #include "engine/model/BetView.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const QString TCodeEigenFilter::OddEven = QStringLiteral("数字奇偶特征");
 
 TCodeEigenFilter::TCodeEigenFilter()
 {
-    Name = QStringLiteral("数字特征过滤");
+    Name = TFilterKinds::NameOf<TCodeEigenFilter>();
 }
 
 bool TCodeEigenFilter::Prepare()

@@ -5,10 +5,11 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 
 TCodeInheritFilter::TCodeInheritFilter()
 {
-    Name = QStringLiteral("号码遗传过滤");
+    Name = TFilterKinds::NameOf<TCodeInheritFilter>();
 }
 
 bool TCodeInheritFilter::Prepare()

@@ -3,12 +3,13 @@
 // The group count kind "号码和值过滤": the sums of the group's outcomes and of its neighbouring outcomes.
 
 #include "filters/kinds/CommGroupFilter.h"
+#include "filters/shared/FilterKinds.h"
 
 class TCodeSumFilter : public TCommGroupFilter
 {
 public:
     TCodeSumFilter()
-        : TCommGroupFilter(QStringLiteral("号码和值过滤"), 1, 0)
+        : TCommGroupFilter(TFilterKinds::NameOf<TCodeSumFilter>(), 1, 0)
     {
     }
 };

@@ -9,49 +9,15 @@
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
+#include "filters/shared/HalfNumber.h"
 
 namespace {
-
-    // A half is 7 matches, numbered by its outcomes as base-3 digits (0 -> 0, 1 -> 1, 3 -> 2),
-    // its first match the lowest digit.
-    constexpr int HalfMatches = 7;
-    constexpr int HalfCount = 2187;
-    // The weight of a half's last match: the left half's last outcome is l / LastWeight.
-    constexpr int LastWeight = 729;
-    constexpr uint8_t DigitOf[3] = {0, 1, 3};
-
-    // The half number of the matches in a 7-bit set, each counted as outcome 1.
-    constexpr auto Weights = [] {
-        std::array<uint16_t, 128> t{};
-        for (unsigned m = 0; m < 128; ++m) {
-            unsigned w = 1;
-            for (unsigned k = 0; k < HalfMatches; ++k) {
-                t[m] = uint16_t(t[m] + (((m >> k) & 1u) != 0 ? w : 0));
-                w *= 3;
-            }
-        }
-        return t;
-    }();
-
-    inline int halfNumber(uint32_t ones, uint32_t threes)
-    {
-        return Weights[ones & 127u] + 2 * Weights[threes & 127u];
-    }
 
     // Every match inside the bet, none with an outcome other than 0, 1 and 3.
     inline bool isFull(const TBetView& bet)
     {
         return (bet.pos[0] | bet.pos[1] | bet.pos[3]) == PackedLine::AllMatchBits;
-    }
-
-    std::array<uint8_t, HalfMatches> halfDigits(int h)
-    {
-        std::array<uint8_t, HalfMatches> d{};
-        for (int k = 0; k < HalfMatches; ++k) {
-            d[size_t(k)] = DigitOf[h % 3];
-            h /= 3;
-        }
-        return d;
     }
 
     // The indicators that are a sum of terms of single matches and of neighbours (the places of a
@@ -87,10 +53,10 @@ namespace {
     int valueOfHalves(int code, int l, int r)
     {
         TBinChipD d{};
-        const auto left = halfDigits(l);
-        const auto right = halfDigits(r);
+        const auto left = HalfNumber::Digits(l);
+        const auto right = HalfNumber::Digits(r);
         std::copy(left.begin(), left.end(), d.begin());
-        std::copy(right.begin(), right.end(), d.begin() + HalfMatches);
+        std::copy(right.begin(), right.end(), d.begin() + HalfNumber::Matches);
         return TLotFunc::GetValue(code, d);
     }
 
@@ -98,10 +64,10 @@ namespace {
     // for a left half, (longest, start run) for a right half, the second in the high byte.
     void digitRuns(uint8_t digit, std::vector<int16_t>& left, std::vector<int16_t>& right)
     {
-        left.resize(HalfCount);
-        right.resize(HalfCount);
-        for (int h = 0; h < HalfCount; ++h) {
-            const auto d = halfDigits(h);
+        left.resize(HalfNumber::Count);
+        right.resize(HalfNumber::Count);
+        for (int h = 0; h < HalfNumber::Count; ++h) {
+            const auto d = HalfNumber::Digits(h);
             int longest = 0;
             int run = 0;
             for (uint8_t x : d) {
@@ -109,7 +75,7 @@ namespace {
                 longest = std::max(longest, run);
             }
             int start = 0;
-            while (start < HalfMatches && d[size_t(start)] == digit) {
+            while (start < HalfNumber::Matches && d[size_t(start)] == digit) {
                 ++start;
             }
             left[size_t(h)] = int16_t(longest | (run << 8));
@@ -122,16 +88,16 @@ namespace {
     // digits it holds in bits 12 (a) and 13 (b), whether or not it holds both.
     void pairRuns(uint8_t a, uint8_t b, std::vector<int16_t>& left, std::vector<int16_t>& right)
     {
-        left.resize(HalfCount);
-        right.resize(HalfCount);
-        for (int h = 0; h < HalfCount; ++h) {
-            const auto d = halfDigits(h);
+        left.resize(HalfNumber::Count);
+        right.resize(HalfNumber::Count);
+        for (int h = 0; h < HalfNumber::Count; ++h) {
+            const auto d = HalfNumber::Digits(h);
             int longest = 0;
             int run = 0;
             int seen = 0;
             int start = -1;
             int startSeen = 0;
-            for (int k = 0; k < HalfMatches; ++k) {
+            for (int k = 0; k < HalfNumber::Matches; ++k) {
                 const uint8_t x = d[size_t(k)];
                 if (x == a || x == b) {
                     ++run;
@@ -182,17 +148,17 @@ namespace {
         auto t = std::make_unique<THalfTables>();
         if (isSumOfNeighbourTerms(code)) {
             t->form = THalfForm::Sum;
-            t->left.resize(HalfCount);
-            for (int l = 0; l < HalfCount; ++l) {
+            t->left.resize(HalfNumber::Count);
+            for (int l = 0; l < HalfNumber::Count; ++l) {
                 t->left[size_t(l)] = int16_t(valueOfHalves(code, l, 0));
             }
             // Indexed by the left half's last outcome, then the right half.
-            t->right.resize(3 * HalfCount);
+            t->right.resize(3 * HalfNumber::Count);
             for (int last = 0; last < 3; ++last) {
-                const int l = last * LastWeight;
+                const int l = last * HalfNumber::LastWeight;
                 const int base = valueOfHalves(code, l, 0);
-                for (int r = 0; r < HalfCount; ++r) {
-                    t->right[size_t(last * HalfCount + r)] = int16_t(valueOfHalves(code, l, r) - base);
+                for (int r = 0; r < HalfNumber::Count; ++r) {
+                    t->right[size_t(last * HalfNumber::Count + r)] = int16_t(valueOfHalves(code, l, r) - base);
                 }
             }
         } else if (code == 41 || code == 42 || code == 44) {
@@ -222,7 +188,10 @@ namespace {
 
 } // namespace
 
-TCommFilter::TCommFilter() = default;
+TCommFilter::TCommFilter()
+{
+    Name = TFilterKinds::NameOf<TCommFilter>();
+}
 
 TCommFilter::~TCommFilter() = default;
 
@@ -266,7 +235,7 @@ inline int TCommFilter::TFullRow::valueOf(int l, int r, const TBetView& bet) con
 {
     switch (form) {
     case TRowForm::Sum:
-        return left[l] + right[(l / LastWeight) * HalfCount + r];
+        return left[l] + right[(l / HalfNumber::LastWeight) * HalfNumber::Count + r];
     case TRowForm::Run: {
         const int a = left[l];
         const int b = right[r];
@@ -322,8 +291,8 @@ TFilterErrors TCommFilter::Test(const TBetView& bet) const
     if (!isFull(bet)) {
         return TCommFilterBase::Test(bet);
     }
-    const int l = halfNumber(bet.pos[1], bet.pos[3]);
-    const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+    const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
+    const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
     const TFullRow* row = m_full.data();
     const TFullRow* const strictEnd = row + m_fullStrict;
     const TFullRow* const end = row + m_full.size();
@@ -344,8 +313,8 @@ TFilterErrors TCommFilter::TestAll(const TBetView& bet) const
     if (!isFull(bet)) {
         return TCommFilterBase::TestAll(bet);
     }
-    const int l = halfNumber(bet.pos[1], bet.pos[3]);
-    const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+    const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
+    const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
     int errors = 0;
     for (const TFullRow& row : m_full) {
         errors += broken(row.valueOf(l, r, bet), row.min, row.max) ? 1 : 0;
@@ -358,7 +327,7 @@ int TCommFilter::ItemValue(int index, const TBetView& bet) const
     if (!isFull(bet) || index < 0 || size_t(index) >= m_fullOf.size()) {
         return TCommFilterBase::ItemValue(index, bet);
     }
-    const int l = halfNumber(bet.pos[1], bet.pos[3]);
-    const int r = halfNumber(bet.pos[1] >> HalfMatches, bet.pos[3] >> HalfMatches);
+    const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
+    const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
     return m_full[m_fullOf[size_t(index)]].valueOf(l, r, bet);
 }

@@ -1,14 +1,10 @@
 #include "filters/kinds/CommFilterBase.h"
 
-#include <array>
-
 #include "engine/filter/SupFilter.h"
 #include "engine/model/BetView.h"
-#include "engine/model/LotFuncBase.h"
+#include "filters/shared/BatchCover.h"
 
 namespace {
-
-    const QString CommonFilterName = QStringLiteral("常用过滤");
 
     // Enough cells for every item of a 14-match bet (the largest, 号码位积和, reaches 315).
     constexpr int HistogramSize = 316;
@@ -36,7 +32,6 @@ namespace {
 
 TCommFilterBase::TCommFilterBase()
 {
-    Name = CommonFilterName;
     // The common filter always counts towards the total tolerance; its rows decide what may err.
     InTolGroup = true;
     CapAtOne = false;
@@ -164,29 +159,17 @@ int TCommFilterBase::BatchAssist(QStringList& lines, const TBatFltSet& set)
     if (!Prepare()) {
         return 0;
     }
-    std::vector<TBetView> draws;
-    draws.reserve(set.BetMasks.size());
-    for (const TBinChipF& m : set.BetMasks) {
-        draws.push_back(TBetView::of(m));
-    }
-    int changed = 0;
-    std::array<int, HistogramSize> histogram;
-    for (qsizetype i = 0; i < Lines.size(); ++i) {
-        histogram.fill(0);
-        for (const TBetView& draw : draws) {
-            const int v = ItemValue(int(i), draw);
-            // Items that can go below 0 or beyond the table are left out rather than miscounted.
-            if (v >= 0 && v < HistogramSize) {
-                ++histogram[size_t(v)];
-            }
-        }
-        const QString range = TLotFuncBase::CoverRange(histogram, 0, set.OverlayRate, 0);
-        if (range.isEmpty()) {
-            continue;
-        }
-        Lines[i] = Lines[i].left(Lines[i].indexOf(u':') + 1) + range;
-        ++changed;
-    }
+    const std::vector<TBetView> draws = TBatchCover::DrawViews(set);
+    // Items that can go below 0 or beyond the table are left out rather than miscounted.
+    const int changed = TBatchCover::CoverLines(Lines,
+                                                0,
+                                                Lines.size(),
+                                                set,
+                                                qsizetype(draws.size()),
+                                                {HistogramSize, 0, TBatchCover::TRangeAt::FirstColon},
+                                                [&](qsizetype line, qsizetype draw) {
+                                                    return ItemValue(int(line), draws[size_t(draw)]);
+                                                });
     lines = Lines;
     return changed;
 }

@@ -1,7 +1,5 @@
 #include "filters/kinds/CommGroupFilter.h"
 
-#include <array>
-
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
 #include "filters/kinds/CodeDiffFilter.h"
@@ -9,7 +7,9 @@
 #include "filters/kinds/CodeSumFilter.h"
 #include "filters/kinds/DDSFilter.h"
 #include "filters/kinds/SeqCodeCountFilter.h"
+#include "filters/shared/BatchCover.h"
 #include "filters/shared/ConditionLine.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/MaskedIndicator.h"
 
 namespace {
@@ -49,7 +49,7 @@ namespace {
 } // namespace
 
 TCommGroupFilter::TCommGroupFilter()
-    : TCommGroupFilter(QStringLiteral("分组场次过滤"), 0, 0)
+    : TCommGroupFilter(TFilterKinds::NameOf<TCommGroupFilter>(), 0, 0)
 {
 }
 
@@ -133,32 +133,17 @@ int TCommGroupFilter::BatchAssist(QStringList& lines, const TBatFltSet& set)
     if (!ParseSettings() || !Prepare()) {
         return 0;
     }
+    const std::vector<TBetView> draws = TBatchCover::DrawViews(set);
     // Tolerance lines at the top are not condition lines.
-    const qsizetype first = lines.size() - Conditions.size();
-    std::vector<TBetView> draws;
-    draws.reserve(set.BetMasks.size());
-    for (const TBinChipF& m : set.BetMasks) {
-        draws.push_back(TBetView::of(m));
-    }
-    int changed = 0;
-    std::array<int, HistogramSize> histogram;
-    for (qsizetype i = 0; i < Conditions.size(); ++i) {
-        histogram.fill(0);
-        for (const TBetView& draw : draws) {
-            const int cell = ValueOffset + ConditionValue(int(i), draw);
-            if (cell >= 0 && cell < HistogramSize) {
-                ++histogram[size_t(cell)];
-            }
-        }
-        const QString range = TLotFuncBase::CoverRange(histogram, 0, set.OverlayRate, ValueOffset);
-        if (range.isEmpty()) {
-            continue;
-        }
-        QString& line = lines[first + i];
-        line = line.left(line.lastIndexOf(u':') + 1) + range;
-        ++changed;
-    }
-    return changed;
+    return TBatchCover::CoverLines(lines,
+                                   lines.size() - Conditions.size(),
+                                   Conditions.size(),
+                                   set,
+                                   qsizetype(draws.size()),
+                                   {HistogramSize, ValueOffset, TBatchCover::TRangeAt::LastColon},
+                                   [&](qsizetype line, qsizetype draw) {
+                                       return ConditionValue(int(line), draws[size_t(draw)]);
+                                   });
 }
 
 QStringList TCommGroupFilter::Indicators(int groupKind)

@@ -2,10 +2,11 @@
 
 #include "engine/model/AChipFunc.h"
 #include "filters/shared/ConditionLine.h"
+#include "filters/shared/FilterKinds.h"
 
 TCoolFilter::TCoolFilter()
 {
-    Name = QStringLiteral("冷门过滤");
+    Name = TFilterKinds::NameOf<TCoolFilter>();
 }
 
 TFilterErrors TCoolFilter::Test(const TBetView& bet) const

@@ -3,12 +3,13 @@
 // The group count kind "断点过滤": changes between neighbouring outcomes.
 
 #include "filters/kinds/CommGroupFilter.h"
+#include "filters/shared/FilterKinds.h"
 
 class TDDSFilter : public TCommGroupFilter
 {
 public:
     TDDSFilter()
-        : TCommGroupFilter(QStringLiteral("断点过滤"), 3, 0)
+        : TCommGroupFilter(TFilterKinds::NameOf<TDDSFilter>(), 3, 0)
     {
     }
 };

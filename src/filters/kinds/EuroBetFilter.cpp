@@ -6,6 +6,7 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
+#include "filters/shared/FilterKinds.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ namespace {
     // Odds up to this (raw) keep 14 shifted entries inside 64 bits.
     constexpr int64_t LargestPackedOdds = int64_t(1) << 46;
 
-    const QString KindName = QStringLiteral("胜负赔率过滤");
     const QString PartKeys[4] = {
         QStringLiteral("PLH"), QStringLiteral("PL1"), QStringLiteral("PL2"), QStringLiteral("PL3")};
     constexpr int FlagCount = 15;
@@ -33,7 +33,7 @@ namespace {
 
 TEuroBetFilter::TEuroBetFilter()
 {
-    Name = KindName;
+    Name = TFilterKinds::NameOf<TEuroBetFilter>();
 }
 
 bool TEuroBetFilter::Prepare()

@@ -6,6 +6,7 @@
 #include "engine/model/PackedLine.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/ConditionLine.h"
+#include "filters/shared/FilterKinds.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ namespace {
 
 TFreeFilter::TFreeFilter()
 {
-    Name = QStringLiteral("定位过滤");
+    Name = TFilterKinds::NameOf<TFreeFilter>();
 }
 
 bool TFreeFilter::matches(const TRow& row, const TBetView& bet)

@@ -1,10 +1,10 @@
 #include "filters/kinds/FzDiffValFilter.h"
 
-#include <array>
-
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
+#include "filters/shared/BatchCover.h"
 #include "filters/shared/ConditionLine.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/MaskedIndicator.h"
 
 namespace {
@@ -51,7 +51,7 @@ namespace {
 
 TFzDiffValFilter::TFzDiffValFilter()
 {
-    Name = QStringLiteral("分组场次差值过滤");
+    Name = TFilterKinds::NameOf<TFzDiffValFilter>();
 }
 
 int TFzDiffValFilter::countBroken(const TBetView& bet, int64_t stopAt) const
@@ -126,31 +126,17 @@ int TFzDiffValFilter::BatchAssist(QStringList& lines, const TBatFltSet& set)
     if (!ParseSettings() || !Prepare()) {
         return 0;
     }
-    const qsizetype first = lines.size() - Conditions.size();
-    std::vector<TBetView> draws;
-    draws.reserve(set.BetMasks.size());
-    for (const TBinChipF& m : set.BetMasks) {
-        draws.push_back(TBetView::of(m));
-    }
-    int changed = 0;
-    std::array<int, HistogramSize> histogram;
-    for (qsizetype i = 0; i < Conditions.size(); ++i) {
-        histogram.fill(0);
-        for (const TBetView& draw : draws) {
-            const int cell = ValueOffset + ConditionValue(int(i), draw);
-            if (cell >= 0 && cell < HistogramSize) {
-                ++histogram[size_t(cell)];
-            }
-        }
-        const QString range = TLotFuncBase::CoverRange(histogram, 0, set.OverlayRate, ValueOffset);
-        if (range.isEmpty()) {
-            continue;
-        }
-        QString& line = lines[first + i];
-        line = line.left(line.lastIndexOf(u':') + 1) + range;
-        ++changed;
-    }
-    return changed;
+    const std::vector<TBetView> draws = TBatchCover::DrawViews(set);
+    // Tolerance lines at the top are not condition lines.
+    return TBatchCover::CoverLines(lines,
+                                   lines.size() - Conditions.size(),
+                                   Conditions.size(),
+                                   set,
+                                   qsizetype(draws.size()),
+                                   {HistogramSize, ValueOffset, TBatchCover::TRangeAt::LastColon},
+                                   [&](qsizetype line, qsizetype draw) {
+                                       return ConditionValue(int(line), draws[size_t(draw)]);
+                                   });
 }
 
 QStringList TFzDiffValFilter::Indicators()

@@ -12,6 +12,7 @@
 #include "engine/model/BetView.h"
 #include "filters/shared/CutReference.h"
 #include "filters/shared/DrawSource.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/IndicatorList.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 
 THisItemFilter::THisItemFilter()
 {
-    Name = QStringLiteral("历史指标排除过滤");
+    Name = TFilterKinds::NameOf<THisItemFilter>();
 }
 
 THisItemFilter::~THisItemFilter() = default;

@@ -9,6 +9,7 @@
 #include "engine/model/BetView.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ namespace {
 
 THitCombFilter::THitCombFilter()
 {
-    Name = QStringLiteral("命中组合过滤");
+    Name = TFilterKinds::NameOf<THitCombFilter>();
 }
 
 QStringList THitCombFilter::SplitChips(QStringView text)

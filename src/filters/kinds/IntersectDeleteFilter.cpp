@@ -5,9 +5,10 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 
 TIntersectDeleteFilter::TIntersectDeleteFilter()
-    : TIntersectDeleteFilter(QStringLiteral("交集滤除"), true)
+    : TIntersectDeleteFilter(TFilterKinds::NameOf<TIntersectDeleteFilter>(), true)
 {
 }
 

@@ -14,10 +14,11 @@
 #include "engine/model/CurLotDef.h"
 #include "filters/shared/ConditionLine.h"
 #include "filters/shared/DrawSource.h"
+#include "filters/shared/FilterKinds.h"
 
 TKjRecFilter::TKjRecFilter()
 {
-    Name = QStringLiteral("开奖历史过滤");
+    Name = TFilterKinds::NameOf<TKjRecFilter>();
 }
 
 TKjRecFilter::~TKjRecFilter() = default;

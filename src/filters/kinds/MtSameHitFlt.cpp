@@ -1,17 +1,16 @@
 #include "filters/kinds/MtSameHitFlt.h"
 
 #include "engine/base/BetEntryState.h"
-#include "engine/base/Progress.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/MediaPairLines.h"
 #include "filters/shared/MediaSource.h"
 
 namespace {
 
-    const QString KindName = QStringLiteral("媒体同对同错过滤");
     // The code and its ":".
     constexpr qsizetype CodeLength = 3;
 
@@ -39,18 +38,11 @@ namespace {
         return parseRange(range, set.RangeMin, set.RangeMax);
     }
 
-    int issueBefore(const QString& issue)
-    {
-        bool ok = false;
-        const int n = (u'0' + issue).toInt(&ok);
-        return ok ? n - 1 : -1;
-    }
-
 } // namespace
 
 TMtSameHitFlt::TMtSameHitFlt()
 {
-    Name = KindName;
+    Name = TFilterKinds::NameOf<TMtSameHitFlt>();
 }
 
 TMtSameHitFlt::~TMtSameHitFlt() = default;
@@ -143,48 +135,26 @@ TDebugResult TMtSameHitFlt::Debug(const TBetView& bet, bool showAll) const
 int TMtSameHitFlt::BatchAssist(QStringList& lines, const TBatFltSet& set)
 {
     const BetEntryState& entry = BetEntry();
-    const int upper = issueBefore(entry.issue);
+    const int upper = TMediaPairLines::UpperIssue(entry.issue);
     const TMediaSource& source = MediaSource();
-
-    ProgressSink& progress = Progress();
-    progress.ShowAnimation(false);
-    progress.SetMax(lines.size());
-    progress.SetInfo(QStringLiteral("正在执行批量媒体过滤条件助手，请稍等 ..."));
-    progress.SetPosition(0);
-    int changed = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i % 5 == 1) {
-            progress.SetPosition(i + 1);
-        }
-        if (StopRequested()) {
-            break;
-        }
-        const QString line = lines[i].trimmed();
+    return TMediaPairLines::CoverFromHistory(lines, [&](const QString& line) {
         if (line.size() < CodeLength || line[2] != u':') {
-            continue;
+            return QString();
         }
         const QString code = line.left(2).toUpper();
-        const int kind = KindOfCode(code);
         const QString rest = line.mid(CodeLength);
         const qsizetype colon = rest.indexOf(u':');
         if (colon < 1) {
-            continue;
+            return QString();
         }
         const QString head = rest.left(colon);
         QString nameA;
         QString nameB;
         if (!TMediaPairLines::PairNames(head, nameA, nameB)) {
-            continue;
+            return QString();
         }
-        const std::vector<int> history = source.SameHitHistory(nameA, nameB, upper, kind, entry.selMask);
+        const std::vector<int> history = source.SameHitHistory(nameA, nameB, upper, KindOfCode(code), entry.selMask);
         const QString covered = TLotFuncBase::CoverRange(history, 0, set.OverlayRate, 0);
-        if (covered.isEmpty()) {
-            continue;
-        }
-        lines[i] = code + u':' + head + u':' + covered;
-        ++changed;
-    }
-    progress.CloseProgress();
-    ProgressFree();
-    return changed;
+        return covered.isEmpty() ? QString() : code + u':' + head + u':' + covered;
+    });
 }

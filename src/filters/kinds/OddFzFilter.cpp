@@ -6,10 +6,9 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
+#include "filters/shared/FilterKinds.h"
 
 namespace {
-
-    const QString KindName = QStringLiteral("分组赔率过滤");
 
     constexpr int FirstItem = 91;
     constexpr int LastItem = 100;
@@ -123,7 +122,7 @@ struct TOddFzFilter::TLine
 
 TOddFzFilter::TOddFzFilter()
 {
-    Name = KindName;
+    Name = TFilterKinds::NameOf<TOddFzFilter>();
 }
 
 TOddFzFilter::~TOddFzFilter() = default;

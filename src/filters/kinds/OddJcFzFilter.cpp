@@ -1,6 +1,8 @@
 #include "filters/kinds/OddJcFzFilter.h"
 
+#include "filters/shared/FilterKinds.h"
+
 TOddJcFzFilter::TOddJcFzFilter()
 {
-    Name = QStringLiteral("分组sp过滤");
+    Name = TFilterKinds::NameOf<TOddJcFzFilter>();
 }

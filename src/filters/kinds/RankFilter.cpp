@@ -5,10 +5,11 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/CurLotDef.h"
 #include "filters/shared/ConditionLine.h"
+#include "filters/shared/FilterKinds.h"
 
 TRankFilter::TRankFilter()
 {
-    Name = QStringLiteral("首次末选过滤");
+    Name = TFilterKinds::NameOf<TRankFilter>();
 }
 
 TFilterErrors TRankFilter::Test(const TBetView& bet) const

@@ -8,6 +8,7 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "filters/shared/CutReference.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/IndicatorList.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 
 TSameItemFilter::TSameItemFilter()
 {
-    Name = QStringLiteral("相同指标过滤");
+    Name = TFilterKinds::NameOf<TSameItemFilter>();
 }
 
 TSameItemFilter::~TSameItemFilter() = default;

@@ -10,10 +10,11 @@
 #include "engine/model/BetView.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 
 TShotAvgFilter::TShotAvgFilter()
 {
-    Name = QStringLiteral("平均命中过滤");
+    Name = TFilterKinds::NameOf<TShotAvgFilter>();
 }
 
 bool TShotAvgFilter::Prepare()

@@ -7,10 +7,11 @@
 #include "engine/model/LotFunc.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/ConditionLine.h"
+#include "filters/shared/FilterKinds.h"
 
 TShotNumFilter::TShotNumFilter()
 {
-    Name = QStringLiteral("命中场次过滤");
+    Name = TFilterKinds::NameOf<TShotNumFilter>();
 }
 
 TFilterErrors TShotNumFilter::Test(const TBetView& bet) const

@@ -1,6 +1,8 @@
 #include "filters/kinds/SpBetFilter.h"
 
+#include "filters/shared/FilterKinds.h"
+
 TSpBetFilter::TSpBetFilter()
 {
-    Name = QStringLiteral("sp过滤");
+    Name = TFilterKinds::NameOf<TSpBetFilter>();
 }

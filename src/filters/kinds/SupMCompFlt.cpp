@@ -7,17 +7,16 @@
 #include <cstring>
 
 #include "engine/base/BetEntryState.h"
-#include "engine/base/Progress.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/MediaPairLines.h"
 #include "filters/shared/MediaSource.h"
 
 namespace {
 
-    const QString KindName = QStringLiteral("超级媒体对比过滤");
     constexpr int Offset = 14;
     // Lines share their chips; up to this many, each chip's hits are counted once per bet.
     constexpr size_t CachedChips = 256;
@@ -52,19 +51,11 @@ namespace {
         return d < min || d > max;
     }
 
-    // The upper issue of the histories: the current issue's number minus one.
-    int issueBefore(const QString& issue)
-    {
-        bool ok = false;
-        const int n = (u'0' + issue).toInt(&ok);
-        return ok ? n - 1 : -1;
-    }
-
 } // namespace
 
 TSupMCompFlt::TSupMCompFlt()
 {
-    Name = KindName;
+    Name = TFilterKinds::NameOf<TSupMCompFlt>();
 }
 
 TSupMCompFlt::~TSupMCompFlt() = default;
@@ -201,43 +192,25 @@ int TSupMCompFlt::BatchAssist(QStringList& lines, const TBatFltSet& set)
     TMatchFlags flags{};
     TLotFuncBase::FlagStrToFlags(entry.selMask, flags);
     const bool everyMatch = !entry.selMask.contains(u'n');
-    const int upper = issueBefore(entry.issue);
+    const int upper = TMediaPairLines::UpperIssue(entry.issue);
     const TMediaSource& source = MediaSource();
-
-    ProgressSink& progress = Progress();
-    progress.ShowAnimation(false);
-    progress.SetMax(lines.size());
-    progress.SetInfo(QStringLiteral("正在执行批量媒体过滤条件助手，请稍等 ..."));
-    progress.SetPosition(0);
-    int changed = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i % 5 == 1) {
-            progress.SetPosition(i + 1);
-        }
-        if (StopRequested()) {
-            break;
-        }
-        const QString line = lines[i].trimmed();
+    return TMediaPairLines::CoverFromHistory(lines, [&](const QString& line) {
         const qsizetype colon = line.indexOf(u':');
         if (colon < 1) {
-            continue;
+            return QString();
         }
         const QString head = line.left(colon);
         QString nameA;
         QString nameB;
         if (!TMediaPairLines::PairNames(head, nameA, nameB)) {
-            continue;
+            return QString();
         }
         const std::vector<int> history = everyMatch ? source.MatchNumDiffHistory(nameA, nameB, upper)
                                                     : source.HitDiffHistory(nameA, nameB, upper, flags);
         const QString covered = TLotFuncBase::CoverRange(history, 0, set.OverlayRate, Offset);
         if (covered.isEmpty()) {
-            continue;
+            return QString();
         }
-        lines[i] = head + u':' + covered + u'|' + TLotFuncBase::CoverRange(history, 0, 10000, Offset);
-        ++changed;
-    }
-    progress.CloseProgress();
-    ProgressFree();
-    return changed;
+        return head + u':' + covered + u'|' + TLotFuncBase::CoverRange(history, 0, 10000, Offset);
+    });
 }

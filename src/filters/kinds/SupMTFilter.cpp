@@ -11,11 +11,11 @@
 #include "engine/model/BetView.h"
 #include "engine/model/LotFunc.h"
 #include "engine/model/PackedLine.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/SupMediaFile.h"
 
 namespace {
 
-    const QString KindName = QStringLiteral("超级媒体过滤");
     const QString DeleteAction = QStringLiteral("删除");
     constexpr qsizetype MaxPathLength = 500;
 
@@ -144,7 +144,7 @@ namespace {
 
 TSupMTFilter::TSupMTFilter()
 {
-    Name = KindName;
+    Name = TFilterKinds::NameOf<TSupMTFilter>();
 }
 
 TSupMTFilter::~TSupMTFilter() = default;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The filter list of the program with its registry of kinds: a kind name gives the list's filter
-// of that kind, or a new filter of the class registered for the name, or the plug-in registered in
-// the settings file under it. Plan files, the filter pane and the batch tools reach every kind only
-// through FindOrCreate, so a plan that names any kind loads, edits and runs.
+// of that kind, or a new filter of the class that the table of kinds (FilterKinds.h) gives the
+// name, or the plug-in registered in the settings file under it. Plan files, the filter pane and
+// the batch tools reach every kind only through FindOrCreate, so a plan that names any kind loads,
+// edits and runs.
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +22,9 @@ public:
     // owns it.
     TFilter* FindOrCreate(const QString& kindName) override;
 
-    // The built-in kind names in the order they are compared.
+    // The built-in kind names in the order they are compared (the table of FilterKinds.h).
     static QStringList KindNames();
     // A new filter of the built-in kind of that name, owned by the caller; null for a name that is
-    // no built-in kind. A kind whose class is not there yet gives a filter that keeps its name and
-    // settings and refuses to be prepared.
+    // no built-in kind.
     static std::unique_ptr<TFilter> CreateKind(const QString& kindName);
 };

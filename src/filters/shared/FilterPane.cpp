@@ -4,65 +4,40 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/Filter.h"
 #include "engine/filter/FilterFactoryBase.h"
+#include "filters/shared/FilterKinds.h"
+
+class TCommFilter;
 
 namespace {
 
     const QString PluginSection = QStringLiteral("过滤插件");
     const QString PartSeparator = QStringLiteral("&_&");
 
-    // The rows as the tabs show them; the plan takes them in number order.
+    // The rows of the table of kinds as the tabs show them; the plan takes them in number order.
     QList<TFilterRowDef> makeRowDefs()
     {
-        struct Def
-        {
-            int number;
-            int tab;
-            const char16_t* caption;
-            const char16_t* kind;
-        };
-        static constexpr Def defs[] = {
-            {1, 1, u"分组场次", u"分组场次过滤"},
-            {2, 1, u"连续场次", u"连续场次过滤"},
-            {3, 1, u"号码和值", u"号码和值过滤"},
-            {4, 1, u"单注组合", u"单注组合特征过滤"},
-            {5, 1, u"冷门过滤", u"冷门过滤"},
-            {6, 1, u"定位过滤", u"定位过滤"},
-            {7, 1, u"310间隔", u"号码间隔过滤"},
-            {9, 1, u"数字特征", u"数字特征过滤"},
-            {10, 1, u"特征串", u"特征串过滤"},
-            {11, 1, u"命中场次", u"命中场次过滤"},
-            {8, 1, u"交集保留", u"交集保留"},
-            {12, 1, u"交集滤除", u"交集滤除"},
-            {14, 1, u"断点过滤", u"断点过滤"},
-            {21, 1, u"相同指标", u"相同指标过滤"},
-            {22, 1, u"首次末选", u"首次末选过滤"},
-            {13, 2, u"超级媒体", u"超级媒体过滤"},
-            {15, 2, u"平均命中", u"平均命中过滤"},
-            {16, 2, u"号码遗传", u"号码遗传过滤"},
-            {17, 2, u"开奖过滤", u"开奖历史过滤"},
-            {18, 2, u"赔率过滤", u"胜负赔率过滤"},
-            {19, 2, u"超级对比", u"超级媒体对比过滤"},
-            {20, 2, u"历史排除", u"历史指标排除过滤"},
-            {23, 2, u"分组赔率", u"分组赔率过滤"},
-            {24, 2, u"同对同错", u"媒体同对同错过滤"},
-            {25, 2, u"命中组合", u"命中组合过滤"},
-            {26, 2, u"场数差", u"胜平负场数差过滤"},
-            {27, 2, u"分组差值", u"分组场次差值过滤"},
-            {28, 2, u"分组SP", u"分组SP过滤"},
-            {29, 2, u"SP过滤", u"sp过滤"},
-        };
+        std::vector<const TFilterKind*> kinds;
+        for (const TFilterKind& k : TFilterKinds::All()) {
+            if (k.Row.Number > 0) {
+                kinds.push_back(&k);
+            }
+        }
+        std::sort(kinds.begin(), kinds.end(), [](const TFilterKind* a, const TFilterKind* b) {
+            return std::pair(a->Row.Tab, a->Row.Place) < std::pair(b->Row.Tab, b->Row.Place);
+        });
         QList<TFilterRowDef> rows;
-        for (const Def& d : defs) {
-            const QString kind = QString::fromUtf16(d.kind);
-            // The SP row names the kind by its longer name where the player reads it.
-            const QString hint = d.number == 29 ? QStringLiteral("胜负SP过滤") : kind;
-            rows.append({d.number, d.tab, QString::fromUtf16(d.caption), kind, hint});
+        for (const TFilterKind* k : kinds) {
+            const QString name = k->Row.Name ? QString::fromUtf16(k->Row.Name) : k->KindName();
+            const QString hint = k->Row.Hint ? QString::fromUtf16(k->Row.Hint) : name;
+            rows.append({k->Row.Number, k->Row.Tab, QString::fromUtf16(k->Row.Caption), name, hint});
         }
         return rows;
     }
@@ -85,7 +60,7 @@ TFilterPluginDef TFilterPluginDef::FromEditHint(const QString& hint)
 
 QString TFilterPane::CommonKindName()
 {
-    return QStringLiteral("常用过滤");
+    return TFilterKinds::NameOf<TCommFilter>();
 }
 
 const QList<TFilterRowDef>& TFilterPane::RowDefs()

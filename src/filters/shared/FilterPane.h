@@ -24,9 +24,10 @@ struct TFilterPaneRow
     bool operator==(const TFilterPaneRow&) const = default;
 };
 
-// What a built-in row is: its number (the plan is built in number order), the tab it stands on
-// (1 "高级A", 2 "高级B"), the short name of its use box, its kind and the hint of its use box,
-// settings edit and tolerance box (the kind, except where the row shows another name).
+// What a built-in row is, from its kind's row in the table of kinds (FilterKinds.h): its number
+// (the plan is built in number order), the tab it stands on (1 "高级A", 2 "高级B"), the short name
+// of its use box, its kind as the row names it (the edit button's hint) and the hint of its use
+// box, settings edit and tolerance box (the kind, except where the row shows another name).
 struct TFilterRowDef
 {
     int Number = 0;

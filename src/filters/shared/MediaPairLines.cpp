@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Progress.h"
 #include "engine/filter/SupFilter.h"
 #include "filters/shared/MediaTemplateFile.h"
 
@@ -221,6 +222,39 @@ QList<int> TMediaPairLines::ApplyTemplate(TPairKind kind,
         lines[i] = lines[i].left(colon + 1) + ranges;
     }
     return unchanged;
+}
+
+int TMediaPairLines::UpperIssue(const QString& issue)
+{
+    bool ok = false;
+    const int n = (u'0' + issue).toInt(&ok);
+    return ok ? n - 1 : -1;
+}
+
+int TMediaPairLines::CoverFromHistory(QStringList& lines, const std::function<QString(const QString& line)>& rewrite)
+{
+    ProgressSink& progress = Progress();
+    progress.ShowAnimation(false);
+    progress.SetMax(lines.size());
+    progress.SetInfo(QStringLiteral("正在执行批量媒体过滤条件助手，请稍等 ..."));
+    progress.SetPosition(0);
+    int changed = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i % 5 == 1) {
+            progress.SetPosition(i + 1);
+        }
+        if (StopRequested()) {
+            break;
+        }
+        const QString line = rewrite(lines[i].trimmed());
+        if (!line.isEmpty()) {
+            lines[i] = line;
+            ++changed;
+        }
+    }
+    progress.CloseProgress();
+    ProgressFree();
+    return changed;
 }
 
 void TMediaPairLines::RemoveLines(QStringList& lines, const QList<int>& indexes)

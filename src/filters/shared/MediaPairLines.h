@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 #include "filters/shared/MediaListCodec.h"
 
 class TMediaTemplateFile;
@@ -77,6 +79,14 @@ public:
     // were.
     static QList<int>
     ApplyTemplate(TPairKind kind, QStringList& lines, const TMediaTemplateFile& file, const QString& templateName);
+    // The issue below which the batch assistants read the media histories: the current issue's
+    // number minus one; -1 for an issue that is no number.
+    static int UpperIssue(const QString& issue);
+    // The batch assistants' loop under the progress window: every line, trimmed, is handed to
+    // rewrite, and a non-empty answer takes its place. Stops when the user cancels, keeping the
+    // lines already done. The number of lines changed.
+    static int CoverFromHistory(QStringList& lines, const std::function<QString(const QString& line)>& rewrite);
+
     // Removes the lines of those indexes.
     static void RemoveLines(QStringList& lines, const QList<int>& indexes);
     // Replaces the template by the ranges of every line with a pair; a same-hit line's tolerance

@@ -57,7 +57,7 @@ TInputQueryForm::TInputQueryForm(
 
     const int buttonTop = m_edit->geometry().bottom() + 1 + 15;
     m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("btnOk"));
+    m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
     m_ok->setGeometry(hu(38), buttonTop, hu(50), vu(14));
     m_cancel = new QPushButton(QStringLiteral("取消"), this);

@@ -16,8 +16,11 @@
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/SupFilter.h"
 #include "filters/kinds/CommFilterBase.h"
+#include "filters/shared/FilterKinds.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/BatFltSetForm.h"
+
+class TCommFilter;
 
 namespace {
 
@@ -131,7 +134,7 @@ void TfrmCommFltBase::buildRows()
 
 QString TfrmCommFltBase::KindName()
 {
-    return QStringLiteral("常用过滤");
+    return TFilterKinds::NameOf<TCommFilter>();
 }
 
 void TfrmCommFltBase::BindControls()

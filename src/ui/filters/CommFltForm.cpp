@@ -5,6 +5,7 @@
 
 #include "engine/model/LotFunc.h"
 #include "filters/kinds/CommFilter.h"
+#include "ui/filters/FilterEditors.h"
 
 namespace {
 
@@ -73,4 +74,11 @@ void TfrmCommFlt::fillFullRanges()
 std::unique_ptr<TCommFilterBase> TfrmCommFlt::NewFilter() const
 {
     return std::make_unique<TCommFilter>();
+}
+
+// The common filter is edited in the frame that the main window always shows: there is nothing to
+// open, and its settings are taken from the frame whenever the filter list is built.
+template <> bool EditKind<TCommFilter>(TFilter&, QWidget*)
+{
+    return true;
 }

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QToolButton>
 
 #include "engine/base/AppContext.h"
@@ -41,18 +40,12 @@ namespace {
 } // namespace
 
 TfrmFZDJSet::TfrmFZDJSet(QWidget* parent)
-    : TfrmFzFltBase(parent)
+    : TfrmFzModeSetBase(QStringLiteral("分组叠加设置"), 3081, parent)
 {
     setObjectName(QStringLiteral("frmFZDJSet"));
-    setWindowTitle(QStringLiteral("分组叠加设置"));
     // Wide enough for a whole line of 42 choices in the list.
     resize(840, 560);
-    SetHelpContext(3081);
     RangeLabel()->setText(QStringLiteral("≤分组猜中≤"));
-    ShowActionControls(false);
-    ShowToleranceControls(false);
-    findChild<QPushButton*>(QStringLiteral("btnLoad"))->setText(QStringLiteral("调 出"));
-    findChild<QPushButton*>(QStringLiteral("btnSave"))->setText(QStringLiteral("保 存"));
 
     // The frame keeps its team rows; three boxes per match take the place of its one.
     TfraLotCodeCheck* frame = CheckFrame();
@@ -99,30 +92,7 @@ TfrmFZDJSet::~TfrmFZDJSet() = default;
 std::optional<QString> TfrmFZDJSet::Execute(const QString& settingsText, QWidget* parent)
 {
     TfrmFZDJSet form(parent);
-    form.SetSettingsText(settingsText);
-    form.exec();
-    if (form.Cancelled()) {
-        return std::nullopt;
-    }
-    return form.GetSettingsText().replace(QStringLiteral("\r\n"), QStringLiteral(";"));
-}
-
-void TfrmFZDJSet::showEvent(QShowEvent* event)
-{
-    TfrmFzFltBase::showEvent(event);
-    if (event->spontaneous()) {
-        return;
-    }
-    // A group can hit at most one choice of each match of the bet.
-    const int n = BetEntry().selCount;
-    FillRangeCombo(MinCombo(), 0, n, 0);
-    FillRangeCombo(MaxCombo(), 0, n, n);
-    if (MinCombo()->currentIndex() < 0) {
-        MinCombo()->setCurrentIndex(0);
-    }
-    if (MaxCombo()->currentIndex() < 0) {
-        MaxCombo()->setCurrentIndex(MaxCombo()->count() - 1);
-    }
+    return form.Run(settingsText);
 }
 
 QString TfrmFZDJSet::ControlsToCondition()
@@ -134,26 +104,26 @@ QString TfrmFZDJSet::ControlsToCondition()
             line += box->isEnabled() && box->isChecked() ? u'Y' : u'n';
         }
     }
-    return line + u':' + MinCombo()->currentText() + u'-' + MaxCombo()->currentText();
+    return line + u':' + RangeText();
 }
 
 void TfrmFZDJSet::ConditionToControls(const QString& line)
 {
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 0) {
+    QString group;
+    QString min;
+    QString max;
+    if (!SplitLine(line, group, min, max)) {
         return;
     }
     // Boxes of matches outside the bet show the line too; they do not count when it is built.
     for (int k = 0; k < CurLotDef::MatchCount; ++k) {
         for (int l = 0; l < Choices; ++l) {
             const qsizetype at = qsizetype(Choices * k + l);
-            m_chkTeam[size_t(k)][size_t(l)]->setChecked(at < line.size() && line[at] == u'Y');
+            m_chkTeam[size_t(k)][size_t(l)]->setChecked(at < group.size() && group[at] == u'Y');
         }
     }
-    const QString range = line.mid(colon + 1, 100);
-    const qsizetype dash = range.indexOf(u'-');
-    selectText(MinCombo(), dash < 0 ? range : range.left(dash));
-    selectText(MaxCombo(), dash < 0 ? QString() : range.mid(dash + 1, 10));
+    selectText(MinCombo(), min);
+    selectText(MaxCombo(), max);
 }
 
 void TfrmFZDJSet::btnFirstChipClick(int choice)

@@ -3,7 +3,7 @@
 // "分组叠加设置": the groups of the bet mode "分组叠加". A line names a group of choices, three per
 // match (the first, second and last outcome of the match as written in the bet), and bounds how
 // many of them a bet hits: 42 "Y"/"n", ":", minimum "-" maximum. Only the matches of the bet can
-// be ticked. Lines are taken as built: an empty group or a minimum above the maximum is the user's.
+// be ticked.
 
 #include <QString>
 
@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "engine/model/CurLotDef.h"
-#include "ui/filters/FzFltBaseForm.h"
+#include "ui/filters/FzModeSetBaseForm.h"
 
 class QCheckBox;
 
-class TfrmFZDJSet : public TfrmFzFltBase
+class TfrmFZDJSet : public TfrmFzModeSetBase
 {
     Q_OBJECT
 
@@ -38,9 +38,6 @@ public:
     {
         return m_chkTeam[size_t(match - 1)][size_t(choice - 1)];
     }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // "首", "次", "末": every usable box of the column takes the opposite of the first one's state.

@@ -1,14 +1,9 @@
 #include "ui/filters/FZDTForm.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 
 #include <algorithm>
 
-#include "engine/base/AppContext.h"
-#include "engine/base/BetEntryState.h"
 #include "engine/filter/Filter.h"
 
 namespace {
@@ -27,15 +22,9 @@ namespace {
 } // namespace
 
 TfrmFZDTSet::TfrmFZDTSet(QWidget* parent)
-    : TfrmFzFltBase(parent)
+    : TfrmFzModeSetBase(QStringLiteral("分组胆拖设置"), 304, parent)
 {
     setObjectName(QStringLiteral("frmFZDTSet"));
-    setWindowTitle(QStringLiteral("分组胆拖设置"));
-    SetHelpContext(304);
-    ShowActionControls(false);
-    ShowToleranceControls(false);
-    findChild<QPushButton*>(QStringLiteral("btnLoad"))->setText(QStringLiteral("调 出"));
-    findChild<QPushButton*>(QStringLiteral("btnSave"))->setText(QStringLiteral("保 存"));
 }
 
 TfrmFZDTSet::~TfrmFZDTSet() = default;
@@ -43,49 +32,24 @@ TfrmFZDTSet::~TfrmFZDTSet() = default;
 std::optional<QString> TfrmFZDTSet::Execute(const QString& settingsText, QWidget* parent)
 {
     TfrmFZDTSet form(parent);
-    form.SetSettingsText(settingsText);
-    form.exec();
-    if (form.Cancelled()) {
-        return std::nullopt;
-    }
-    return form.GetSettingsText().replace(QStringLiteral("\r\n"), QStringLiteral(";"));
-}
-
-void TfrmFZDTSet::showEvent(QShowEvent* event)
-{
-    TfrmFzFltBase::showEvent(event);
-    if (!event->spontaneous()) {
-        fillRanges(BetEntry().selCount);
-    }
-}
-
-void TfrmFZDTSet::fillRanges(int n)
-{
-    FillRangeCombo(MinCombo(), 0, n, 0);
-    FillRangeCombo(MaxCombo(), 0, n, n);
-    if (MinCombo()->currentIndex() < 0) {
-        MinCombo()->setCurrentIndex(0);
-    }
-    if (MaxCombo()->currentIndex() < 0) {
-        MaxCombo()->setCurrentIndex(MaxCombo()->count() - 1);
-    }
+    return form.Run(settingsText);
 }
 
 QString TfrmFZDTSet::ControlsToCondition()
 {
-    return GetGroupMask() + u':' + MinCombo()->currentText() + u'-' + MaxCombo()->currentText();
+    return GetGroupMask() + u':' + RangeText();
 }
 
 void TfrmFZDTSet::ConditionToControls(const QString& line)
 {
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 0) {
+    QString group;
+    QString min;
+    QString max;
+    if (!SplitLine(line, group, min, max)) {
         return;
     }
-    SetGroupMask(line.left(colon));
-    fillRanges(int(GetGroupMask().count(u'Y')));
-    const QString range = line.mid(colon + 1, 100);
-    const qsizetype dash = range.indexOf(u'-');
-    selectPosition(MinCombo(), dash < 0 ? QStringView(range) : QStringView(range).left(dash));
-    selectPosition(MaxCombo(), dash < 0 ? QStringView() : QStringView(range).mid(dash + 1, 10));
+    SetGroupMask(group);
+    FillRanges(int(GetGroupMask().count(u'Y')));
+    selectPosition(MinCombo(), min);
+    selectPosition(MaxCombo(), max);
 }

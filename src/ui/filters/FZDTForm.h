@@ -2,16 +2,15 @@
 
 // "分组胆拖设置": the groups of the bet mode "分组胆拖". A line names a group of matches and bounds
 // how many of them take their first choice: 14 "Y"/"n", ":", minimum "-" maximum. Only the matches
-// of the bet can be ticked. Lines are taken as built: an empty group or a minimum above the maximum
-// is the user's.
+// of the bet can be ticked.
 
 #include <QString>
 
 #include <optional>
 
-#include "ui/filters/FzFltBaseForm.h"
+#include "ui/filters/FzModeSetBaseForm.h"
 
-class TfrmFZDTSet : public TfrmFzFltBase
+class TfrmFZDTSet : public TfrmFzModeSetBase
 {
     Q_OBJECT
 
@@ -27,11 +26,4 @@ public:
     // bound that is no whole number or lies outside them leaves its list without selection.
     void ConditionToControls(const QString& line) override;
     QString ControlsToCondition() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    // Both lists 0..n, the minimum at 0 and the maximum at n.
-    void fillRanges(int n);
 };

@@ -1,90 +1,155 @@
 #include "ui/filters/FilterEditors.h"
 
-#include <QStringView>
-
 #include "engine/filter/FilterFactoryBase.h"
+#include "filters/shared/FilterKinds.h"
+
+class TCommFilter;
+class TCommGroupFilter;
+class TCodeSumFilter;
+class TSeqCodeCountFilter;
+class TCodeDisFilter;
+class TCodeDiffFilter;
+class TCoolFilter;
+class TFreeFilter;
+class TIntersectDeleteFilter;
+class TIntersectKeepFilter;
+class TKjRecFilter;
+class TShotNumFilter;
+class TShotAvgFilter;
+class TCodeInheritFilter;
+class TDDSFilter;
+class TEuroBetFilter;
+class TCodeEigenFilter;
+class TSupMTFilter;
+class TCharacterFilter;
+class TSupMCompFlt;
+class TMtSameHitFlt;
+class THisItemFilter;
+class TChipCombFilter;
+class TSameItemFilter;
+class TRankFilter;
+class TOddFzFilter;
+class TOddJcFzFilter;
+class TSpBetFilter;
+class THitCombFilter;
+class TFzDiffValFilter;
+
+// The editors of the kinds, each defined in its editor's file (the common filter's in
+// CommFltForm.cpp); declared here so that a row can name one.
+template <> bool EditKind<TCommFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCommGroupFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCodeSumFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TSeqCodeCountFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCodeDisFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCodeDiffFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCoolFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TFreeFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TIntersectDeleteFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TIntersectKeepFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TKjRecFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TShotNumFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TShotAvgFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCodeInheritFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TDDSFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TEuroBetFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCodeEigenFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TSupMTFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TCharacterFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TSupMCompFlt>(TFilter&, QWidget*);
+template <> bool EditKind<TMtSameHitFlt>(TFilter&, QWidget*);
+template <> bool EditKind<THisItemFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TChipCombFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TSameItemFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TRankFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TOddFzFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TOddJcFzFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TSpBetFilter>(TFilter&, QWidget*);
+template <> bool EditKind<THitCombFilter>(TFilter&, QWidget*);
+template <> bool EditKind<TFzDiffValFilter>(TFilter&, QWidget*);
 
 namespace {
 
-    // The common filter's editor is the frame that the main window always shows; there is nothing
-    // to open, and its settings are taken from the frame whenever the filter list is built.
-    bool editInFrame(TFilter&, QWidget*)
-    {
-        return true;
-    }
-
-    // A kind whose editor has not been written: the filter says so when asked to edit.
-    constexpr TFilterEditFunc NoEditor = nullptr;
-
     struct TEditorRow
     {
-        const char16_t* kind;
+        const void* kind;
         TFilterEditFunc edit;
     };
 
-    // One row per built-in kind. To give a kind its editor, put its edit function in place of
-    // NoEditor on its row. The rows stand apart so that editors added side by side on different
-    // branches merge without touching each other.
-    const TEditorRow Editors[] = {
-        {u"常用过滤", editInFrame},
+    template <class TKind> constexpr TEditorRow editor()
+    {
+        return {TKindClass::IdOf<TKind>(), &EditKind<TKind>};
+    }
 
-        {u"分组场次过滤", NoEditor},
+    // A kind whose editor has not been written: the filter says so when asked to edit.
+    template <class TKind> constexpr TEditorRow noEditor()
+    {
+        return {TKindClass::IdOf<TKind>(), nullptr};
+    }
 
-        {u"号码和值过滤", NoEditor},
+    // One row per built-in kind, by its filter class. A kind gets its editor when its row says
+    // editor<TTheKind>() and the editor's file defines EditKind<TTheKind> (FilterEditors.h). The
+    // rows stand apart so that editors added side by side on different branches merge without
+    // touching each other.
+    constexpr TEditorRow Editors[] = {
+        editor<TCommFilter>(),
 
-        {u"连续场次过滤", NoEditor},
+        noEditor<TCommGroupFilter>(),
 
-        {u"号码间隔过滤", NoEditor},
+        noEditor<TCodeSumFilter>(),
 
-        {u"胜平负场数差过滤", NoEditor},
+        noEditor<TSeqCodeCountFilter>(),
 
-        {u"冷门过滤", NoEditor},
+        noEditor<TCodeDisFilter>(),
 
-        {u"定位过滤", NoEditor},
+        noEditor<TCodeDiffFilter>(),
 
-        {u"交集滤除", NoEditor},
+        noEditor<TCoolFilter>(),
 
-        {u"交集保留", NoEditor},
+        noEditor<TFreeFilter>(),
 
-        {u"开奖历史过滤", NoEditor},
+        noEditor<TIntersectDeleteFilter>(),
 
-        {u"命中场次过滤", NoEditor},
+        noEditor<TIntersectKeepFilter>(),
 
-        {u"平均命中过滤", NoEditor},
+        noEditor<TKjRecFilter>(),
 
-        {u"号码遗传过滤", NoEditor},
+        noEditor<TShotNumFilter>(),
 
-        {u"断点过滤", NoEditor},
+        noEditor<TShotAvgFilter>(),
 
-        {u"胜负赔率过滤", NoEditor},
+        noEditor<TCodeInheritFilter>(),
 
-        {u"数字特征过滤", NoEditor},
+        noEditor<TDDSFilter>(),
 
-        {u"超级媒体过滤", NoEditor},
+        noEditor<TEuroBetFilter>(),
 
-        {u"特征串过滤", NoEditor},
+        noEditor<TCodeEigenFilter>(),
 
-        {u"超级媒体对比过滤", NoEditor},
+        noEditor<TSupMTFilter>(),
 
-        {u"媒体同对同错过滤", NoEditor},
+        noEditor<TCharacterFilter>(),
 
-        {u"历史指标排除过滤", NoEditor},
+        noEditor<TSupMCompFlt>(),
 
-        {u"单注组合特征过滤", NoEditor},
+        noEditor<TMtSameHitFlt>(),
 
-        {u"相同指标过滤", NoEditor},
+        noEditor<THisItemFilter>(),
 
-        {u"首次末选过滤", NoEditor},
+        noEditor<TChipCombFilter>(),
 
-        {u"分组赔率过滤", NoEditor},
+        noEditor<TSameItemFilter>(),
 
-        {u"分组sp过滤", NoEditor},
+        noEditor<TRankFilter>(),
 
-        {u"sp过滤", NoEditor},
+        noEditor<TOddFzFilter>(),
 
-        {u"命中组合过滤", NoEditor},
+        noEditor<TOddJcFzFilter>(),
 
-        {u"分组场次差值过滤", NoEditor},
+        noEditor<TSpBetFilter>(),
+
+        noEditor<THitCombFilter>(),
+
+        noEditor<TFzDiffValFilter>(),
     };
 
 } // namespace
@@ -96,9 +161,12 @@ TFilterEditors::TFilterEditors(QWidget* parent)
 
 TFilterEditFunc TFilterEditors::EditorOf(const QString& kindName)
 {
-    const QString key = TFilterFactoryBase::KindKey(kindName);
+    const TFilterKind* kind = TFilterKinds::Find(kindName);
+    if (!kind) {
+        return nullptr;
+    }
     for (const TEditorRow& row : Editors) {
-        if (QStringView(row.kind) == key) {
+        if (row.kind == kind->Class.Id) {
             return row.edit;
         }
     }

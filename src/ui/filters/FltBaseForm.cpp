@@ -23,6 +23,7 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/Filter.h"
+#include "filters/shared/FilterKinds.h"
 #include "filters/shared/FltEditorFunc.h"
 #include "filters/shared/FltSettingsText.h"
 #include "ui/common/LotControl.h"
@@ -307,6 +308,10 @@ void TfrmFltBase::SetSettingsText(const QString& text)
 
 bool TfrmFltBase::EditFilter(TFilter& filter)
 {
+    // One dialog may serve several kinds with help pages of their own.
+    if (const TFilterKind* kind = TFilterKinds::Find(filter.Name); kind && kind->Help != 0) {
+        SetHelpContext(kind->Help);
+    }
     SetSettingsText(filter.Settings);
     setWindowTitle(filter.Name);
     exec();

@@ -13,12 +13,13 @@
 //   tolerance assistant and the batch assistant run it. None in the base (those then do nothing).
 // - GetAssistItem: the item handed to the filter assistant, when the dialog shows a "过滤助手".
 // - ValidateInput: asked by OK; true in the base.
-// In its constructor the dialog puts its controls on FilterPage(), sets its help context, and shows
-// what it uses: the simulation page (ShowSimulationPage), "容错助手" (HisErrButton()), the super
-// tolerance (ShowSuperTolerance). A dialog without a filter hides the tolerance controls
-// (ShowToleranceControls(false)).
+// In its constructor the dialog puts its controls on FilterPage() and shows what it uses: the
+// simulation page (ShowSimulationPage), "容错助手" (HisErrButton()), the super tolerance
+// (ShowSuperTolerance). A dialog without a filter hides the tolerance controls
+// (ShowToleranceControls(false)). Opened for a kind (EditFilter), it takes the help context of the
+// kind's row in the table of kinds; a dialog that serves no kind sets its own (SetHelpContext).
 //
-// A kind's row in the editor table (FilterEditors.cpp) is EditWith<TfrmTheKind>.
+// How a kind's editor is registered: FilterEditors.h.
 
 #include <memory>
 
@@ -44,8 +45,9 @@ public:
     explicit TfrmFltBase(QWidget* parent = nullptr);
     ~TfrmFltBase() override;
 
-    // A filter's Edit: the dialog takes the filter's settings text and its kind name as caption, is
-    // shown modally, and on OK the filter takes the dialog's settings text. True on OK.
+    // A filter's Edit: the dialog takes the filter's settings text, its kind name as caption and
+    // its kind's help context, is shown modally, and on OK the filter takes the dialog's settings
+    // text. True on OK.
     bool EditFilter(TFilter& filter);
     template <class TForm> static bool EditWith(TFilter& filter, QWidget* parent)
     {

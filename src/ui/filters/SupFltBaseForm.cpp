@@ -1,15 +1,11 @@
 #include "ui/filters/SupFltBaseForm.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "data/LotIssue.h"
 #include "engine/base/AppContext.h"
@@ -18,7 +14,6 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/Filter.h"
 #include "engine/model/AChipFunc.h"
-#include "filters/shared/FltSettingsText.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/BatFltSetForm.h"
 #include "ui/filters/ConditionListModel.h"
@@ -27,14 +22,6 @@ namespace {
 
     const QString HintSection = QStringLiteral("SYSTEM");
     const QString HintKey = QStringLiteral("FltItemHint");
-
-    QPushButton* listButton(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
 
     QToolButton* speedButton(const QString& text, const char* name, const QString& hint, QWidget* parent)
     {
@@ -50,72 +37,39 @@ namespace {
 } // namespace
 
 TfrmSupFltBase::TfrmSupFltBase(QWidget* parent)
-    : TfrmFltBase(parent)
+    : TfrmConditionListBase(QStringLiteral("当前序号/总数"), parent)
 {
     setObjectName(QStringLiteral("frmSupFltBase"));
     m_hints = MainIni().ReadBool(HintSection, HintKey, true);
-    m_model = new TConditionListModel(m_conditions, this);
-    m_model->SetHints(m_hints);
+    ListModel()->SetHints(m_hints);
 
     auto* page = new QHBoxLayout;
     page->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
-    m_conditionLayout = new QVBoxLayout;
-    m_conditionLayout->setContentsMargins(0, 0, 0, 0);
-    left->addLayout(m_conditionLayout, 1);
+    left->addLayout(ConditionLayout(), 1);
     m_lblInfo = new QLabel(QStringLiteral("注：不符合以上条件的投注将被滤除"), FilterPage());
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setStyleSheet(QStringLiteral("color: #800000;"));
     left->addWidget(m_lblInfo);
     page->addLayout(left, 1);
-    page->addWidget(createButtonColumn());
+
+    m_btnDeleteLastIssueAll = new QPushButton(QStringLiteral("上期 =>"), ButtonColumn());
+    m_btnDeleteLastIssueAll->setObjectName(QStringLiteral("btnDeleteLastIssueAll"));
+    m_btnDeleteLastIssueAll->setAutoDefault(false);
+    m_btnDeleteLastIssueAll->setToolTip(QStringLiteral("排除上次开奖号码全部项目值"));
+    m_btnDeleteLastIssueAll->hide();
+    AddListButton(m_btnDeleteLastIssueAll);
+    connect(m_btnDeleteLastIssueAll, &QPushButton::clicked, this, &TfrmSupFltBase::btnDeleteLastIssueAllClick);
+    page->addWidget(ButtonColumn());
+
     page->addWidget(createListPanel(), 1);
     FilterLayout()->addLayout(page, 1);
-
-    SimulationConditions()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_btnDeleteByValidate = listButton(QStringLiteral("删除选定过滤条件"), "btnDeleteByValidate", this);
-    SimulationBar()->addWidget(m_btnDeleteByValidate);
-    connect(m_btnDeleteByValidate, &QPushButton::clicked, this, &TfrmSupFltBase::btnDeleteByValidateClick);
     RefreshList(-1);
 }
 
 TfrmSupFltBase::~TfrmSupFltBase()
 {
     MainIni().WriteBool(HintSection, HintKey, m_hints);
-}
-
-QWidget* TfrmSupFltBase::createButtonColumn()
-{
-    auto* column = new QWidget(FilterPage());
-    column->setObjectName(QStringLiteral("pnlButtons"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(4, 24, 4, 0);
-    m_btnReplace = listButton(QStringLiteral("替换 >= "), "btnReplace", column);
-    m_btnReplace->setEnabled(false);
-    auto* btnAdd = listButton(QStringLiteral("添加 =>"), "btnAdd", column);
-    auto* btnDelete = listButton(QStringLiteral("删除 <="), "btnDelete", column);
-    auto* btnDeleteAll = listButton(QStringLiteral("全删 <<"), "btnDeleteAll", column);
-    for (QPushButton* b : {m_btnReplace, btnAdd, btnDelete, btnDeleteAll}) {
-        layout->addWidget(b);
-    }
-    layout->addSpacing(12);
-    m_btnHisFlt = listButton(QStringLiteral("过滤助手"), "btnHisFlt", column);
-    m_btnHisFlt->hide();
-    m_btnDeleteLastIssueAll = listButton(QStringLiteral("上期 =>"), "btnDeleteLastIssueAll", column);
-    m_btnDeleteLastIssueAll->setToolTip(QStringLiteral("排除上次开奖号码全部项目值"));
-    m_btnDeleteLastIssueAll->hide();
-    layout->addWidget(m_btnHisFlt);
-    layout->addWidget(m_btnDeleteLastIssueAll);
-    layout->addStretch(1);
-    // The tolerance assistant sits with the list's buttons.
-    layout->addWidget(HisErrButton());
-
-    connect(btnAdd, &QPushButton::clicked, this, &TfrmSupFltBase::btnAddClick);
-    connect(m_btnReplace, &QPushButton::clicked, this, &TfrmSupFltBase::btnReplaceClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmSupFltBase::btnDeleteClick);
-    connect(btnDeleteAll, &QPushButton::clicked, this, &TfrmSupFltBase::btnDeleteAllClick);
-    connect(m_btnDeleteLastIssueAll, &QPushButton::clicked, this, &TfrmSupFltBase::btnDeleteLastIssueAllClick);
-    return column;
 }
 
 QWidget* TfrmSupFltBase::createListPanel()
@@ -163,157 +117,26 @@ QWidget* TfrmSupFltBase::createListPanel()
 
     m_lstFilter = new QListView(panel);
     m_lstFilter->setObjectName(QStringLiteral("lstFilter"));
-    m_lstFilter->setModel(m_model);
+    m_lstFilter->setModel(ListModel());
     m_lstFilter->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstFilter->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstFilter->setUniformItemSizes(true);
     layout->addWidget(m_lstFilter, 1);
+    BindListView(m_lstFilter);
 
     auto* foot = new QHBoxLayout;
-    m_lblFltCountInfo = new QLabel(panel);
-    m_lblFltCountInfo->setObjectName(QStringLiteral("lblFltCountInfo"));
-    foot->addWidget(m_lblFltCountInfo);
+    foot->addWidget(CountLabel());
     foot->addStretch(1);
-    m_btnBatFltAide = listButton(QStringLiteral("▲批量过滤助手"), "btnBatFltAide", panel);
+    m_btnBatFltAide = new QPushButton(QStringLiteral("▲批量过滤助手"), panel);
+    m_btnBatFltAide->setObjectName(QStringLiteral("btnBatFltAide"));
+    m_btnBatFltAide->setAutoDefault(false);
     m_btnBatFltAide->setFlat(true);
     m_btnBatFltAide->setStyleSheet(QStringLiteral("color: #000080;"));
     m_btnBatFltAide->hide();
     foot->addWidget(m_btnBatFltAide);
     layout->addLayout(foot);
-
-    connect(m_lstFilter->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_refreshing) {
-            lineSelected();
-        }
-    });
-    connect(m_lstFilter->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_refreshing) {
-            lineSelected();
-        }
-    });
-    connect(m_lstFilter, &QListView::doubleClicked, this, &TfrmSupFltBase::btnDeleteClick);
     connect(m_btnBatFltAide, &QPushButton::clicked, this, &TfrmSupFltBase::btnBatFltAideClick);
     return panel;
-}
-
-// ---------------------------------------------------------------- the lines
-
-QString TfrmSupFltBase::GetConditionText() const
-{
-    return m_conditions.Text();
-}
-
-void TfrmSupFltBase::SetConditionText(const QString& text)
-{
-    m_conditions.SetText(text);
-    RefreshList(-1);
-}
-
-void TfrmSupFltBase::RefreshList(int index)
-{
-    m_refreshing = true;
-    m_model->Reload();
-    if (index >= 0 && index < m_conditions.Count()) {
-        m_lstFilter->selectionModel()->setCurrentIndex(m_model->index(index, 0), QItemSelectionModel::ClearAndSelect);
-        m_lstFilter->scrollTo(m_model->index(index, 0));
-    }
-    m_refreshing = false;
-    // The simulation's rows belong to the lines it ran on.
-    if (!m_keepSimulation) {
-        ClearSimulation();
-    }
-    updateCount();
-}
-
-int TfrmSupFltBase::SelectedRow() const
-{
-    return TConditionListModel::SelectedRow(m_lstFilter);
-}
-
-QList<int> TfrmSupFltBase::SelectedRows() const
-{
-    return TConditionListModel::SelectedRows(m_lstFilter);
-}
-
-void TfrmSupFltBase::updateCount()
-{
-    m_lblFltCountInfo->setText(QStringLiteral("当前序号/总数：%1/%2").arg(SelectedRow() + 1).arg(m_conditions.Count()));
-}
-
-void TfrmSupFltBase::repaintList()
-{
-    m_model->Repaint();
-    ClearSimulation();
-    updateCount();
-}
-
-void TfrmSupFltBase::lineSelected()
-{
-    const int row = SelectedRow();
-    m_btnReplace->setEnabled(row >= 0);
-    updateCount();
-    if (row >= 0) {
-        ConditionToControls(m_conditions.At(row));
-    }
-}
-
-bool TfrmSupFltBase::acceptLine(const QString& line)
-{
-    if (line.isEmpty()) {
-        return false;
-    }
-    if (!TFltSettingsText::FitsOneLine(line)) {
-        TShareFunc::WarningBox(TFltSettingsText::OneLineRefusal(), this);
-        return false;
-    }
-    return true;
-}
-
-void TfrmSupFltBase::btnAddClick()
-{
-    const QString line = ControlsToCondition();
-    if (acceptLine(line)) {
-        if (m_duplicateQuestion && m_conditions.Contains(line) &&
-            TShareFunc::QuestionBox(QStringLiteral("当前过滤条件已经存在，确实需要再次添加吗？"),
-                                    Prompter::Yes | Prompter::No,
-                                    Prompter::No,
-                                    this) != Prompter::Yes) {
-            return;
-        }
-        RefreshList(m_conditions.Append(line));
-    }
-    m_btnReplace->setEnabled(SelectedRow() >= 0);
-}
-
-void TfrmSupFltBase::btnReplaceClick()
-{
-    const QString line = ControlsToCondition();
-    if (!acceptLine(line)) {
-        return;
-    }
-    const int row = SelectedRow();
-    if (row < 0) {
-        RefreshList(m_conditions.Append(line));
-    } else {
-        m_conditions.Replace(row, line);
-        repaintList();
-    }
-    m_btnReplace->setEnabled(SelectedRow() >= 0);
-}
-
-void TfrmSupFltBase::btnDeleteClick()
-{
-    const int row = m_conditions.DeleteRows(SelectedRows(), SelectedRow());
-    RefreshList(row);
-    lineSelected();
-    m_btnReplace->setEnabled(m_conditions.Count() > 0 && SelectedRow() >= 0);
-}
-
-void TfrmSupFltBase::btnDeleteAllClick()
-{
-    m_conditions.Clear();
-    RefreshList(-1);
-    m_btnReplace->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- bounds
@@ -327,11 +150,11 @@ void TfrmSupFltBase::GetBoundLimits(const QString&, int& lo, int& hi) const
 void TfrmSupFltBase::AdjustSelectedBounds(bool onTolerancePart, int upperBound, int step)
 {
     for (int row : SelectedRows()) {
-        const QString line = m_conditions.At(row);
+        const QString line = Conditions().At(row);
         int lo = 0;
         int hi = 0;
         GetBoundLimits(line, lo, hi);
-        m_conditions.Replace(row, TConditionList::AdjustBound(line, onTolerancePart, upperBound == 1, step, lo, hi));
+        Conditions().Replace(row, TConditionList::AdjustBound(line, onTolerancePart, upperBound == 1, step, lo, hi));
     }
 }
 
@@ -343,7 +166,7 @@ void TfrmSupFltBase::boundButtonClick(int upperBound, int step)
         return;
     }
     AdjustSelectedBounds(!m_btnErrBound->isHidden() && m_btnErrBound->isChecked(), upperBound, step);
-    repaintList();
+    RepaintList();
 }
 
 // ---------------------------------------------------------------- last draw, batch assistant
@@ -369,7 +192,7 @@ void TfrmSupFltBase::btnDeleteLastIssueAllClick()
 
 void TfrmSupFltBase::btnBatFltAideClick()
 {
-    if (m_conditions.Count() == 0) {
+    if (Conditions().Count() == 0) {
         TShareFunc::WarningBox(QStringLiteral("对不起，当前过滤条件为空！"), this);
         return;
     }
@@ -378,7 +201,7 @@ void TfrmSupFltBase::btnBatFltAideClick()
         return;
     }
     // The lines change only when the kind's assistant went through.
-    QStringList lines = m_conditions.Lines();
+    QStringList lines = Conditions().Lines();
     int changed = 0;
     {
         const TWaitCursor busy;
@@ -388,30 +211,12 @@ void TfrmSupFltBase::btnBatFltAideClick()
     if (changed <= 0) {
         return;
     }
-    m_conditions.SetLines(lines);
+    Conditions().SetLines(lines);
     RefreshList(0);
     TShareFunc::InfoBox(QStringLiteral("批量过滤助手完成，本次成功更新 %1 条过滤条件的参数值！").arg(changed), this);
 }
 
-// ---------------------------------------------------------------- simulation, OK
-
-void TfrmSupFltBase::btnDeleteByValidateClick()
-{
-    const QList<int> rows = TakeSelectedSimulationRows();
-    if (rows.isEmpty()) {
-        return;
-    }
-    {
-        const TWaitCursor busy;
-        const int current = m_conditions.DeleteRows(rows, SelectedRow());
-        // The two lists lost the same rows as the lines: they still belong together.
-        m_keepSimulation = true;
-        RefreshList(current);
-        m_keepSimulation = false;
-    }
-    lineSelected();
-    m_btnReplace->setEnabled(m_conditions.Count() > 0 && SelectedRow() >= 0);
-}
+// ---------------------------------------------------------------- OK
 
 void TfrmSupFltBase::btnOKClick()
 {

@@ -124,7 +124,7 @@ namespace {
             EXPECT_EQ(edit->maxLength(), 255);
             // Typing replaces the selected value.
             QTest::keyClicks(edit, QStringLiteral("new"));
-            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         });
         EXPECT_EQ(gui.inputText(request), std::optional<QString>(QStringLiteral("new")));
         EXPECT_EQ(caption, QStringLiteral("云端号码"));
@@ -143,7 +143,7 @@ namespace {
         const QSize units = TInputQueryForm::GetAveCharSize(form.font());
         ASSERT_GT(units.width(), 0);
         EXPECT_EQ(form.width(), (180 * units.width() + 2) / 4);
-        auto* ok = form.findChild<QPushButton*>(QStringLiteral("btnOk"));
+        auto* ok = form.findChild<QPushButton*>(QStringLiteral("btnOK"));
         auto* cancel = form.findChild<QPushButton*>(QStringLiteral("btnCancel"));
         EXPECT_EQ(ok->x(), (38 * units.width() + 2) / 4);
         EXPECT_EQ(cancel->x(), (92 * units.width() + 2) / 4);

@@ -101,6 +101,8 @@ TEST_F(FltBaseFormTest, AnEditorOpensThroughTheRegistryEditsSimulatesAndReturnsI
 
     whenModal<TWinCountEditor>([](TWinCountEditor* form) {
         EXPECT_EQ(form->windowTitle(), TWinCountFilter::KindName());
+        // A kind outside the table of kinds: the dialog keeps its own help.
+        EXPECT_EQ(form->HelpContext(), TWinCountEditor::Help);
         EXPECT_TRUE(check(form, "chkCanErr")->isChecked());
         EXPECT_EQ(spin(form, "edtCanErr1")->value(), 1);
         EXPECT_EQ(spin(form, "edtCanErr2")->value(), 3);
