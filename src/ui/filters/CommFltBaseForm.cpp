@@ -17,8 +17,8 @@
 #include "engine/filter/SupFilter.h"
 #include "filters/kinds/CommFilterBase.h"
 #include "filters/shared/FilterKinds.h"
+#include "ui/common/BatFltSetForm.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/filters/BatFltSetForm.h"
 
 class TCommFilter;
 

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "ui/filters/FzFltBaseForm.h"
+#include "ui/common/FzFltBaseForm.h"
 
 class TfrmFzModeSetBase : public TfrmFzFltBase
 {

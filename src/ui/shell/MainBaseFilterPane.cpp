@@ -22,10 +22,10 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterPane.h"
 #include "ui/analysis/FltValidateForm.h"
+#include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/filters/FltErrAssistantForm.h"
 #include "ui/shell/FilterPaneWidget.h"
 #include "ui/shell/MainBaseForm.h"
 

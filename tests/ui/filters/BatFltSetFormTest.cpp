@@ -1,6 +1,6 @@
 // The batch-assistant settings dialog, alone and from the list editors and the common filter.
 
-#include "ui/filters/BatFltSetForm.h"
+#include "ui/common/BatFltSetForm.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The filter editor bases driven through their controls.
 
-#include "ui/filters/FltBaseForm.h"
+#include "ui/common/FltBaseForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,8 +16,8 @@
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FltEditorFunc.h"
 #include "filters/shared/FltSettingsText.h"
+#include "ui/common/FltErrAssistantForm.h"
 #include "ui/filters/FilterEditors.h"
-#include "ui/filters/FltErrAssistantForm.h"
 #include "ui/shell/BetEntryFixture.h"
 
 using namespace formtest;

@@ -1,6 +1,6 @@
 // The tolerance assistant window.
 
-#include "ui/filters/FltErrAssistantForm.h"
+#include "ui/common/FltErrAssistantForm.h"
 
 #include <QBarSet>
 #include <QLineSeries>

@@ -19,9 +19,9 @@
 
 #include "engine/base/ShareFunc.h"
 #include "filters/WinCountFilter.h"
-#include "ui/filters/FzFltBaseForm.h"
-#include "ui/filters/SupFltBase2Form.h"
-#include "ui/filters/SupFltBaseForm.h"
+#include "ui/common/FzFltBaseForm.h"
+#include "ui/common/SupFltBase2Form.h"
+#include "ui/common/SupFltBaseForm.h"
 
 #include <gtest/gtest.h>
 

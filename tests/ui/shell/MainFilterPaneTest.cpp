@@ -27,9 +27,9 @@
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
+#include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/UiStartup.h"
-#include "ui/filters/FltErrAssistantForm.h"
 #include "ui/shell/MainForm.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/filters/FzFltBaseForm.h"
+#include "ui/common/FzFltBaseForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

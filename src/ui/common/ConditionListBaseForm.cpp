@@ -1,4 +1,4 @@
-#include "ui/filters/ConditionListBaseForm.h"
+#include "ui/common/ConditionListBaseForm.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -9,8 +9,8 @@
 
 #include "engine/base/ShareFunc.h"
 #include "filters/shared/FltSettingsText.h"
+#include "ui/common/ConditionListModel.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/filters/ConditionListModel.h"
 
 namespace {
 

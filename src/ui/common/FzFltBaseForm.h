@@ -8,7 +8,7 @@
 // built from GetGroupMask, GetRangeText and IsKeep (and their setters); GetAssistItem for
 // "过滤助手", whose answer min~max selects the two range lists; it re-captions RangeLabel().
 
-#include "ui/filters/SupFltBaseForm.h"
+#include "ui/common/SupFltBaseForm.h"
 
 class QComboBox;
 class QRadioButton;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/filters/BatFltSetBaseForm.h"
+#include "ui/common/BatFltSetBaseForm.h"
 
 class TfrmBatFltSet : public TfrmBatFltSetBase
 {

@@ -16,7 +16,7 @@
 // line, in line order. A command of the kind that changes Conditions() ends with RefreshList.
 
 #include "filters/shared/ConditionList.h"
-#include "ui/filters/FltBaseForm.h"
+#include "ui/common/FltBaseForm.h"
 
 class QAbstractItemView;
 class TConditionListModel;

@@ -1,4 +1,4 @@
-#include "ui/filters/SupFltBase2Form.h"
+#include "ui/common/SupFltBase2Form.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,7 +7,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ui/filters/ConditionListModel.h"
+#include "ui/common/ConditionListModel.h"
 
 TfrmSupFltBase2::TfrmSupFltBase2(QWidget* parent)
     : TfrmConditionListBase(QStringLiteral("当前序号/条件个数"), parent)

@@ -1,4 +1,4 @@
-#include "ui/filters/SupFltBaseForm.h"
+#include "ui/common/SupFltBaseForm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +14,9 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/Filter.h"
 #include "engine/model/AChipFunc.h"
+#include "ui/common/BatFltSetForm.h"
+#include "ui/common/ConditionListModel.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/filters/BatFltSetForm.h"
-#include "ui/filters/ConditionListModel.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 // OK closes with Cancelled off at once, without ValidateInput.
 
 #include "engine/model/ChipTypes.h"
-#include "ui/filters/ConditionListBaseForm.h"
+#include "ui/common/ConditionListBaseForm.h"
 
 class QListView;
 class QToolButton;

@@ -1,4 +1,4 @@
-#include "ui/filters/BatFltSetBaseForm.h"
+#include "ui/common/BatFltSetBaseForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 // RefreshList(-1, true)). ConditionGrid() is a hidden grid with the columns "选择" ... "注" for
 // the descendant's use.
 
-#include "ui/filters/ConditionListBaseForm.h"
+#include "ui/common/ConditionListBaseForm.h"
 
 class QTableWidget;
 class QTreeView;

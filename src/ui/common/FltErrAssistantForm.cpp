@@ -1,4 +1,4 @@
-#include "ui/filters/FltErrAssistantForm.h"
+#include "ui/common/FltErrAssistantForm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ui/filters/BatFltSetForm.h"
+#include "ui/common/BatFltSetForm.h"
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"

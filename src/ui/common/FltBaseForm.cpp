@@ -1,4 +1,4 @@
-#include "ui/filters/FltBaseForm.h"
+#include "ui/common/FltBaseForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,10 +26,10 @@
 #include "filters/shared/FilterKinds.h"
 #include "filters/shared/FltEditorFunc.h"
 #include "filters/shared/FltSettingsText.h"
+#include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/WaitCursor.h"
-#include "ui/filters/FltErrAssistantForm.h"
 
 namespace {
 

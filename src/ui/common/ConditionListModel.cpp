@@ -1,4 +1,4 @@
-#include "ui/filters/ConditionListModel.h"
+#include "ui/common/ConditionListModel.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
