@@ -37,6 +37,14 @@ namespace {
         return button;
     }
 
+    // A group's items clear of its title.
+    template <typename Layout> Layout* groupLayout(QGroupBox* group)
+    {
+        auto* layout = new Layout(group);
+        layout->setContentsMargins(10, 14, 10, 8);
+        return layout;
+    }
+
     QPushButton* button(const char* name, const QString& text, QWidget* parent)
     {
         auto* b = new QPushButton(text, parent);
@@ -63,7 +71,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
     chipPage->setObjectName(QStringLiteral("tabChip"));
     {
         auto* general = new QGroupBox(QStringLiteral("常规设置"), chipPage);
-        auto* generalLayout = new QVBoxLayout(general);
+        auto* generalLayout = groupLayout<QVBoxLayout>(general);
         chkShowExceed = checkBox("chkShowExceed", QStringLiteral("显示过期彩票期号"), general);
         chkAutoUpdate = checkBox("chkAutoUpdate", QStringLiteral("自动检测软件升级信息"), general);
         chkAutoLoadProj = checkBox("chkAutoLoadProj", QStringLiteral("软件启动时自动调出上一次投注方案"), general);
@@ -77,7 +85,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
         }
 
         auto* files = new QGroupBox(QStringLiteral("文件默认打开与保存路径："), chipPage);
-        auto* filesLayout = new QHBoxLayout(files);
+        auto* filesLayout = groupLayout<QHBoxLayout>(files);
         edtDefaultFileDir = new QLineEdit(files);
         edtDefaultFileDir->setObjectName(QStringLiteral("edtDefaultFileDir"));
         edtDefaultFileDir->setMinimumWidth(300);
@@ -87,7 +95,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
         filesLayout->addWidget(btnDefaultFileDir);
 
         auto* undo = new QGroupBox(QStringLiteral("投注结果恢复"), chipPage);
-        auto* undoLayout = new QHBoxLayout(undo);
+        auto* undoLayout = groupLayout<QHBoxLayout>(undo);
         chkReDo = checkBox("chkReDo", QStringLiteral("允许恢复投注结果次数"), undo);
         edtRedoTimes = new QSpinBox(undo);
         edtRedoTimes->setObjectName(QStringLiteral("edtRedoTimes"));
@@ -99,7 +107,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
         undoLayout->addStretch(1);
 
         auto* clear = new QGroupBox(QStringLiteral("高级过滤设置中导入投注结果文件前是否清空原有数据："), chipPage);
-        auto* clearLayout = new QHBoxLayout(clear);
+        auto* clearLayout = groupLayout<QHBoxLayout>(clear);
         m_clearFlt4Load = new QButtonGroup(this);
         const struct
         {
@@ -129,7 +137,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
     netPage->setObjectName(QStringLiteral("tabNet"));
     {
         auto* proxy = new QGroupBox(QStringLiteral("代理服务器"), netPage);
-        auto* proxyLayout = new QGridLayout(proxy);
+        auto* proxyLayout = groupLayout<QGridLayout>(proxy);
         rdbUseSysProxy = radio("rdbUseSysProxy", QStringLiteral("使用系统 Internet 连接设置"), proxy);
         rdbNotUseProxy = radio("rdbNotUseProxy", QStringLiteral("不使用代理服务器"), proxy);
         rdbUseProxy = radio("rdbUseProxy", QStringLiteral("使用下面的代理服务器设置"), proxy);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,8 +74,9 @@ bool TfrmTeamMap::LoadPictures()
         m_pages->addTab(scroll, QString::fromUtf16(league.league));
         largest = largest.expandedTo(picture.size());
     }
-    // Room for the largest map, within a 1366 × 768 screen.
-    resize(std::min(largest.width() + 48, 1200), std::min(largest.height() + 110, 700));
+    // Room for every tab and the largest map, within a 1366 × 768 screen.
+    const int width = std::max(largest.width() + 48, m_pages->tabBar()->sizeHint().width() + 32);
+    resize(std::min(width, 1200), std::min(largest.height() + 110, 700));
     return true;
 }
 
