@@ -119,6 +119,32 @@ TEST_F(UnDoListTest, TheRingOffersOneStepLessThanItsCapacity)
     }
 }
 
+// The snapshots sit in the slots of the old size: an undo under a new size would bring back
+// another list, so the ring starts anew; the same size keeps its steps.
+TEST_F(UnDoListTest, ANewCapacityStartsTheRingAnew)
+{
+    TUnDoList& ring = UnDoList();
+    setState(0);
+    for (int n = 0; n < 6; ++n) {
+        operation(ring, n);
+    }
+    ring.SetCapacity(ring.Capacity());
+    EXPECT_EQ(ring.Top(), 6);
+    ring.SetCapacity(3);
+    EXPECT_EQ(ring.Capacity(), 3);
+    EXPECT_EQ(ring.Top(), 0);
+    EXPECT_FALSE(ring.Undo());
+    EXPECT_FALSE(ring.Redo());
+    EXPECT_EQ(currentState(), 6);
+    // The smaller ring works from here on.
+    operation(ring, 6);
+    operation(ring, 7);
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 7);
+    EXPECT_FALSE(ring.Undo());
+    EXPECT_EQ(currentState(), 6);
+}
+
 TEST_F(UnDoListTest, DisabledRingTouchesNothing)
 {
     TUnDoList& ring = UnDoList();

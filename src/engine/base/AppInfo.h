@@ -9,10 +9,10 @@ namespace AppInfo {
         return QStringLiteral("澜途");
     }
 
-    inline QString versionText()
-    {
-        return QStringLiteral("1.7");
-    }
+    // The version of the build ("1.7").
+    QString versionText();
+    // The release date of the build, "yyyy-MM-dd".
+    QString releaseDate();
 
     // The main window's caption: the product name and the version.
     inline QString caption()

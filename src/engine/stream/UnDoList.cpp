@@ -24,6 +24,13 @@ void TUnDoList::SetCapacity(int n)
     if (n < 2) {
         n = 2; // one slot holds the state at the first undo: fewer leaves nothing to undo
     }
+    if (n != m_capacity && m_top > 0) {
+        // The snapshots were placed by the old size of the ring: under another size an undo would
+        // bring back a different list. The ring starts anew.
+        finishPending();
+        m_current = 0;
+        m_top = 0;
+    }
     m_capacity = n;
     for (qsizetype i = m_files.size(); i < n; ++i) {
         m_files.append(GetTempFile(QStringLiteral("undo%1.tmp").arg(i + 1)));

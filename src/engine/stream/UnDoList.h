@@ -55,7 +55,8 @@ public:
     bool Undo();
     // Steps forward one snapshot; true while a further redo is possible.
     bool Redo();
-    // Grows the snapshot names with the capacity; the names already made stay.
+    // Grows the snapshot names with the capacity; the names already made stay. A different capacity
+    // drops the steps that could be undone or redone.
     void SetCapacity(int n);
 
 private:

@@ -320,6 +320,8 @@ void TfrmMainBase::buildLayout()
     stpChip->setMinimumWidth(320);
     status->addWidget(stpChip);
     root->addWidget(status);
+
+    buildSystemCommands(sysMenu, helpMenu, toolBar);
 }
 
 QWidget* TfrmMainBase::buildColumn(

@@ -28,6 +28,7 @@ class QSplitter;
 class QTabWidget;
 class QTableView;
 class QTimer;
+class QToolBar;
 class QWidget;
 class TFilter;
 class TFilterPaneWidget;
@@ -147,6 +148,9 @@ protected:
     int BuildPluginFuncMenu();
     // Runs a function plug-in over the current result list.
     void RunPluginFunc(const QString& fileName);
+    // One use of a function plug-in that works on the lottery database (engine/filter/DllFuncBase.h):
+    // loaded from its full path, given the database file and shown over this window, then unloaded.
+    void RunDllFunc(const QString& fileName);
 
     // Steps of the start-up timer: the image ad at the tick of 10 s, the data-update check at 15 s,
     // the silent update check at 20 s. They do nothing while their servers are not configured.
@@ -248,6 +252,15 @@ private:
     void actResultClearExecute();
     void PluginFuncClick(QAction* item);
     void actPrintExecute();
+
+    // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
+    // about box, placed in the menus and the tool bar.
+    void buildSystemCommands(QMenu* sysMenu, QMenu* helpMenu, QToolBar* toolBar);
+    void actSysConfigExecute();
+    void actSysFilterDllExecute(int mode);
+    void mnuAboutClick();
+    QAction* actSysConfig = nullptr;
+    QAction* actSysFilterDll = nullptr;
 
     QAction* actChip = nullptr;
     QAction* actUnDo = nullptr;

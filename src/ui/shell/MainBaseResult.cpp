@@ -27,6 +27,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/base/WorkThread.h"
 #include "engine/builder/Chip.h"
+#include "engine/filter/DllFuncBase.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"
@@ -858,6 +859,11 @@ int TfrmMainBase::BuildPluginFuncMenu()
 void TfrmMainBase::PluginFuncClick(QAction* item)
 {
     if (item->data().toInt() != 0) {
+        return;
+    }
+    // A plug-in of the database (SetADOConnStr, ShowMain) leaves the result list alone.
+    if (TDllFuncBase::IsFunctionPlugin(item->statusTip())) {
+        RunDllFunc(item->statusTip());
         return;
     }
     setUnDoEnabled(UnDoList().Backup());

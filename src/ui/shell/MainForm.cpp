@@ -37,6 +37,7 @@
 #include "ui/filters/TemplateEditor.h"
 #include "ui/shell/ChipModePages.h"
 #include "ui/shell/IssuePanel.h"
+#include "ui/shell/TeamMapForm.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     });
     buildResultMenuItems();
     buildOnlineMenu();
+    buildPluginMenuItems();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -146,6 +148,40 @@ void TfrmMain::buildOnlineMenu()
     connect(refresh, &QAction::triggered, this, [this] {
         pnlIssue->FillIssues();
     });
+}
+
+void TfrmMain::buildPluginMenuItems()
+{
+    auto* actRunDllFunc = new QAction(QStringLiteral("功能插件"), this);
+    actRunDllFunc->setObjectName(QStringLiteral("actRunDllFunc"));
+    addAction(actRunDllFunc);
+    connect(actRunDllFunc, &QAction::triggered, this, [this, actRunDllFunc] {
+        actRunDllFuncExecute(actRunDllFunc);
+    });
+
+    QMenu* dataMenu = findChild<QMenu*>(QStringLiteral("mnuData"));
+    dataMenu->addSeparator();
+    QAction* mnuMatchInfo = dataMenu->addAction(QStringLiteral("比赛信息维护"));
+    mnuMatchInfo->setObjectName(QStringLiteral("mnuMatchInfo"));
+    mnuMatchInfo->setStatusTip(QStringLiteral("Com/Func/MatchInfo.so"));
+    connect(mnuMatchInfo, &QAction::triggered, this, [this, mnuMatchInfo] {
+        actRunDllFuncExecute(mnuMatchInfo);
+    });
+    // Hidden in this program; the window itself works.
+    QAction* mnuTeamInfo = dataMenu->addAction(QStringLiteral("球队地图"));
+    mnuTeamInfo->setObjectName(QStringLiteral("mnuTeamInfo"));
+    mnuTeamInfo->setVisible(false);
+    connect(mnuTeamInfo, &QAction::triggered, this, [this] {
+        TfrmTeamMap::Execute(this);
+    });
+}
+
+void TfrmMain::actRunDllFuncExecute(const QAction* sender)
+{
+    const QString hint = sender->statusTip();
+    if (!hint.isEmpty()) {
+        RunDllFunc(TShareFunc::GetAppFile(hint));
+    }
 }
 
 void TfrmMain::FormCreate(TStartupRoutine& startup)

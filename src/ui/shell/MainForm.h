@@ -52,6 +52,10 @@ private:
     void UpdateChipParams();
     void buildResultMenuItems();
     void buildOnlineMenu();
+    // "比赛信息维护" (a function plug-in) and the hidden "球队地图" of the data menu.
+    void buildPluginMenuItems();
+    // Runs the function plug-in that the sender's hint names below the program folder.
+    void actRunDllFuncExecute(const QAction* sender);
     // "自动转换N场" with its eight items.
     void BuildConvertMenu(QMenu* parent);
 
