@@ -146,6 +146,7 @@ void TfrmMain::buildOnlineMenu()
     connect(refresh, &QAction::triggered, this, [this] {
         pnlIssue->FillIssues();
     });
+    buildServiceMenus(online);
 }
 
 void TfrmMain::FormCreate(TStartupRoutine& startup)
