@@ -34,8 +34,9 @@ TGTag::TGTag(const TGTagValues& values, const QString& endpoint)
     , m_endpoint(endpoint)
 {
     if (m_values.version.isEmpty()) {
-        m_values.version = ReportVersion(GetFileVersion(QString(), true));
+        m_values.version = GetFileVersion(QString(), true);
     }
+    m_values.version = ReportVersion(m_values.version);
     send(true);
 }
 

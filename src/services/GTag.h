@@ -19,7 +19,7 @@ struct TGTagValues
     QString clientId;
     QString userId;
     QString product = QStringLiteral("lantu");
-    // Empty: the program's version with the build number, the build number reported as "0".
+    // Empty: the program's version with the build number. A build number is reported as "0".
     QString version;
     // Stays empty in this program.
     QString contentGroup;

@@ -50,7 +50,8 @@ namespace {
             v.trackingId = QStringLiteral("UA-123456-78");
             v.clientId = QStringLiteral("6f1c2d3e-0000-4000-8000-00000000abcd");
             v.userId = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
-            v.version = QStringLiteral("1.7.0.0");
+            // Reported as "1.7.0.0".
+            v.version = QStringLiteral("1.7.0.5");
             v.screen = QSize(1366, 768);
             return v;
         }

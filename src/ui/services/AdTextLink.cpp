@@ -38,6 +38,9 @@ TAdTextLink::TAdTextLink(QObject* owner)
     m_label->setMouseTracking(true);
     m_label->setStyleSheet(QStringLiteral("color: #1f4e79;"));
     m_label->installEventFilter(this);
+    connect(m_label, &QObject::destroyed, this, [this] {
+        m_label = nullptr;
+    });
     m_motion.SetStepLen(DefaultStepLen);
     m_motion.SetLink(TServerConfig::WebHost());
 }
@@ -45,7 +48,10 @@ TAdTextLink::TAdTextLink(QObject* owner)
 TAdTextLink::~TAdTextLink()
 {
     m_timer->stop();
-    delete m_label.data();
+    if (m_label) {
+        m_label->removeEventFilter(this);
+        delete m_label;
+    }
 }
 
 void TAdTextLink::SetApp(const QString& product)

@@ -62,7 +62,8 @@ private:
     void showMotion();
 
     QTimer* m_timer = nullptr;
-    QPointer<QLabel> m_label;
+    // Cleared when the label goes with its panel.
+    QLabel* m_label = nullptr;
     QPointer<QWidget> m_panel;
     QString m_product;
     QString m_host;
