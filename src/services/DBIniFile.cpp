@@ -370,6 +370,11 @@ QJsonValue ReadJSON(const TDBIniFile& ini, const QString& section, const QString
     return value.isNull() ? defaultValue : value;
 }
 
+QString JsonAsciiText(const QJsonValue& value)
+{
+    return jsonAscii(value);
+}
+
 bool WriteJSON(TDBIniFile& ini, const QString& section, const QString& key, const QJsonValue& value)
 {
     return ini.WriteString(section, key, jsonAscii(value));

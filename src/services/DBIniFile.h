@@ -88,5 +88,7 @@ bool SavePictureStream(TDBIniFile& ini, const QString& section, const QString& k
 
 // The parsed value, or the default when the key is empty, holds no JSON or holds null.
 QJsonValue ReadJSON(const TDBIniFile& ini, const QString& section, const QString& key, const QJsonValue& defaultValue);
-// Compact JSON with every character outside ASCII written as a \u escape.
+// Compact JSON of any value with every character outside ASCII written as a \u escape.
+QString JsonAsciiText(const QJsonValue& value);
+// The value as JsonAsciiText.
 bool WriteJSON(TDBIniFile& ini, const QString& section, const QString& key, const QJsonValue& value);

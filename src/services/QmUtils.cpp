@@ -75,6 +75,22 @@ bool RunExe(const QString& file, const QStringList& arguments, bool hidden)
     return process.startDetached();
 }
 
+bool IsPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1StringView(".") || name.contains(QLatin1StringView(".."))) {
+        return false;
+    }
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
+                        u == u'.' || u == u'-';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString GetFileVersion(const QString& file, bool withBuild)
 {
     const QString self = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();

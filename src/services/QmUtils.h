@@ -23,6 +23,10 @@ QDateTime GetGoDateTime(const QString& text);
 // Starts a program detached, with its own folder as working folder and the arguments as a list (no
 // shell); with hidden its output goes nowhere. True when it started.
 bool RunExe(const QString& file, const QStringList& arguments, bool hidden);
+// A name that can only ever name a file of the folder it is put in: letters, digits, "_", "." and
+// "-", not empty, not "." and without "..".
+bool IsPlainFileName(const QString& name);
+
 // The version "major.minor.release" (".build" appended when asked) of the own program (an empty
 // file name or the program file); empty for any other file, which carries no version here.
 QString GetFileVersion(const QString& file, bool withBuild);

@@ -51,6 +51,24 @@ const QString& TServerConfig::AnalyticsHostKey()
     return s;
 }
 
+const QString& TServerConfig::AnalyticsIdKey()
+{
+    static const QString s = QStringLiteral("AnalyticsId");
+    return s;
+}
+
+const QString& TServerConfig::UpgraderKey()
+{
+    static const QString s = QStringLiteral("Upgrader");
+    return s;
+}
+
+const QString& TServerConfig::SoftListKey()
+{
+    static const QString s = QStringLiteral("SoftList");
+    return s;
+}
+
 const QString& TServerConfig::TimeoutKey()
 {
     static const QString s = QStringLiteral("Timeout");
@@ -97,6 +115,21 @@ QString TServerConfig::WebHost()
 QString TServerConfig::AnalyticsHost()
 {
     return Host(AnalyticsHostKey());
+}
+
+QString TServerConfig::AnalyticsId()
+{
+    return Host(AnalyticsIdKey());
+}
+
+QString TServerConfig::Upgrader()
+{
+    return Host(UpgraderKey());
+}
+
+QString TServerConfig::SoftList()
+{
+    return Host(SoftListKey());
 }
 
 int TServerConfig::TimeoutMs()

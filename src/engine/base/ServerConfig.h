@@ -8,7 +8,12 @@
 //   ApiHost=        API host: match service, ticker messages, release check, code sharing, crash reports
 //   StaticHost=     static host: the upgrade program and other downloads
 //   WebHost=        the maker's web site: online help and the address in the User-Agent
-//   AnalyticsHost=  web analytics endpoint of the usage events
+//   AnalyticsHost=  web analytics endpoint of the usage events (https; http only to this machine)
+//   AnalyticsId=    the analytics property id of the usage events ("UA-123456-78"); none, no events
+//   Upgrader=       file name of the upgrade program in the program folder, fetched from the static
+//                   host's "d/" folder; empty: the program does not look for new releases itself
+//   SoftList=       the maker's other programs when the data host gives no list: a JSON array of
+//                   {"id": ..., "name": ...}
 //   Timeout=30      seconds a request may go without any data before it is given up
 //
 //   [Security]
@@ -31,6 +36,9 @@ public:
     static const QString& StaticHostKey();
     static const QString& WebHostKey();
     static const QString& AnalyticsHostKey();
+    static const QString& AnalyticsIdKey();
+    static const QString& UpgraderKey();
+    static const QString& SoftListKey();
     static const QString& TimeoutKey();
     static const QString& SecuritySection();
     static const QString& CodeSignKeyKey();
@@ -42,6 +50,9 @@ public:
     static QString StaticHost();
     static QString WebHost();
     static QString AnalyticsHost();
+    static QString AnalyticsId();
+    static QString Upgrader();
+    static QString SoftList();
 
     // The request time-out in milliseconds: [Server] Timeout seconds, 30 when not set or not positive.
     static int TimeoutMs();

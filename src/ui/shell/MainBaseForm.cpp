@@ -376,6 +376,7 @@ void TfrmMainBase::FormCreate(TStartupRoutine& startup)
         UpgradeDatabase();
         return true;
     });
+    addServiceSteps(startup);
     startup.run(AppContext::current());
     const QStringList& problems = startup.problems();
     if (!problems.isEmpty()) {
@@ -421,6 +422,7 @@ void TfrmMainBase::FormShow()
         }
     }
     TimerOnce->start();
+    showServices();
     LotteryState().ProjectChanged = false;
 }
 
@@ -590,18 +592,6 @@ int64_t TfrmMainBase::GetResultCount() const
 {
     const TChipStream* result = CurrentResultStream();
     return result ? result->TotalBets() : 0;
-}
-
-void TfrmMainBase::ActivateImageAd()
-{
-}
-
-void TfrmMainBase::CheckDataUpdate()
-{
-}
-
-void TfrmMainBase::CheckSoftUpdate(bool)
-{
 }
 
 void TfrmMainBase::AfterTimerStep()

@@ -32,6 +32,7 @@ class QToolBar;
 class QWidget;
 class TFilter;
 class TFilterPaneWidget;
+class TMainServices;
 class TResultPageModel;
 class TStartupRoutine;
 
@@ -157,6 +158,16 @@ protected:
     virtual void ActivateImageAd();
     virtual void CheckDataUpdate();
     virtual void CheckSoftUpdate(bool silent);
+
+    // Online services (MainBaseServices.cpp).
+    // Puts "软件在线升级" into the online menu and "禾沐其他软件下载" on the menu bar; the concrete
+    // window calls it once it has made its online menu.
+    void buildServiceMenus(QMenu* online);
+    // The message ticker in the status bar, started by the show step.
+    void StartMessageTicker();
+    // The completion of the data-change poll: offers the issue-data download when the server has
+    // newer data.
+    void AskDataUpdate();
     // Runs on every tick after the steps, while the timer is stopped, so a box it shows does not let
     // the next tick in.
     virtual void AfterTimerStep();
@@ -188,6 +199,13 @@ protected:
     QList<QAction*> mnuPopFreeShrink;
 
 private:
+    // Online services (MainBaseServices.cpp): the creation steps of the image ad, the start-up
+    // report and the usage tag, and the show step's addresses, updaters and ticker.
+    void addServiceSteps(TStartupRoutine& startup);
+    void showServices();
+    TMainServices& services();
+    TMainServices* m_services = nullptr;
+
     void buildActions();
     void buildLayout();
     QWidget*

@@ -148,6 +148,7 @@ void TfrmMain::buildOnlineMenu()
     connect(refresh, &QAction::triggered, this, [this] {
         pnlIssue->FillIssues();
     });
+    buildServiceMenus(online);
 }
 
 void TfrmMain::buildPluginMenuItems()

@@ -1,0 +1,158 @@
+// "禾沐系列软件" as the user sees it: its tiles from the fake server's list, the programs installed
+// here, one download at a time, and installers started only when their signature passes.
+
+#include "ui/services/QmSoftForm.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/base/ExtIniFile.h"
+#include "services/AppPath.h"
+#include "services/ServicesStartup.h"
+#include "services/TestSigner.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    const QByteArray FiveAndOneBad = R"([{"id":"zc","name":"足彩专家"},{"id":"bd","name":"北单助手"},
+        {"id":"lc","name":"篮彩分析"},{"id":"../x","name":"越界"},{"id":"ssq","name":"双色球"},
+        {"id":"dlt","name":"大乐透"}])";
+
+    class QmSoftFormTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(server.isListening());
+            MainIni().WriteString("Server", "DataHost", server.host());
+            MainIni().WriteString("Server", "WebHost", server.host());
+            MainIni().WriteString("Security", "CodeSignKey", maker.publicKey());
+            server.route("/inf/soft.json", FakeHttpServer::text(FiveAndOneBad));
+            form.SetRunner([this](const QString& file) {
+                started << file;
+                return true;
+            });
+        }
+
+        void publishInstaller(const QString& id, const QByteArray& signature, int delayMs = 0)
+        {
+            FakeHttpServer::Reply reply = FakeHttpServer::text("installer of " + id.toUtf8());
+            reply.delayMs = delayMs;
+            server.route("/down/qm" + id + ".exe", reply);
+            server.route("/down/qm" + id + ".exe.sig", FakeHttpServer::text(signature));
+        }
+
+        int requestsFor(const QString& path) const
+        {
+            int n = 0;
+            for (const auto& r : server.requests()) {
+                n += r.path == path ? 1 : 0;
+            }
+            return n;
+        }
+
+        TestContext t{AddEngineStartupSteps, AddServicesStartupSteps};
+        FakeHttpServer server;
+        TestSigner maker;
+        TfmqmSoft form;
+        QStringList started;
+    };
+
+    TEST_F(QmSoftFormTest, FiveProgramsMakeSixTilesInTwoRows)
+    {
+        const QString program = t.path("apps/bd");
+        writeFile(program, "#!/bin/sh\n");
+        writeFile(AppPath().QmFolder() + "bd/exe", program.toUtf8());
+        writeFile(AppPath().QmFolder() + "lc/exe", t.path("apps/removed").toUtf8());
+        form.LoadSoftList();
+        EXPECT_EQ(form.windowTitle(), "禾沐系列软件");
+        ASSERT_EQ(form.Entries().size(), 6);
+        EXPECT_EQ(form.height(), 225);
+        form.show();
+        QStringList names;
+        QStringList buttons;
+        for (int i = 0; i < 6; ++i) {
+            QPushButton* button = form.TileButton(i);
+            ASSERT_NE(button, nullptr);
+            buttons << button->text();
+            names << button->parentWidget()->findChild<QLabel*>()->text();
+        }
+        EXPECT_EQ(names, QStringList({"足彩专家", "北单助手", "篮彩分析", "双色球", "大乐透", "访问禾沐网站"}));
+        EXPECT_EQ(buttons, QStringList({"下载软件", "打开软件", "下载软件", "下载软件", "下载软件", "打开网站"}));
+        // Three in a row.
+        EXPECT_EQ(form.TileButton(3)->parentWidget()->x(), form.TileButton(0)->parentWidget()->x());
+        EXPECT_GT(form.TileButton(3)->parentWidget()->y(), form.TileButton(0)->parentWidget()->y());
+
+        QTest::mouseClick(form.TileButton(1), Qt::LeftButton);
+        EXPECT_EQ(started, QStringList({program}));
+        QTest::mouseClick(form.TileButton(5), Qt::LeftButton);
+        ASSERT_EQ(t.prompter().openedUrls.size(), 1);
+        EXPECT_EQ(t.prompter().openedUrls[0].toString(), server.host());
+    }
+
+    TEST_F(QmSoftFormTest, WithoutTheHostsListTheBuiltInOneShows)
+    {
+        server.route("/inf/soft.json", FakeHttpServer::text("", 500));
+        MainIni().WriteString("Server", "SoftList", R"([{"id":"zc","name":"足彩专家"}])");
+        form.LoadSoftList();
+        ASSERT_EQ(form.Entries().size(), 2);
+        EXPECT_EQ(form.height(), 135);
+    }
+
+    TEST_F(QmSoftFormTest, ASignedInstallerStartsAndASecondDownloadWaitsItsTurn)
+    {
+        form.LoadSoftList();
+        form.show();
+        publishInstaller("zc", maker.sign("installer of zc"), 400);
+        publishInstaller("bd", maker.sign("installer of bd"));
+        bool clickedDuring = false;
+        QTimer::singleShot(100, &form, [&] {
+            clickedDuring = form.IsDownloading();
+            QTest::mouseClick(form.TileButton(1), Qt::LeftButton);
+        });
+        QTest::mouseClick(form.TileButton(0), Qt::LeftButton);
+        EXPECT_TRUE(clickedDuring);
+        ASSERT_EQ(t.prompter().tasks.size(), 1);
+        EXPECT_EQ(t.prompter().tasks[0].text, "软件下载中，请稍后！");
+        EXPECT_EQ(requestsFor("/down/qmbd.exe"), 0);
+        const QString installer = AppPath().DataFolder() + "~qmsetup.exe";
+        EXPECT_EQ(started, QStringList({installer}));
+        EXPECT_EQ(readFile(installer), "installer of zc");
+        EXPECT_FALSE(form.findChild<QWidget*>("pnlProgress")->isVisible());
+    }
+
+    TEST_F(QmSoftFormTest, AnUnverifiedInstallerIsNeverStarted)
+    {
+        form.LoadSoftList();
+        TestSigner stranger;
+        publishInstaller("zc", stranger.sign("installer of zc"));
+        QTest::mouseClick(form.TileButton(0), Qt::LeftButton);
+        EXPECT_TRUE(started.isEmpty());
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
+        // A download that fails says nothing and starts nothing.
+        server.route("/down/qmbd.exe", FakeHttpServer::text("", 404));
+        QTest::mouseClick(form.TileButton(1), Qt::LeftButton);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(t.prompter().messages.size(), 1);
+    }
+
+    TEST_F(QmSoftFormTest, WithoutTheWebSiteTheDownloadSaysItIsNotConfigured)
+    {
+        MainIni().WriteString("Server", "WebHost", "");
+        form.LoadSoftList();
+        QTest::mouseClick(form.TileButton(0), Qt::LeftButton);
+        QTest::mouseClick(form.TileButton(5), Qt::LeftButton);
+        ASSERT_EQ(t.prompter().tasks.size(), 2);
+        EXPECT_TRUE(t.prompter().tasks[0].text.contains("WebHost"));
+        EXPECT_TRUE(t.prompter().openedUrls.isEmpty());
+        EXPECT_EQ(server.requestCount(), 1);
+    }
+
+} // namespace
