@@ -178,6 +178,11 @@ void TfrmMain::FormShow()
 
 void TfrmMain::AfterTimerStep()
 {
+    // Over another dialog the tip would hide what the player is doing there: it waits for a tick
+    // when no other window is modal.
+    if (QApplication::activeModalWidget()) {
+        return;
+    }
     ShowTip(TIssueChoice::TimerTipText());
 }
 
@@ -190,7 +195,7 @@ void TfrmMain::DllChipChanged()
 
 void TfrmMain::UpdateChipParams()
 {
-    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::TextSummary(BetEntry().chipText));
+    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::EntrySummary(BetEntry().chipText));
     pageChipMode->SetMatchCount(BetEntry().selCount);
 }
 
