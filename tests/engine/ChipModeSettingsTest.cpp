@@ -50,7 +50,7 @@ namespace {
          u"分组叠加(中14保14)"},
         {M::rdbBZSS,
          [](M& m) {
-             m.cbxBZSS.index = 1;
+             m.cbxBZSS.pick(1);
          },
          u"标准缩水",
          u"中N保N-2",
@@ -58,7 +58,7 @@ namespace {
          u"标准缩水(中14保12)"},
         {M::rdbJDSS,
          [](M& m) {
-             m.cbxJDSS.index = 2;
+             m.cbxJDSS.pick(2);
              m.edtJDSS = QStringLiteral("YYnnnnnnnnnnnn");
          },
          u"加胆缩水",
@@ -189,15 +189,30 @@ namespace {
         EXPECT_EQ(m.cbxQPZH.items, QStringList({"8", "7", "6", "5", "4", "3", "2", "1"}));
         EXPECT_EQ(m.cbxQPZH.text(), QStringLiteral("8"));
 
-        // Back up: the values kept above stay; none returns on its own.
+        // Back up: what fewer matches cut comes back with the matches.
         m.FillForCount(14);
-        EXPECT_EQ(m.cbxFirstShotMax.text(), QStringLiteral("8"));
-        EXPECT_EQ(m.cbxQPZH.text(), QStringLiteral("8"));
+        EXPECT_EQ(m.GetModeSettings(), QStringLiteral("6-10"));
+        EXPECT_EQ(m.cbxShotMin.text(), QStringLiteral("10"));
+        EXPECT_EQ(m.cbxQPZH.text(), QStringLiteral("9"));
 
+        // No match at all, as at start-up before the entry has any: the defaults stay for later.
         m.FillForCount(0);
         EXPECT_EQ(m.cbxFirstShotMax.items, QStringList({"0"}));
+        EXPECT_EQ(m.GetModeSettings(), QStringLiteral("0-0"));
         EXPECT_TRUE(m.cbxQPZH.items.isEmpty());
         EXPECT_EQ(m.cbxQPZH.text(), QString());
+        m.FillForCount(14);
+        EXPECT_EQ(m.GetModeSettings(), QStringLiteral("6-10"));
+        m.Choose(M::rdbStdImmit);
+        EXPECT_EQ(m.GetModeSettings(), QStringLiteral("10-14"));
+        m.Choose(M::rdbQPZH);
+        EXPECT_EQ(m.GetModeSettings(), QStringLiteral("9"));
+
+        // A value the player picks while fewer matches show is the one kept.
+        m.FillForCount(8);
+        m.cbxShotMax.pick(int(m.cbxShotMax.items.indexOf(QStringLiteral("7"))));
+        m.FillForCount(14);
+        EXPECT_EQ(m.cbxShotMax.text(), QStringLiteral("7"));
     }
 
     TEST(ChipModeSettings, ReadingAProjectTakesOnlyWhatTheListsHold)

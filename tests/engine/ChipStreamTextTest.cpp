@@ -312,6 +312,13 @@ TEST_F(ChipStreamTextTest, ReportTakesTheBetEntryAndGuardsAZeroBetCount)
     EXPECT_TRUE(lines.contains(QStringLiteral("处 理 前：0 注")));
     EXPECT_TRUE(lines.contains(QStringLiteral("投注优化比: 0.00%")));
     EXPECT_TRUE(lines.contains(QStringLiteral("33333333333333  "))); // no numbers, no separator
+
+    // No issue chosen: the lottery alone, no "第期".
+    BetEntry().issue.clear();
+    EXPECT_EQ(s.ExportReport(file, layout), 1);
+    const QString text = gbkLines(readFile(file)).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("\n彩票名称：澜途\n"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("第期")));
 }
 
 TEST_F(ChipStreamTextTest, ReportReadsBackAsTheSameBets)

@@ -297,6 +297,33 @@ TEST_F(ChipTest, AFailingRunLeavesTheListAsItWas)
     EXPECT_EQ(bytesOf(result()), before);
 }
 
+TEST_F(ChipTest, ABetWithoutAnyOutcomeIsRefusedInEveryMode)
+{
+    const QString nothing = QStringLiteral("##############");
+    for (const char16_t* mode : {u"全排列", u"普通胆拖", u"标准注水", u"全排转换", u"标准缩水"}) {
+        const QString m = QString::fromUtf16(mode);
+        SCOPED_TRACE(m.toStdString());
+        const QString settings = m == u"全排转换"   ? QStringLiteral("9")
+                                 : m == u"标准缩水" ? QStringLiteral("中N保N-1")
+                                                    : QStringLiteral("0-14");
+        chip->Clear();
+        chip->Compound = TAChipFuncBase::CompactToCommaText(nothing);
+        chip->BetMode = m;
+        chip->BetSettings = settings;
+        EXPECT_FALSE(chip->ValidateSettings(BetEntryState()));
+        EXPECT_EQ(chip->LastError, TChipBase::NoOutcomeText());
+        const QByteArray before = seedList();
+        EXPECT_EQ(run(m, nothing, settings), -1);
+        EXPECT_EQ(chip->GetLastError(), TChipBase::NoOutcomeText());
+        EXPECT_EQ(bytesOf(result()), before);
+    }
+    // One pick is a bet.
+    EXPECT_EQ(run(QStringLiteral("全排列"), QStringLiteral("3#############")), 1);
+    EXPECT_EQ(TAChipFunc::EntrySummary(nothing), QStringLiteral("0 个三选，0 个双选，共 0 注"));
+    EXPECT_EQ(TAChipFunc::EntrySummary(QStringLiteral("(31)*############")),
+              QStringLiteral("0 个三选，1 个双选，共 2 注"));
+}
+
 TEST_F(ChipTest, CancelStopsTheRunAndKeepsTheList)
 {
     const QByteArray before = seedList();

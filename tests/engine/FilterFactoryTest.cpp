@@ -275,13 +275,14 @@ TEST_F(FilterFactoryTest, TotalToleranceSwitchedOff)
     ASSERT_TRUE(list.SaveToIni(planFile()));
     EXPECT_EQ(TExtIniFile(planFile()).ReadString("容错", "总容错", ""), QStringLiteral("N|1-2"));
 
+    // The range comes back with the switch off, ready for when it is ticked again.
     TPlainFilterFactory loaded;
     loaded.SetTotalTol(true, 5, 6);
     ASSERT_TRUE(loaded.LoadFromIni(planFile()));
     const TTotalTol tol = loaded.GetTotalTol();
     EXPECT_FALSE(tol.Enabled);
-    EXPECT_EQ(tol.Min, 0);
-    EXPECT_EQ(tol.Max, 0);
+    EXPECT_EQ(tol.Min, 1);
+    EXPECT_EQ(tol.Max, 2);
 }
 
 TEST_F(FilterFactoryTest, LoadingLeavesTheListAsItWasWhenThePlanCannotBeRead)
@@ -315,10 +316,11 @@ TEST_F(FilterFactoryTest, LoadingLeavesTheListAsItWasWhenThePlanCannotBeRead)
         EXPECT_EQ(list.GetItem(0)->Name, QStringLiteral("旧过滤"));
         EXPECT_EQ(list.GetTotalTol().Max, 2);
     }
-    // A switched-off range is not read at all.
+    // A switched-off range that cannot be read counts as 0-0.
     writeFile(planFile(), Gbk::encodeLines({"[过滤]", "冷门过滤=A", "", "[容错]", "总容错=N|x", ""}));
     EXPECT_TRUE(list.LoadFromIni(planFile()));
     EXPECT_EQ(list.GetItem(0)->Name, QStringLiteral("冷门过滤"));
+    EXPECT_EQ(list.GetTotalTol().Max, 0);
 }
 
 TEST_F(FilterFactoryTest, KeysThatMergeLeaveNoHole)

@@ -23,7 +23,9 @@ namespace {
             EXPECT_TRUE(C::ShrinkItemVisible(k, 14));
             EXPECT_EQ(C::ShrinkItem(k, 14), QStringLiteral("中14保%1缩水").arg(14 - k));
         }
-        EXPECT_EQ(C::ConvertItem(14), QStringLiteral("14场转14场结果"));
+        EXPECT_EQ(C::ConvertItem(14), QStringLiteral("14场转9场结果"));
+        EXPECT_EQ(C::ConvertItem(0), QStringLiteral("14场转9场结果"));
+        EXPECT_EQ(C::ConvertItem(12), QStringLiteral("14场转12场结果"));
         EXPECT_EQ(C::ValidateItem(14), QStringLiteral("28注校验选注"));
 
         // 9 matches: items 1 to 8, "中9保8缩水" down to "中9保1缩水".

@@ -92,6 +92,8 @@ namespace {
         EXPECT_EQ(info,
                   "[投注结果信息]\r\n彩票名称：澜途\r\n彩票期号：2024001期\r\n投注复式：3,1,0\r\n"
                   "投注时间: 2024-05-06 07:08:09\r\n\r\n");
+        EXPECT_TRUE(TResultExport::InfoBlock("澜途", "", "3,1,0", QDateTime())
+                        .contains(QStringLiteral("\r\n彩票期号：未选择\r\n")));
     }
 
     TEST(ResultExport, SplitIntoSeveralFiles)

@@ -249,7 +249,7 @@ TEST_F(FilterPaneTest, TotalToleranceFromAPlanIsBroughtIntoTheLists)
         {"Y|5-2", 0, true, 5, 2},
         {"Y|45-46", 2, true, 45, 46},
         {"Y|45-50", 2, true, 45, 46},
-        {"N|5-7", 0, false, 0, 0},
+        {"N|5-7", 0, false, 5, 7},
     };
     for (const auto& c : cases) {
         const QString file = t.path(QStringLiteral("total.zcp"));

@@ -90,10 +90,11 @@ TEST_F(HisItemFilterTest, CountsEveryEarlierIssueAndRefusesWhatItCannotCompare)
         {"Gx:胜场数", false, false},
         {"G1胜场数", false, false},
         {"G1:胜场数 ", false, false},
-        // Named by the table, but not an indicator of the editor: always 0, as any draw's.
+        // Indicators the editor does not list compare as well.
+        {"G1:胜平连号\r\nG2:数字AC值\r\nG3:极号间距", true, false},
+        // Named by the table, but without a value of their own: always 0, as any draw's.
         {"G1:赔率和", false, false},
         {"G1:数字大小特征", false, false},
-        {"G1:胜平连号", false, false},
         {"G1:常用过滤", false, false},
     };
     for (const Case& c : cases) {
@@ -138,7 +139,6 @@ TEST_F(HisItemFilterTest, StopsAtTheToleranceButTestAllCountsEveryLine)
 TEST_F(HisItemFilterTest, AgreesWithAPlainComparisonOnRandomBetsAndLines)
 {
     std::mt19937 rng(23);
-    const QStringList names = TIndicatorList::Names();
     const TBinChipD drawsByIndex[3] = {
         TAChipFunc::MasksToDigits(TAChipFunc::BetStrToMasks(u"33333000000000")),
         TAChipFunc::MasksToDigits(TAChipFunc::BetStrToMasks(u"31031031031031")),
@@ -150,8 +150,8 @@ TEST_F(HisItemFilterTest, AgreesWithAPlainComparisonOnRandomBetsAndLines)
         std::vector<std::pair<int, int>> plain;
         for (int i = 0; i < 1 + int(rng() % 6); ++i) {
             const int n = 1 + int(rng() % 3);
-            const int item = int(rng() % names.size());
-            lines.append(QStringLiteral("G%1:%2").arg(n).arg(names[item]));
+            const int item = int(rng() % TIndicatorList::Count);
+            lines.append(QStringLiteral("G%1:%2").arg(n).arg(TIndicatorList::NameAt(item)));
             plain.push_back({n - 1, TIndicatorList::CodeAt(item)});
         }
         Filter p(lines.join("\r\n"));

@@ -70,7 +70,12 @@ TEST(SameItemFilter, RefusesBadReferencesAndUnlistedNames)
         {"D|3103103103:胜场数", false},
         {"D|31031031031031:胜场数,", false},
         {"D|31031031031031:", false},
+        // Every indicator with a value of its own, also those the editor does not list.
+        {"D|31031031031031:数字AC值", true},
+        {"K|31031031031031:胜平连号,胜负连号,平负连号,极号间距,号码散度", true},
         {"D|31031031031031:胜场数,赔率和", false},
+        {"D|31031031031031:数字大小特征", false},
+        {"D|31031031031031:概率积", false},
         {"D|31031031031031:数字奇偶特征", false},
         {"D|31031031031031:常用过滤", false},
         {"D|31031031031031:胜场数 ", false},
@@ -91,6 +96,23 @@ TEST(SameItemFilter, StopsAtTheToleranceButTestAllCountsEveryLine)
     EXPECT_EQ(p.f.Debug(b, false).Errors, 3);
 }
 
+// A plan line on an indicator the editor does not list filters by it. 数字AC值 counts the distinct
+// differences between the digits of two matches: 4 for 31031031031031 (0, 1, 2, 3), 1 for a bet of
+// one digit, 2 for a bet of two.
+TEST(SameItemFilter, IndicatorsBeyondTheEditorsListFilter)
+{
+    Filter del("D|31031031031031:数字AC值");
+    ASSERT_TRUE(del.ok);
+    EXPECT_EQ(del.f.SameSets[0].Items[0].ItemCode, 63);
+    for (const auto& [b, errors] : {std::pair{"31031031031031", 1},
+                                    std::pair{"03103103103103", 1},
+                                    std::pair{"33333333333333", 0},
+                                    std::pair{"33333333333331", 0},
+                                    std::pair{"30000000000000", 0}}) {
+        EXPECT_EQ(del.f.Test(bet(QString::fromLatin1(b))).Errors, errors) << b;
+    }
+}
+
 TEST(SameItemFilter, AllSingleItemLinesAreAddedOnce)
 {
     const QStringList first = TSameItemFilter::AllItemLines("31031031031031", true, {});
@@ -106,7 +128,6 @@ TEST(SameItemFilter, AllSingleItemLinesAreAddedOnce)
 TEST(SameItemFilter, AgreesWithAPlainComparisonOnRandomBetsAndLines)
 {
     std::mt19937 rng(29);
-    const QStringList names = TIndicatorList::Names();
     const std::vector<TBetView> bets = randomBets(31, 2000, 2);
     for (int round = 0; round < 15; ++round) {
         QStringList lines;
@@ -122,8 +143,8 @@ TEST(SameItemFilter, AgreesWithAPlainComparisonOnRandomBetsAndLines)
             Plain l{TAChipFunc::MasksToDigits(TAChipFunc::BetStrToMasks(ref)), {}, rng() % 2 == 0};
             QStringList items;
             for (int j = 0; j < 1 + int(rng() % 3); ++j) {
-                const int item = int(rng() % names.size());
-                items.append(names[item]);
+                const int item = int(rng() % TIndicatorList::Count);
+                items.append(TIndicatorList::NameAt(item));
                 l.codes.push_back(TIndicatorList::CodeAt(item));
             }
             lines.append((l.del ? "D|" : "K|") + ref + u':' + items.join(u','));

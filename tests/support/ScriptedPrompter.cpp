@@ -38,6 +38,12 @@ QString ScriptedPrompter::chooseFolder(const QString&, const QString&, QObject*)
 bool ScriptedPrompter::openUrl(const QUrl& url)
 {
     openedUrls.append(url);
+    return openUrlResult;
+}
+
+bool ScriptedPrompter::showPage(const QUrl& page, QObject*)
+{
+    shownPages.append(page);
     return true;
 }
 
@@ -114,6 +120,7 @@ void ScriptedPrompter::clear()
     messages.clear();
     fileRequests.clear();
     openedUrls.clear();
+    shownPages.clear();
     tasks.clear();
     inputs.clear();
     m_tasks.clear();

@@ -17,7 +17,9 @@ public:
     Button message(const Message& msg) override;
     FileAnswer chooseFiles(const FileRequest& request) override;
     QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) override;
+    // Records the address; answers openUrlResult (true: the desktop took it).
     bool openUrl(const QUrl& url) override;
+    bool showPage(const QUrl& page, QObject* owner) override;
     // Without a scripted answer: the default button (or the first one), check box as given.
     TaskAnswer taskDialog(const TaskDialog& dialog) override;
     // Without a scripted answer: cancelled.
@@ -34,6 +36,8 @@ public:
     QList<Message> messages;
     QList<FileRequest> fileRequests;
     QList<QUrl> openedUrls;
+    bool openUrlResult = true;
+    QList<QUrl> shownPages;
     QList<TaskDialog> tasks;
     QList<InputRequest> inputs;
 

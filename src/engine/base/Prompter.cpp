@@ -46,6 +46,11 @@ Prompter::TaskAnswer Prompter::taskDialog(const TaskDialog& dialog)
     return answer;
 }
 
+bool Prompter::showPage(const QUrl&, QObject*)
+{
+    return false;
+}
+
 std::optional<QString> Prompter::inputText(const InputRequest&)
 {
     return std::nullopt;

@@ -131,6 +131,9 @@ public:
     virtual QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) = 0;
     // Hands an address to the desktop (browser, file manager, viewer).
     virtual bool openUrl(const QUrl& url) = 0;
+    // Shows a local HTML page in the program's own viewer, for when the desktop has nothing to open
+    // it with; the default has no viewer and returns false.
+    virtual bool showPage(const QUrl& page, QObject* owner);
     // Shows a task dialog; the default shows it as a plain box (one button: OK, two: Yes and No).
     virtual TaskAnswer taskDialog(const TaskDialog& dialog);
     // The text entered, or nothing when the user cancelled; the default cancels.

@@ -105,7 +105,7 @@ void TShareFunc::ShowHelp(const QString& helpFolder, int context)
         if (!QFileInfo::exists(page)) {
             page = folder.absoluteFilePath() + QStringLiteral("/index.htm");
         }
-        AppContext::current().prompter().openUrl(QUrl::fromLocalFile(page));
+        OpenHelpPage(page);
         return;
     }
     const QString host = TServerConfig::WebHost();
@@ -115,6 +115,29 @@ void TShareFunc::ShowHelp(const QString& helpFolder, int context)
         return;
     }
     OpenInBrowser(TServerConfig::Url(host, QStringLiteral("help/?id_") + QString::number(context)));
+}
+
+void TShareFunc::OpenHelpPage(const QString& fileName, QObject* owner)
+{
+    const QUrl page = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath());
+    Prompter& prompter = AppContext::current().prompter();
+    if (prompter.openUrl(page) || prompter.showPage(page, owner)) {
+        return;
+    }
+    InfoBox(QStringLiteral("无法显示帮助页面，请用浏览器打开：\r\n") + QDir::toNativeSeparators(page.toLocalFile()),
+            owner);
+}
+
+bool TShareFunc::OpenFile(const QString& fileName, QObject* owner)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (AppContext::current().prompter().openUrl(QUrl::fromLocalFile(path))) {
+        return true;
+    }
+    InfoBox(QStringLiteral("文件已保存：\r\n%1\r\n\r\n系统中没有设置打开该文件的程序，请自行打开它。")
+                .arg(QDir::toNativeSeparators(path)),
+            owner);
+    return false;
 }
 
 bool TShareFunc::OpenInBrowser(const QString& address)

@@ -30,6 +30,12 @@ public:
     // Opens the help page of the context number from the help folder "helpFolder"; without that
     // folder, the online help of the configured web site.
     static void ShowHelp(const QString& helpFolder, int context);
+    // A local help page: in the desktop's browser, else in the program's own viewer, else a box
+    // that names the file.
+    static void OpenHelpPage(const QString& fileName, QObject* owner = nullptr);
+    // A file the program wrote for the player (a report, a worksheet) handed to the desktop; when
+    // the desktop has nothing to open it with, a box says where it is. False in that case.
+    static bool OpenFile(const QString& fileName, QObject* owner = nullptr);
     // The local help page of a context number: "<n>.htm", 101 for numbers under 100.
     static QString HelpPageName(int context);
     // Only http and https addresses are opened; false for anything else.

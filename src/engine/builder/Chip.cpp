@@ -78,6 +78,11 @@ bool TChip::CheckSettings()
 bool TChip::ValidateSettings(const BetEntryState& entry)
 {
     using namespace ChipMode;
+    // Refused before the run, so that nothing is written and no undo step is taken for it.
+    if (!Compound.trimmed().isEmpty() && !TAChipFunc::HasOutcome(Compound)) {
+        LastError = NoOutcomeText();
+        return false;
+    }
     const QString& m = BetMode;
     const bool odds = m == ChipMode::ProbabilityRange || m == TheoreticalPrize;
     const bool checked = odds || m == GroupStacking || m == GroupBankerDrag || m == ColdWaterFill ||

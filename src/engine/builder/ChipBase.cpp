@@ -58,6 +58,12 @@ const QString& TChipBase::ExecuteErrorText()
     return text;
 }
 
+const QString& TChipBase::NoOutcomeText()
+{
+    static const QString text = QStringLiteral("对不起，您还没有选择任何投注号码，请先选择投注号码！");
+    return text;
+}
+
 const QString& TChipBase::SettingsErrorText()
 {
     static const QString text = QStringLiteral("对不起，投注条件设置错误或不完整！");
@@ -149,6 +155,12 @@ int64_t TChipBase::Execute(const BetEntryState& entry)
     LastError = ExecuteErrorText();
     if (Compound.trimmed().isEmpty()) {
         LastError = QStringLiteral("对不起，投注复式错误！");
+        return -1;
+    }
+    // A compound of "#" only counts as one bet of nothing: it would be written, printed and
+    // exported as a slip without a single pick.
+    if (!TAChipFunc::HasOutcome(Compound)) {
+        LastError = NoOutcomeText();
         return -1;
     }
     ProgressInfo(QStringLiteral("进行投注操作"));

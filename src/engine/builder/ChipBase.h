@@ -59,6 +59,8 @@ public:
     static const QString& ExecuteErrorText();
     // Settings that a mode cannot read.
     static const QString& SettingsErrorText();
+    // A compound without any outcome.
+    static const QString& NoOutcomeText();
 
     // Copy of Compound taken when a run prepares it.
     QString OrigCompound;

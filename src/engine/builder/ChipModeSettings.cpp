@@ -44,11 +44,12 @@ namespace {
         after = text.mid(dash + 1, maxAfter);
     }
 
-    // A list's value while it is an item, else the item at fallback (-1: the last).
+    // The list's chosen value while it is an item, else the item at fallback (-1: the last); the
+    // chosen value itself stays.
     void refill(TModeList& list, int from, int to, const QString& value, int fallback)
     {
         list.fillRange(from, to);
-        list.select(value);
+        list.index = int(list.items.indexOf(value));
         if (list.index < 0 && !list.items.isEmpty()) {
             list.index = fallback < 0 ? int(list.items.size()) - 1 : fallback;
         }
@@ -63,7 +64,14 @@ QString TModeList::text() const
 
 void TModeList::select(const QString& text)
 {
+    chosen = text;
     index = int(items.indexOf(text));
+}
+
+void TModeList::pick(int i)
+{
+    index = i;
+    chosen = text();
 }
 
 void TModeList::fillRange(int from, int to)
@@ -83,21 +91,16 @@ TChipModeSettings::TChipModeSettings()
 {
     checked = {rdbPTDT, rdbBZSS, rdbStdImmit, rdbQPL, rdbGLQJ};
     cbxBZSS.items = ShrinkItems();
-    cbxBZSS.index = 0;
+    cbxBZSS.pick(0);
     cbxJDSS.items = ShrinkItems();
-    cbxJDSS.index = 0;
+    cbxJDSS.pick(0);
     edtJDSS = QString(CurLotDef::MatchCount, u'n');
-    // The design values; FillForCount keeps them while they are items.
-    cbxFirstShotMin.items = {QStringLiteral("6")};
-    cbxFirstShotMin.index = 0;
-    cbxFirstShotMax.items = {QStringLiteral("10")};
-    cbxFirstShotMax.index = 0;
-    cbxShotMin.items = {QStringLiteral("10")};
-    cbxShotMin.index = 0;
-    cbxShotMax.items = {QStringLiteral("14")};
-    cbxShotMax.index = 0;
-    cbxQPZH.items = {QStringLiteral("9"), QStringLiteral("8"), QStringLiteral("7")};
-    cbxQPZH.index = 0;
+    // The design values, shown whenever the matches allow them.
+    cbxFirstShotMin.chosen = QStringLiteral("6");
+    cbxFirstShotMax.chosen = QStringLiteral("10");
+    cbxShotMin.chosen = QStringLiteral("10");
+    cbxShotMax.chosen = QStringLiteral("14");
+    cbxQPZH.chosen = QStringLiteral("9");
     FillForCount(CurLotDef::MatchCount);
 }
 
@@ -272,12 +275,12 @@ QString TChipModeSettings::UnknownModeText(const QString& modeName)
 void TChipModeSettings::FillForCount(int n)
 {
     n = std::clamp(n, 0, CurLotDef::MatchCount);
-    refill(cbxFirstShotMin, 0, n, cbxFirstShotMin.text(), 0);
-    refill(cbxShotMin, 0, n, cbxShotMin.text(), 0);
-    refill(cbxFirstShotMax, 0, n, cbxFirstShotMax.text(), -1);
-    refill(cbxShotMax, 0, n, cbxShotMax.text(), -1);
+    refill(cbxFirstShotMin, 0, n, cbxFirstShotMin.chosen, 0);
+    refill(cbxShotMin, 0, n, cbxShotMin.chosen, 0);
+    refill(cbxFirstShotMax, 0, n, cbxFirstShotMax.chosen, -1);
+    refill(cbxShotMax, 0, n, cbxShotMax.chosen, -1);
     bool number = false;
-    const int value = cbxQPZH.text().toInt(&number);
+    const int value = cbxQPZH.chosen.toInt(&number);
     if (n < 1) {
         cbxQPZH.items.clear();
         cbxQPZH.index = -1;

@@ -13,16 +13,21 @@
 
 class TChipBase;
 
-// A drop-down list of the mode pages: its items and the selected one (-1: none).
+// A drop-down list of the mode pages: its items, the selected one (-1: none) and the value the
+// player or the project chose. A refill for fewer matches may have to show another item; the chosen
+// value stays, so that it is shown again once the matches come back.
 struct TModeList
 {
     QStringList items;
     int index = -1;
+    QString chosen;
 
     // The selected item's text; empty when none is selected.
     QString text() const;
-    // Selects the item equal to the text; no selection when there is none.
+    // Chooses the text and selects the item equal to it; no selection when there is none.
     void select(const QString& text);
+    // The player picked item i on screen.
+    void pick(int i);
     // The integers from `from` to `to` (counting down when `to` is smaller).
     void fillRange(int from, int to);
 
@@ -113,9 +118,10 @@ public:
     bool SetMode(const QString& modeName, const QString& settings);
     static QString UnknownModeText(const QString& modeName);
 
-    // Refills the lists for n selected matches (0 to 14), keeping each value while it is still
-    // an item: the minimum lists fall back to their first item, the maximum lists to their last
-    // and the conversion list (n down to 1; a value that is no number counts as 1) to its first.
+    // Refills the lists for n selected matches (0 to 14), selecting each list's chosen value while
+    // it is an item: else the minimum lists show their first item, the maximum lists their last and
+    // the conversion list (n down to 1; a value that is no number counts as 1) its first. The
+    // chosen values stay, so a range cut by fewer matches comes back with the matches.
     void FillForCount(int n);
 
     // The mode and its parameter into the builder ("投注方式", "投注设置"); the bet text, issue

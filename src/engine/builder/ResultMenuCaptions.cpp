@@ -24,7 +24,9 @@ QString TResultMenuCaptions::FreeShrinkItem(int k)
 
 QString TResultMenuCaptions::ConvertItem(int n)
 {
-    return QStringLiteral("14场转%1场结果").arg(n);
+    // Converting 14 matches to 14 is no conversion: with all or no matches chosen the item keeps
+    // its design caption, the conversion to nine matches.
+    return QStringLiteral("14场转%1场结果").arg(n >= 1 && n < 14 ? n : 9);
 }
 
 QString TResultMenuCaptions::ValidateItem(int n)

@@ -20,7 +20,7 @@ public:
     static QString DesignShrinkItem(int k);
     // The items of "自由缩水", k from 1 to 3: "中N保N-k缩水".
     static QString FreeShrinkItem(int k);
-    // "14场转%d场结果" with n.
+    // "14场转%d场结果" with n; with 9 when n is not 1 to 13.
     static QString ConvertItem(int n);
     // "%d注校验选注" with 2 × n.
     static QString ValidateItem(int n);

@@ -37,17 +37,22 @@ namespace {
         return r;
     }
 
-    // "Y|min-max" or "N|min-max". Only a switched-on range is read.
+    // "Y|min-max" or "N|min-max". The range is kept also while the switch is off, so that ticking
+    // it later filters with the range the player saw; only a switched-on range must be readable.
     bool parseTotalTol(const QString& text, TTotalTol& tol)
     {
         tol = TTotalTol{};
         tol.Enabled = text.startsWith(u'Y') || text.startsWith(u'y');
-        if (!tol.Enabled) {
-            return true;
-        }
         const qsizetype dash = text.indexOf(u'-');
-        return dash >= 2 && TFilter::ParseDecimal(QStringView(text).mid(2, dash - 2), tol.Min) &&
-               TFilter::ParseDecimal(QStringView(text).mid(dash + 1), tol.Max);
+        int min = 0;
+        int max = 0;
+        const bool read = dash >= 2 && TFilter::ParseDecimal(QStringView(text).mid(2, dash - 2), min) &&
+                          TFilter::ParseDecimal(QStringView(text).mid(dash + 1), max);
+        if (read) {
+            tol.Min = min;
+            tol.Max = max;
+        }
+        return read || !tol.Enabled;
     }
 
     // The long-settings files of this run: scratch files that StoreLongSettings made.

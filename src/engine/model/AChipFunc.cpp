@@ -437,6 +437,42 @@ QString TAChipFunc::TextSummary(QStringView text)
     return QStringLiteral("%1 个三选，%2 个双选，共 %3 注").arg(triples).arg(doubles).arg(product);
 }
 
+bool TAChipFunc::HasOutcome(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u'0' || c == u'1' || c == u'3' || c == u'*') {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TAChipFunc::OrderLikeEntry(QStringView commaText, QStringView entryText)
+{
+    const QStringList entry = TextToLines(entryText);
+    QStringList items = TextToLines(commaText);
+    for (qsizetype k = 0; k < items.size() && k < entry.size(); ++k) {
+        QString ordered;
+        for (const QChar c : entry[k]) {
+            if (items[k].contains(c) && !ordered.contains(c)) {
+                ordered += c;
+            }
+        }
+        for (const QChar c : std::as_const(items[k])) {
+            if (!ordered.contains(c)) {
+                ordered += c;
+            }
+        }
+        items[k] = ordered;
+    }
+    return items.join(u',');
+}
+
+QString TAChipFunc::EntrySummary(QStringView text)
+{
+    return HasOutcome(text) ? TextSummary(text) : QStringLiteral("0 个三选，0 个双选，共 0 注");
+}
+
 TBinChipF TAChipFunc::FillAllMasks()
 {
     TBinChipF m;

@@ -65,6 +65,11 @@ public:
     static int64_t TextBetCount(QStringView text);
     static QString MasksSummary(const TBinChipF& m);
     static QString TextSummary(QStringView text);
+    // True when a bet text (compact or comma form) picks at least one outcome ("0", "1", "3" or
+    // "*"); a text of "#" only is no bet at all, although TextBetCount counts it 1.
+    static bool HasOutcome(QStringView text);
+    // TextSummary of a bet entry: an entry without any outcome reads "共 0 注".
+    static QString EntrySummary(QStringView text);
 
     static TBinChipF FillAllMasks();
     static void CommaTextToSameMasks(QStringView text, TBinChipF& m);
@@ -73,6 +78,10 @@ public:
     static TBinChipF SubtractMasks(const TBinChipF& a, const TBinChipF& b);
     static TBinChipF AndMasks(const TBinChipF& a, const TBinChipF& b);
     static TStrArrayChip MissingOutcomes(const TStrArrayChip& items, bool includeEmpty);
+    // The comma text with the outcomes of each match in the order the entry lists them (its first
+    // choice first), followed by the outcomes the entry lacks in their own order; a match the entry
+    // does not reach keeps its order.
+    static QString OrderLikeEntry(QStringView commaText, QStringView entryText);
     static QString FirstChoices(QStringView text);
     static QString OtherChoices(QStringView text);
     // Empty when the compact text is valid; otherwise the message to show. A valid text has sound

@@ -199,7 +199,9 @@ int TChipStream::ExportReport(const QString& fileName, const TReportLayout& layo
     line(QStringLiteral("使用帮助：请查看软件“帮助”菜单中的说明"));
     line(QString());
     line(QStringLiteral("[投注结果信息]"));
-    line(QStringLiteral("彩票名称：") + info.lotName + QStringLiteral("  第") + info.issue + QStringLiteral("期"));
+    // Without an issue the line names the lottery alone, rather than "第期".
+    line(QStringLiteral("彩票名称：") + info.lotName +
+         (info.issue.isEmpty() ? QString() : QStringLiteral("  第") + info.issue + QStringLiteral("期")));
     line(QStringLiteral("投注复式：") + info.chipText);
     line(QStringLiteral("处 理 前：") + QString::number(before) + QStringLiteral(" 注"));
     line(QStringLiteral("处理后注数: ") + QString::number(m_totalBets) + QStringLiteral(" 注"));

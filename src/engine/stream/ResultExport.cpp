@@ -139,9 +139,10 @@ QString
 TResultExport::InfoBlock(const QString& lotName, const QString& issue, const QString& chipText, const QDateTime& time)
 {
     return QStringLiteral("[投注结果信息]\r\n") + QStringLiteral("彩票名称：") + lotName + QStringLiteral("\r\n") +
-           QStringLiteral("彩票期号：") + issue + QStringLiteral("期\r\n") + QStringLiteral("投注复式：") + chipText +
-           QStringLiteral("\r\n") + QStringLiteral("投注时间: ") +
-           time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("\r\n\r\n");
+           QStringLiteral("彩票期号：") + (issue.isEmpty() ? QStringLiteral("未选择") : issue + QStringLiteral("期")) +
+           QStringLiteral("\r\n") + QStringLiteral("投注复式：") + chipText + QStringLiteral("\r\n") +
+           QStringLiteral("投注时间: ") + time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+           QStringLiteral("\r\n\r\n");
 }
 
 QString TResultExport::PartFileName(const QString& fileName, int part)

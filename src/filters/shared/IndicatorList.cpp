@@ -11,11 +11,36 @@ namespace {
     };
 
     constexpr TItem Items[TIndicatorList::Count] = {
-        {u"胜场数", 4},      {u"平场数", 2},      {u"负场数", 1},      {u"胜平场数", 5},    {u"胜负场数", 6},
-        {u"平负场数", 7},    {u"积分和", 21},     {u"邻号间距和", 25}, {u"号码位积和", 26}, {u"邻号乘积和", 27},
-        {u"主场连负", 41},   {u"主场连平", 42},   {u"主场连胜", 44},   {u"连号个数", 45},   {u"最大负间隔", 81},
-        {u"最大平间隔", 82}, {u"最大胜间隔", 84}, {u"断点数", 51},     {u"奇偶断点", 53},   {u"大小断点", 54},
-        {u"胜平场数差", 8},  {u"胜负场数差", 9},  {u"平负场数差", 10},
+        {u"胜场数", 4},
+        {u"平场数", 2},
+        {u"负场数", 1},
+        {u"胜平场数", 5},
+        {u"胜负场数", 6},
+        {u"平负场数", 7},
+        {u"积分和", 21},
+        {u"邻号间距和", 25},
+        {u"号码位积和", 26},
+        {u"邻号乘积和", 27},
+        {u"主场连负", 41},
+        {u"主场连平", 42},
+        {u"主场连胜", 44},
+        {u"连号个数", 45},
+        {u"最大负间隔", 81},
+        {u"最大平间隔", 82},
+        {u"最大胜间隔", 84},
+        {u"断点数", 51},
+        {u"奇偶断点", 53},
+        {u"大小断点", 54},
+        {u"胜平场数差", 8},
+        {u"胜负场数差", 9},
+        {u"平负场数差", 10},
+        // Not in the editors' list.
+        {u"胜平连号", 47},
+        {u"胜负连号", 48},
+        {u"平负连号", 49},
+        {u"极号间距", 61},
+        {u"号码散度", 62},
+        {u"数字AC值", 63},
     };
 
 } // namespace
@@ -52,8 +77,8 @@ const QStringList& TIndicatorList::Names()
 {
     static const QStringList names = [] {
         QStringList n;
-        for (const TItem& item : Items) {
-            n.append(QString::fromUtf16(item.name));
+        for (int i = 0; i < EditorCount; ++i) {
+            n.append(QString::fromUtf16(Items[i].name));
         }
         return n;
     }();
@@ -68,6 +93,11 @@ int TIndicatorList::IndexOf(QStringView name)
         }
     }
     return -1;
+}
+
+QString TIndicatorList::NameAt(int index)
+{
+    return QString::fromUtf16(Items[index].name);
 }
 
 int TIndicatorList::CodeAt(int index)

@@ -1,11 +1,13 @@
 #pragma once
 
-// The indicators that the history-exclusion and same-indicator kinds offer, in the order their
-// editors list them, and the bet's values of them computed at most once per test.
+// The indicators that the history-exclusion and same-indicator kinds compare: first those their
+// editors offer, in the order they list them, then the other indicators with a value of their own
+// (the runs of two outcomes, 极号间距, 号码散度, 数字AC值), which a plan may name; and the bet's
+// values of them computed at most once per test.
 //
 // The name table of the indicators knows more codes than these (odds indicators, feature codes,
 // filter kinds), whose value on a bet is always 0; a line naming one would compare 0 with 0 and
-// remove every bet, so these kinds accept the listed names only.
+// remove every bet, so these kinds refuse those names.
 
 #include <QStringList>
 #include <QStringView>
@@ -21,13 +23,17 @@ class TIndicatorList
 public:
     TIndicatorList() = delete;
 
-    static constexpr int Count = 23;
+    // The indicators the editors offer, and all that the kinds compare.
+    static constexpr int EditorCount = 23;
+    static constexpr int Count = 29;
 
-    // "胜场数", "平场数", ... "平负场数差".
+    // The editors' list: "胜场数", "平场数", ... "平负场数差".
     static const QStringList& Names();
-    // The place of a listed name (exact, not trimmed) in Names(); -1 for any other name.
+    // The place of an indicator's name (exact, not trimmed): below EditorCount its place in
+    // Names(); -1 for a name without a value of its own.
     static int IndexOf(QStringView name);
-    // The indicator code of the listed indicator at index.
+    // The name and the indicator code of the indicator at index (0 to Count - 1).
+    static QString NameAt(int index);
     static int CodeAt(int index);
     static TLotFunc::TValueFunc FunctionAt(int index)
     {
@@ -61,6 +67,7 @@ public:
         const TBetView& m_bet;
         uint32_t m_known = 0;
         int m_values[Count];
+        static_assert(Count <= 32, "one bit per indicator");
     };
 
 private:

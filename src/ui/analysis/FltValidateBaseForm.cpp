@@ -34,6 +34,7 @@
 #include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
+#include "ui/common/HtmlPrint.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/WaitCursor.h"
@@ -496,8 +497,7 @@ bool TfrmFltValidateBase::PrintPage(QPrinter& printer)
     if (!document) {
         return false;
     }
-    document->print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    return PrintHtmlDocument(*document, printer);
 }
 
 void TfrmFltValidateBase::btnPrintClick()
@@ -527,7 +527,7 @@ void TfrmFltValidateBase::btnPrintViewClick()
     preview.setWindowTitle(QStringLiteral("打印预览"));
     preview.resize(size());
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [document](QPrinter* target) {
-        document->print(target);
+        PrintHtmlDocument(*document, *target);
     });
     preview.exec();
 }

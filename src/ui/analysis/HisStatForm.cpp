@@ -78,6 +78,10 @@ TfrmHisStat* TfrmHisStat::ShowWindow(QWidget* parent)
 {
     auto* form = new TfrmHisStat(parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    // The window opens on its first item rather than on an empty page.
+    if (QAbstractButton* first = form->m_itemButtons->buttons().value(0)) {
+        first->click();
+    }
     form->show();
     return form;
 }

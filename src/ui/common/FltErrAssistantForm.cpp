@@ -98,6 +98,8 @@ TfrmFltErrAssistant::TfrmFltErrAssistant(QWidget* parent)
     m_btnOneFltOk->setDefault(true);
     connect(m_btnOneFltOk, &QPushButton::clicked, this, &TfrmFltErrAssistant::accept);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFltErrAssistant::reject);
+    // "取消" beside "返回设置" closes this window; a second button for it would only confuse.
+    CloseButton()->hide();
 
     ShowChartTools(true);
     FillIssueRange();

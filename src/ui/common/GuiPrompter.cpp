@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "ui/common/HelpViewForm.h"
 #include "ui/common/InputQueryForm.h"
 
 namespace {
@@ -153,6 +154,15 @@ bool GuiPrompter::openUrl(const QUrl& url)
 {
     return onGuiThread([&]() -> bool {
         return QDesktopServices::openUrl(url);
+    });
+}
+
+bool GuiPrompter::showPage(const QUrl& page, QObject* owner)
+{
+    return onGuiThread([&]() -> bool {
+        // Over the window that asked, so that a modal dialog's help button gives a usable viewer.
+        TfrmHelpView::ShowPage(page, ownerWidget(owner));
+        return true;
     });
 }
 

@@ -12,6 +12,8 @@ public:
     FileAnswer chooseFiles(const FileRequest& request) override;
     QString chooseFolder(const QString& caption, const QString& folder, QObject* owner) override;
     bool openUrl(const QUrl& url) override;
+    // The help viewer of the program, not modal.
+    bool showPage(const QUrl& page, QObject* owner) override;
     // A message box with the dialog's own buttons and check box; without a caption of its own the
     // window title is the main window's caption ("frmMain"), else the application's name.
     TaskAnswer taskDialog(const TaskDialog& dialog) override;

@@ -53,10 +53,15 @@ void TfraLotFsChip::build()
     bold.setBold(true);
     m_lblSelCount->setFont(bold);
     m_lblSelCount->setMinimumWidth(m_lblSelCount->fontMetrics().horizontalAdvance(QStringLiteral("00")));
-    headLayout()->addWidget(m_btnInput310);
-    headLayout()->addStretch();
-    headLayout()->addWidget(m_lblSelCaption);
-    headLayout()->addWidget(m_lblSelCount);
+    // "数字" and the counter share the row of the column heads, and the rows are no taller than
+    // their outcome labels, so that all fourteen matches fit a window on a 1366×768 screen.
+    rowsLayout()->addWidget(m_btnInput310, 0, ColBox, 1, ColFirst - ColBox, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* counter = new QHBoxLayout;
+    counter->setSpacing(2);
+    counter->addWidget(m_lblSelCaption);
+    counter->addWidget(m_lblSelCount);
+    counter->addStretch();
+    rowsLayout()->addLayout(counter, 0, ColFirst + 3, 1, ColumnCount - ColFirst - 3 + 1);
     connect(m_btnInput310, &QPushButton::clicked, this, &TfraLotFsChip::btnInput310Click);
 
     const QString heads[] = {QStringLiteral("首"), QStringLiteral("次"), QStringLiteral("末")};
@@ -100,6 +105,7 @@ void TfraLotFsChip::build()
         edit->setProperty("tag", i);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        edit->setFixedHeight(ChipSize - 2);
         m_edtChip[size_t(i - 1)] = edit;
         rowsLayout()->addWidget(edit, i, ColFirst + 3);
     }

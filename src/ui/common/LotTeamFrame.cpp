@@ -27,7 +27,7 @@ TfraLotTeam::TfraLotTeam(QWidget* parent)
     layout->addLayout(m_head);
     m_rows = new QGridLayout;
     m_rows->setHorizontalSpacing(4);
-    m_rows->setVerticalSpacing(2);
+    m_rows->setVerticalSpacing(1);
     layout->addLayout(m_rows);
     layout->addStretch();
     // A wider frame keeps its rows together on the left.

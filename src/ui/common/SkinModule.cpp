@@ -27,8 +27,9 @@ QString TdtmdlSkin::styleSheet() const
     return QStringLiteral(
         "QLineEdit, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit, QListView, QTreeView, QTableView {"
         "  border: 1px solid #7f9db9; }"
-        "QGroupBox { font-family: Tahoma, 'Noto Sans', sans-serif; font-size: 11px; margin-top: 8px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }");
+        // Only the font: a margin or a title rule would take the box's geometry from the style sheet,
+        // which places the contents without room for the title, so the frame cut the first row.
+        "QGroupBox { font-family: Tahoma, 'Noto Sans', sans-serif; font-size: 11px; }");
 }
 
 QIcon TdtmdlSkin::icon(const QString& name)

@@ -26,6 +26,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/HtmlPrint.h"
 #include "ui/common/SkinModule.h"
 #include "ui/common/StatChart.h"
 #include "ui/common/StatConfigForm.h"
@@ -131,10 +132,17 @@ TfrmStatBase::TfrmStatBase(QWidget* parent)
             &QAction::triggered,
             this,
             &TfrmStatBase::actFullScrExecute);
+    // Escape leaves full screen, and otherwise closes the window as it closes any dialog.
     connect(windowAction("actWindowScreen", QStringLiteral("恢复视窗"), {Qt::Key_Escape}),
             &QAction::triggered,
             this,
-            &TfrmStatBase::actWindowScreenExecute);
+            [this] {
+                if (IsFullScreenShown()) {
+                    actWindowScreenExecute();
+                } else {
+                    close();
+                }
+            });
     connect(windowAction("actChartMore", QStringLiteral("放大"), {Qt::Key_Equal}),
             &QAction::triggered,
             this,
@@ -207,6 +215,7 @@ QWidget* TfrmStatBase::createTopPanel()
     m_btnQuery->setObjectName(QStringLiteral("btnQuery"));
     m_btnQuery->setDefault(true);
     m_btnHelp = pushButton(QStringLiteral("帮助"), "btnHelp", panel);
+    m_btnClose = pushButton(QStringLiteral("关闭"), "btnClose", panel);
 
     layout->addWidget(m_title);
     layout->addStretch(1);
@@ -218,7 +227,9 @@ QWidget* TfrmStatBase::createTopPanel()
     layout->addSpacing(12);
     layout->addWidget(m_btnQuery);
     layout->addWidget(m_btnHelp);
+    layout->addWidget(m_btnClose);
 
+    connect(m_btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(m_btnQuery, &QPushButton::clicked, this, [this] {
         btnQueryClick();
     });
@@ -523,6 +534,11 @@ QWidget* TfrmStatBase::ItemPanel() const
     return m_pnlItem;
 }
 
+QPushButton* TfrmStatBase::CloseButton() const
+{
+    return m_btnClose;
+}
+
 TStatChart* TfrmStatBase::Chart() const
 {
     return m_chart;
@@ -691,20 +707,22 @@ void TfrmStatBase::btnPrintClick()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    bool printed = false;
-    if (!m_chart->isHidden()) {
-        QPainter painter;
-        if (painter.begin(&printer)) {
-            m_chart->Paint(painter, painter.viewport());
-            printed = painter.end();
-        }
-    } else {
-        m_webStat->document()->print(&printer);
-        printed = printer.printerState() != QPrinter::Error;
-    }
-    if (!printed) {
+    if (!PrintDisplay(printer)) {
         TShareFunc::InfoBox(QStringLiteral("对不起，打印失败！\r\n可能您没有正确安装打印机！"), this);
     }
+}
+
+bool TfrmStatBase::PrintDisplay(QPrinter& printer)
+{
+    if (!m_chart->isHidden()) {
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            return false;
+        }
+        m_chart->Paint(painter, painter.viewport());
+        return painter.end();
+    }
+    return PrintHtmlDocument(*m_webStat->document(), printer);
 }
 
 void TfrmStatBase::btnHelpClick()

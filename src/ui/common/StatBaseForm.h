@@ -29,6 +29,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QSplitter;
 class QTextBrowser;
@@ -121,6 +122,8 @@ public:
     bool WriteStatPage(const QString& fileName, const QString& content, QString* error = nullptr);
     // The page the window writes and shows.
     QString PageFile() const;
+    // What the display shows, the chart or the page, on the printer; false when it failed.
+    bool PrintDisplay(QPrinter& printer);
 
     int HelpContext() const
     {
@@ -147,6 +150,8 @@ protected:
     static QString ActionParam(const QAction* action);
 
     QWidget* ItemPanel() const;
+    // "关闭" of the top panel.
+    QPushButton* CloseButton() const;
     TStatChart* Chart() const;
     QTextBrowser* Browser() const;
     QLabel* InfoLabel() const;
@@ -203,6 +208,7 @@ private:
     QComboBox* m_cbxIssueMax = nullptr;
     QPushButton* m_btnQuery = nullptr;
     QPushButton* m_btnHelp = nullptr;
+    QPushButton* m_btnClose = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_pnlItem = nullptr;
     QWidget* m_pnlMap = nullptr;

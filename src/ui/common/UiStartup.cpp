@@ -1,11 +1,34 @@
 #include "ui/common/UiStartup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Startup.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
+
+bool InstallQtTranslations()
+{
+    // Once per process: the translator lives as long as the application.
+    static QTranslator* translator = nullptr;
+    if (translator) {
+        return true;
+    }
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QLocale(QLocale::Chinese, QLocale::China),
+                      QStringLiteral("qtbase"),
+                      QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(loaded)) {
+        delete loaded;
+        return false;
+    }
+    translator = loaded;
+    return true;
+}
 
 void AddUiStartupSteps(TStartupRoutine& startup)
 {
@@ -18,6 +41,9 @@ void AddUiStartupSteps(TStartupRoutine& startup)
             return false;
         }
         TdtmdlSkin().apply(*app);
+        // The standard buttons and dialogs speak the program's language whatever the desktop's is;
+        // without the translations installed they stay English, which is no reason not to start.
+        InstallQtTranslations();
         TfrmProgress::install();
         return true;
     });

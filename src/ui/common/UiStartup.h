@@ -4,5 +4,10 @@
 
 class TStartupRoutine;
 
-// The shared look of the windows (TdtmdlSkin) and the progress window of long runs.
+// The shared look of the windows (TdtmdlSkin), Qt's own Chinese texts and the progress window of
+// long runs.
 void AddUiStartupSteps(TStartupRoutine& startup);
+
+// Qt's Chinese translations (standard buttons "是", "否", "取消", the file dialogs) for the whole
+// program, whatever the desktop's language; false when they are not installed.
+bool InstallQtTranslations();

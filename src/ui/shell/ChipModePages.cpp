@@ -53,11 +53,12 @@ namespace {
         return l;
     }
 
+    // Compact, so that the pages and all fourteen matches above them fit a 1366×768 screen.
     QVBoxLayout* pageLayout(QWidget* page)
     {
         auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(6, 6, 6, 6);
-        l->setSpacing(4);
+        l->setContentsMargins(6, 4, 6, 3);
+        l->setSpacing(3);
         return l;
     }
 
@@ -133,8 +134,10 @@ QWidget* TChipModePages::buildBankerDrag()
     QVBoxLayout* l = pageLayout(page);
     cbxFirstShotMin = list("cbxFirstShotMin", page);
     cbxFirstShotMax = list("cbxFirstShotMax", page);
-    l->addWidget(radio(S::rdbPTDT, page));
-    l->addLayout(row({cbxFirstShotMin, caption(QStringLiteral("≤首选任中≤"), page), cbxFirstShotMax}, 18));
+    QHBoxLayout* range =
+        row({radio(S::rdbPTDT, page), cbxFirstShotMin, caption(QStringLiteral("≤首选任中≤"), page), cbxFirstShotMax});
+    range->addStretch();
+    l->addLayout(range);
     edtFZDT = edit("edtFZDT", page);
     btnFZDT = editorButton("btnFZDT", page);
     l->addLayout(row({radio(S::rdbFZDT, page), edtFZDT, btnFZDT}));
@@ -176,8 +179,10 @@ QWidget* TChipModePages::buildWaterFill()
     QVBoxLayout* l = pageLayout(page);
     cbxShotMin = list("cbxShotMin", page);
     cbxShotMax = list("cbxShotMax", page);
-    l->addWidget(radio(S::rdbStdImmit, page));
-    l->addLayout(row({cbxShotMin, caption(QStringLiteral("≤复式猜中≤"), page), cbxShotMax}, 18));
+    QHBoxLayout* range =
+        row({radio(S::rdbStdImmit, page), cbxShotMin, caption(QStringLiteral("≤复式猜中≤"), page), cbxShotMax});
+    range->addStretch();
+    l->addLayout(range);
     edtCoolImmit = edit("edtCoolImmit", page);
     btnCoolImmit = editorButton("btnCoolImmit", page);
     l->addLayout(row({radio(S::rdbCoolImmit, page), edtCoolImmit, btnCoolImmit}));
@@ -239,6 +244,8 @@ bool TChipModePages::SetMode(const QString& modeName, const QString& settings)
     if (!m_settings.SetMode(modeName, settings)) {
         return false;
     }
+    // A value beyond the matches of the entry shows as the nearest item and comes back with them.
+    m_settings.FillForCount(m_matchCount);
     showSettings();
     return true;
 }
@@ -316,13 +323,20 @@ void TChipModePages::readControls()
             }
         }
     }
-    m_settings.cbxFirstShotMin.index = cbxFirstShotMin->currentIndex();
-    m_settings.cbxFirstShotMax.index = cbxFirstShotMax->currentIndex();
-    m_settings.cbxBZSS.index = cbxBZSS->currentIndex();
-    m_settings.cbxJDSS.index = cbxJDSS->currentIndex();
-    m_settings.cbxShotMin.index = cbxShotMin->currentIndex();
-    m_settings.cbxShotMax.index = cbxShotMax->currentIndex();
-    m_settings.cbxQPZH.index = cbxQPZH->currentIndex();
+    // Only a list the player changed takes a new chosen value: the others keep theirs while they
+    // show an item that fewer matches forced on them.
+    const auto read = [](TModeList& list, const QComboBox* combo) {
+        if (combo->currentIndex() != list.index) {
+            list.pick(combo->currentIndex());
+        }
+    };
+    read(m_settings.cbxFirstShotMin, cbxFirstShotMin);
+    read(m_settings.cbxFirstShotMax, cbxFirstShotMax);
+    read(m_settings.cbxBZSS, cbxBZSS);
+    read(m_settings.cbxJDSS, cbxJDSS);
+    read(m_settings.cbxShotMin, cbxShotMin);
+    read(m_settings.cbxShotMax, cbxShotMax);
+    read(m_settings.cbxQPZH, cbxQPZH);
     m_settings.edtFZDT = edtFZDT->text();
     m_settings.edtFZDJ = edtFZDJ->text();
     m_settings.edtJDSS = edtJDSS->text();

@@ -91,6 +91,15 @@ TFilterPaneWidget::TFilterPaneWidget(QWidget* parent)
         m_rows[def.Number - 1] = row;
         (def.Tab == TagA ? m_tabA : m_tabB).append(row);
     }
+    // An empty plug-in page says how a plug-in gets there.
+    lblDllHint = new QLabel(QStringLiteral("还没有登记过滤插件。\n\n用“过滤插件管理”（“系统”菜单或“过滤操作”菜单）"
+                                           "添加插件，重新启动程序后，插件过滤显示在此页，用法与“高级A”"
+                                           "“高级B”页的过滤相同。"),
+                            m_rowsDll->parentWidget());
+    lblDllHint->setObjectName(QStringLiteral("lblDllHint"));
+    lblDllHint->setWordWrap(true);
+    lblDllHint->setContentsMargins(6, 6, 6, 6);
+    m_rowsDll->addWidget(lblDllHint);
     for (QVBoxLayout* rows : {m_rowsA, m_rowsB, m_rowsC, m_rowsDll}) {
         rows->addStretch(1);
     }
@@ -252,6 +261,7 @@ int TFilterPaneWidget::BuildPluginFltRows(const QList<TFilterPluginDef>& plugins
         m_plugins.append(plugin);
     }
     m_rowsDll->addItem(stretch);
+    lblDllHint->setHidden(!m_pluginRows.isEmpty());
     UpdateErrorChecks();
     return int(plugins.size());
 }

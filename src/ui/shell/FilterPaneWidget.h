@@ -109,4 +109,5 @@ private:
     QComboBox* cbxTotalErr1 = nullptr;
     QComboBox* cbxTotalErr2 = nullptr;
     QLabel* lblTotalErr = nullptr;
+    QLabel* lblDllHint = nullptr;
 };

@@ -681,7 +681,7 @@ void TfrmMainBase::actHelpExecute()
     // The help pages the program ships, else the help of the maker's web site.
     const QString index = QDir(LotteryState().HelpFile).filePath(QStringLiteral("index.htm"));
     if (QFileInfo(index).isFile()) {
-        AppContext::current().prompter().openUrl(QUrl::fromLocalFile(index));
+        TShareFunc::OpenHelpPage(index, this);
         return;
     }
     if (TServerConfig::CheckHost(TServerConfig::WebHostKey(), true)) {

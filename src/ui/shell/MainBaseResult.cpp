@@ -293,7 +293,7 @@ void TfrmMainBase::ShowResultPage(const QString& fileName, int page, bool refres
     }
     ProgressInfo(QStringLiteral("加载投注结果"));
     m_resultModel->showPage(CurrentResultStream(), page);
-    if (m_resultModel->rowCount() > 0) {
+    if (m_resultModel->betRows() > 0) {
         lstResult->setCurrentIndex(m_resultModel->index(0, TResultPageModel::ColNumber));
     }
     lstResult->scrollToTop();
@@ -317,7 +317,7 @@ int TfrmMainBase::CurrentResultPage() const
 
 bool TfrmMainBase::resultGridEmpty() const
 {
-    return m_resultModel->rowCount() == 0;
+    return m_resultModel->betRows() == 0;
 }
 
 void TfrmMainBase::clearResultGrid()
@@ -449,7 +449,7 @@ void TfrmMainBase::ChipDone()
     if (m_chipCount >= 0) {
         ShowResultPage(CurrentResultFileName(), 1, true);
     }
-    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::TextSummary(BetEntry().chipText));
+    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::EntrySummary(BetEntry().chipText));
     const QString message = RunMessage();
     if (LotteryState().ShowChipInfo && !message.isEmpty()) {
         TShareFunc::InfoBox(message, this);
@@ -612,7 +612,7 @@ void TfrmMainBase::actChipAddExecute()
     }
     const int last = TResultEdit::PageOfRecord(list->RecordCount() - 1);
     ShowResultPage(CurrentResultFileName(), last, true);
-    const int row = m_resultModel->rowCount() - 1;
+    const int row = m_resultModel->betRows() - 1;
     lstResult->setCurrentIndex(m_resultModel->index(row, TResultPageModel::ColNumber));
     lstResult->scrollTo(lstResult->currentIndex());
 }
@@ -653,7 +653,9 @@ void TfrmMainBase::actChipResultToFsExecute()
     QString text;
     {
         TWaitCursor wait;
-        text = list->CoverAllText();
+        // The entry's order of the outcomes is the player's: its first choice is the one shrinking
+        // and banker modes start from.
+        text = TAChipFunc::OrderLikeEntry(list->CoverAllText(), GetCodeText());
         SetCodeText(text);
     }
     TShareFunc::InfoBox(QStringLiteral("投注结果还原完毕，结果如下：\r\n\r\n投注复式：") + text +

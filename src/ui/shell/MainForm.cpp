@@ -215,6 +215,11 @@ void TfrmMain::FormShow()
 
 void TfrmMain::AfterTimerStep()
 {
+    // Over another dialog the tip would hide what the player is doing there: it waits for a tick
+    // when no other window is modal.
+    if (QApplication::activeModalWidget()) {
+        return;
+    }
     ShowTip(TIssueChoice::TimerTipText());
 }
 
@@ -227,7 +232,7 @@ void TfrmMain::DllChipChanged()
 
 void TfrmMain::UpdateChipParams()
 {
-    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::TextSummary(BetEntry().chipText));
+    stpChip->setText(QStringLiteral("原式：") + TAChipFunc::EntrySummary(BetEntry().chipText));
     pageChipMode->SetMatchCount(BetEntry().selCount);
 }
 

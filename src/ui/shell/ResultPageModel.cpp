@@ -55,7 +55,7 @@ QString TResultPageModel::betText(int row) const
 
 int TResultPageModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : std::max(m_rows, 1);
 }
 
 int TResultPageModel::columnCount(const QModelIndex& parent) const
@@ -78,6 +78,15 @@ QVariant TResultPageModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
+}
+
+Qt::ItemFlags TResultPageModel::flags(const QModelIndex& index) const
+{
+    // The empty row of a page without bets cannot be chosen.
+    if (!index.isValid() || index.row() >= m_rows) {
+        return Qt::NoItemFlags;
+    }
+    return QAbstractTableModel::flags(index);
 }
 
 QVariant TResultPageModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -4,6 +4,9 @@
 // text. The page keeps the 14-byte records it was drawn from (at most one page of them) and makes
 // the texts only when the grid asks, so a page costs one small copy and no strings per row; a run
 // that replaces the list on a worker never touches what the grid reads.
+//
+// A page without bets shows a single empty row, as the grid always has: a screen reader asking for
+// the first cell of the grid then gets one rather than an invalid index.
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -38,10 +41,16 @@ public:
     // The record a row shows (0-based), -1 outside the page.
     int64_t recordOfRow(int row) const;
     QString betText(int row) const;
+    // The rows that show a bet: 0 for the empty row of a page without bets.
+    int betRows() const
+    {
+        return m_rows;
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

@@ -66,9 +66,10 @@ namespace {
         return b;
     }
 
-    void openFile(const QString& file)
+    // Without a program of the desktop to open it, a box says where the file is.
+    void openFile(const QString& file, QWidget* owner)
     {
-        AppContext::current().prompter().openUrl(QUrl::fromLocalFile(file));
+        TShareFunc::OpenFile(file, owner);
     }
 
     int itemNumber(const QComboBox* box, int fallback)
@@ -343,29 +344,33 @@ void TfrmResultPrint::btnxprintClick()
     }
 }
 
-QString TfrmResultPrint::writeReport()
+bool TfrmResultPrint::writeReport(const QString& file)
 {
-    const QString file = GetAppPathTempFile(QStringLiteral("lantu.txt"));
     TWaitCursor wait;
     if (!WriteResultFile(file, true)) {
         warn(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(file), m_stream.ErrorString()));
-        return QString();
+        return false;
     }
-    return file;
+    return true;
 }
 
 void TfrmResultPrint::btnOuputTextClick()
 {
-    const QString file = writeReport();
-    if (!file.isEmpty()) {
-        openFile(file);
+    // Where the player chooses, so that the report can be found again; a scratch file of the
+    // settings folder would be neither seen nor kept.
+    const QString file = SelectSaveFile(QStringLiteral("文本文件(*.txt)|*.txt"),
+                                        LotteryState().DefaultChipDir,
+                                        CurLotInfo().LotName + BetEntry().issue + QStringLiteral("投注结果"),
+                                        QStringLiteral("txt"));
+    if (!file.isEmpty() && writeReport(file)) {
+        openFile(file, this);
     }
 }
 
 bool TfrmResultPrint::PrintReport(QPrinter& printer, QString* error)
 {
-    const QString file = writeReport();
-    if (file.isEmpty()) {
+    const QString file = GetAppPathTempFile(QStringLiteral("lantu.txt"));
+    if (!writeReport(file)) {
         // Already shown.
         return false;
     }
@@ -414,7 +419,7 @@ void TfrmResultPrint::btnPrintSetClick()
             return;
         }
     }
-    openFile(file);
+    openFile(file, this);
 }
 
 void TfrmResultPrint::btnOutputExcelClick()
@@ -444,7 +449,7 @@ void TfrmResultPrint::btnOutputExcelClick()
             return;
         }
     }
-    openFile(file);
+    openFile(file, this);
 }
 
 void TfrmResultPrint::btnSeveralFilesClick()
@@ -487,6 +492,6 @@ void TfrmResultPrint::btnSeveralFilesClick()
     msg.defaultButton = Prompter::No;
     msg.owner = this;
     if (!written.isEmpty() && AppContext::current().prompter().message(msg) == Prompter::Yes) {
-        openFile(QFileInfo(written.last()).absolutePath());
+        openFile(QFileInfo(written.last()).absolutePath(), this);
     }
 }

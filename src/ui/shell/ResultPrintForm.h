@@ -54,7 +54,8 @@ private:
     void btnOuputTextClick();
     void btnPrintTextClick();
     // The formatted report in a new temporary file; empty when it could not be written (shown).
-    QString writeReport();
+    // The formatted report into the file; false, after a warning, when it could not be written.
+    bool writeReport(const QString& file);
     void btnPrintSetClick();
     void btnOutputExcelClick();
     void btnSeveralFilesClick();

@@ -66,8 +66,9 @@ bool WriteResultWorkbook(const QString& fileName, const TResultWorkbook& data, Q
         // The same two lines as the text report's head.
         QStringLiteral("软件名称：") + AppInfo::caption(),
         QStringLiteral("使用帮助：请查看软件“帮助”菜单中的说明"),
-        QStringLiteral("彩票期号：") + data.LotName + QStringLiteral(" 第") + data.Issue + QStringLiteral("期，") +
-            QStringLiteral("投注复式：") + data.ChipText,
+        QStringLiteral("彩票期号：") + data.LotName +
+            (data.Issue.isEmpty() ? QString() : QStringLiteral(" 第") + data.Issue + QStringLiteral("期")) +
+            QStringLiteral("，") + QStringLiteral("投注复式：") + data.ChipText,
         QString(),
         QStringLiteral("投注时间：") + time,
         QString(),

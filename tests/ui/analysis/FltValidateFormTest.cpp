@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "CancelAt.h"
+#include "PdfText.h"
 #include "TestContext.h"
 #include "analysis/FltCheckReport.h"
 #include "data/DataStartup.h"
@@ -405,12 +406,20 @@ TEST_F(FltValidateFormTest, ThePageIsPrintedPreviewedAndSavedAsWritten)
     ASSERT_EQ(t.prompter().fileRequests.size(), 1);
     EXPECT_EQ(t.prompter().fileRequests[0].fileName, QStringLiteral("澜途过滤校验结果"));
 
-    QPrinter printer;
+    // On a printer of the resolution the print button asks for, the page's 12px text comes out at
+    // the size it has on screen, 9 points, not as specks of 12 printer dots.
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = t.path(QStringLiteral("check.pdf"));
     printer.setOutputFileName(pdf);
     EXPECT_TRUE(form->PrintPage(printer));
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
+    QString error;
+    const QList<PdfWord> words = PdfWords(pdf, &error);
+    ASSERT_FALSE(words.isEmpty()) << error.toStdString();
+    const double height = MedianChineseWordHeight(words);
+    EXPECT_GT(height, 7.0);
+    EXPECT_LT(height, 15.0);
 
     bool previewed = false;
     QTimer::singleShot(0, [&previewed] {

@@ -3,11 +3,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLineSeries>
+#include <QPointer>
+#include <QPrinter>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBox>
 #include <QToolButton>
 
+#include "PdfText.h"
 #include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "ui/common/StatChart.h"
@@ -99,6 +102,30 @@ namespace {
         EXPECT_EQ(captions(2).last(), QStringLiteral("大小断点数走势图"));
     }
 
+    // The window of the main menu opens on its first item, and Escape closes it.
+    TEST_F(HisStatFormTest, TheWindowOpensOnItsFirstItemAndEscapeClosesIt)
+    {
+        QPointer<TfrmHisStat> form = TfrmHisStat::ShowWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        EXPECT_EQ(form->StatId(), 2001);
+        EXPECT_TRUE(child<QToolButton>(form, QStringLiteral("btnCodeMap"))->isChecked());
+        EXPECT_TRUE(browser(form)->toPlainText().contains(QStringLiteral("号码分布图")));
+        EXPECT_TRUE(browser(form)->toPlainText().contains(QStringLiteral("2024006")));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+        // In full screen Escape brings the window back; then it closes it.
+        QTest::keyClick(form, Qt::Key_F12);
+        ASSERT_TRUE(form->IsFullScreenShown());
+        QTest::keyClick(browser(form), Qt::Key_Escape);
+        EXPECT_FALSE(form->IsFullScreenShown());
+        ASSERT_TRUE(form->isVisible());
+        QTest::keyClick(browser(form), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return form.isNull();
+        }));
+    }
+
     TEST_F(HisStatFormTest, ATableItemShowsItsPage)
     {
         TfrmHisStat form;
@@ -116,6 +143,19 @@ namespace {
         EXPECT_TRUE(page.contains(QStringLiteral("合计")));
         EXPECT_TRUE(page.contains(QStringLiteral("34")));
         EXPECT_TRUE(page.contains(QStringLiteral("5.6667")));
+
+        // Printed as the print button does, the page's 12px text keeps its screen size of 9 points.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = m_test.path(QStringLiteral("stat.pdf"));
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(form.PrintDisplay(printer));
+        QString error;
+        const QList<PdfWord> words = PdfWords(pdf, &error);
+        ASSERT_FALSE(words.isEmpty()) << error.toStdString();
+        const double height = MedianChineseWordHeight(words);
+        EXPECT_GT(height, 7.0);
+        EXPECT_LT(height, 15.0);
     }
 
     TEST_F(HisStatFormTest, ATrendItemDrawsTheTrendTheHistogramAndTheTable)

@@ -195,9 +195,13 @@ namespace {
         EXPECT_TRUE(child<QWidget>(&form, "pnlTop")->isVisible());
         EXPECT_EQ(browser->parentWidget(), child<QWidget>(&form, "pnlMap"));
         EXPECT_EQ(browser->source(), address);
-        // Esc outside full screen keeps the window open.
+        // Esc outside full screen closes the window, as "关闭" does.
         QTest::keyClick(browser, Qt::Key_Escape);
-        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.isVisible());
+        showActive(form);
+        EXPECT_EQ(child<QPushButton>(&form, "btnClose")->text(), QStringLiteral("关闭"));
+        QTest::mouseClick(child<QPushButton>(&form, "btnClose"), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
     }
 
     TEST_F(StatBaseFormTest, TheChartSavesAsABitmap)

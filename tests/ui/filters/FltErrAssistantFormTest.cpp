@@ -117,8 +117,11 @@ TEST_F(FltErrAssistantFormTest, TheTotalCountsTheWholeFilterList)
     EXPECT_TRUE(TfrmFltErrAssistant::ExecuteTotal(answer, nullptr));
     EXPECT_EQ(answer, QStringLiteral("0~1"));
 
+    // Escape closes it without an answer; "取消" is its only closing button.
     whenModal<TfrmFltErrAssistant>([](TfrmFltErrAssistant* form) {
-        form->reject();
+        EXPECT_TRUE(child<QPushButton>(form, "btnClose")->isHidden());
+        EXPECT_FALSE(child<QPushButton>(form, "btnOneFltCancel")->isHidden());
+        QTest::keyClick(form, Qt::Key_Escape);
     });
     EXPECT_FALSE(TfrmFltErrAssistant::ExecuteTotal(answer, nullptr));
     EXPECT_TRUE(answer.isEmpty());

@@ -110,6 +110,26 @@ namespace {
         EXPECT_EQ(items("cbxQPZH"), QStringList({"8", "7", "6", "5", "4", "3", "2", "1"}));
         EXPECT_EQ(label.text(), QStringLiteral("普通胆拖(中8保8)"));
         EXPECT_EQ(pages.GetModeSettings(), QStringLiteral("6-8"));
+
+        // Nothing selected, as when the window starts, then 14 matches: the defaults are back.
+        pages.SetMatchCount(0);
+        EXPECT_EQ(combo("cbxShotMax")->currentText(), QStringLiteral("0"));
+        pages.SetMatchCount(14);
+        EXPECT_EQ(combo("cbxFirstShotMin")->currentText(), QStringLiteral("6"));
+        EXPECT_EQ(combo("cbxFirstShotMax")->currentText(), QStringLiteral("10"));
+        EXPECT_EQ(combo("cbxShotMin")->currentText(), QStringLiteral("10"));
+        EXPECT_EQ(combo("cbxShotMax")->currentText(), QStringLiteral("14"));
+        EXPECT_EQ(combo("cbxQPZH")->currentText(), QStringLiteral("9"));
+
+        // One match unticked and ticked again; a change of another list keeps the cut maximum's
+        // own choice.
+        clickTab(S::PageWaterFill);
+        pages.SetMatchCount(13);
+        EXPECT_EQ(combo("cbxShotMax")->currentText(), QStringLiteral("13"));
+        combo("cbxShotMin")->setCurrentIndex(combo("cbxShotMin")->findText(QStringLiteral("9")));
+        pages.SetMatchCount(14);
+        EXPECT_EQ(pages.GetModeSettings(), QStringLiteral("9-14"));
+        EXPECT_EQ(label.text(), QStringLiteral("标准注水(中14保14)"));
     }
 
     TEST_F(ChipModePagesTest, AProjectsModeIsShownAndAnUnknownOneChangesNothing)

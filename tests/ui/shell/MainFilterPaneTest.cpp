@@ -307,8 +307,12 @@ TEST(MainFilterPane, RowsStandOnTheirTabsWithTheirKinds)
         EXPECT_FALSE(edit(form, c.row)->isEnabled());
         EXPECT_TRUE(edit(form, c.row)->isReadOnly());
     }
-    // No plug-ins: the total tolerance runs 0 to 44, from 0 to 4, and stays off.
+    // No plug-ins: the plug-in page says how one is added; the total tolerance runs 0 to 44, from
+    // 0 to 4, and stays off.
     EXPECT_EQ(form.findChild<QCheckBox*>(QStringLiteral("chkDllFlt0")), nullptr);
+    auto* hint = child<QLabel>(form, QStringLiteral("lblDllHint"));
+    EXPECT_TRUE(hint->isVisibleTo(child<QWidget>(form, QStringLiteral("tabDllFlt"))));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("过滤插件管理")));
     EXPECT_EQ(items(child<QComboBox>(form, QStringLiteral("cbxTotalErr1"))), numbers(44));
     EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr1"))->currentText(), QStringLiteral("0"));
     EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText(), QStringLiteral("4"));
@@ -347,6 +351,7 @@ TEST(MainFilterPane, PluginRowsFollowTheRegistryAndWidenTheTotalTolerance)
 
     QCheckBox* first = child<QCheckBox>(form, QStringLiteral("chkDllFlt0"));
     EXPECT_EQ(first->text(), QStringLiteral("样例"));
+    EXPECT_TRUE(child<QLabel>(form, QStringLiteral("lblDllHint"))->isHidden());
     EXPECT_EQ(child<QToolButton>(form, QStringLiteral("btnDllFlt0"))->toolTip(),
               QStringLiteral("样例&_&") + t.path(QStringLiteral("Com/Flt/samplefilter.so")));
     EXPECT_NE(form.findChild<QCheckBox*>(QStringLiteral("chkDllFlt1")), nullptr);
@@ -737,4 +742,28 @@ TEST(MainFilterPane, TotalToleranceAssistantOpensOverThePlan)
     child<QAction>(form, QStringLiteral("mnuTotalErrAide"))->trigger();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText(), before);
+}
+
+// A plan whose total tolerance is switched off keeps its range: the pane shows it, and ticking the
+// box filters with it.
+TEST(MainFilterPane, TheTotalToleranceRangeStaysWhileItIsOff)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString plan = t.path(QStringLiteral("off.zcp"));
+    writeText(plan, "[过滤]\n定位过滤=D|3333**********\n[容错]\n总容错=N|1-3\n");
+    loadPlan(t, form, plan);
+    auto* box = child<QCheckBox>(form, QStringLiteral("chkTotalErr"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr1"))->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText(), QStringLiteral("3"));
+
+    click(box);
+    ASSERT_TRUE(form.CollectFilters());
+    const TTotalTol total = FilterFactory().GetTotalTol();
+    EXPECT_TRUE(total.Enabled);
+    EXPECT_EQ(total.Min, 1);
+    EXPECT_EQ(total.Max, 3);
 }

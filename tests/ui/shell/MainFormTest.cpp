@@ -21,6 +21,7 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/base/LotteryState.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/builder/Chip.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/filter/PlainFilterFactory.h"
@@ -390,8 +391,20 @@ TEST(MainForm, HelpOpensTheShippedPages)
     form.FormCreate(t.startup());
     showAndWait(form);
     QTest::keyClick(&form, Qt::Key_F1);
+    const QUrl index = QUrl::fromLocalFile(t.path(QStringLiteral("help/index.htm")));
     ASSERT_EQ(t.prompter().openedUrls.size(), 1);
-    EXPECT_EQ(t.prompter().openedUrls.constFirst(), QUrl::fromLocalFile(t.path(QStringLiteral("help/index.htm"))));
+    EXPECT_EQ(t.prompter().openedUrls.constFirst(), index);
+    EXPECT_TRUE(t.prompter().shownPages.isEmpty());
+
+    // A desktop without a browser: the program's own viewer shows the page, and a dialog's help
+    // button finds its page the same way.
+    t.prompter().openUrlResult = false;
+    QTest::keyClick(&form, Qt::Key_F1);
+    EXPECT_EQ(t.prompter().shownPages, QList<QUrl>{index});
+    TShareFunc::ShowHelp(LotteryState().HelpFile, 101);
+    ASSERT_EQ(t.prompter().shownPages.size(), 2);
+    EXPECT_EQ(t.prompter().shownPages[1], QUrl::fromLocalFile(t.path(QStringLiteral("help/101.htm"))));
+    EXPECT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
 }
 
 // What could not be made at the start is shown once and written to the error log; the window still

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -72,9 +73,11 @@ namespace {
         {
             return grid()->model()->index(row, column).data().toString();
         }
+        // The rows that show a bet; a page without bets shows one empty row.
         int rows()
         {
-            return grid()->model()->rowCount();
+            const int n = grid()->model()->rowCount();
+            return n == 1 && cell(0, 1).isEmpty() ? 0 : n;
         }
         void click(const char* name)
         {
@@ -169,8 +172,10 @@ TEST_F(MainResultTest, PagesHoldAThousandBetsAndTheControlsStayInsideTheList)
 {
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral(" 注号"));
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral(" 投注结果"));
-    // An empty list: no rows, no pages, and no menu on a right click.
+    // An empty list: a single empty row, no pages, and no menu on a right click.
     EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(grid()->model()->flags(grid()->model()->index(0, 1)), Qt::NoItemFlags);
     EXPECT_EQ(label("lblTotalPage"), QStringLiteral("0"));
     rightClick(-1);
     EXPECT_FALSE(child<QMenu>("popResult")->isVisible());
@@ -507,4 +512,69 @@ TEST(MainResultPlugin, AFunctionPlugInRunsOverTheList)
     EXPECT_EQ(list.TotalBets(), 2);
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblResultCount"))->text(), QStringLiteral("2"));
     EXPECT_TRUE(form.findChild<QAction*>(QStringLiteral("actUnDo"))->isEnabled());
+}
+
+namespace {
+
+    QStringList g_accessWarnings;
+
+    void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && text.startsWith(QStringLiteral("QAccessibleTable"))) {
+            g_accessWarnings.append(text);
+        }
+    }
+
+} // namespace
+
+// A screen reader walks the grid as the accessibility bus does: every child and the cells by row
+// and column. The grid answers with a cell for each question it may ask, also while it is empty.
+TEST(MainResultAccessibility, TheGridAnswersTheQuestionsOfAScreenReader)
+{
+    g_accessWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    {
+        TestContext t{AddEngineStartupSteps,
+                      AddDataStartupSteps,
+                      AddFiltersStartupSteps,
+                      AddServicesStartupSteps,
+                      AddUiStartupSteps};
+        TfrmMain form;
+        form.FormCreate(t.startup());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* grid = form.findChild<QTableView*>(QStringLiteral("lstResult"));
+        ASSERT_NE(grid, nullptr);
+        for (const int bets : {0, 3, 0}) {
+            SCOPED_TRACE(bets);
+            CurrentResultStream()->ClearBets();
+            for (int i = 0; i < bets; ++i) {
+                CurrentResultStream()->AddBet(QStringLiteral("31031031031031"));
+            }
+            form.ShowResultPage(QString(), 1, true);
+            // A reader that starts its walk on this page: no cell of an earlier page is kept.
+            if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(grid)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+            }
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+            ASSERT_NE(table, nullptr);
+            QAccessibleTableInterface* cells = table->tableInterface();
+            ASSERT_NE(cells, nullptr);
+            ASSERT_GE(cells->rowCount(), 1);
+            for (int i = 0; i < table->childCount(); ++i) {
+                QAccessibleInterface* child = table->child(i);
+                ASSERT_NE(child, nullptr) << i;
+                EXPECT_EQ(table->indexOfChild(child), i);
+            }
+            for (int r = 0; r < cells->rowCount(); ++r) {
+                for (int c = 0; c < cells->columnCount(); ++c) {
+                    QAccessibleInterface* cell = cells->cellAt(r, c);
+                    ASSERT_NE(cell, nullptr) << r << ',' << c;
+                    EXPECT_EQ(cell->text(QAccessible::Name).isEmpty(), bets == 0);
+                }
+            }
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_accessWarnings.isEmpty()) << g_accessWarnings.join(u'\n').toStdString();
 }

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -394,7 +396,8 @@ TEST(MainWindow, TheResultMenuFollowsTheSelectedMatches)
             EXPECT_EQ(shrink->text(), QStringLiteral("中%1保%2缩水").arg(n).arg(n - k)) << k;
         }
         EXPECT_EQ(item(QStringLiteral("mnuPopFreeShrink2"))->text(), QStringLiteral("中N保N-2缩水"));
-        EXPECT_EQ(item(QStringLiteral("mnuItem1"))->text(), QStringLiteral("14场转%1场结果").arg(n));
+        // Converting 14 matches to 14 would be no conversion: the item then reads as designed.
+        EXPECT_EQ(item(QStringLiteral("mnuItem1"))->text(), QStringLiteral("14场转%1场结果").arg(n == 14 ? 9 : n));
         EXPECT_FALSE(item(QStringLiteral("mnuItem1"))->isEnabled());
         EXPECT_EQ(item(QStringLiteral("mnuPopValidate28"))->text(), QStringLiteral("%1注校验选注").arg(2 * n));
     }
@@ -595,5 +598,148 @@ TEST(MainWindow, GroupedModesEditTheirLinesInTheirDialogs)
         clickButton(form, c.button);
         EXPECT_EQ(caption, QString::fromUtf16(c.caption));
         EXPECT_EQ(child<QLineEdit>(form, QString::fromLatin1(c.edit))->text(), QString::fromUtf16(c.line));
+    }
+}
+
+// A newcomer's first bet: 14 matches typed through "数字" on the tab the window opens on, then
+// "投注 >>" with the mode's own defaults.
+TEST(MainWindow, ANewcomersFirstBetThroughTheDigitInput)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    auto* pages = child<QTabWidget>(form, QStringLiteral("pageChipMode"));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(labelText(form, "lblChipMod"), QStringLiteral("普通胆拖(中0保0)"));
+
+    whenModal([](QDialog* dialog) {
+        QTest::keyClicks(child<QLineEdit>(*dialog, QStringLiteral("edtVal")),
+                         QStringLiteral("310,310,310,310,310,31,10,30,3,1,0,3,1,0"));
+        click(child<QPushButton>(*dialog, QStringLiteral("btnOK")));
+    });
+    clickButton(form, "btnInput310");
+    ASSERT_EQ(BetEntry().selCount, 14);
+    EXPECT_EQ(labelText(form, "lblChipMod"), QStringLiteral("普通胆拖(中14保14)"));
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxFirstShotMin"))->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxFirstShotMax"))->currentText(), QStringLiteral("10"));
+
+    clickButton(form, "btnChip");
+    // The six single matches are always bankers; 0 to 4 of the other eight add theirs.
+    EXPECT_EQ(labelText(form, "lblResultCount"), QStringLiteral("1626"));
+    EXPECT_EQ(CurrentResultStream()->RecordCount(), 163);
+    EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("投注原式："))) << lastText(t).toStdString();
+
+    // Unticking a match narrows the range; ticking it again brings the maximum back.
+    chooseMode(form, 2, "rdbStdImmit");
+    click(child<QCheckBox>(form, QStringLiteral("chk14")));
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxShotMax"))->currentText(), QStringLiteral("13"));
+    click(child<QCheckBox>(form, QStringLiteral("chk14")));
+    EXPECT_EQ(BetEntry().selCount, 14);
+    EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxShotMax"))->currentText(), QStringLiteral("14"));
+}
+
+// An entry without any outcome is no bet: "投注 >>" refuses it in every mode and nothing is written.
+TEST(MainWindow, AnEmptyEntryIsNoBet)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    mark(form, 1, QStringLiteral("3"));
+    t.prompter().answer(Prompter::No);
+    child<QAction>(form, QStringLiteral("actFileNewProj"))->trigger();
+    EXPECT_EQ(BetEntry().chipText, QStringLiteral("##############"));
+    EXPECT_EQ(labelText(form, "stpChip"), QStringLiteral("原式：0 个三选，0 个双选，共 0 注"));
+
+    for (const auto& [tab, radio] : {std::pair{3, "rdbQPL"}, std::pair{0, "rdbPTDT"}, std::pair{2, "rdbStdImmit"}}) {
+        SCOPED_TRACE(radio);
+        chooseMode(form, tab, radio);
+        t.prompter().clear();
+        clickButton(form, "btnChip");
+        EXPECT_EQ(lastText(t), TChipBase::NoOutcomeText());
+        EXPECT_EQ(CurrentResultStream()->TotalBets(), 0);
+        EXPECT_EQ(labelText(form, "lblResultCount"), QStringLiteral("0"));
+        EXPECT_FALSE(child<QAction>(form, QStringLiteral("actUnDo"))->isEnabled());
+    }
+}
+
+// The start tip never opens over another dialog: it waits for a tick when none is open.
+TEST(MainWindow, TheTimerTipWaitsWhileADialogIsOpen)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    auto* timer = child<QTimer>(form, QStringLiteral("TimerOnce"));
+    QDialog other(&form);
+    other.setWindowModality(Qt::ApplicationModal);
+    showAndWait(form);
+    other.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &other);
+    timer->setInterval(1);
+    const auto tips = [&t] {
+        int n = 0;
+        for (const auto& task : t.prompter().tasks) {
+            n += task.text.startsWith(QStringLiteral("请先使用“选场次”后")) ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return form.TimerOnceTag() >= 20;
+        },
+        10000));
+    EXPECT_EQ(tips(), 0);
+
+    other.close();
+    t.prompter().answerTask(0, true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return form.TimerOnceTag() == TfrmMainBase::TimerOnceTicks;
+        },
+        10000));
+    EXPECT_EQ(tips(), 1);
+}
+
+// "投注结果还原" puts the covering compound back in the player's order of the outcomes, so that the
+// first choice stays the one the banker and shrink modes start from.
+TEST(MainWindow, TheRestoredEntryKeepsThePlayersOrder)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    mark(form, 1, QStringLiteral("310"));
+    mark(form, 2, QStringLiteral("13"));
+    for (int match = 3; match <= 14; ++match) {
+        mark(form, match, QStringLiteral("3"));
+    }
+    const QString entry = QStringLiteral("(310)(13)333333333333");
+    ASSERT_EQ(BetEntry().chipText, entry);
+    chooseMode(form, 3, "rdbQPL");
+    clickButton(form, "btnChip");
+    ASSERT_EQ(CurrentResultStream()->TotalBets(), 6);
+
+    child<QAction>(form, QStringLiteral("actChipResultToFs"))->trigger();
+    EXPECT_EQ(BetEntry().chipText, entry);
+    EXPECT_EQ(child<QLineEdit>(form, QStringLiteral("edtChip1"))->text(), QStringLiteral("310"));
+    EXPECT_TRUE(lastText(t).contains(QStringLiteral("投注复式：310,13,3,"))) << lastText(t).toStdString();
+}
+
+// On a 1366×768 screen a maximised window keeps about 690 pixels below its title bar and the
+// desktop's panel: all fourteen matches of column ① are in view without scrolling.
+TEST(MainWindow, AllFourteenMatchesFitA1366By768Screen)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    form.resize(1366, 690);
+    showAndWait(form);
+    auto* scroll = child<QScrollArea>(form, QStringLiteral("scbChip"));
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    for (const char* name : {"edtChip14", "lblTeam14", "lblChip143"}) {
+        QWidget* w = child<QWidget>(form, QString::fromLatin1(name));
+        const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << name;
     }
 }

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPrintDialog>
@@ -17,12 +20,14 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
+#include "engine/base/LotteryState.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/SlipPrinter.h"
 #include "services/AppPath.h"
 #include "services/ArchiveExtractor.h"
 #include "services/QmDB.h"
 #include "support/TestContext.h"
+#include "ui/common/SkinModule.h"
 #include "ui/shell/ResultWorkbook.h"
 
 #include <gtest/gtest.h>
@@ -257,14 +262,40 @@ namespace {
         click(f.get(), "btnPrintSet");
         EXPECT_EQ(Gbk::decode(readFile(settings)), QStringLiteral("[投注]\r\nbets=0\r\nfilters=1\r\n"));
 
-        // The report: the chosen layout, the fixtures beside the bet's items.
+        // The report goes where the player chooses: the chosen layout, the fixtures beside the
+        // bet's items.
         child<QComboBox>(f.get(), "cbxSeparatorChar")->setCurrentText(",");
+        const QString chosen = t.path(QStringLiteral("report.txt"));
+        t.prompter().answerFiles({chosen});
         click(f.get(), "btnOuputText");
+        const Prompter::FileRequest& asked = t.prompter().fileRequests.constLast();
+        EXPECT_EQ(asked.mode, Prompter::FileRequest::Save);
+        EXPECT_EQ(asked.fileName, QStringLiteral("澜途2024001投注结果"));
+        EXPECT_EQ(asked.folder, LotteryState().DefaultChipDir);
         ASSERT_EQ(t.prompter().openedUrls.size(), 3);
-        const QString report = Gbk::decode(readFile(t.prompter().openedUrls[2].toLocalFile()));
+        EXPECT_EQ(t.prompter().openedUrls[2].toLocalFile(), chosen);
+        const QString report = Gbk::decode(readFile(chosen));
         EXPECT_TRUE(report.contains(QStringLiteral("[本期对阵及用户投注情况]")));
         EXPECT_TRUE(report.contains(QStringLiteral("[投注处理结果]")));
         EXPECT_TRUE(report.contains(QStringLiteral("3(13)############")));
+
+        // A desktop without a program for text files: the player is told where the file is.
+        t.prompter().openUrlResult = false;
+        t.prompter().answerFiles({chosen});
+        // The file of the first time is replaced after the question.
+        t.prompter().answer(Prompter::Yes);
+        const qsizetype before = t.prompter().messages.size();
+        click(f.get(), "btnOuputText");
+        ASSERT_EQ(t.prompter().messages.size(), before + 2);
+        EXPECT_TRUE(t.prompter().messages.constLast().text.startsWith(QStringLiteral("文件已保存：\r\n") +
+                                                                      QDir::toNativeSeparators(chosen)))
+            << t.prompter().messages.constLast().text.toStdString();
+
+        // Cancelled: nothing is written or opened.
+        t.prompter().openUrlResult = true;
+        QFile::remove(chosen);
+        click(f.get(), "btnOuputText");
+        EXPECT_FALSE(QFileInfo::exists(chosen));
     }
 
     // The sheet's XML read back from the .xlsx, with its shared strings put in place.
@@ -406,6 +437,45 @@ namespace {
         EXPECT_EQ(caption, QStringLiteral("投注结果打印"));
         EXPECT_EQ(list().RecordCount(), 2);
         EXPECT_TRUE(QFile::exists(t.path("out/a_00001.txt")));
+    }
+
+} // namespace
+
+namespace {
+
+    // The program's look: the frames of the group boxes run above their first row, not through it.
+    TEST_F(ResultPrintFormTest, TheBoxFramesRunAboveTheirFirstRow)
+    {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        ASSERT_NE(app, nullptr);
+        TdtmdlSkin().apply(*app);
+        list().AddBet(u"31031031031031");
+        auto f = form();
+        child<QTabWidget>(f.get(), "RzPageControl1")->setCurrentIndex(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        const QList<QGroupBox*> boxes = f->findChildren<QGroupBox*>();
+        ASSERT_EQ(boxes.size(), 3);
+        for (QGroupBox* box : boxes) {
+            SCOPED_TRACE(box->title().toStdString());
+            const QImage image = box->grab().toImage();
+            // The frame's top line: the first pixel darker than the window near the right edge, away
+            // from the title.
+            const int x = image.width() - 4;
+            const int window = qGray(image.pixel(x, 0));
+            int frame = -1;
+            for (int y = 0; y < image.height() && frame < 0; ++y) {
+                if (qGray(image.pixel(x, y)) < window - 12) {
+                    frame = y;
+                }
+            }
+            int first = image.height();
+            for (const QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                first = w->isVisible() ? std::min(first, w->y()) : first;
+            }
+            EXPECT_GE(frame, 0);
+            EXPECT_LT(frame, first);
+        }
+        app->setStyleSheet(QString());
     }
 
 } // namespace
