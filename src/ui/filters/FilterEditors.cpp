@@ -93,15 +93,15 @@ namespace {
     constexpr TEditorRow Editors[] = {
         editor<TCommFilter>(),
 
-        noEditor<TCommGroupFilter>(),
+        editor<TCommGroupFilter>(),
 
-        noEditor<TCodeSumFilter>(),
+        editor<TCodeSumFilter>(),
 
-        noEditor<TSeqCodeCountFilter>(),
+        editor<TSeqCodeCountFilter>(),
 
-        noEditor<TCodeDisFilter>(),
+        editor<TCodeDisFilter>(),
 
-        noEditor<TCodeDiffFilter>(),
+        editor<TCodeDiffFilter>(),
 
         noEditor<TCoolFilter>(),
 
@@ -119,7 +119,7 @@ namespace {
 
         noEditor<TCodeInheritFilter>(),
 
-        noEditor<TDDSFilter>(),
+        editor<TDDSFilter>(),
 
         noEditor<TEuroBetFilter>(),
 
@@ -149,7 +149,7 @@ namespace {
 
         noEditor<THitCombFilter>(),
 
-        noEditor<TFzDiffValFilter>(),
+        editor<TFzDiffValFilter>(),
     };
 
 } // namespace
