@@ -103,7 +103,7 @@ namespace {
 
         editor<TCodeDiffFilter>(),
 
-        noEditor<TCoolFilter>(),
+        editor<TCoolFilter>(),
 
         noEditor<TFreeFilter>(),
 
@@ -113,7 +113,7 @@ namespace {
 
         noEditor<TKjRecFilter>(),
 
-        noEditor<TShotNumFilter>(),
+        editor<TShotNumFilter>(),
 
         noEditor<TShotAvgFilter>(),
 

@@ -20,6 +20,12 @@
 #include "filters/shared/FilterPane.h"
 #include "ui/filters/FilterEditors.h"
 
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 class KindEditorTest : public LotteryDbTest
 {
 protected:
