@@ -105,13 +105,13 @@ namespace {
 
         editor<TCoolFilter>(),
 
-        noEditor<TFreeFilter>(),
+        editor<TFreeFilter>(),
 
-        noEditor<TIntersectDeleteFilter>(),
+        editor<TIntersectDeleteFilter>(),
 
-        noEditor<TIntersectKeepFilter>(),
+        editor<TIntersectKeepFilter>(),
 
-        noEditor<TKjRecFilter>(),
+        editor<TKjRecFilter>(),
 
         editor<TShotNumFilter>(),
 

@@ -103,7 +103,9 @@ protected:
         TFilterFactory list;
         QString error;
         EXPECT_TRUE(pane.Collect(list, TFilterPane::TotalTol::ForSave, &error)) << error.toStdString();
+        // A fresh file, as the main window saves into a scratch file.
         const QString file = m_test.path(QStringLiteral("window.zcp"));
+        QFile::remove(file);
         EXPECT_TRUE(list.SaveToIni(file, &error)) << error.toStdString();
         return keptByPlanFile(file);
     }
@@ -112,6 +114,7 @@ protected:
     int keptByWrittenPlan(const QString& kind, const QStringList& lines)
     {
         const QString file = m_test.path(QStringLiteral("written.zcp"));
+        QFile::remove(file);
         TExtIniFile ini(file);
         ini.BeginUpdate();
         EXPECT_TRUE(ini.SetText(QStringLiteral("[过滤]\n%1=%2\n").arg(kind, lines.join(u';'))));
