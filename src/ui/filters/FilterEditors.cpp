@@ -139,7 +139,7 @@ namespace {
 
         noEditor<TSameItemFilter>(),
 
-        noEditor<TRankFilter>(),
+        editor<TRankFilter>(),
 
         noEditor<TOddFzFilter>(),
 
