@@ -117,7 +117,7 @@ namespace {
 
         noEditor<TShotAvgFilter>(),
 
-        noEditor<TCodeInheritFilter>(),
+        editor<TCodeInheritFilter>(),
 
         noEditor<TDDSFilter>(),
 
@@ -127,17 +127,17 @@ namespace {
 
         noEditor<TSupMTFilter>(),
 
-        noEditor<TCharacterFilter>(),
+        editor<TCharacterFilter>(),
 
         noEditor<TSupMCompFlt>(),
 
         noEditor<TMtSameHitFlt>(),
 
-        noEditor<THisItemFilter>(),
+        editor<THisItemFilter>(),
 
         noEditor<TChipCombFilter>(),
 
-        noEditor<TSameItemFilter>(),
+        editor<TSameItemFilter>(),
 
         noEditor<TRankFilter>(),
 
