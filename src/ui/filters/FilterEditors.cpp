@@ -123,7 +123,7 @@ namespace {
 
         noEditor<TEuroBetFilter>(),
 
-        noEditor<TCodeEigenFilter>(),
+        editor<TCodeEigenFilter>(),
 
         noEditor<TSupMTFilter>(),
 
@@ -135,7 +135,7 @@ namespace {
 
         editor<THisItemFilter>(),
 
-        noEditor<TChipCombFilter>(),
+        editor<TChipCombFilter>(),
 
         editor<TSameItemFilter>(),
 
