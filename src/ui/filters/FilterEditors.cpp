@@ -115,7 +115,7 @@ namespace {
 
         noEditor<TShotNumFilter>(),
 
-        noEditor<TShotAvgFilter>(),
+        editor<TShotAvgFilter>(),
 
         editor<TCodeInheritFilter>(),
 
@@ -147,7 +147,7 @@ namespace {
 
         noEditor<TSpBetFilter>(),
 
-        noEditor<THitCombFilter>(),
+        editor<THitCombFilter>(),
 
         noEditor<TFzDiffValFilter>(),
     };

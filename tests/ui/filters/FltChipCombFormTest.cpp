@@ -86,3 +86,22 @@ TEST_F(FltChipCombFormTest, WithoutACheckedPartTheSimulationSaysTheConditionsAre
     EXPECT_FALSE(filter->RunEdit());
     EXPECT_EQ(messages(), QStringList{"对不起，过滤条件未设置或设置错误!"});
 }
+
+TEST_F(FltChipCombFormTest, AFilterOfALoadedPlanOpensItsWindow)
+{
+    TFilterFactory plan;
+    plan.FindOrCreate(QStringLiteral("单注组合特征过滤"))->Settings = QStringLiteral("C3C1:小于等于;");
+    const QString file = m_test.path(QStringLiteral("plan.zcp"));
+    ASSERT_TRUE(plan.SaveToIni(file));
+    ASSERT_TRUE(FilterFactory().LoadFromIni(file));
+    TFilter* filter = FilterFactory().GetItem(0);
+    ASSERT_NE(filter, nullptr);
+    whenModal<TfrmFltChipComb>([](TfrmFltChipComb* form) {
+        EXPECT_TRUE(child<QCheckBox>(form, "chkCount31")->isChecked());
+        EXPECT_EQ(child<QComboBox>(form, "cbxCount31")->currentText(), QStringLiteral("小于等于"));
+        click(form, "chkSumOdd");
+        click(form, "btnOK");
+    });
+    ASSERT_TRUE(filter->RunEdit());
+    EXPECT_EQ(filter->Settings, QStringLiteral("SUM:奇数;C3C1:小于等于;"));
+}
