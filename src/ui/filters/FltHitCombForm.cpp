@@ -16,10 +16,9 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/HitCombFilter.h"
-#include "filters/shared/BatFltSetData.h"
 #include "ui/common/InputForm.h"
-#include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
+#include "ui/filters/FltShotAvgForm.h"
 
 namespace {
 
@@ -233,12 +232,7 @@ void TfrmFltHitComb::btnLoadChipClick()
     }
     QStringList chips;
     QString error;
-    bool read = false;
-    {
-        const TWaitCursor busy;
-        read = TBatFltSetData::LoadBetFile(file, chips, &error);
-    }
-    if (!read) {
+    if (!TfrmFltShotAvg::ReadBetFile(file, chips, &error)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n") + error, this);
         return;
     }

@@ -16,11 +16,10 @@
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/SameItemFilter.h"
-#include "filters/shared/BatFltSetData.h"
 #include "filters/shared/IndicatorList.h"
 #include "ui/common/LotControl.h"
-#include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
+#include "ui/filters/FltShotAvgForm.h"
 
 namespace {
 
@@ -232,12 +231,7 @@ void TfrmFltSameItem::btnAddSomeChipClick()
     }
     QStringList bets;
     QString error;
-    bool read = false;
-    {
-        const TWaitCursor busy;
-        read = TBatFltSetData::LoadBetFile(file, bets, &error);
-    }
-    if (!read) {
+    if (!TfrmFltShotAvg::ReadBetFile(file, bets, &error)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n") + error, this);
         return;
     }

@@ -12,8 +12,8 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/SupFilter.h"
+#include "engine/stream/ChipStream.h"
 #include "filters/kinds/ShotAvgFilter.h"
-#include "filters/shared/BatFltSetData.h"
 #include "ui/common/EditKeyFilter.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/WaitCursor.h"
@@ -163,6 +163,20 @@ void TfrmFltShotAvg::btnOKClick()
     }
 }
 
+bool TfrmFltShotAvg::ReadBetFile(const QString& fileName, QStringList& lines, QString* error)
+{
+    const TWaitCursor busy;
+    TChipStream stream;
+    if (!stream.LoadBets(fileName)) {
+        if (error) {
+            *error = stream.ErrorString();
+        }
+        return false;
+    }
+    stream.ToStrings(lines, false);
+    return true;
+}
+
 void TfrmFltShotAvg::btnLoadFileClick()
 {
     const QString file = SelectOpenFile(BetFilter, TShareFunc::GetAppFile(LotteryState().DefaultChipDir));
@@ -171,12 +185,7 @@ void TfrmFltShotAvg::btnLoadFileClick()
     }
     QStringList chips;
     QString error;
-    bool read = false;
-    {
-        const TWaitCursor busy;
-        read = TBatFltSetData::LoadBetFile(file, chips, &error);
-    }
-    if (!read) {
+    if (!TfrmFltShotAvg::ReadBetFile(file, chips, &error)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n") + error, this);
         return;
     }

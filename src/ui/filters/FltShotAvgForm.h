@@ -28,6 +28,10 @@ public:
     // when warn is set.
     bool CheckAvgInput(bool warn) const;
 
+    // The bets of a bet file (".txt", ".zsf", ".zsm") as compact texts, appended to lines. They are
+    // read into a bet list in memory: no work file is written. False with the reason in error.
+    static bool ReadBetFile(const QString& fileName, QStringList& lines, QString* error);
+
 protected:
     // The range is checked first: a refused range keeps the dialog open rather than dropping the
     // chips.

@@ -2,6 +2,7 @@
 
 #include "ui/filters/FltSameItemForm.h"
 
+#include <QFileInfo>
 #include <QListView>
 #include <QListWidget>
 #include <QRadioButton>
@@ -115,6 +116,8 @@ TEST_F(FltSameItemFormTest, AllItemsTwiceAddEachLineOnceAndBetFilesAddTheirSingl
     });
     EXPECT_FALSE(filter->RunEdit());
     EXPECT_EQ(filter->Settings, QStringLiteral("K|33333333333333:平场数"));
+    // The file was read without a work file of a fixed name.
+    EXPECT_FALSE(QFileInfo::exists(m_test.ctx().workFile(QStringLiteral("~TempTZ.tmp"))));
     ASSERT_EQ(m_test.prompter().fileRequests.size(), 1);
     EXPECT_TRUE(m_test.prompter().fileRequests[0].filter.contains(QStringLiteral("超级媒体文件(*.zsm)|*.zsm")));
     EXPECT_EQ(
