@@ -97,3 +97,18 @@ TEST_F(FltCharacterFormTest, AllPatternsOfALengthAreAddedWithTheRangeShownAndCan
     EXPECT_FALSE(filter->RunEdit());
     EXPECT_EQ(filter->Settings, QStringLiteral("K|01:0~1"));
 }
+
+TEST_F(FltCharacterFormTest, TheFilterAssistantOfThePatternSetsTheRange)
+{
+    RangeAssistant& assistant = installAssistant(QStringLiteral("1~4"));
+    TFilter* filter = rowFilter(10);
+    whenModal<TfrmFltCharacter>([](TfrmFltCharacter* form) {
+        child<QComboBox>(form, "cbxCharacter")->setCurrentText(QStringLiteral("31"));
+        click(form, "btnHisFlt");
+        EXPECT_EQ(child<QComboBox>(form, "cbxMin")->currentText(), QStringLiteral("1"));
+        EXPECT_EQ(child<QComboBox>(form, "cbxMax")->currentText(), QStringLiteral("4"));
+        click(form, "btnClose");
+    });
+    EXPECT_FALSE(filter->RunEdit());
+    EXPECT_EQ(assistant.asked, QStringList{"特征串过滤|31|332"});
+}

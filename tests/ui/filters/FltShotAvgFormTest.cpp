@@ -100,3 +100,23 @@ TEST_F(FltShotAvgFormTest, ABetFileReplacesTheChipsAndCancelKeepsTheFilter)
     EXPECT_EQ(filter->Settings, QStringLiteral("7.5~10.5;00000000000000;"));
     EXPECT_TRUE(messages().isEmpty());
 }
+
+TEST_F(FltShotAvgFormTest, TheAssistantsFillTheRange)
+{
+    RangeAssistant& assistant = installAssistant(QStringLiteral(" 8.5 ~ 10.25 "));
+    TFilter* filter = rowFilter(15, QStringLiteral("7.8~11.2;33333333333333;"));
+    whenModal<TfrmFltShotAvg>([](TfrmFltShotAvg* form) {
+        click(form, "btnHisStat");
+        EXPECT_EQ(child<QLineEdit>(form, "edtMinVal")->text(), QStringLiteral("8.5"));
+        EXPECT_EQ(child<QLineEdit>(form, "edtMaxVal")->text(), QStringLiteral("10.25"));
+        click(form, "btnHisFlt");
+        click(form, "btnDeleteAll");
+        // Without a chip the assistant is not asked.
+        click(form, "btnHisFlt");
+        click(form, "btnClose");
+    });
+    EXPECT_FALSE(filter->RunEdit());
+    EXPECT_EQ(assistant.asked,
+              QStringList({"历史媒体平均命中统计|历史开奖-历史媒体|459", "平均命中过滤|33333333333333|459"}));
+    EXPECT_EQ(messages(), QStringList{"对不起，媒体推荐投注不能为空！"});
+}

@@ -11,6 +11,7 @@
 #include "TestEditors.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
+#include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
@@ -18,6 +19,23 @@
 #include "filters/shared/FilterPane.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/shell/BetEntryFixture.h"
+
+// The filter assistant of the main window, answering one range and keeping what it was asked.
+class RangeAssistant : public TDllFilterHost
+{
+public:
+    LtFltWindow ParentWindow() const override
+    {
+        return 0;
+    }
+    QString PickRange(const QString& itemName, const QString& params, int helpContext) override
+    {
+        asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
+};
 
 class KindEditorTest : public BetEntryTest
 {
@@ -93,6 +111,13 @@ protected:
             QDir().mkpath(folder);
             picture.save(folder + u'/' + name + QStringLiteral(".png"));
         }
+    }
+
+    RangeAssistant& installAssistant(const QString& answer)
+    {
+        auto& assistant = m_test.ctx().addPart(std::make_unique<RangeAssistant>());
+        assistant.answer = answer;
+        return assistant;
     }
 
     QStringList messages()
