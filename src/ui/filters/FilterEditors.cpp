@@ -115,29 +115,29 @@ namespace {
 
         editor<TShotNumFilter>(),
 
-        noEditor<TShotAvgFilter>(),
+        editor<TShotAvgFilter>(),
 
-        noEditor<TCodeInheritFilter>(),
+        editor<TCodeInheritFilter>(),
 
         editor<TDDSFilter>(),
 
         noEditor<TEuroBetFilter>(),
 
-        noEditor<TCodeEigenFilter>(),
+        editor<TCodeEigenFilter>(),
 
         noEditor<TSupMTFilter>(),
 
-        noEditor<TCharacterFilter>(),
+        editor<TCharacterFilter>(),
 
         noEditor<TSupMCompFlt>(),
 
         noEditor<TMtSameHitFlt>(),
 
-        noEditor<THisItemFilter>(),
+        editor<THisItemFilter>(),
 
-        noEditor<TChipCombFilter>(),
+        editor<TChipCombFilter>(),
 
-        noEditor<TSameItemFilter>(),
+        editor<TSameItemFilter>(),
 
         editor<TRankFilter>(),
 
@@ -147,7 +147,7 @@ namespace {
 
         noEditor<TSpBetFilter>(),
 
-        noEditor<THitCombFilter>(),
+        editor<THitCombFilter>(),
 
         editor<TFzDiffValFilter>(),
     };

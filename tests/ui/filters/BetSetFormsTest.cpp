@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "KindEditorFixture.h"
+#include "RowEditorFixture.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/LotDsChipFrame.h"
@@ -26,7 +26,7 @@ namespace {
         f.write(text);
     }
 
-    using BetSetFormsTest = KindEditorTest;
+    using BetSetFormsTest = RowEditorTest;
 
 } // namespace
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "KindEditorFixture.h"
+#include "RowEditorFixture.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/UserShotSetForm.h"
 #include "ui/filters/FltCoolForm.h"
@@ -30,7 +30,7 @@ namespace {
         f.write(text);
     }
 
-    using ChipHitFormsTest = KindEditorTest;
+    using ChipHitFormsTest = RowEditorTest;
 
 } // namespace
 

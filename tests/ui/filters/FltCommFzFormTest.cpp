@@ -6,13 +6,13 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-#include "KindEditorFixture.h"
+#include "RowEditorFixture.h"
 
 using namespace formtest;
 
 namespace {
 
-    class FltCommFzFormTest : public KindEditorTest
+    class FltCommFzFormTest : public RowEditorTest
     {
     protected:
         // Unticks every match, then ticks those given.

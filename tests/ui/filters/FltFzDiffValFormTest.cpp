@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
-#include "KindEditorFixture.h"
+#include "RowEditorFixture.h"
 
 using namespace formtest;
 
@@ -14,7 +14,7 @@ namespace {
 
     const QString Kind = QStringLiteral("分组场次差值过滤");
 
-    class FltFzDiffValFormTest : public KindEditorTest
+    class FltFzDiffValFormTest : public RowEditorTest
     {
     protected:
         static void tickA(QWidget* form, int match)

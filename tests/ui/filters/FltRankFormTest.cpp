@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-#include "KindEditorFixture.h"
+#include "RowEditorFixture.h"
 #include "ui/common/LotFsChipFrame.h"
 #include "ui/filters/ChipFsForm.h"
 
@@ -26,7 +26,7 @@ namespace {
         return s;
     }
 
-    using FltRankFormTest = KindEditorTest;
+    using FltRankFormTest = RowEditorTest;
 
 } // namespace
 

@@ -1,143 +1,131 @@
 #pragma once
 
-// The windows of the built-in kinds as the main window opens them: a pane row's filter, its
-// editor through the installed editor host, the row's text afterwards, and what the plan saved
-// from that row keeps of lantu-bench's test input.
+// The fixture of the kinds' editor windows: a lottery database with drawn issues, a filter list,
+// the editor host of the main window, and what a test of a kind's window asks afterwards: how many
+// bets a plan keeps once saved and loaded back, and a picture of the window.
 
 #include <QDir>
-#include <QFile>
-#include <QListView>
-
-#include <functional>
+#include <QPixmap>
+#include <QTabWidget>
 
 #include "TestEditors.h"
-#include "data/LotteryDbFixture.h"
+#include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "engine/base/ExtIniFile.h"
+#include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FilterPane.h"
 #include "ui/filters/FilterEditors.h"
+#include "ui/shell/BetEntryFixture.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os)
+// The filter assistant of the main window, answering one range and keeping what it was asked.
+class RangeAssistant : public TDllFilterHost
 {
-    *os << '"' << s.toStdString() << '"';
-}
+public:
+    LtFltWindow ParentWindow() const override
+    {
+        return 0;
+    }
+    QString PickRange(const QString& itemName, const QString& params, int helpContext) override
+    {
+        asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
+};
 
-class KindEditorTest : public LotteryDbTest
+class KindEditorTest : public BetEntryTest
 {
 protected:
+    // The issues before the current issue 2024008, oldest first; 2024007 is not drawn yet.
+    static QStringList draws()
+    {
+        return {"33333333333333",
+                "10310310310310",
+                "01301301301301",
+                "00000000000000",
+                "13013013013013",
+                "31031031031031",
+                QString()};
+    }
+
     void SetUp() override
     {
-        LotteryDbTest::SetUp();
-        TFilterEditors::install(m_test.ctx(), &m_window);
-        BetEntry() = BetEntryState{};
-    }
-
-    ScriptedPrompter& prompter()
-    {
-        return m_test.prompter();
-    }
-
-    static const TFilterRowDef& rowOf(const QString& kind)
-    {
-        for (const TFilterRowDef& def : TFilterPane::RowDefs()) {
-            if (def.KindName == kind) {
-                return def;
-            }
+        BetEntryTest::SetUp();
+        const QStringList results = draws();
+        for (int i = 0; i < results.size(); ++i) {
+            addIssue(QStringLiteral("202400%1").arg(i + 1), results[i]);
         }
-        ADD_FAILURE() << "no row for " << kind.toStdString();
-        return TFilterPane::RowDef(1);
+        addIssue(QStringLiteral("2024008"), QString());
+        BetEntry().issue = QStringLiteral("2024008");
+        m_test.ctx().setFilterFactory(std::make_unique<TFilterFactory>());
+        TFilterEditors::install(m_test.ctx(), &m_mainWindow);
     }
 
-    // What the row's edit button does: the row's filter with the row's text opens its editor;
-    // step runs in the window and closes it. The row's text afterwards (unchanged on Cancel).
-    template <typename TForm>
-    QString editRow(const QString& kind, const QString& rowText, std::function<void(TForm*)> step)
+    // The filter of the pane row `number` with the row's text, as the row's edit button takes it.
+    TFilter* rowFilter(int number, const QString& text = QString())
     {
-        TFilterFactory list;
-        TFilter* filter = TFilterPane::RowFilter(list, rowOf(kind), rowText);
-        EXPECT_NE(filter, nullptr);
-        if (!filter) {
-            return rowText;
-        }
-        bool opened = false;
-        formtest::whenModal<TForm>([&](TForm* form) {
-            opened = true;
-            EXPECT_EQ(form->windowTitle(), kind);
-            step(form);
-        });
-        const bool ok = filter->RunEdit();
-        EXPECT_TRUE(opened) << kind.toStdString();
-        return ok ? TFilterPane::EditText(*filter) : rowText;
+        return TFilterPane::RowFilter(FilterFactory(), TFilterPane::RowDef(number), text);
     }
 
-    // The singles of lantu-bench's test that a plan file keeps.
-    static int keptByPlanFile(const QString& file)
+    // The bets a plan of one filter keeps among the singles of `bets`, after it was saved to a
+    // plan file and loaded back as the program does; -1 when it cannot be prepared.
+    int kept(const QString& kindName, const QString& settings, const QString& bets = DefaultBets)
     {
         TFilterFactory plan;
+        plan.FindOrCreate(kindName)->Settings = settings;
+        const QString file = m_test.path(QStringLiteral("plan.zcp"));
         QString error;
-        EXPECT_TRUE(plan.LoadFromIni(file, &error)) << error.toStdString();
-        EXPECT_TRUE(plan.PrepareAll());
+        EXPECT_TRUE(plan.SaveToIni(file, &error)) << error.toStdString();
+        TFilterFactory loaded;
+        EXPECT_TRUE(loaded.LoadFromIni(file, &error)) << error.toStdString();
+        if (loaded.Count() != 1 || !loaded.PrepareAll()) {
+            return -1;
+        }
         TBinChipF compound{};
-        TAChipFunc::TextToMasks(QStringLiteral("(013)(013)(013)(013)(013)(013)(013)(013)(013)31013"), compound);
+        TAChipFunc::TextToMasks(bets, compound);
         TArrBinChipF singles;
         TChipStream::ExpandToArray(compound, singles, 0);
-        int kept = 0;
+        int n = 0;
         for (const TBinChipF& line : singles) {
-            kept += plan.IsRejected(TBetView::of(line)) ? 0 : 1;
+            n += loaded.IsRejected(TBetView::of(line)) ? 0 : 1;
         }
-        return kept;
-    }
-    static constexpr int InputCount = 19683;
-
-    // The plan the main window saves with only this row checked, and what it keeps.
-    int keptByRow(const QString& kind, const QString& rowText)
-    {
-        TFilterPane pane;
-        const TFilterRowDef& def = rowOf(kind);
-        pane.Row(def.Number).Checked = true;
-        pane.Row(def.Number).Settings = rowText;
-        TFilterFactory list;
-        QString error;
-        EXPECT_TRUE(pane.Collect(list, TFilterPane::TotalTol::ForSave, &error)) << error.toStdString();
-        // A fresh file, as the main window saves into a scratch file.
-        const QString file = m_test.path(QStringLiteral("window.zcp"));
-        QFile::remove(file);
-        EXPECT_TRUE(list.SaveToIni(file, &error)) << error.toStdString();
-        return keptByPlanFile(file);
+        return n;
     }
 
-    // The same plan written by hand: "kind=lines" with the lines joined by ";".
-    int keptByWrittenPlan(const QString& kind, const QStringList& lines)
-    {
-        const QString file = m_test.path(QStringLiteral("written.zcp"));
-        QFile::remove(file);
-        TExtIniFile ini(file);
-        ini.BeginUpdate();
-        EXPECT_TRUE(ini.SetText(QStringLiteral("[过滤]\n%1=%2\n").arg(kind, lines.join(u';'))));
-        EXPECT_TRUE(ini.Commit());
-        return keptByPlanFile(file);
-    }
-
-    static QStringList listLines(QWidget* form)
-    {
-        return formtest::rows(formtest::child<QListView>(form, QStringLiteral("lstFilter")));
-    }
-
-    // Grabs the window at a size that fits the screen, for a look.
+    // The window as the user sees it, on its settings page, at a size that fits 1366x768; kept as
+    // a picture where LANTU_GRAB_DIR names a folder.
     static void grab(QWidget* form, const QString& name)
     {
-        form->resize(form->size().boundedTo(QSize(1366, 768)));
-        // Pending layouts first, as the screen would show them.
-        QApplication::processEvents();
-        const QString dir = qEnvironmentVariable("LANTU_GRAB_DIR");
-        if (!dir.isEmpty()) {
-            form->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        form->resize(form->size().boundedTo(QSize(1366, 740)));
+        if (auto* pages = form->findChild<QTabWidget*>(QStringLiteral("pageFlt"))) {
+            pages->setCurrentIndex(0);
+        }
+        const QPixmap picture = form->grab();
+        EXPECT_FALSE(picture.isNull());
+        const QString folder = qEnvironmentVariable("LANTU_GRAB_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            picture.save(folder + u'/' + name + QStringLiteral(".png"));
         }
     }
 
-    QWidget m_window;
+    RangeAssistant& installAssistant(const QString& answer)
+    {
+        auto& assistant = m_test.ctx().addPart(std::make_unique<RangeAssistant>());
+        assistant.answer = answer;
+        return assistant;
+    }
+
+    QStringList messages()
+    {
+        return m_test.prompter().texts();
+    }
+
+    static inline const QString DefaultBets = QStringLiteral("(310)(310)(310)(310)(310)(310)(310)(310)310310");
+
+    QWidget m_mainWindow;
 };
