@@ -101,6 +101,9 @@ TEST_F(BetSetFormsTest, IntersectionSetsPickedImportedAndSaved)
         }
         EXPECT_EQ(form->ChipFrame()->GetCode(), QStringLiteral("(013)(013)(013)(013)(013)(01)(013)(013)(013)31013"));
         click(form, QStringLiteral("btnAdd"));
+        // The window tests the set as "交集保留" does.
+        EXPECT_EQ(simulate(form, QStringLiteral("31031031031013")), QStringLiteral("保留"));
+        EXPECT_EQ(simulate(form, QStringLiteral("31031331031013")), QStringLiteral("滤除"));
         prompter().answerFiles({saved});
         click(form, QStringLiteral("btnSaveFile"));
         grab(form, QStringLiteral("FltIntersection"));
@@ -123,6 +126,8 @@ TEST_F(BetSetFormsTest, IntersectionSetsPickedImportedAndSaved)
     const QString removed = editRow<TfrmFltIntersection>(remove, QString(), [](TfrmFltIntersection* form) {
         EXPECT_EQ(child<QLabel>(form, "lblInfo")->text(), QStringLiteral("注：跟以上投注相同的注将被滤除"));
         click(form, QStringLiteral("btnImport"));
+        EXPECT_EQ(simulate(form, QStringLiteral("31031031031013")), QStringLiteral("滤除"));
+        EXPECT_EQ(simulate(form, QStringLiteral("31031331031013")), QStringLiteral("保留"));
         click(form, QStringLiteral("btnOK"));
     });
     EXPECT_EQ(removed.toStdString(), "31031031031013\r\n(13)(13)333333331013\r\n");
@@ -146,6 +151,9 @@ TEST_F(BetSetFormsTest, DrawHistoryDistances)
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("2024002"));
         EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("31031031031013"));
         click(form, QStringLiteral("chkDis0"));
+        // An earlier draw goes, a bet one match away stays.
+        EXPECT_EQ(simulate(form, QStringLiteral("31031031031013")), QStringLiteral("滤除"));
+        EXPECT_EQ(simulate(form, QStringLiteral("31031031031011")), QStringLiteral("保留"));
         grab(form, QStringLiteral("FltKjRecord"));
         click(form, QStringLiteral("btnOK"));
     });

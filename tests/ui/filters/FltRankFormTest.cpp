@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "RowEditorFixture.h"
+#include "engine/filter/DllFilterHost.h"
 #include "ui/common/LotFsChipFrame.h"
 #include "ui/filters/ChipFsForm.h"
 
@@ -25,6 +26,22 @@ namespace {
         }
         return s;
     }
+
+    // The filter assistant of the main window, answering one range.
+    class Assistant : public TDllFilterHost
+    {
+    public:
+        LtFltWindow ParentWindow() const override
+        {
+            return 0;
+        }
+        QString PickRange(const QString& itemName, const QString& params, int helpContext) override
+        {
+            asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
+            return QStringLiteral("9~12");
+        }
+        QStringList asked;
+    };
 
     using FltRankFormTest = RowEditorTest;
 
@@ -44,6 +61,13 @@ TEST_F(FltRankFormTest, ChoicesFromTheBetMakeLinesThatFilterAsTheFileDoes)
         // Nothing ticked yet.
         click(form, QStringLiteral("btnAdd"));
         click(form, QStringLiteral("btnFirstChip"));
+        // The history of the media tips proposes a range for the ticked choices.
+        auto& assistant = m_test.ctx().addPart(std::make_unique<Assistant>());
+        click(form, QStringLiteral("btnHisMedia"));
+        EXPECT_EQ(assistant.asked, QStringList({"首次末选过滤|媒体|YYYYYYYYYYYYYY,nnnnnnnnnnnnnn,nnnnnnnnnnnnnn|476"}));
+        EXPECT_EQ(child<QComboBox>(form, "cbxMin")->currentText(), QStringLiteral("9"));
+        EXPECT_EQ(child<QComboBox>(form, "cbxMax")->currentText(), QStringLiteral("12"));
+        choose(child<QComboBox>(form, "cbxMax"), QStringLiteral("14"));
         choose(child<QComboBox>(form, "cbxMin"), QStringLiteral("10"));
         click(form, QStringLiteral("btnAdd"));
         // The same ticks deleting.

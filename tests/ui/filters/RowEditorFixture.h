@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -125,6 +126,18 @@ protected:
     static QStringList listLines(QWidget* form)
     {
         return formtest::rows(formtest::child<QListView>(form, QStringLiteral("lstFilter")));
+    }
+
+    // "模拟过滤" of the window on a test bet: what it says of the bet ("保留" or "滤除").
+    static QString simulate(QWidget* form, const QString& bet)
+    {
+        auto* pages = formtest::child<QTabWidget>(form, QStringLiteral("pageFlt"));
+        pages->setCurrentIndex(1);
+        formtest::typeInto(formtest::child<QLineEdit>(form, QStringLiteral("edtAChip")), bet);
+        formtest::click(form, QStringLiteral("btnFltValidate"));
+        const QString verdict = formtest::child<QLabel>(form, QStringLiteral("lblFltResult"))->text();
+        pages->setCurrentIndex(0);
+        return verdict;
     }
 
     // Grabs the window at a size that fits the screen, for a look.
