@@ -154,6 +154,8 @@ QTableView* TfrmOddsMediaStatBase::dataGrid(const char* name, TStatTableModel* m
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->verticalHeader()->setMinimumWidth(28);
     grid->setAlternatingRowColors(true);
+    // An odds text is one long word: it is cut at the column's edge, not wrapped away.
+    grid->setWordWrap(false);
     return grid;
 }
 

@@ -173,6 +173,7 @@ namespace {
         choose(&form, "cbxSortIssue", QStringLiteral("一赔命中"));
         EXPECT_LE(shown(&form, "grdPL", 0, 4).toInt(), shown(&form, "grdPL", 2, 4).toInt());
         EXPECT_EQ(form.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("共 3 条记录"));
+        grabPages(form, QStringLiteral("plstat-issue"));
     }
 
     TEST_F(OddsMediaStatFormTest, OddsCompanyPageChartsTheShotsAndSumsThemUp)
