@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "data/LotIssue.h"
+#include "data/LotteryModule.h"
 #include "data/MediaFunc.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/LotteryState.h"
@@ -195,7 +196,13 @@ bool TfrmMTStat::Summarize(const TStatTable& rows)
 
 void TfrmMTStat::AdvancedClick()
 {
+    // Cleared and recounted together: a failure leaves the counts as they were.
+    Database& db = dmLottery().conShare();
+    TransactionGuard guard(db);
     TMediaFunc::RecountAllHits();
+    if (!guard.commit()) {
+        TShareFunc::WarningBox(QStringLiteral("重新统计媒体命中场次失败！\r\n") + db.lastError(), this);
+    }
 }
 
 void TfrmMTStat::SaveTemplateClick()

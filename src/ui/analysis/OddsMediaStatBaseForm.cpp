@@ -294,6 +294,9 @@ QWidget* TfrmOddsMediaStatBase::buildNamePage()
             marker->setVisible(true);
         }
     }
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical)) {
+        axis->setTitleText(m_layout.valueAxisTitle);
+    }
     chart->legend()->setVisible(m_layout.seriesNames.size() > 1);
     chart->legend()->setAlignment(Qt::AlignTop);
     if (m_layout.seriesNames.size() == 1) {

@@ -70,6 +70,8 @@ public:
         // The labels of the summary group: object name and caption.
         QList<std::pair<const char*, QString>> summaryLabels;
         QStringList seriesNames;
+        // The title of the chart's vertical axis; none when empty.
+        QString valueAxisTitle;
         QList<LimitSpec> limits;
         const char* advancedButton;
         // "保存为模板" on the aggregate page.

@@ -31,6 +31,7 @@ namespace {
                            {"lblShot2", QStringLiteral("二赔命中范围：")},
                            {"lblShot3", QStringLiteral("三赔命中范围：")}};
         l.seriesNames = {QStringLiteral("一赔"), QStringLiteral("二赔"), QStringLiteral("三赔")};
+        l.valueAxisTitle = QStringLiteral("命中场次");
         l.limits = {{"chkIssueFlt", QStringLiteral("期号范围(&I)"), "cbxSupIssueMin", "cbxSupIssueMax", true, {}, {}},
                     {"chkBonusFlt",
                      QStringLiteral("一等奖金范围(&M)"),

@@ -1,3 +1,4 @@
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +146,13 @@ namespace {
         EXPECT_EQ(grid->columnWidth(0), 120);
         EXPECT_TRUE(m_test.prompter().messages.isEmpty());
         grabPages(form, QStringLiteral("plstat-empty"));
+
+        // The hidden "高级" recomputes every row.
+        const QString sums = QStringLiteral("SELECT sum(FirstShot) * 10000 + sum(ThirdShot) FROM FL_LossRatio");
+        const int before = count(sums);
+        exec(QStringLiteral("UPDATE FL_LossRatio SET FirstShot = 0, ThirdShot = 0"));
+        child<QPushButton>(&form, "RzBitBtn3")->click();
+        EXPECT_EQ(count(sums), before);
     }
 
     TEST_F(OddsMediaStatFormTest, OddsIssuePageShowsTheChosenCompanysOddsBesideTheFixture)
@@ -193,6 +201,7 @@ namespace {
         ASSERT_EQ(rows(&form, "grdPLCompany"), 5);
         TStatChart* chart = child<TStatChart>(&form, "DBChart1");
         EXPECT_EQ(chart->Caption(), QStringLiteral("命中场次走势图"));
+        EXPECT_EQ(chart->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("命中场次"));
         EXPECT_EQ(chart->Line(0)->name(), QStringLiteral("一赔"));
         EXPECT_EQ(chart->Line(2)->name(), QStringLiteral("三赔"));
         EXPECT_FALSE(chart->Line(0)->pointsVisible());
@@ -302,6 +311,13 @@ namespace {
         EXPECT_EQ(shown(&form, "grdSupMT", 0, 1), QString::number(H::Issues));
         EXPECT_FALSE(shown(&form, "grdSupMT", 0, 2).contains(u'.'));
         grabPages(form, QStringLiteral("mtstat"));
+
+        // The hidden "高级" counts every tip again.
+        const QString sum = QStringLiteral("SELECT sum(MatchNum) FROM FL_MediaCommend");
+        const int before = count(sum);
+        exec(QStringLiteral("UPDATE FL_MediaCommend SET MatchNum = 1"));
+        child<QPushButton>(&form, "btnCalcAll")->click();
+        EXPECT_EQ(count(sum), before);
     }
 
     TEST_F(OddsMediaStatFormTest, MediaAggregateIsSavedAsASuperMediaTemplate)
