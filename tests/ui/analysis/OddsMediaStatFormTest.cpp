@@ -110,11 +110,17 @@ namespace {
                 return;
             }
             auto* pages = child<QTabWidget>(&form, "pgcMain");
-            for (int i = 0; i < pages->count(); ++i) {
-                pages->setCurrentIndex(i);
-                QTest::qWait(50);
-                form.grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, prefix).arg(i + 1));
+            const QSize size = form.size();
+            // As it opens, and filling a whole 1366x768 screen.
+            for (const QSize& s : {size, QSize(1366, 768)}) {
+                form.resize(s);
+                for (int i = 0; i < pages->count(); ++i) {
+                    pages->setCurrentIndex(i);
+                    QTest::qWait(50);
+                    form.grab().save(QStringLiteral("%1/%2-%3-%4.png").arg(dir, prefix).arg(s.width()).arg(i + 1));
+                }
             }
+            form.resize(size);
             pages->setCurrentIndex(0);
         }
     };
