@@ -29,9 +29,13 @@
 #include "services/DrawResultUpdate.h"
 #include "services/IssueChoice.h"
 #include "services/QmDialogs.h"
+#include "ui/analysis/AnalysisWindows.h"
+#include "ui/analysis/MTStatForm.h"
+#include "ui/analysis/PLStatForm.h"
 #include "ui/common/FieldSelectForm.h"
 #include "ui/common/LotFsChipFrame.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/common/WindowOpeners.h"
 #include "ui/filters/FZDJForm.h"
 #include "ui/filters/FZDTForm.h"
 #include "ui/filters/TemplateEditor.h"
@@ -69,6 +73,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     buildResultMenuItems();
     buildOnlineMenu();
     buildPluginMenuItems();
+    // The editors of the filter folder open the media statistics by name.
+    RegisterAnalysisWindows(TWindowOpeners::install(AppContext::current()));
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -162,6 +168,16 @@ void TfrmMain::buildPluginMenuItems()
 
     QMenu* dataMenu = findChild<QMenu*>(QStringLiteral("mnuData"));
     dataMenu->addSeparator();
+    QAction* mnuMediaStat = dataMenu->addAction(QStringLiteral("历史媒体统计"));
+    mnuMediaStat->setObjectName(QStringLiteral("mnuMediaStat"));
+    connect(mnuMediaStat, &QAction::triggered, this, [this] {
+        TfrmMTStat::Execute(this);
+    });
+    QAction* mnuOddStat = dataMenu->addAction(QStringLiteral("历史赔率统计"));
+    mnuOddStat->setObjectName(QStringLiteral("mnuOddStat"));
+    connect(mnuOddStat, &QAction::triggered, this, [this] {
+        TfrmPLStat::Execute(this);
+    });
     QAction* mnuMatchInfo = dataMenu->addAction(QStringLiteral("比赛信息维护"));
     mnuMatchInfo->setObjectName(QStringLiteral("mnuMatchInfo"));
     mnuMatchInfo->setStatusTip(QStringLiteral("Com/Func/MatchInfo.so"));
