@@ -149,6 +149,11 @@ void TfraBetEdit::SetOddsText(const QString& text)
     }
 }
 
+void TfraBetEdit::SetTitleVisible(bool visible)
+{
+    m_lblTitle->setVisible(visible);
+}
+
 bool TfraBetEdit::eventFilter(QObject* watched, QEvent* event)
 {
     // Keys typed on the grid before a cell editor opens follow the same rule as in the editor.

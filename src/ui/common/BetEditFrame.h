@@ -27,6 +27,8 @@ public:
     void RefreshTeams(const QString& issue);
     QString GetOddsText() const;
     void SetOddsText(const QString& text);
+    // The label "胜负赔率" above the grid; windows that title the grid themselves hide it.
+    void SetTitleVisible(bool visible);
 
     // The grid itself, for owners that size it or watch its focus.
     QTableWidget* Grid() const
