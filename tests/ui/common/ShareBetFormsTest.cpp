@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "analysis/OddsFile.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "ui/common/BetEditFrame.h"
@@ -316,6 +317,24 @@ TEST_F(ShareBetFormsTest, TheOddsEditorAndTheDataWindowFillTheGrid)
             EXPECT_FALSE(child<QComboBox>(editor, QStringLiteral("cbxPLType"))->isEnabled());
             typeCell(editor, 1, 1, QStringLiteral("2.25"));
             shoot(editor, QStringLiteral("PLEdit"));
+            if (confirm) {
+                // "保存" asks for a name only while the editor has no file; "另存为" always asks.
+                const QString file = plFolder() + QStringLiteral("/edit.pl");
+                m_test.prompter().answerFiles({file});
+                click(editor, "btnSave");
+                EXPECT_EQ(editor->windowTitle(), QStringLiteral("赔率编辑(edit.pl)"));
+                const qsizetype asked = m_test.prompter().fileRequests.size();
+                click(editor, "btnSave");
+                EXPECT_EQ(m_test.prompter().fileRequests.size(), asked);
+                click(editor, "btnSaveAs");
+                EXPECT_EQ(m_test.prompter().fileRequests.size(), asked + 1);
+                EXPECT_EQ(TOddsFile::CompanyOdds(file, QStringLiteral("澳彩")), editor->OddsText());
+                // "调出" reads the file back into the grid.
+                editor->Panel()->SetOddsText(QString());
+                m_test.prompter().answerFiles({file});
+                click(editor, "btnLoad");
+                EXPECT_EQ(grid(editor)->item(1, 1)->text(), QStringLiteral("2.25"));
+            }
             click(editor, confirm ? "btnPLOK" : "btnCancel");
         });
         click(&form, "btnEdit");
@@ -382,6 +401,14 @@ TEST_F(ShareBetFormsTest, MediaTipsGiveSharesAndTheBetAtTheThreshold)
     EXPECT_EQ(form.Shares()[1][0], 100);
     click(&form, "btnClear");
     EXPECT_EQ(result(&form), QStringLiteral("00000000000000"));
+
+    // "导入数据" adds the tips the data window lists for the issue.
+    whenModal<TfrmLotteryData>([](TfrmLotteryData* data) {
+        click(data, "btnOK");
+    });
+    click(&form, "btnLoadDB");
+    EXPECT_EQ(form.Tips().size(), 10);
+    EXPECT_EQ(form.Shares()[0], (std::array<int, 3>{60, 40, 0}));
 }
 
 TEST_F(ShareBetFormsTest, TheMediaWindowReturnsItsBetOnlyOnOKAndKeepsTheThreshold)
