@@ -11,6 +11,7 @@
 
 #include "TestEditors.h"
 #include "engine/base/BetEntryState.h"
+#include "engine/filter/DllFilterHost.h"
 #include "engine/filter/Filter.h"
 #include "filters/FilterBets.h"
 #include "filters/kinds/EuroBetFilter.h"
@@ -26,6 +27,23 @@
 using namespace formtest;
 
 namespace {
+
+    // The filter assistant of the main window, answering one range.
+    class FakeAssistant : public TDllFilterHost
+    {
+    public:
+        LtFltWindow ParentWindow() const override
+        {
+            return 0;
+        }
+        QString PickRange(const QString& itemName, const QString& params, int helpContext) override
+        {
+            asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
+            return answer;
+        }
+        QString answer;
+        QStringList asked;
+    };
 
     // 14 matches at 2.50 / 3.20 / 2.80: a bet of home wins only sums to exactly 35.
     QString evenOdds()
@@ -246,8 +264,11 @@ TEST_F(OddsEditorsTest, GroupOddsLinesAreCheckedAddedAndWrittenAfterTheOdds)
 
         choose(child<QComboBox>(form, QStringLiteral("cbxFZType")), QStringLiteral("概率积"));
         click(form, QStringLiteral("rdbDelete"));
-        typeInto(child<QLineEdit>(form, QStringLiteral("edtMinVal")), QStringLiteral("0.50"));
-        typeInto(child<QLineEdit>(form, QStringLiteral("edtMaxVal")), QStringLiteral("2.00"));
+        // The filter assistant proposes the range of the item over the group.
+        auto& assistant = m_test.ctx().addPart(std::make_unique<FakeAssistant>());
+        assistant.answer = QStringLiteral(" 0.50 ~ 2.00 ");
+        click(form, QStringLiteral("btnHisFlt"));
+        EXPECT_EQ(assistant.asked, QStringList{QStringLiteral("分组赔率过滤|概率积:YYYYYYYnnnnnnn|477")});
         click(form, QStringLiteral("btnAdd"));
         shoot(form, QStringLiteral("FltOddFz"));
 
