@@ -230,6 +230,13 @@ QString TfrmFltOddFz::ControlsToCondition()
     return line;
 }
 
+void TfrmFltOddFz::btnOKClick()
+{
+    if (!GetConditionText().isEmpty()) {
+        TfrmSupFltBase::btnOKClick();
+    }
+}
+
 void TfrmFltOddFz::btnHisFltClick()
 {
     const QString item = GetAssistItem();

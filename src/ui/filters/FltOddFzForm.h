@@ -40,6 +40,8 @@ protected:
     }
     // "导入数据": the data window's odds of an issue; the SP editor takes the match list's.
     virtual void btnLoadDBClick();
+    // Closes only with complete odds.
+    void btnOKClick() override;
 
 private:
     void btnHisFltClick();

@@ -238,6 +238,10 @@ TEST_F(OddsEditorsTest, GroupOddsLinesAreCheckedAddedAndWrittenAfterTheOdds)
         EXPECT_TRUE(child<QPushButton>(form, QStringLiteral("btnHisFlt"))->isVisibleTo(form));
         // Matches outside the bet cannot be ticked.
         EXPECT_FALSE(child<QCheckBox>(form, QStringLiteral("chkTeam13"))->isEnabled());
+        // Without complete odds the window stays open.
+        click(form, QStringLiteral("btnOK"));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("对不起，请输入完整的胜负赔率数据！")});
+        EXPECT_TRUE(form->isVisible());
         oddsFile(QStringLiteral("1.50#3.60#6.00#2.00#3.00#4.00#") + evenOdds().mid(30));
         click(form, QStringLiteral("btnLoadFile"));
 
@@ -284,13 +288,20 @@ TEST_F(OddsEditorsTest, GroupOddsLinesAreCheckedAddedAndWrittenAfterTheOdds)
     EXPECT_EQ(f->Settings,
               odds + QStringLiteral(";K|赔率和:YYYYYYYnnnnnnn:10.5~14.2\r\nD|概率积:YYYYYYYnnnnnnn:0.50~2.00\r\n"));
 
-    TOddFzFilter fromFile;
-    fromFile.Settings = f->Settings;
-    ASSERT_TRUE(fromFile.ParseAndPrepare());
+    // The plan written to a plan file and read back filters alike.
+    const QString plan = m_test.path(QStringLiteral("odds.zcp"));
+    ASSERT_TRUE(FilterFactory().SaveToIni(plan));
+    TFilterFactory loaded;
+    ASSERT_TRUE(loaded.LoadFromIni(plan));
+    TFilter* fromFile = loaded.FindOrCreate(QStringLiteral("分组赔率过滤"));
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_TRUE(fromFile->ParseAndPrepare());
     ASSERT_TRUE(f->ParseAndPrepare());
     for (const TBetView& b : FilterBets::randomBets(115, 500, 1000)) {
-        EXPECT_EQ(f->Test(b).Errors, fromFile.Test(b).Errors) << FilterBets::text(b).toStdString();
+        EXPECT_EQ(f->Test(b).Errors, fromFile->Test(b).Errors) << FilterBets::text(b).toStdString();
     }
+    // Over matches 1 to 7 even the favourites sum to 16.00, above 14.2.
+    EXPECT_EQ(f->Test(FilterBets::bet(QStringLiteral("30333333333333"))).Errors, 1);
 }
 
 TEST_F(OddsEditorsTest, TheGroupSpWindowTakesHandicapValuesAndHasNoAssistant)
