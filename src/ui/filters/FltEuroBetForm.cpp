@@ -58,6 +58,7 @@ TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent)
     m_fraBet = new TfraBetEdit(FilterPage());
     m_fraBet->setObjectName(QStringLiteral("fraBet"));
     m_fraBet->Init(BetEntry().issue.trimmed());
+    m_fraBet->SetFixtureFill(true);
     left->addWidget(m_fraBet, 1);
     auto* gridButtons = new QHBoxLayout;
     QPushButton* btnLoadDB = button(QStringLiteral("导入数据"), "btnLoadDB", FilterPage());
