@@ -34,6 +34,8 @@
 #include "ui/analysis/PLStatForm.h"
 #include "ui/common/FieldSelectForm.h"
 #include "ui/common/LotFsChipFrame.h"
+#include "ui/common/MTTZForm.h"
+#include "ui/common/PLTZForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/common/WindowOpeners.h"
 #include "ui/filters/FZDJForm.h"
@@ -70,6 +72,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(pnlIssue, &TIssuePanel::MatchesChosen, this, [this](const QJsonArray& matches) {
         SetMatchList(matches);
     });
+    buildBetMenuItems();
     buildResultMenuItems();
     buildOnlineMenu();
     buildPluginMenuItems();
@@ -98,6 +101,33 @@ QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
     pageChipMode = new TChipModePages(column);
     layout->addWidget(pageChipMode);
     return column;
+}
+
+void TfrmMain::buildBetMenuItems()
+{
+    QMenu* popChip = findChild<QMenu*>(QStringLiteral("popChip"));
+    popChip->addSeparator();
+    auto* actMediaChip = new QAction(QStringLiteral("媒体回填"), this);
+    actMediaChip->setObjectName(QStringLiteral("actMediaChip"));
+    popChip->addAction(actMediaChip);
+    connect(actMediaChip, &QAction::triggered, this, [this] {
+        takeBackfilledBet(TfrmMTTZ::PickBet(this));
+    });
+    auto* actBetChip = new QAction(QStringLiteral("赔率回填"), this);
+    actBetChip->setObjectName(QStringLiteral("actBetChip"));
+    popChip->addAction(actBetChip);
+    connect(actBetChip, &QAction::triggered, this, [this] {
+        takeBackfilledBet(TfrmPLTZ::PickBet(this));
+    });
+}
+
+void TfrmMain::takeBackfilledBet(const QString& bet)
+{
+    if (bet.isEmpty()) {
+        return;
+    }
+    SetCodeText(bet);
+    LotteryState().ProjectChanged = true;
 }
 
 void TfrmMain::buildResultMenuItems()
