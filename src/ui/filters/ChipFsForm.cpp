@@ -10,6 +10,8 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/LotFsChipFrame.h"
+#include "ui/common/MTTZForm.h"
+#include "ui/common/PLTZForm.h"
 
 namespace {
 
@@ -21,14 +23,6 @@ namespace {
         b->setObjectName(QLatin1StringView(name));
         b->setAutoDefault(false);
         return b;
-    }
-
-    // HOOK(odds/media share windows): "赔率回填" and "媒体回填" take a compound bet from
-    // TfrmPLTZ::PickBet and TfrmMTTZ::PickBet; until those windows are part of the program the
-    // buttons say so. Replace the body with the pick and put a non-empty bet into the frame.
-    void notAvailableYet(const QString& what, QWidget* owner)
-    {
-        TShareFunc::InfoBox(QStringLiteral("“%1”功能暂时不可用。").arg(what), owner);
     }
 
 } // namespace
@@ -89,10 +83,16 @@ std::optional<QString> TfrmChipFs::Execute(const QString& initial, QWidget* pare
 
 void TfrmChipFs::btnOddsFillClick()
 {
-    notAvailableYet(QStringLiteral("赔率回填"), this);
+    const QString bet = TfrmPLTZ::PickBet(this);
+    if (!bet.isEmpty()) {
+        m_fraChip->SetCode(bet);
+    }
 }
 
 void TfrmChipFs::btnMediaFillClick()
 {
-    notAvailableYet(QStringLiteral("媒体回填"), this);
+    const QString bet = TfrmMTTZ::PickBet(this);
+    if (!bet.isEmpty()) {
+        m_fraChip->SetCode(bet);
+    }
 }

@@ -29,7 +29,8 @@ public:
     }
 
 private:
-    // "赔率回填" and "媒体回填": a compound bet from the windows of bets from odds and media shares.
+    // "赔率回填" and "媒体回填": a compound bet from the windows of bets from odds and media shares;
+    // the frame keeps its bet when they are cancelled.
     void btnOddsFillClick();
     void btnMediaFillClick();
 

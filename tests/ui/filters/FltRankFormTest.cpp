@@ -6,10 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSlider>
 
 #include "RowEditorFixture.h"
 #include "engine/filter/DllFilterHost.h"
 #include "ui/common/LotFsChipFrame.h"
+#include "ui/common/MTTZForm.h"
+#include "ui/common/OddsFilePanel.h"
+#include "ui/common/PLTZForm.h"
 #include "ui/filters/ChipFsForm.h"
 
 using namespace formtest;
@@ -76,11 +80,23 @@ TEST_F(FltRankFormTest, ChoicesFromTheBetMakeLinesThatFilterAsTheFileDoes)
         // No odds for this issue.
         child<QAction>(form, "mnuFromOdds")->trigger();
 
-        // A compound bet entered by hand reorders the choices; its back-fill buttons wait for
-        // the windows of bets from odds and media shares.
-        whenModal<TfrmChipFs>([this](TfrmChipFs* chip) {
+        // A compound bet entered by hand reorders the choices; it can come from the odds of the
+        // issue ("赔率回填"), and a cancelled "媒体回填" leaves it.
+        whenModal<TfrmChipFs>([](TfrmChipFs* chip) {
             EXPECT_EQ(chip->windowTitle(), QStringLiteral("投注复式"));
+            whenModal<TfrmPLTZ>([](TfrmPLTZ* odds) {
+                odds->Panel()->SetOddsText(QStringLiteral("1.50#3.60#6.00#").repeated(14));
+                child<QSlider>(odds, "tkbPL")->setValue(20);
+                click(odds, QStringLiteral("btnTZ"));
+            });
             click(chip, QStringLiteral("btnOddsFill"));
+            EXPECT_EQ(chip->ChipFrame()->GetCode(), QStringLiteral("(31)").repeated(14));
+            whenModal<TfrmMTTZ>([](TfrmMTTZ* media) {
+                media->AddTips({QStringLiteral("00000000000000")});
+                click(media, QStringLiteral("btnCancel"));
+            });
+            click(chip, QStringLiteral("btnMediaFill"));
+            EXPECT_EQ(chip->ChipFrame()->GetCode(), QStringLiteral("(31)").repeated(14));
             grab(chip, QStringLiteral("ChipFs"));
             chip->ChipFrame()->SetCode(QStringLiteral("0(13)#33333333333"));
             click(chip, QStringLiteral("btnOK"));
@@ -95,9 +111,7 @@ TEST_F(FltRankFormTest, ChoicesFromTheBetMakeLinesThatFilterAsTheFileDoes)
         click(form, QStringLiteral("btnOK"));
     });
     EXPECT_EQ(prompter().texts(),
-              QStringList({"对不起，请至少选择一个以上号码！",
-                           "对不起，本期赔率数据为空或数据错误，请检查！",
-                           "“赔率回填”功能暂时不可用。"}));
+              QStringList({"对不起，请至少选择一个以上号码！", "对不起，本期赔率数据为空或数据错误，请检查！"}));
     const QString line = QStringLiteral("10333333333333,31111111111111,03000000000000:"
                                         "YYYYYYYYYYYYYY,nnnnnnnnnnnnnn,nnnnnnnnnnnnnn:10~14");
     const QStringList lines = {QStringLiteral("K|") + line, QStringLiteral("D|") + line};
