@@ -51,6 +51,9 @@ private:
     void DllChipChanged();
     void UpdateChipParams();
     void buildResultMenuItems();
+    // The bet menu's commands on the bet-entry frame: select all, clear, random, smart, input.
+    void buildChipMenuItems();
+    void actCodeInputExecute();
     void buildOnlineMenu();
     // "比赛信息维护" (a function plug-in) and the hidden "球队地图" of the data menu.
     void buildPluginMenuItems();
