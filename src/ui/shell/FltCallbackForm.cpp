@@ -142,10 +142,13 @@ TfrmFltCallback::TfrmFltCallback(TResultToolHost& host, QWidget* parent)
         buttons->addWidget(b);
     }
 
+    // The list takes the room; the single-bet frame for queries stands beside it.
+    auto* body = new QHBoxLayout;
+    body->addWidget(lstFilterTZ, 1);
+    body->addWidget(fraChip);
     auto* root = new QVBoxLayout(this);
     root->addLayout(caption);
-    root->addWidget(lstFilterTZ, 1);
-    root->addWidget(fraChip);
+    root->addLayout(body, 1);
     root->addLayout(buttons);
     resize(900, 600);
 

@@ -19,6 +19,16 @@ TOutcomeChart::TOutcomeChart(QWidget* parent)
     chart()->setFont(TfrmBase::standardFont());
     chart()->legend()->setFont(TfrmBase::standardFont());
     setMinimumSize(360, 220);
+    // The axes stay; only the series are made anew.
+    m_axisX = new QBarCategoryAxis(this);
+    m_axisX->setLabelsFont(TfrmBase::standardFont());
+    m_axisY = new QValueAxis(this);
+    m_axisY->setRange(0, 100);
+    m_axisY->setLabelFormat(QStringLiteral("%d%%"));
+    m_axisY->setLabelsFont(TfrmBase::standardFont());
+    chart()->addAxis(m_axisX, Qt::AlignBottom);
+    chart()->addAxis(m_axisY, Qt::AlignLeft);
+    chart()->legend()->setVisible(true);
     rebuild();
 }
 
@@ -60,10 +70,6 @@ void TOutcomeChart::rebuild()
 {
     QChart* c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
     QAbstractBarSeries* series = m_stacked ? static_cast<QAbstractBarSeries*>(new QPercentBarSeries)
                                            : static_cast<QAbstractBarSeries*>(new QBarSeries);
     const struct
@@ -84,15 +90,7 @@ void TOutcomeChart::rebuild()
         series->append(set);
     }
     c->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsFont(TfrmBase::standardFont());
-    auto* y = new QValueAxis;
-    y->setRange(0, 100);
-    y->setLabelFormat(QStringLiteral("%d%%"));
-    y->setLabelsFont(TfrmBase::standardFont());
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    m_axisX->setCategories(categories);
+    series->attachAxis(m_axisX);
+    series->attachAxis(m_axisY);
 }

@@ -5,6 +5,9 @@
 
 #include <QChartView>
 
+class QBarCategoryAxis;
+class QValueAxis;
+
 #include "engine/stream/ResultAdjust.h"
 
 class TOutcomeChart : public QChartView
@@ -33,4 +36,6 @@ private:
     int64_t m_total = 0;
     int m_matches = 0;
     bool m_stacked = true;
+    QBarCategoryAxis* m_axisX = nullptr;
+    QValueAxis* m_axisY = nullptr;
 };

@@ -177,6 +177,8 @@ namespace {
         {
             const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR");
             if (!dir.isEmpty()) {
+                // Charts lay out their axes and legend on the next pass of the event loop.
+                QTest::qWait(50);
                 window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
             }
         }
