@@ -113,10 +113,26 @@ QString TMerger::SourceAllText() const
 
 bool TMerger::Merge(QString* error)
 {
+    ClearMerged();
+    std::vector<Entry> merged;
+    if (!BuildMerged(merged, error)) {
+        return false;
+    }
+    TakeMerged(std::move(merged));
+    return true;
+}
+
+void TMerger::TakeMerged(std::vector<Entry> merged)
+{
+    m_merged = std::move(merged);
+}
+
+bool TMerger::BuildMerged(std::vector<Entry>& merged, QString* error) const
+{
     if (error) {
         error->clear();
     }
-    ClearMerged();
+    merged.clear();
     const int64_t n = int64_t(m_source.size());
     ProgressSink& progress = Progress();
     progress.SetInfo(QStringLiteral("正在进行合并投注，请稍等 ..."));
@@ -155,13 +171,13 @@ bool TMerger::Merge(QString* error)
     for (size_t i = 0; i < keys.size(); ++i) {
         runs += (i == 0 || keys[i] != keys[i - 1]) ? 1 : 0;
     }
-    m_merged.reserve(runs);
+    merged.reserve(runs);
     for (size_t i = 0; i < keys.size();) {
         size_t j = i + 1;
         while (j < keys.size() && keys[j] == keys[i]) {
             ++j;
         }
-        m_merged.push_back({uint32_t(keys[i]), uint32_t(j - i)});
+        merged.push_back({uint32_t(keys[i]), uint32_t(j - i)});
         i = j;
     }
     progress.SetPosition(n);
@@ -175,20 +191,20 @@ QString TMerger::MergedText(int64_t i) const
 
 void TMerger::ClearMerged()
 {
-    std::vector<Merged>().swap(m_merged);
+    std::vector<Entry>().swap(m_merged);
 }
 
 void TMerger::SortMerged(SortColumn column, bool descending)
 {
-    const auto value = [column](const Merged& m) -> uint64_t {
+    const auto value = [column](const Entry& m) -> uint64_t {
         return column == SortColumn::Text ? m.key : m.count;
     };
     if (descending) {
-        std::stable_sort(m_merged.begin(), m_merged.end(), [&](const Merged& a, const Merged& b) {
+        std::stable_sort(m_merged.begin(), m_merged.end(), [&](const Entry& a, const Entry& b) {
             return value(a) > value(b);
         });
     } else {
-        std::stable_sort(m_merged.begin(), m_merged.end(), [&](const Merged& a, const Merged& b) {
+        std::stable_sort(m_merged.begin(), m_merged.end(), [&](const Entry& a, const Entry& b) {
             return value(a) < value(b);
         });
     }
@@ -196,7 +212,7 @@ void TMerger::SortMerged(SortColumn column, bool descending)
 
 bool TMerger::Return(int64_t min, int64_t max, TChipStream& out, QString* error) const
 {
-    const auto inRange = [min, max](const Merged& m) {
+    const auto inRange = [min, max](const Entry& m) {
         return int64_t(m.count) >= min && int64_t(m.count) <= max;
     };
     const int64_t kept = std::count_if(m_merged.begin(), m_merged.end(), inRange);
@@ -210,7 +226,7 @@ bool TMerger::Return(int64_t min, int64_t max, TChipStream& out, QString* error)
         return false;
     }
     uint8_t* dst = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
-    for (const Merged& m : m_merged) {
+    for (const Entry& m : m_merged) {
         if (inRange(m)) {
             const TBinChipF line = KeyMasks(m.key);
             std::memcpy(dst, line.data(), TChipStreamBase::LineSize);

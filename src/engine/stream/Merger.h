@@ -25,6 +25,12 @@ public:
         Text,
         Count,
     };
+    // One distinct single bet and how often it was gathered.
+    struct Entry
+    {
+        uint32_t key;
+        uint32_t count;
+    };
 
     // ---- the gathered lists: records as they were read, compounds not split
 
@@ -45,6 +51,10 @@ public:
     // the merged entries come in text order. Reports progress and stops on the stop flag: false,
     // the merged entries empty, when cancelled (error empty) or out of memory.
     bool Merge(QString* error);
+    // Merge in two halves, for a worker: the entries built from the gathered records alone (which
+    // stay unchanged meanwhile), then put in place on the thread that owns the merger.
+    bool BuildMerged(std::vector<Entry>& merged, QString* error) const;
+    void TakeMerged(std::vector<Entry> merged);
     int64_t MergedCount() const
     {
         return int64_t(m_merged.size());
@@ -66,11 +76,6 @@ public:
     static TBinChipF KeyMasks(uint32_t key);
 
 private:
-    struct Merged
-    {
-        uint32_t key;
-        uint32_t count;
-    };
     std::vector<TBinChipF> m_source;
-    std::vector<Merged> m_merged;
+    std::vector<Entry> m_merged;
 };

@@ -305,17 +305,26 @@ void TfrmAllInOne::btnDoClick()
         TShareFunc::InfoBox(QStringLiteral("当前投注结果小于2注，无法进行合并处理！"), this);
         return;
     }
+    // The views keep reading the merger while the worker runs: the worker reads only the gathered
+    // records, and the merged entries are put in place once it is done.
+    m_merger->ClearMerged();
+    mergedChanged();
     QString error;
     bool merged = false;
+    std::vector<TMerger::Entry> entries;
+    const TMerger& merger = *m_merger;
     TfrmProgress::RunWorkThread(
         [&] {
-            merged = m_merger->Merge(&error);
+            merged = merger.BuildMerged(entries, &error);
             return merged;
         },
         [] {
             Progress().SetPosition(0);
         },
         [] {});
+    if (merged) {
+        m_merger->TakeMerged(std::move(entries));
+    }
     m_sortColumn = -1;
     lvwDest->horizontalHeader()->setSortIndicatorShown(false);
     mergedChanged();
