@@ -1,6 +1,7 @@
 #include "engine/stream/Merger.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -49,9 +50,34 @@ namespace {
         return n;
     }
 
+    // The rank of a byte that holds one outcome or none; -1 for a compound or an unknown mask.
+    constexpr std::array<int8_t, 256> kSingleRank = [] {
+        std::array<int8_t, 256> t{};
+        t.fill(-1);
+        t[0] = 0;
+        t[1] = 1;
+        t[2] = 2;
+        t[8] = 3;
+        return t;
+    }();
+
     // Appends the keys of the single bets of line: an odometer over the matches, the last fastest.
     void appendKeys(const TBinChipF& line, uint64_t*& out)
     {
+        // Nearly every gathered record is a single bet already.
+        uint64_t single = 0;
+        int m = 0;
+        for (; m < kMatches; ++m) {
+            const int rank = kSingleRank[line[size_t(m)]];
+            if (rank < 0) {
+                break;
+            }
+            single = (single << 2) | uint64_t(rank);
+        }
+        if (m == kMatches) {
+            *out++ = single;
+            return;
+        }
         int ranks[kMatches][3];
         int counts[kMatches];
         for (int k = 0; k < kMatches; ++k) {

@@ -117,7 +117,7 @@ TfrmCodeStat::TfrmCodeStat(QWidget* parent)
 
 TfrmCodeStat::~TfrmCodeStat() = default;
 
-TfrmCodeStat* TfrmCodeStat::ShowStat()
+TfrmCodeStat* TfrmCodeStat::ShowStat(QWidget* owner)
 {
     TfrmCodeStat* form = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -127,7 +127,7 @@ TfrmCodeStat* TfrmCodeStat::ShowStat()
         }
     }
     if (!form) {
-        form = new TfrmCodeStat;
+        form = new TfrmCodeStat(owner);
     }
     form->show();
     form->raise();

@@ -23,8 +23,9 @@ public:
     explicit TfrmCodeStat(QWidget* parent = nullptr);
     ~TfrmCodeStat() override;
 
-    // Shows the window (the one open, or a new one), brings it to the front and refreshes it.
-    static TfrmCodeStat* ShowStat();
+    // Shows the window (the one open, or a new one over the owner, which closes it when it goes),
+    // brings it to the front and refreshes it.
+    static TfrmCodeStat* ShowStat(QWidget* owner);
 
     // "刷新(&R)": re-reads the total, counts the outcomes and shows them.
     void Refresh();

@@ -164,6 +164,6 @@ void TfrmMainBase::actResultAdjustExecute()
 void TfrmMainBase::actResultCodeStatExecute()
 {
     if (splitForTool()) {
-        TfrmCodeStat::ShowStat();
+        TfrmCodeStat::ShowStat(this);
     }
 }
