@@ -86,6 +86,8 @@ bool TResultPick::RandomPick(
     if (error) {
         error->clear();
     }
+    // A new run: position 0 clears the stop flag of the run before.
+    Progress().SetPosition(0);
     const int64_t records = list.RecordCount();
     int64_t bets = 0;
     for (int64_t i = 0; i < records; ++i) {
@@ -150,6 +152,7 @@ bool TResultPick::RangePick(
     if (error) {
         error->clear();
     }
+    Progress().SetPosition(0);
     const int64_t records = list.RecordCount();
     QByteArray block;
     try {
