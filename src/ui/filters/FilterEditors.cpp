@@ -121,7 +121,7 @@ namespace {
 
         noEditor<TDDSFilter>(),
 
-        noEditor<TEuroBetFilter>(),
+        editor<TEuroBetFilter>(),
 
         editor<TCodeEigenFilter>(),
 
@@ -141,11 +141,11 @@ namespace {
 
         noEditor<TRankFilter>(),
 
-        noEditor<TOddFzFilter>(),
+        editor<TOddFzFilter>(),
 
-        noEditor<TOddJcFzFilter>(),
+        editor<TOddJcFzFilter>(),
 
-        noEditor<TSpBetFilter>(),
+        editor<TSpBetFilter>(),
 
         editor<THitCombFilter>(),
 
