@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "CancelAt.h"
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
+#include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/Merger.h"
 #include "engine/stream/RemovedBetList.h"
@@ -18,7 +18,56 @@
 
 namespace {
 
-    using namespace chiptest;
+    TBinChipF masks(QStringView text)
+    {
+        TBinChipF m{};
+        TAChipFunc::TextToMasks(text, m);
+        return m;
+    }
+
+    // n different single bets, in a fixed order.
+    TArrBinChipF singles(int n)
+    {
+        static constexpr uint8_t outcome[3] = {8, 2, 1};
+        TArrBinChipF lines;
+        for (int i = 0; i < n; ++i) {
+            TBinChipF m;
+            int v = i;
+            for (int k = 13; k >= 0; --k) {
+                m[size_t(k)] = outcome[v % 3];
+                v /= 3;
+            }
+            lines.push_back(m);
+        }
+        return lines;
+    }
+
+    QStringList texts(const TChipStream& s)
+    {
+        QStringList lines;
+        s.ToStrings(lines, false);
+        return lines;
+    }
+
+    // The counts, and a header and size that agree with them.
+    ::testing::AssertionResult hasCounts(const TChipStream& s, int32_t total, int32_t records, int32_t compounds)
+    {
+        if (s.TotalBets() != total || s.RecordCount() != records || s.CompoundCount() != compounds) {
+            return ::testing::AssertionFailure()
+                   << "counts " << s.TotalBets() << "/" << s.RecordCount() << "/" << s.CompoundCount() << ", expected "
+                   << total << "/" << records << "/" << compounds;
+        }
+        TChipStream copy;
+        copy.CopyFrom(s);
+        copy.ReadHeader();
+        if (copy.TotalBets() != total || copy.RecordCount() != records || copy.CompoundCount() != compounds) {
+            return ::testing::AssertionFailure() << "header bytes differ from the counts";
+        }
+        if (s.Size() != 32 + qint64(records) * 14) {
+            return ::testing::AssertionFailure() << "size " << s.Size() << " for " << records << " records";
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     // A list of the bet texts, one record each.
     struct Bets : TChipStream
