@@ -88,7 +88,9 @@ std::pair<int64_t, int64_t> TfrmMainBase::SelectedSerials() const
     if (rows.isEmpty() && lstResult->currentIndex().isValid()) {
         rows.append(lstResult->currentIndex());
     }
-    if (rows.isEmpty() || m_resultModel->betRows() == 0) {
+    // The grid's own model, whichever part of the window holds it.
+    const auto* model = qobject_cast<const TResultPageModel*>(lstResult->model());
+    if (rows.isEmpty() || !model || model->betRows() == 0) {
         return {0, 0};
     }
     int first = rows.first().row();
@@ -97,7 +99,7 @@ std::pair<int64_t, int64_t> TfrmMainBase::SelectedSerials() const
         first = std::min(first, index.row());
         last = std::max(last, index.row());
     }
-    return {m_resultModel->recordOfRow(first) + 1, m_resultModel->recordOfRow(last) + 1};
+    return {model->recordOfRow(first) + 1, model->recordOfRow(last) + 1};
 }
 
 bool TfrmMainBase::splitForTool()

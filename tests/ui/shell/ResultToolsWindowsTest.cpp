@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -458,6 +459,21 @@ TEST_F(ResultToolsWindowsTest, ReplaceEditsTheListAndUndoRestoresIt)
     // Beyond the quota of "3" (0 %) a bet takes the first of "3", "1", "0" with a quota left.
     EXPECT_EQ(second, QString(50, u'1') + QString(50, u'0'));
     expectUndoRestores(before);
+
+    // Only the rows selected in the grid: match 1 of bets 2 and 3 becomes "#".
+    fill(5);
+    auto* grid = child<QTableView>("lstResult");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(1, 0), grid->model()->index(2, 1)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    onModal([](QWidget* dialog) {
+        in<QRadioButton>(dialog, "rdbReplaceSelect")->click();
+        in<QCheckBox>(dialog, "chkChipNo")->setChecked(true);
+        press(dialog, "btnReplaceA");
+        press(dialog, "btnClose");
+    });
+    fromMenu("popResult", QStringLiteral("投注结果替换"));
+    EXPECT_EQ(texts(), (QStringList{bet(0), u'#' + bet(1).mid(1), u'#' + bet(2).mid(1), bet(3), bet(4)}));
 
     // A list with compounds is split first, after asking.
     fill(QStringList{QStringLiteral("(31)3333333333333")});
