@@ -222,6 +222,7 @@ TEST_F(ResultToolsWindowsTest, CommandsStandWhereTheCommandTableGivesThem)
     auto* button = child<QAction>("tbtnCodeStat");
     EXPECT_EQ(button->text(), QStringLiteral("号码分布"));
     EXPECT_TRUE(child<QToolBar>("tlbMain")->actions().contains(button));
+    shot(&form, QStringLiteral("main-window"));
 }
 
 TEST_F(ResultToolsWindowsTest, RandomPickToABudgetEvenlyOrByRange)
