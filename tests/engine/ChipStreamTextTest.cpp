@@ -192,11 +192,11 @@ TEST_F(ChipStreamTextTest, AFileWithoutLineBreaksIsRefusedAtItsFirstLine)
 
 TEST_F(ChipStreamTextTest, BigPlainFileReadsLikeASmallOne)
 {
-    // Long enough to be read in several pieces; the 17-byte first line puts a CR LF across the
+    // Long enough to be read in several pieces; the 33-byte first line (comma text) puts a CR LF across the
     // first megabyte's end, and later lines mix every line end with compounds and "#" positions.
-    QByteArray bytes("(01)33333333333\r\n");
+    QByteArray bytes("01 , 3 ,3,3,3,3,3,3,3,3,3,3,3,3\r\n");
     QStringList wantSingles;
-    QStringList wantCompounds{QStringLiteral("(01)33333333333##")};
+    QStringList wantCompounds{QStringLiteral("(01)3333333333333")};
     const TArrBinChipF lines = singles(150000);
     for (size_t i = 0; i < lines.size(); ++i) {
         QString text = TAChipFunc::MasksToCompact(lines[i]);

@@ -206,7 +206,8 @@ namespace {
         for (int k = 0; k < 14; ++k) {
             for (int j = 0; j < 3; ++j) {
                 if (wide && r.pick(20) == 0) {
-                    text += QStringLiteral("123456789012.5#");
+                    // The largest odds the filters take.
+                    text += QStringLiteral("9999.99#");
                 } else if (r.pick(30) == 0) {
                     text += QStringLiteral("0#");
                 } else {
@@ -441,7 +442,8 @@ TEST(OddsFilters, AbsurdOddsAndRepeatedPartsDoNotPrepare)
             kind == 0 ? std::make_unique<TEuroBetFilter>() : std::make_unique<TSpBetFilter>();
         std::unique_ptr<TOddFzFilter> group =
             kind == 0 ? std::make_unique<TOddFzFilter>() : std::make_unique<TOddJcFzFilter>();
-        for (const auto& [odds, ok] : {std::pair{highest, true}, {tooHigh, false}, {negative, false}}) {
+        const std::pair<QString, bool> oddsCases[] = {{highest, true}, {tooHigh, false}, {negative, false}};
+        for (const auto& [odds, ok] : oddsCases) {
             euro->Settings = odds + ",PLH:0~200000";
             EXPECT_EQ(euro->ParseAndPrepare(), ok) << odds.left(20).toStdString();
             group->Settings = odds + ";K|赔率积:YYYYYYYYYYYYYY:0~1";
@@ -458,7 +460,7 @@ TEST(OddsFilters, AbsurdOddsAndRepeatedPartsDoNotPrepare)
     for (const char* key : {"PLH", "PL1", "PL2", "PL3"}) {
         const QString part = QLatin1StringView(key) == QLatin1StringView("PLH")
                                  ? QStringLiteral(",PLH:1~50")
-                                 : u',' + QLatin1StringView(key) + u':' + flags({1, 2});
+                                 : QStringLiteral(",%1:").arg(QLatin1StringView(key)) + flags({1, 2});
         Prepared<TEuroBetFilter> twice(Flat + part + part);
         EXPECT_FALSE(twice.ok) << key;
         Prepared<TSpBetFilter> spTwice(Flat + part + ",PLH:1~50" + part);

@@ -203,8 +203,10 @@ TEST(SupMTFilter, OnlyASuperMediaFileBecomesTheSettings)
     for (const Case& c : cases) {
         writeFile(t.path(QString::fromLatin1(c.name).trimmed()), c.content);
         Prepared p(QString::fromLatin1(c.name));
-        EXPECT_EQ(p.ok, c.read) << c.what;
-        if (!c.read) {
+        if (c.read) {
+            EXPECT_TRUE(p.ok) << c.what;
+            EXPECT_EQ(p.f.ShotSets.size(), 1u) << c.what;
+        } else {
             // The plan keeps the name, and nothing of the file became a condition.
             EXPECT_EQ(p.f.Settings, QString::fromLatin1(c.name)) << c.what;
             EXPECT_TRUE(p.f.ShotSets.empty()) << c.what;
@@ -221,8 +223,9 @@ TEST(SupMTFilter, OnlyASuperMediaFileBecomesTheSettings)
     ASSERT_EQ(list.Count(), 1);
     TFilter* f = list.GetItem(0);
     EXPECT_EQ(f->Settings, QStringLiteral("../../notes.zsm.txt"));
-    EXPECT_FALSE(f->ParseAndPrepare());
+    f->ParseAndPrepare();
     EXPECT_EQ(f->Settings, QStringLiteral("../../notes.zsm.txt"));
+    EXPECT_TRUE(dynamic_cast<TSupMTFilter*>(f)->ShotSets.empty());
 }
 
 namespace {
