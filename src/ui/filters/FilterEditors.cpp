@@ -115,29 +115,29 @@ namespace {
 
         noEditor<TShotNumFilter>(),
 
-        noEditor<TShotAvgFilter>(),
+        editor<TShotAvgFilter>(),
 
-        noEditor<TCodeInheritFilter>(),
+        editor<TCodeInheritFilter>(),
 
         noEditor<TDDSFilter>(),
 
         noEditor<TEuroBetFilter>(),
 
-        noEditor<TCodeEigenFilter>(),
+        editor<TCodeEigenFilter>(),
 
         noEditor<TSupMTFilter>(),
 
-        noEditor<TCharacterFilter>(),
+        editor<TCharacterFilter>(),
 
         noEditor<TSupMCompFlt>(),
 
         noEditor<TMtSameHitFlt>(),
 
-        noEditor<THisItemFilter>(),
+        editor<THisItemFilter>(),
 
-        noEditor<TChipCombFilter>(),
+        editor<TChipCombFilter>(),
 
-        noEditor<TSameItemFilter>(),
+        editor<TSameItemFilter>(),
 
         noEditor<TRankFilter>(),
 
@@ -147,7 +147,7 @@ namespace {
 
         noEditor<TSpBetFilter>(),
 
-        noEditor<THitCombFilter>(),
+        editor<THitCombFilter>(),
 
         noEditor<TFzDiffValFilter>(),
     };
