@@ -68,10 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int run = f->CountErrors(b);
         const int all = f->CountAllErrors(b);
         const TDebugResult r = f->DebugWithTolerance(b, true);
-        if ((run > 0) != (all > 0) || run != all) {
+        // Counts capped at one are the same whichever way they are taken; an uncapped count (the
+        // common filter's, whose strict rows stop at a count above every tolerance) has the same
+        // verdict.
+        const bool exact = f->CapAtOne;
+        if ((run > 0) != (all > 0) || (exact && run != all)) {
             fuzz::fail("the test and the test without an early stop disagree:", kind.KindName() + u'\n' + settings);
         }
-        if (r.Total != run) {
+        if ((r.Total > 0) != (run > 0) || (exact && r.Total != run)) {
             fuzz::fail("the explanation disagrees with the test:", kind.KindName() + u'\n' + settings);
         }
         if (r.FilterName != f->Name) {

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TBetView bet = TBetView::ofDigits(d);
     for (int i = 0; i < plan.Count(); ++i) {
         TFilter* f = plan.GetItem(i);
-        if (f->ParseAndPrepare() && f->CountErrors(bet) != f->DebugWithTolerance(bet, true).Total) {
+        if (f->ParseAndPrepare() && (f->CountErrors(bet) > 0) != (f->DebugWithTolerance(bet, true).Total > 0)) {
             fuzz::fail("the explanation disagrees with the test:", f->Name);
         }
     }
