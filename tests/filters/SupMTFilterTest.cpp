@@ -199,6 +199,11 @@ TEST(SupMTFilter, OnlyASuperMediaFileBecomesTheSettings)
         {"another extension after it", "notes.zsm.txt", conditions, false},
         {"a file of other lines", "notes.zsm", "[SYSTEM]\r\nkey=value\r\n" + conditions, false},
         {"a tolerance line only", "tol.zsm", "E|0-1\r\n", false},
+        // Found by fuzz_media: the file's text once stayed in the settings.
+        {"an applied line whose range is no number",
+         "range.zsm",
+         "E|0-1\r\n" + Gbk::encode(line(AllThrees, "0-3", "0-%4", "删除")) + "\r\n",
+         false},
     };
     for (const Case& c : cases) {
         writeFile(t.path(QString::fromLatin1(c.name).trimmed()), c.content);

@@ -168,6 +168,8 @@ bool TSupMTFilter::Prepare()
     m_blockCount = 0;
     m_rows.clear();
     m_tables.clear();
+    // A file whose text cannot be used leaves its name in the settings, as an unreadable one does.
+    QString fileName;
     if (IsFileName(Settings)) {
         QString path = Settings.trimmed();
         if (QFileInfo(path).isRelative()) {
@@ -178,7 +180,7 @@ bool TSupMTFilter::Prepare()
         if (!TSupMediaFile::Load(path, text, nullptr)) {
             return false;
         }
-        const QString fileName = std::exchange(Settings, text);
+        fileName = std::exchange(Settings, text);
         TolEnabled = false;
         SupTolEnabled = false;
         bool conditions = ParseSettings();
@@ -205,6 +207,9 @@ bool TSupMTFilter::Prepare()
         TSupShotNumSet2 set;
         if (!parseLine(line, set)) {
             ShotSets.clear();
+            if (!fileName.isEmpty()) {
+                Settings = fileName;
+            }
             return false;
         }
         ShotSets.push_back(set);
