@@ -197,6 +197,7 @@ namespace {
         put(QStringLiteral("media"),
             QStringLiteral("list.mdc"),
             Gbk::encodeLines({QStringLiteral("甲|31031031031031"), QStringLiteral("乙|3(01)#3(013)111111111")}));
+        putReproducers(QStringLiteral("media"), QStringLiteral("media_"));
     }
 
     void slips()
