@@ -188,9 +188,31 @@ namespace {
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     }
 
+    // What the grid holds after a run: the first page's records and the texts of its rows.
+    struct FirstPage
+    {
+        QByteArray lines;
+        QStringList texts;
+    };
+
+    void fillFirstPage(FirstPage& page)
+    {
+        const TChipStream* list = CurrentResultStream();
+        const int64_t rows = std::min<int64_t>(TChipStream::PageSize, list->RecordCount());
+        page.lines =
+            QByteArray(reinterpret_cast<const char*>(list->RecordData(0)), qsizetype(rows * TChipStream::LineSize));
+        page.texts.clear();
+        for (int64_t r = 0; r < rows; ++r) {
+            TBinChipF line{};
+            std::memcpy(line.data(), page.lines.constData() + r * TChipStream::LineSize, line.size());
+            page.texts.append(TAChipFunc::MasksToCompact(line));
+        }
+    }
+
     // The filter run of the main window's "过滤": the plan is prepared in the prepare step, the
-    // worker filters the current result into kept and removed bets.
-    bool runFilter(TFilterFactoryBase& plan, int threads, QString* message = nullptr)
+    // worker filters the current result into kept and removed bets; page, when given, is filled as
+    // the window fills its grid.
+    bool runFilter(TFilterFactoryBase& plan, int threads, QString* message = nullptr, FirstPage* page = nullptr)
     {
         bool prepared = false;
         TExecuteFilterThread worker({}, {}, [&] {
@@ -198,6 +220,11 @@ namespace {
         });
         worker.setFilters(&plan);
         worker.setThreads(threads);
+        if (page) {
+            worker.setLoadResult([page] {
+                fillFirstPage(*page);
+            });
+        }
         RunThread(worker);
         if (message) {
             *message = RunMessage();
@@ -403,14 +430,45 @@ namespace {
                                  {QStringLiteral("expand (013) x 14, the first list (fresh memory)"), tExpandFresh},
                                  {QStringLiteral("expand (013) x 14"), tExpand}};
 
-        // The snapshot that a run takes before it starts: written in the background, done when the
-        // ring goes away.
+        // The snapshot that a command takes before it starts: what the command waits for, what the
+        // background write to its file takes in all, and the undo straight after it. The ring has
+        // written its last snapshot before each, as after a player's pause between commands.
         loadFull();
-        rows.push_back({QStringLiteral("undo snapshot of the 3^14 list"), best(3, [] {
-                            TUnDoList ring;
-                            ring.Backup();
-                        })});
+        {
+            TUnDoList ring;
+            ring.Backup();
+            const auto settled = [&] {
+                ring.Flush();
+            };
+            rows.push_back({QStringLiteral("undo snapshot of the 3^14 list, on the command's path"),
+                            best(
+                                3,
+                                [&] {
+                                    ring.Backup();
+                                },
+                                settled)});
+            rows.push_back({QStringLiteral("undo snapshot of the 3^14 list, its file written"),
+                            best(
+                                3,
+                                [&] {
+                                    ring.Backup();
+                                    ring.Flush();
+                                },
+                                settled)});
+            rows.push_back({QStringLiteral("undo of the 3^14 list to the snapshot just taken"),
+                            best(
+                                3,
+                                [&] {
+                                    ring.Undo();
+                                },
+                                [&] {
+                                    settled();
+                                    ring.Backup();
+                                })});
+        }
 
+        FirstPage firstPage;
+        FirstPage* const firstPageOf = &firstPage;
         const bool peaks = resetPeak();
         int after = 0;
         const auto filterRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
@@ -437,6 +495,28 @@ namespace {
         filterRow(QStringLiteral("filter run, common filter 15 rows"), common, 1);
         filterRow(QStringLiteral("filter run, common filter 15 rows"), common, cores);
         filterRow(QStringLiteral("filter run, common filter 4 rows"), fourRows, cores);
+        // The filter command as the main window runs it, without its widgets: the plan prepared, the
+        // undo snapshot, the run, the swap and the first page of the grid's model filled (its
+        // records copied and the texts of its rows made), after a player's pause in which the ring
+        // wrote its last snapshot.
+        const auto commandRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
+            const Sample b = best(
+                3,
+                [&] {
+                    runFilter(plan, threads, nullptr, firstPageOf);
+                },
+                [&] {
+                    loadFull();
+                    UnDoList().Flush();
+                });
+            rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
+                                .arg(name)
+                                .arg(threads)
+                                .arg(threads > 1 ? "s" : "")
+                                .arg(current->TotalBets()),
+                            b});
+        };
+        commandRow(QStringLiteral("filter command end to end, common filter 15 rows"), common, cores);
         // The per-bet loop alone, without the run around it (undo snapshot, streams): how the test
         // of the filters scales by itself. These rows carry no peak: it is the runs'.
         const auto loopRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {

@@ -465,6 +465,11 @@ QByteArray TChipStreamBase::Bytes() const
     return m_data;
 }
 
+void TChipStreamBase::LoadBytes(QByteArray bytes)
+{
+    adoptBlock(std::move(bytes));
+}
+
 bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets)
 {
     if (!checkTotal(records) || !checkTotal(totalBets)) {

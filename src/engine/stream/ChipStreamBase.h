@@ -145,6 +145,9 @@ public:
     static void RecycleBlock(QByteArray block);
     // The header and records as they are (shared, not copied, until one side writes).
     QByteArray Bytes() const;
+    // The reverse: a block that Bytes() gave becomes the content, header and all (the file name
+    // stays). Shared, not copied, until one side writes.
+    void LoadBytes(QByteArray bytes);
     // Puts a block built beside the list in its place: block holds room for the header followed by
     // `records` lines. False (list unchanged) when a count does not fit the header. The list's old
     // block is recycled, and memory of the new one beyond its records is given back.
