@@ -171,6 +171,7 @@ TEST_F(UnDoListTest, ASnapshotOverALargerOneIsExactlyTheNewList)
     operation(ring, 2); // over the first snapshot, the 729 bets
     ring.Undo();        // one step: the only one a ring of two offers
     EXPECT_EQ(currentState(), 2);
+    ASSERT_TRUE(ring.Flush());
     EXPECT_EQ(QFileInfo(ring.Files().at(0)).size(), 32 + 14);
 }
 

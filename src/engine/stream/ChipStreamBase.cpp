@@ -217,12 +217,16 @@ void TChipStreamBase::WriteHeader()
     if (m_data.size() < HeaderSize) {
         m_data.resize(HeaderSize);
     }
-    char* p = m_data.data();
-    writeInt32(p, m_totalBets);
-    writeInt32(p + 4, m_recordCount);
-    writeInt32(p + 8, m_recordSize);
-    writeInt32(p + 12, m_compoundCount);
-    std::memset(p + 16, 0, 16);
+    char header[HeaderSize] = {};
+    writeInt32(header, m_totalBets);
+    writeInt32(header + 4, m_recordCount);
+    writeInt32(header + 8, m_recordSize);
+    writeInt32(header + 12, m_compoundCount);
+    // A header that is already right is not written: a block shared with an undo snapshot or a
+    // run's copy would be copied whole for nothing.
+    if (std::memcmp(m_data.constData(), header, HeaderSize) != 0) {
+        std::memcpy(m_data.data(), header, HeaderSize);
+    }
 }
 
 void TChipStreamBase::ReadHeader()
