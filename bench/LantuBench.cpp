@@ -247,6 +247,9 @@ namespace {
         }
         TChipStream s;
         const TBinChipF line = parseBet(args[0]);
+        // As the program: the spare mapped at start is ready by the time the player's bet is.
+        TChipStreamBase::PrepareSpare(TChipStreamBase::AllSingles);
+        TChipStreamBase::WaitForSpare();
         s.ReplaceAll(&line, 1, TAChipFunc::BetCount(line));
         const double t = seconds([&] {
             s.ExpandCompounds();
@@ -357,6 +360,10 @@ namespace {
 
         // The program with no list, to tell what the lists and runs hold.
         const long baseKiB = statusKiB("VmRSS:");
+        // What the program does at start: the spare block of the first large list is mapped in the
+        // background while the player picks the matches.
+        TChipStreamBase::PrepareSpare(n);
+        TChipStreamBase::WaitForSpare();
         std::vector<char> src(bytes, 1);
         std::vector<char> dst(bytes);
         const Sample tMemcpy = best(5, [&] {
@@ -376,9 +383,24 @@ namespace {
             s.ReplaceAll(&full, 1, n);
             s.ExpandCompounds();
         };
-        // The program's first list is written to fresh memory; later lists reuse the block of the
-        // list before them.
-        const Sample tExpandFresh = measure(expand);
+        // The program's first list takes the spare mapped at start; a list beside it is written to
+        // fresh memory; later lists reuse the blocks of the lists before them.
+        Sample tExpandFirst;
+        Sample tExpandFresh;
+        {
+            TChipStream first;
+            TChipStream fresh;
+            const auto expandInto = [&](TChipStream& s) {
+                s.ReplaceAll(&full, 1, n);
+                s.ExpandCompounds();
+            };
+            tExpandFirst = measure([&] {
+                expandInto(first);
+            });
+            tExpandFresh = measure([&] {
+                expandInto(fresh);
+            });
+        }
         const Sample tExpand = best(3, expand);
 
         BenchFactory cheap;
@@ -426,9 +448,11 @@ namespace {
             // Peak resident memory of the row above the program without a list, in KiB; -1: not measured.
             long peakKiB = -1;
         };
-        std::vector<Row> rows = {{QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
-                                 {QStringLiteral("expand (013) x 14, the first list (fresh memory)"), tExpandFresh},
-                                 {QStringLiteral("expand (013) x 14"), tExpand}};
+        std::vector<Row> rows = {
+            {QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
+            {QStringLiteral("expand (013) x 14, the program's first list (spare from start)"), tExpandFirst},
+            {QStringLiteral("expand (013) x 14, a list in fresh memory"), tExpandFresh},
+            {QStringLiteral("expand (013) x 14"), tExpand}};
 
         // The snapshot that a command takes before it starts: what the command waits for, what the
         // background write to its file takes in all, and the undo straight after it. The ring has
