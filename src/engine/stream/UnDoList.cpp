@@ -15,8 +15,8 @@
 
 namespace {
 
-    // Pieces of a snapshot's write, between which a ring that goes away can stop it.
-    constexpr qint64 kWritePiece = qint64(8) << 20;
+    // A snapshot is written in slices of this size; a ring going away stops between them.
+    constexpr qint64 kWriteSlice = qint64(8) << 20;
     // Writes in flight at most; a further backup waits for the oldest.
     constexpr size_t kWritesInFlight = 2;
 
@@ -69,13 +69,13 @@ bool TUnDoList::writeSnapshot(const QString& file, QByteArray bytes, const std::
     QFile f(file);
     bool written = f.open(QIODevice::ReadWrite);
     bool abandoned = false;
-    for (qint64 at = 0; written && at < bytes.size(); at += kWritePiece) {
+    for (qint64 at = 0; written && at < bytes.size(); at += kWriteSlice) {
         if (abandon->load(std::memory_order_relaxed)) {
             abandoned = true;
             break;
         }
-        const qint64 piece = std::min<qint64>(kWritePiece, bytes.size() - at);
-        written = f.write(bytes.constData() + at, piece) == piece;
+        const qint64 slice = std::min<qint64>(kWriteSlice, bytes.size() - at);
+        written = f.write(bytes.constData() + at, slice) == slice;
     }
     written = written && !abandoned && f.resize(bytes.size());
     // The list may have been replaced meanwhile: then its block is ours alone, for the next list.
