@@ -97,7 +97,6 @@ QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
 void TfrmMain::buildResultMenuItems()
 {
     popResult->addSeparator();
-    // The conversion window of 14-match results is not part of this program yet.
     mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
     mnuItem1->setObjectName(QStringLiteral("mnuItem1"));
     mnuItem1->setEnabled(false);
@@ -108,10 +107,9 @@ void TfrmMain::buildResultMenuItems()
     l1->setObjectName(QStringLiteral("l1"));
     connect(l1, &QAction::triggered, this, &TfrmMain::l1Click);
     BuildConvertMenu(popResult);
-    // The N-bet check window is not part of this program yet.
     mnuPopValidate28 = popResult->addAction(TResultMenuCaptions::ValidateItem(14));
     mnuPopValidate28->setObjectName(QStringLiteral("mnuPopValidate28"));
-    mnuPopValidate28->setEnabled(false);
+    connect(mnuPopValidate28, &QAction::triggered, this, &TfrmMain::mnuPopValidate28Click);
 }
 
 void TfrmMain::BuildConvertMenu(QMenu* parent)

@@ -62,6 +62,8 @@ private:
     void N9Click(int count);
     void mnuItem2Click();
     void l1Click();
+    // The tools of the result menu (MainFormTools.cpp).
+    void mnuPopValidate28Click();
     void actDataDownloadIssueExecute();
 
     TIssuePanel* pnlIssue = nullptr;
