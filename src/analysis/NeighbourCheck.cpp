@@ -306,35 +306,25 @@ bool TNeighbourCheck::CountAgreements(std::span<const uint64_t> bets,
             }
         });
     } else {
-        // Pair loop over the distinct bets, each thread into counters of its own.
-        std::vector<std::vector<int64_t>> local(static_cast<size_t>(threads));
-        ok = runRows(int64_t(n), threads, [&](int64_t first, int64_t last, int t) {
-            std::vector<int64_t>& acc = local[size_t(t)];
-            if (acc.empty()) {
-                acc.assign(n * stride, 0);
-            }
-            int64_t* out = acc.data();
+        // Pair loop over the distinct bets: each row is counted in full by its owner, into a
+        // histogram of the agreement that stays in the cache.
+        ok = runRows(int64_t(n), threads, [&](int64_t first, int64_t last, int) {
             const uint64_t* keys = d.keys.data();
             const int32_t* w = d.weights.data();
             for (int64_t u = first; u < last; ++u) {
                 const uint64_t a = keys[u];
-                int64_t* rowU = out + size_t(u) * stride;
-                // The bet's repeats agree with it in all its matches.
-                rowU[slotOf[size_t(PackedLine::usedMatches(a))]] += w[u] - 1;
-                for (size_t v = size_t(u) + 1; v < n; ++v) {
-                    const int s = slotOf[size_t(PackedLine::sharedMatches(a, keys[v]))];
-                    rowU[s] += w[v];
-                    out[v * stride + size_t(s)] += w[u];
+                std::array<int64_t, kMatches + 1> hist{};
+                for (size_t v = 0; v < n; ++v) {
+                    hist[size_t(PackedLine::sharedMatches(a, keys[v]))] += w[v];
+                }
+                // The bet itself is no pair; its repeats are.
+                hist[size_t(PackedLine::usedMatches(a))] -= 1;
+                int64_t* row = perDistinct.data() + size_t(u) * stride;
+                for (int m = 0; m <= kMatches; ++m) {
+                    row[slotOf[size_t(m)]] += hist[size_t(m)];
                 }
             }
         });
-        for (const std::vector<int64_t>& acc : local) {
-            if (acc.size() == perDistinct.size()) {
-                for (size_t i = 0; i < acc.size(); ++i) {
-                    perDistinct[i] += acc[i];
-                }
-            }
-        }
     }
     if (!ok) {
         return false;
