@@ -99,7 +99,7 @@ void TfrmMain::buildResultMenuItems()
     popResult->addSeparator();
     mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
     mnuItem1->setObjectName(QStringLiteral("mnuItem1"));
-    mnuItem1->setEnabled(false);
+    connect(mnuItem1, &QAction::triggered, this, &TfrmMain::mnuItem1Click);
     mnuItem2 = popResult->addAction(QStringLiteral("导出任意几场结果"));
     mnuItem2->setObjectName(QStringLiteral("mnuItem2"));
     connect(mnuItem2, &QAction::triggered, this, &TfrmMain::mnuItem2Click);

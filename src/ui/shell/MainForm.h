@@ -63,6 +63,7 @@ private:
     void mnuItem2Click();
     void l1Click();
     // The tools of the result menu (MainFormTools.cpp).
+    void mnuItem1Click();
     void mnuPopValidate28Click();
     void actDataDownloadIssueExecute();
 

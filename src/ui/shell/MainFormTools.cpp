@@ -10,6 +10,7 @@
 #include "engine/base/Progress.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
+#include "ui/analysis/Result14To9Form.h"
 #include "ui/analysis/Validate26Form.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/shell/MainForm.h"
@@ -45,5 +46,11 @@ void TfrmMain::mnuPopValidate28Click()
     form.SetOnResultChanged([this] {
         ShowResultPage(CurrentResultFileName(), 1, true);
     });
+    form.exec();
+}
+
+void TfrmMain::mnuItem1Click()
+{
+    TfrmResult14To9 form(this);
     form.exec();
 }

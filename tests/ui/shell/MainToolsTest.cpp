@@ -1,5 +1,6 @@
 // The result-list tools that open windows of their own, reached from the main window.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -114,4 +115,26 @@ TEST_F(MainToolsTest, TheCheckSelectionSplitsCompoundsAndRewritesTheList)
     EXPECT_EQ(t.prompter().texts().constLast(), QStringLiteral("处理后总投注数为：3注"));
     // The step can be undone.
     EXPECT_TRUE(child<QAction>("actUnDo")->isEnabled());
+}
+
+TEST_F(MainToolsTest, TheConversionWindowOpensFromTheResultMenu)
+{
+    auto* item = child<QAction>("mnuItem1");
+    EXPECT_TRUE(item->isEnabled());
+    BetEntry().selCount = 9;
+    const QString file = t.path(QStringLiteral("in14.txt"));
+    writeFile(file, QByteArrayLiteral("31031031031031\r\n"));
+    bool seen = false;
+    onModal(QStringLiteral("frmResult14To9"), [&](QWidget* w) {
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("14场投注结果转换"));
+        t.prompter().answerFiles({file});
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOpen")), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnConvert")), Qt::LeftButton);
+        auto* view = w->findChild<QAbstractItemView*>(QStringLiteral("lvwResult9"));
+        EXPECT_EQ(view->model()->rowCount(), 2002);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    item->trigger();
+    EXPECT_TRUE(seen);
 }
