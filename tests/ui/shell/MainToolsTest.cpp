@@ -138,3 +138,23 @@ TEST_F(MainToolsTest, TheConversionWindowOpensFromTheResultMenu)
     item->trigger();
     EXPECT_TRUE(seen);
 }
+
+TEST_F(MainToolsTest, ThePrizeQueryOpensFromTheResultMenuAndTheToolBar)
+{
+    auto* action = child<QAction>("actQueryWinResult");
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(child<QMenu>("mnuResult")->actions().contains(action));
+    auto* button = child<QAction>("tbtnQueryWinResult");
+    EXPECT_EQ(button->text(), QStringLiteral("中奖查询"));
+    EXPECT_TRUE(child<QToolBar>("tlbMain")->actions().contains(button));
+    int seen = 0;
+    for (QAction* trigger : {action, button}) {
+        onModal(QStringLiteral("frmShotQuery"), [&](QWidget* w) {
+            ++seen;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("中奖查询"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        });
+        trigger->trigger();
+    }
+    EXPECT_EQ(seen, 2);
+}
