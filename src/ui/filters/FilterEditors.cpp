@@ -93,35 +93,35 @@ namespace {
     constexpr TEditorRow Editors[] = {
         editor<TCommFilter>(),
 
-        noEditor<TCommGroupFilter>(),
+        editor<TCommGroupFilter>(),
 
-        noEditor<TCodeSumFilter>(),
+        editor<TCodeSumFilter>(),
 
-        noEditor<TSeqCodeCountFilter>(),
+        editor<TSeqCodeCountFilter>(),
 
-        noEditor<TCodeDisFilter>(),
+        editor<TCodeDisFilter>(),
 
-        noEditor<TCodeDiffFilter>(),
+        editor<TCodeDiffFilter>(),
 
-        noEditor<TCoolFilter>(),
+        editor<TCoolFilter>(),
 
-        noEditor<TFreeFilter>(),
+        editor<TFreeFilter>(),
 
-        noEditor<TIntersectDeleteFilter>(),
+        editor<TIntersectDeleteFilter>(),
 
-        noEditor<TIntersectKeepFilter>(),
+        editor<TIntersectKeepFilter>(),
 
-        noEditor<TKjRecFilter>(),
+        editor<TKjRecFilter>(),
 
-        noEditor<TShotNumFilter>(),
+        editor<TShotNumFilter>(),
 
         editor<TShotAvgFilter>(),
 
         editor<TCodeInheritFilter>(),
 
-        noEditor<TDDSFilter>(),
+        editor<TDDSFilter>(),
 
-        noEditor<TEuroBetFilter>(),
+        editor<TEuroBetFilter>(),
 
         editor<TCodeEigenFilter>(),
 
@@ -139,17 +139,17 @@ namespace {
 
         editor<TSameItemFilter>(),
 
-        noEditor<TRankFilter>(),
+        editor<TRankFilter>(),
 
-        noEditor<TOddFzFilter>(),
+        editor<TOddFzFilter>(),
 
-        noEditor<TOddJcFzFilter>(),
+        editor<TOddJcFzFilter>(),
 
-        noEditor<TSpBetFilter>(),
+        editor<TSpBetFilter>(),
 
         editor<THitCombFilter>(),
 
-        noEditor<TFzDiffValFilter>(),
+        editor<TFzDiffValFilter>(),
     };
 
 } // namespace
