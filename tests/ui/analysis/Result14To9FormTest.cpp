@@ -111,6 +111,9 @@ TEST_F(Result14To9FormTest, ConvertsWithBankersDedupesAndSaves)
     EXPECT_TRUE(MainIni().ReadBool(QStringLiteral("frmResult14To9"), QStringLiteral("AutoDel"), false));
     QTest::qWait(50);
     form.grab().save(QStringLiteral("/tmp/i49-result14to9.png"));
+    form.resize(1366, 768);
+    QTest::qWait(50);
+    form.grab().save(QStringLiteral("/tmp/i49-result14to9-1366.png"));
 
     const QString saved = t.path(QStringLiteral("out9.txt"));
     t.prompter().answerFiles({saved});

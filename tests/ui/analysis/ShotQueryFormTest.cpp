@@ -103,6 +103,9 @@ TEST_F(ShotQueryFormTest, TheDrawIsTheCodeAndTheFoundBetsAreListedAndSaved)
                        "奖金合计：20000500 元 "));
     QTest::qWait(50);
     form.grab().save(QStringLiteral("/tmp/i49-shotquery.png"));
+    form.resize(1366, 768);
+    QTest::qWait(50);
+    form.grab().save(QStringLiteral("/tmp/i49-shotquery-1366.png"));
 
     // CSV with filter 2: ".csv" appended.
     const QString csv = t.path(QStringLiteral("查询"));

@@ -211,4 +211,8 @@ TEST_F(Validate26FormTest, TheStatisticsPageIsWrittenAndShown)
     EXPECT_TRUE(page.contains(QStringLiteral("<b>20</b></td><td align=\"center\"><font color=\"#FF0000\">1</font>")));
     QTest::qWait(50);
     form.grab().save(QStringLiteral("/tmp/i49-validate26-fast.png"));
+    // A full 1366x768 screen: the page takes the room.
+    form.resize(1366, 768);
+    QTest::qWait(50);
+    form.grab().save(QStringLiteral("/tmp/i49-validate26-1366.png"));
 }
