@@ -27,10 +27,13 @@
 
 #include "BenchKinds.h"
 #include "BenchPrompter.h"
+#include "analysis/NeighbourCheck.h"
+#include "analysis/Zc9Func.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
+#include "engine/builder/Chip.h"
 #include "engine/filter/ExecuteFilter.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/filter/FilterRun.h"
@@ -700,6 +703,95 @@ namespace {
         return 0;
     }
 
+    // The result-list tools with their own windows: the N-bet check on 100,000 single bets and the
+    // conversion of 10,000 bets to 9 of 14 matches.
+    int cmdTools()
+    {
+        const int cores = QThread::idealThreadCount();
+        std::vector<uint64_t> bets;
+        uint64_t seed = 0x9E3779B97F4A7C15ull;
+        const uint64_t outcomes[3] = {1, 2, 8};
+        // Random bets over 14 matches, ten of them of two outcomes: neighbours and repeats occur.
+        for (int i = 0; i < 100000; ++i) {
+            uint64_t w = 0;
+            for (int k = 0; k < 14; ++k) {
+                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+                const int choices = k < 10 ? 2 : 3;
+                w |= outcomes[(seed >> 33) % uint64_t(choices)] << (4 * k);
+            }
+            bets.push_back(w);
+        }
+        QStringList input;
+        for (int i = 0; i < 10000; ++i) {
+            TBinChipF m{};
+            for (int k = 0; k < 14; ++k) {
+                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+                m[size_t(k)] = uint8_t(outcomes[(seed >> 33) % 3]);
+            }
+            input.append(TAChipFunc::MasksToCompact(m));
+        }
+        TArrArrFlag sets;
+        TChip::ListPositionSets(sets, 9, (1 << 14) - 1, 0);
+
+        std::vector<uint8_t> keep;
+        std::vector<int32_t> counts;
+        TArrBinChipF out;
+        struct ToolRow
+        {
+            const char* name;
+            Sample sample;
+        };
+        const std::vector<int> all = {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+        const ToolRow rows[] = {
+            {"N-bet check, 100000 bets, k = 13 (look-up), all threads",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::SelectStandard(bets, {{13, 20, 28}}, {}, keep, cores);
+                  })},
+            {"N-bet check, 100000 bets, k = 13 and 12 (look-up), all threads",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::SelectStandard(bets, {{13, 20, 28}, {12, 0, 9999999}}, {}, keep, cores);
+                  })},
+            {"N-bet check, 100000 bets, k = 1..13 (pair loop), all threads",
+             best(1,
+                  [&] {
+                      TNeighbourCheck::CountAgreements(bets, all, counts, cores);
+                  })},
+            {"N-bet check, 100000 bets, k = 1..13 (pair loop), one thread",
+             best(1,
+                  [&] {
+                      TNeighbourCheck::CountAgreements(bets, all, counts, 1);
+                  })},
+            {"N-bet grouped check, 100000 bets, group of 9, all threads",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::CountGroupNeighbours(bets, 0x1FF, counts, cores);
+                  })},
+            {"N-bet fast check, 100000 bets",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::SelectFast(bets, 9, 28, keep);
+                  })},
+            {"14 to 9, 10000 bets x 2002 sets, with dedupe, one thread",
+             best(3,
+                  [&] {
+                      TResult14To9::Convert(input, sets, true, out);
+                  })},
+            {"14 to 9, 10000 bets x 2002 sets, no dedupe, one thread",
+             best(3,
+                  [&] {
+                      TResult14To9::Convert(input, sets, false, out);
+                  })},
+        };
+        std::printf("%-64s %10s\n", "step", "seconds");
+        for (const ToolRow& r : rows) {
+            std::printf("%-64s %10.4f\n", r.name, r.sample.seconds);
+        }
+        std::printf("converted bets: %zu\ncores: %d\n", out.size(), cores);
+        return 0;
+    }
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -707,7 +799,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite ...\n");
+        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite|tools ...\n");
         return 2;
     }
     QTemporaryDir home;
@@ -723,6 +815,9 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1StringView("suite")) {
         return cmdSuite();
+    }
+    if (command == QLatin1StringView("tools")) {
+        return cmdTools();
     }
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;
