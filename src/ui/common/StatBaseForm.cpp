@@ -217,18 +217,29 @@ QWidget* TfrmStatBase::createTopPanel()
     m_btnHelp = pushButton(QStringLiteral("帮助"), "btnHelp", panel);
     m_btnClose = pushButton(QStringLiteral("关闭"), "btnClose", panel);
 
+    m_pnlIssueRange = new QWidget(panel);
+    m_pnlIssueRange->setObjectName(QStringLiteral("pnlIssueRange"));
+    auto* range = new QHBoxLayout(m_pnlIssueRange);
+    range->setContentsMargins(0, 0, 0, 0);
+    range->addWidget(label);
+    range->addWidget(m_cbxIssueMin);
+    range->addWidget(new QLabel(QStringLiteral("至"), m_pnlIssueRange));
+    range->addWidget(m_cbxIssueMax);
+    range->addWidget(new QLabel(QStringLiteral("期"), m_pnlIssueRange));
+    for (QWidget* w :
+         {static_cast<QWidget*>(label), static_cast<QWidget*>(m_cbxIssueMin), static_cast<QWidget*>(m_cbxIssueMax)}) {
+        w->setParent(m_pnlIssueRange);
+    }
+
     layout->addWidget(m_title);
     layout->addStretch(1);
-    layout->addWidget(label);
-    layout->addWidget(m_cbxIssueMin);
-    layout->addWidget(new QLabel(QStringLiteral("至"), panel));
-    layout->addWidget(m_cbxIssueMax);
-    layout->addWidget(new QLabel(QStringLiteral("期"), panel));
+    layout->addWidget(m_pnlIssueRange);
     layout->addSpacing(12);
     layout->addWidget(m_btnQuery);
     layout->addWidget(m_btnHelp);
     layout->addWidget(m_btnClose);
 
+    m_topLayout = layout;
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(m_btnQuery, &QPushButton::clicked, this, [this] {
         btnQueryClick();
@@ -532,6 +543,16 @@ void TfrmStatBase::btnConfigClick()
 QWidget* TfrmStatBase::ItemPanel() const
 {
     return m_pnlItem;
+}
+
+QWidget* TfrmStatBase::IssueRangePanel() const
+{
+    return m_pnlIssueRange;
+}
+
+void TfrmStatBase::AddTopPanelWidget(QWidget* widget)
+{
+    m_topLayout->insertWidget(m_topLayout->indexOf(m_btnQuery), widget);
 }
 
 QPushButton* TfrmStatBase::CloseButton() const

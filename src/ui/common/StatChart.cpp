@@ -207,8 +207,13 @@ QStringList TStatChart::Categories() const
 
 bool TStatChart::SaveBitmap(const QString& fileName, QString* error)
 {
+    return SavePicture(fileName, "BMP", error);
+}
+
+bool TStatChart::SavePicture(const QString& fileName, const char* format, QString* error)
+{
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !grab().save(&file, "BMP") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !grab().save(&file, format) || !file.commit()) {
         if (error) {
             *error = file.errorString();
         }

@@ -50,6 +50,8 @@ public:
 
     // The chart as shown, saved as a bitmap picture; false with the reason in error.
     bool SaveBitmap(const QString& fileName, QString* error);
+    // The same in another picture format ("PNG").
+    bool SavePicture(const QString& fileName, const char* format, QString* error);
     // The chart drawn over the painter's whole page, keeping its proportions.
     void Paint(QPainter& painter, const QRect& page);
 
