@@ -295,6 +295,9 @@ QWidget* TfrmStatBase::createToolColumn()
     auto* chartLayout = new QVBoxLayout(m_pnlChartTool);
     chartLayout->setContentsMargins(0, 8, 0, 0);
     chartLayout->setSpacing(2);
+    m_btnChart3D = toolButton("btnChart3D", QStringLiteral("三维显示"), statIcon("chart3d"), m_pnlChartTool);
+    m_btnChart3D->setCheckable(true);
+    chartLayout->addWidget(m_btnChart3D);
     auto* btnZFT = toolButton("btnChartZFT", QStringLiteral("直方图"), statIcon("histogram"), m_pnlChartTool);
     auto* btnZST = toolButton("btnChartZST", QStringLiteral("走势图"), statIcon("trend"), m_pnlChartTool);
     auto* btnTable = toolButton("btnHtmlTable", QStringLiteral("统计表"), statIcon("table"), m_pnlChartTool);
@@ -308,6 +311,9 @@ QWidget* TfrmStatBase::createToolColumn()
         b->setCheckable(true);
         chartLayout->addWidget(b);
     }
+    auto* btnClearBgImg =
+        toolButton("btnClearBgImg", QStringLiteral("清除背景图案"), statIcon("clearbg"), m_pnlChartTool);
+    chartLayout->addWidget(btnClearBgImg);
     btnZST->setChecked(true);
     m_btnChartAxis->setChecked(true);
     m_pnlChartTool->hide();
@@ -325,7 +331,9 @@ QWidget* TfrmStatBase::createToolColumn()
     connect(m_chartViews, &QButtonGroup::idClicked, this, [this] {
         btnQueryClick();
     });
-    connect(m_btnChartAxis, &QToolButton::toggled, m_chart, &TStatChart::SetValueGrid);
+    connect(m_btnChart3D, &QToolButton::clicked, this, &TfrmStatBase::btnChart3DClick);
+    connect(m_btnChartAxis, &QToolButton::clicked, this, &TfrmStatBase::btnChart3DClick);
+    connect(btnClearBgImg, &QToolButton::clicked, m_chart, &TStatChart::ClearBackgroundImage);
     return column;
 }
 
@@ -529,6 +537,12 @@ void TfrmStatBase::ApplySettings()
     m_chart->ApplySettings(m_settings.LineWide,
                            TfrmStatConfig::ColorFromSetting(m_settings.GraphBgColor),
                            TfrmStatConfig::ColorFromSetting(m_settings.LineColor1));
+}
+
+void TfrmStatBase::btnChart3DClick()
+{
+    m_chart->Set3D(m_btnChart3D->isChecked());
+    m_chart->SetValueGrid(m_btnChartAxis->isChecked());
 }
 
 void TfrmStatBase::btnConfigClick()

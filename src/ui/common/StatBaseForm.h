@@ -192,6 +192,8 @@ private:
     void btnPrintClick();
     void btnHelpClick();
     void btnConfigClick();
+    // The 3-D view and the value grid as their buttons stand.
+    void btnChart3DClick();
     void scrollPage(int pages);
 
     int m_statId = -1;
@@ -226,6 +228,7 @@ private:
     QLabel* m_lblInfo = nullptr;
     QWidget* m_pnlChartTool = nullptr;
     QToolButton* m_btnChartAxis = nullptr;
+    QToolButton* m_btnChart3D = nullptr;
     QButtonGroup* m_chartViews = nullptr;
     QWidget* m_fullScreenControl = nullptr;
     Qt::WindowStates m_savedState;

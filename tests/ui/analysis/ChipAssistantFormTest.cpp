@@ -159,6 +159,10 @@ namespace {
         EXPECT_EQ(chart->Categories(), (QStringList{"0304", "0902", "1007", "1111"}));
         EXPECT_TRUE(chart->Caption().startsWith(QStringLiteral("客队联赛310走势")));
         grab(form, QStringLiteral("2-trend"));
+        click(&form, QStringLiteral("btnChart3D"));
+        EXPECT_TRUE(chart->Is3D());
+        grab(form, QStringLiteral("2-trend-3d"));
+        click(&form, QStringLiteral("btnChart3D"));
 
         click(&form, QStringLiteral("btnChartZFT"));
         EXPECT_EQ(chart->Categories(), (QStringList{"0", "1", "3"}));
