@@ -125,7 +125,7 @@ namespace {
 
         editor<TCodeEigenFilter>(),
 
-        noEditor<TSupMTFilter>(),
+        editor<TSupMTFilter>(),
 
         editor<TCharacterFilter>(),
 
