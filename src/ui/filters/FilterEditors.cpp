@@ -129,9 +129,9 @@ namespace {
 
         editor<TCharacterFilter>(),
 
-        noEditor<TSupMCompFlt>(),
+        editor<TSupMCompFlt>(),
 
-        noEditor<TMtSameHitFlt>(),
+        editor<TMtSameHitFlt>(),
 
         editor<THisItemFilter>(),
 
