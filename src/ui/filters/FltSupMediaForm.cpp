@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/LotteryData.h"
 #include "engine/base/AppContext.h"
@@ -20,12 +21,14 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/LotFunc.h"
 #include "filters/kinds/SupMTFilter.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/MediaListCodec.h"
 #include "filters/shared/MediaTemplateFile.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/Stat310Form.h"
+#include "ui/common/UserShotSetForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/common/WindowOpeners.h"
 #include "ui/filters/FilterEditors.h"
@@ -267,6 +270,9 @@ QMenu* TfrmFltSupMedia::buildListMenu()
         }
     });
     menu->addSeparator();
+    QAction* shotSet = menu->addAction(QStringLiteral("批量条件设置"), this, &TfrmFltSupMedia::SomeShotSet);
+    shotSet->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+    menu->addAction(QStringLiteral("正确度批量条件设置"), this, &TfrmFltSupMedia::SomeShotSetByUser);
     const struct
     {
         const char16_t* caption;
@@ -860,4 +866,87 @@ void TfrmFltSupMedia::openMediaStat()
     if (!TWindowOpeners::Open(QStringLiteral("frmMTStat"), this)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，媒体推荐统计窗口不可用！"), this);
     }
+}
+
+void TfrmFltSupMedia::SomeShotSet()
+{
+    TfrmSupFltShotSet dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const int count = ApplyShotSets(dialog.GetShotSets(), dialog.ForAll());
+    TShareFunc::InfoBox(QStringLiteral("本次共应用设置了 %1 个媒体！").arg(count), this);
+}
+
+int TfrmFltSupMedia::ApplyShotSets(const TArrChipShotSet& sets, bool allLines)
+{
+    TWaitCursor wait;
+    QList<int> rows;
+    if (allLines) {
+        for (int row = 0; row < Conditions().Count(); ++row) {
+            rows.append(row);
+        }
+    } else {
+        rows = SelectedRows();
+    }
+    const int current = SelectedRow();
+    int count = 0;
+    for (int row : rows) {
+        TMediaSetList r;
+        if (!TSupMediaFile::SplitLine(Conditions().At(row), r)) {
+            continue;
+        }
+        const TChipShotSet* s = TfrmSupFltShotSet::BucketOf(sets, lineBetCount(row));
+        if (!s) {
+            continue;
+        }
+        r.HitRange = QStringLiteral("%1-%2").arg(s->HitMin).arg(s->HitMax);
+        r.ErrRange = QStringLiteral("%1-%2").arg(s->ErrMin).arg(s->ErrMax);
+        Conditions().Replace(row, TSupMediaFile::JoinLine(r));
+        ++count;
+    }
+    RefreshList(current);
+    return count;
+}
+
+void TfrmFltSupMedia::SomeShotSetByUser()
+{
+    if (Conditions().Count() == 0) {
+        return;
+    }
+    QString code = BetEntry().chipText;
+    Currency lower;
+    Currency upper;
+    if (!TfrmUserShotSet::Execute(code, lower, upper, this)) {
+        return;
+    }
+    const int count = ApplyReference(code, lower.raw(), upper.raw());
+    TShareFunc::InfoBox(QStringLiteral("批量设置完成，本次成功更新 %1 条过滤条件的参数值！").arg(count), this);
+}
+
+int TfrmFltSupMedia::ApplyReference(const QString& code, int64_t lower, int64_t upper)
+{
+    TWaitCursor wait;
+    TBinChipF reference{};
+    TAChipFunc::TextToMasks(code, reference);
+    const int current = SelectedRow();
+    int count = 0;
+    for (int row = 0; row < Conditions().Count(); ++row) {
+        TMediaSetList r;
+        if (!TSupMediaFile::SplitLine(Conditions().At(row), r)) {
+            continue;
+        }
+        TBinChipF chip{};
+        TAChipFunc::TextToMasks(r.Chip, chip);
+        // Rounded to the nearest, halves to even, as the ranges were always rounded.
+        const double s = std::nearbyint(double(TLotFunc::HitScore(reference, chip)));
+        const int hitMin = std::max(0, int(std::nearbyint((s - double(lower)) / 10000.0)));
+        const int hitMax = std::min(14, int(std::nearbyint((s + double(upper)) / 10000.0)));
+        r.HitRange = QStringLiteral("%1-%2").arg(hitMin).arg(hitMax);
+        r.ErrRange = QStringLiteral("%1-%2").arg(std::max(0, hitMin - 2)).arg(std::min(14, hitMax + 2));
+        Conditions().Replace(row, TSupMediaFile::JoinLine(r));
+        ++count;
+    }
+    RefreshList(current);
+    return count;
 }

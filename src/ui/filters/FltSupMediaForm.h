@@ -9,6 +9,7 @@
 
 #include "filters/shared/SupMediaFile.h"
 #include "ui/common/SupFltBase2Form.h"
+#include "ui/filters/SupFltShotSetForm.h"
 
 class QAction;
 class QComboBox;
@@ -64,6 +65,16 @@ public:
     void ImportTemplate();
     void ExportTemplate();
     void MediaNumberStat();
+    // "批量条件设置": the bucket dialog, then ApplyShotSets.
+    void SomeShotSet();
+    // The ranges of the first bucket each line's chip falls in, over all lines or the selected
+    // rows; the number of lines changed.
+    int ApplyShotSets(const TArrChipShotSet& sets, bool allLines);
+    // "正确度批量条件设置": the reference dialog, then ApplyReference.
+    void SomeShotSetByUser();
+    // Every line's ranges from its chip's expected hits on the reference code, widened by the two
+    // margins (fixed point, 10000 a match); the number of lines.
+    int ApplyReference(const QString& code, int64_t lower, int64_t upper);
 
 protected:
     void showEvent(QShowEvent* event) override;

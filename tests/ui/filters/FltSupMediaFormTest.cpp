@@ -218,3 +218,57 @@ TEST_F(FltSupMediaFormTest, TheListCommandsCheckSortStepAndRewriteTheSelectedRow
     EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("超级媒体过滤条件设置错误！\r\n")));
     EXPECT_EQ(form.SelectedRow(), 1);
 }
+
+TEST_F(FltSupMediaFormTest, TheBucketDialogSetsRangesByTheChipsBetCount)
+{
+    TfrmSupFltShotSet dialog(&m_mainWindow);
+    dialog.show();
+    EXPECT_TRUE(dialog.GetShotSets().isEmpty());
+    EXPECT_FALSE(child<QComboBox>(&dialog, QStringLiteral("cbxShotMin10"))->isEnabled());
+    for (int i = 1; i <= TfrmSupFltShotSet::BucketCount; ++i) {
+        click(&dialog, QStringLiteral("chkChipCount%1").arg(i));
+    }
+    EXPECT_TRUE(child<QComboBox>(&dialog, QStringLiteral("cbxShotMin10"))->isEnabled());
+    const TArrChipShotSet sets = dialog.GetShotSets();
+    ASSERT_EQ(sets.size(), 12);
+    // 10,000 bets lie in buckets 10 and 11; the first wins.
+    const TChipShotSet* b = TfrmSupFltShotSet::BucketOf(sets, 10000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->CountMin, 4097);
+    EXPECT_EQ(QStringLiteral("%1-%2:%3-%4").arg(b->HitMin).arg(b->HitMax).arg(b->ErrMin).arg(b->ErrMax),
+              QStringLiteral("6-9:5-10"));
+    const struct
+    {
+        int row;
+        const char* ranges;
+    } table[] = {{1, "1-2:0-3"}, {3, "2-3:1-4"}, {5, "3-5:2-6"}, {9, "5-8:4-9"}, {11, "6-10:5-11"}, {12, "7-11:6-12"}};
+    for (const auto& t : table) {
+        const TChipShotSet& s = sets[t.row - 1];
+        EXPECT_EQ(QStringLiteral("%1-%2:%3-%4").arg(s.HitMin).arg(s.HitMax).arg(s.ErrMin).arg(s.ErrMax),
+                  QLatin1StringView(t.ranges))
+            << t.row;
+    }
+
+    // The text form: only the checked rows, read back with ";" as a line break too.
+    TfrmSupFltShotSet other(&m_mainWindow);
+    other.SetSetsText(QStringLiteral("2-16|2-4:1-6;50000-99999999|9-12:8-14"));
+    EXPECT_EQ(other.GetSetsText(), QStringLiteral("2-16|2-4:1-6\r\n50000-99999999|9-12:8-14\r\n"));
+
+    // In the editor: a chip of 6,561 bets takes bucket 10, a single bet bucket 1; a line in no
+    // checked bucket stays.
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.SetConditionText(QStringLiteral("Y|A|(310)(310)(310)(310)(310)(310)(310)(310)333333|0-0|0-0|保留\r\n"
+                                         "Y|B|33333333333333|0-0|0-0|保留\r\n"
+                                         "Y|C|(31)3333333333333|0-0|0-0|保留\r\n"));
+    TArrChipShotSet two = {sets[0], sets[9]};
+    EXPECT_EQ(form.ApplyShotSets(two, true), 2);
+    EXPECT_TRUE(form.Conditions().At(0).endsWith(QStringLiteral("|6-9|5-10|保留")));
+    EXPECT_TRUE(form.Conditions().At(1).endsWith(QStringLiteral("|1-2|0-3|保留")));
+    EXPECT_TRUE(form.Conditions().At(2).endsWith(QStringLiteral("|0-0|0-0|保留")));
+    EXPECT_EQ(form.ApplyShotSets({}, true), 0);
+
+    // From a reference: the chip equal to it with margins 2 and 2 gives 12-14 and 10-14.
+    EXPECT_EQ(form.ApplyReference(QStringLiteral("33333333333333"), 20000, 20000), 3);
+    EXPECT_TRUE(form.Conditions().At(1).endsWith(QStringLiteral("|12-14|10-14|保留")));
+    grab(&dialog, QStringLiteral("SupFltShotSet"));
+}
