@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTreeView>
@@ -14,6 +15,7 @@
 #include "filters/kinds/SupMTFilter.h"
 #include "filters/shared/SupMediaFile.h"
 #include "ui/common/LotCodeChipFrame.h"
+#include "ui/filters/TemplateSelectForm.h"
 
 using namespace formtest;
 
@@ -271,4 +273,43 @@ TEST_F(FltSupMediaFormTest, TheBucketDialogSetsRangesByTheChipsBetCount)
     EXPECT_EQ(form.ApplyReference(QStringLiteral("33333333333333"), 20000, 20000), 3);
     EXPECT_TRUE(form.Conditions().At(1).endsWith(QStringLiteral("|12-14|10-14|保留")));
     grab(&dialog, QStringLiteral("SupFltShotSet"));
+}
+
+TEST_F(FltSupMediaFormTest, ATemplateMissingOneMediumAsksAboutThatOneLine)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    form.SetConditionText(QStringLiteral("Y|体坛周报|33333333333333|3-9|2-11|保留\r\n"
+                                         "Y|南方体育|11111111111111|4-8|1-12|删除\r\n"));
+    m_test.prompter().answerInput(QStringLiteral("周末"));
+    click(&form, QStringLiteral("btnOuputMod"));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    form.SetConditionText(QStringLiteral("Y|南方体育|11111111111111|0-0|0-0|删除\r\n"
+                                         "Y|足彩310|00000000000000|0-0|0-0|保留\r\n"
+                                         "Y|体坛周报|33333333333333|0-0|0-0|保留\r\n"));
+    m_test.prompter().answer(Prompter::Yes);
+    whenModal<TfrmTemplateSelect>([](TfrmTemplateSelect* select) {
+        auto* list = child<QListWidget>(select, QStringLiteral("lstTemplate"));
+        ASSERT_EQ(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        click(select, QStringLiteral("btnOK"));
+    });
+    click(&form, QStringLiteral("btnApplyMod"));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("有 1 个媒体推荐未包含在模板中！\r\n要取消对该部分媒体的选择吗？")});
+    EXPECT_EQ(form.GetConditionText(),
+              QStringLiteral("Y|南方体育|11111111111111|4-8|1-12|删除\r\n"
+                             "n|足彩310|00000000000000|0-0|0-0|保留\r\n"
+                             "Y|体坛周报|33333333333333|3-9|2-11|保留\r\n"));
+
+    // Imported, the template gives keep lines with empty chips.
+    whenModal<TfrmTemplateSelect>([](TfrmTemplateSelect* select) {
+        auto* list = child<QListWidget>(select, QStringLiteral("lstTemplate"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        click(select, QStringLiteral("btnOK"));
+    });
+    click(&form, QStringLiteral("btnInputMod"));
+    EXPECT_EQ(form.Conditions().Count(), 2);
+    EXPECT_TRUE(form.Conditions().Lines().contains(QStringLiteral("Y|体坛周报||3-9|2-11|保留")));
 }
