@@ -39,6 +39,8 @@
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/Merger.h"
+#include "engine/stream/ResultAdjust.h"
 #include "engine/stream/UnDoList.h"
 #include "filters/kinds/HisItemFilter.h"
 #include "filters/shared/FilterFactory.h"
@@ -137,6 +139,13 @@ namespace {
     }
 
     // One timed run with the minor page faults it took (fresh memory the kernel had to map).
+    // Keeps a computed value alive, so the optimiser does not drop the work that made it.
+    void benchmarkSink(int64_t value)
+    {
+        static volatile int64_t sink = 0;
+        sink = sink + value;
+    }
+
     struct Sample
     {
         double seconds = 1e30;
@@ -410,6 +419,41 @@ namespace {
                             TUnDoList ring;
                             ring.Backup();
                         })});
+
+        // The result tools: merging three lists of 1,000,000 singles each (every third, fourth and
+        // fifth single bet of the 3^14 list, so they overlap), and the outcome distribution of the
+        // whole list.
+        {
+            TChipStream lists[3];
+            for (int l = 0; l < 3; ++l) {
+                const int64_t step = 3 + l;
+                const int64_t count = 1000000;
+                QByteArray block = TChipStreamBase::NewBlock(count);
+                for (int64_t i = 0; i < count; ++i) {
+                    std::memcpy(block.data() + TChipStreamBase::HeaderSize + i * TChipStreamBase::LineSize,
+                                current->RecordData((i * step) % n),
+                                TChipStreamBase::LineSize);
+                }
+                lists[l].TakeRecords(std::move(block), count, 0, count);
+            }
+            int64_t merged = 0;
+            rows.push_back({QStringLiteral("merge 3 lists of 1,000,000 singles"), best(3, [&] {
+                                TMerger merger;
+                                for (const TChipStream& list : lists) {
+                                    merger.AddStream(list);
+                                }
+                                merger.Merge(nullptr);
+                                TChipStream out;
+                                merger.Return(1, 3, out, nullptr);
+                                merged = out.RecordCount();
+                            })});
+            rows.back().name += QStringLiteral(" (%1 distinct)").arg(merged);
+            rows.push_back({QStringLiteral("outcome distribution of the 3^14 list"), best(3, [&] {
+                                const TOutcomeCounts counts =
+                                    TResultAdjust::CountOutcomes(*current, TResultAdjust::All(*current));
+                                benchmarkSink(counts[0][3]);
+                            })});
+        }
 
         const bool peaks = resetPeak();
         int after = 0;

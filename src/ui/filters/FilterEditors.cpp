@@ -93,33 +93,33 @@ namespace {
     constexpr TEditorRow Editors[] = {
         editor<TCommFilter>(),
 
-        noEditor<TCommGroupFilter>(),
+        editor<TCommGroupFilter>(),
 
-        noEditor<TCodeSumFilter>(),
+        editor<TCodeSumFilter>(),
 
-        noEditor<TSeqCodeCountFilter>(),
+        editor<TSeqCodeCountFilter>(),
 
-        noEditor<TCodeDisFilter>(),
+        editor<TCodeDisFilter>(),
 
-        noEditor<TCodeDiffFilter>(),
+        editor<TCodeDiffFilter>(),
 
-        noEditor<TCoolFilter>(),
+        editor<TCoolFilter>(),
 
-        noEditor<TFreeFilter>(),
+        editor<TFreeFilter>(),
 
-        noEditor<TIntersectDeleteFilter>(),
+        editor<TIntersectDeleteFilter>(),
 
-        noEditor<TIntersectKeepFilter>(),
+        editor<TIntersectKeepFilter>(),
 
-        noEditor<TKjRecFilter>(),
+        editor<TKjRecFilter>(),
 
-        noEditor<TShotNumFilter>(),
+        editor<TShotNumFilter>(),
 
         editor<TShotAvgFilter>(),
 
         editor<TCodeInheritFilter>(),
 
-        noEditor<TDDSFilter>(),
+        editor<TDDSFilter>(),
 
         editor<TEuroBetFilter>(),
 
@@ -139,7 +139,7 @@ namespace {
 
         editor<TSameItemFilter>(),
 
-        noEditor<TRankFilter>(),
+        editor<TRankFilter>(),
 
         editor<TOddFzFilter>(),
 
@@ -149,7 +149,7 @@ namespace {
 
         editor<THitCombFilter>(),
 
-        noEditor<TFzDiffValFilter>(),
+        editor<TFzDiffValFilter>(),
     };
 
 } // namespace

@@ -322,6 +322,7 @@ void TfrmMainBase::buildLayout()
     root->addWidget(status);
 
     buildSystemCommands(sysMenu, helpMenu, toolBar);
+    buildToolCommands(mnuResult, toolBar);
 }
 
 QWidget* TfrmMainBase::buildColumn(

@@ -51,6 +51,9 @@ private:
     void DllChipChanged();
     void UpdateChipParams();
     void buildResultMenuItems();
+    // The bet menu's commands on the bet-entry frame: select all, clear, random, smart, input.
+    void buildChipMenuItems();
+    void actCodeInputExecute();
     void buildOnlineMenu();
     // "媒体回填" and "赔率回填" of the bet menu: a bet from media shares or odds into the bet entry.
     void buildBetMenuItems();
