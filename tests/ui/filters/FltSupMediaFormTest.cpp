@@ -169,7 +169,7 @@ TEST_F(FltSupMediaFormTest, TheListCommandsCheckSortStepAndRewriteTheSelectedRow
                                          "Y|A|33333333333333|6-12|5-14|保留\r\n"));
     form.RefreshList(-1, true);
     QApplication::setActiveWindow(&form);
-    messages();
+    m_test.prompter().clear();
 
     // The first of two equal lines fails the check and is selected.
     EXPECT_FALSE(form.CheckConditions());
@@ -215,7 +215,7 @@ TEST_F(FltSupMediaFormTest, TheListCommandsCheckSortStepAndRewriteTheSelectedRow
     EXPECT_EQ(form.GetConditionText().count(QStringLiteral("Y|")), 4);
 
     form.SetConditionText(QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\nY|B|3333333333333|6-12|5-14|保留\r\n"));
-    messages();
+    m_test.prompter().clear();
     EXPECT_FALSE(form.CheckConditions());
     EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("超级媒体过滤条件设置错误！\r\n")));
     EXPECT_EQ(form.SelectedRow(), 1);
@@ -312,4 +312,35 @@ TEST_F(FltSupMediaFormTest, ATemplateMissingOneMediumAsksAboutThatOneLine)
     click(&form, QStringLiteral("btnInputMod"));
     EXPECT_EQ(form.Conditions().Count(), 2);
     EXPECT_TRUE(form.Conditions().Lines().contains(QStringLiteral("Y|体坛周报||3-9|2-11|保留")));
+}
+
+TEST_F(FltSupMediaFormTest, TheIssuesTipsAndTheDrawsBecomeLinesAndLinesBecomeTips)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    // No tips yet: the list stays.
+    form.SetConditionText(QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\n"));
+    m_test.prompter().clear();
+    form.LoadFromDatabase();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("对不起，您的数据库中本期媒体推荐数据为空！")});
+    EXPECT_EQ(form.Conditions().Count(), 1);
+
+    // Every drawn issue, oldest first.
+    form.LoadDrawHistory();
+    ASSERT_EQ(form.Conditions().Count(), 6);
+    EXPECT_EQ(form.Conditions().At(0), QStringLiteral("Y|2024001|33333333333333|6-12|5-14|保留"));
+
+    // Stored as this issue's tips: the whole bets only, then read back by name.
+    form.SetConditionText(QStringLiteral("Y|南方体育|(31)3333333333333|6-12|5-14|保留\r\n"
+                                         "Y|残缺|333|6-12|5-14|保留\r\n"
+                                         "Y|体坛周报|11111111111111|6-12|5-14|删除\r\n"));
+    m_test.prompter().clear();
+    form.SaveToDatabase();
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("媒体推荐数据保存完毕，本次共计保存成功：2 个媒体推荐数据！\r\n"
+                                         "另有 1 个媒体推荐数据保存失败（名称重复或投注不完整）。")});
+    form.LoadFromDatabase();
+    EXPECT_EQ(form.GetConditionText(),
+              QStringLiteral("Y|体坛周报|11111111111111|6-12|5-14|保留\r\n"
+                             "Y|南方体育|(31)3333333333333|6-12|5-14|保留\r\n"));
 }
