@@ -455,8 +455,14 @@ TEST_F(ChipStreamTest, RecordBytesOutsideTheMasksRefuseTheFile)
         {badInput("zsf_expand_overflow.zsf"), QStringLiteral("第 1 条记录第 1 场的数据 0x10")},
         {badInput("zsf_expand_overflow_2records.zsf"), QStringLiteral("第 2 条记录第 1 场的数据 0x10")},
         {tc.path(QStringLiteral("high.zsf")), QStringLiteral("第 3 条记录第 6 场的数据 0x40")},
+        // Outcome "2" is no outcome of the game, alone or beside others.
+        {badInput("zsf_outcome_2_accepted.zsf"), QStringLiteral("第 1 条记录第 14 场的数据 0x04")},
+        {tc.path(QStringLiteral("two.zsf")), QStringLiteral("第 2 条记录第 6 场的数据 0x0f")},
     };
     writeFile(cases[2].file, headerBytes(73, 3, 14, 2) + good + good + bad);
+    QByteArray withTwo = good;
+    withTwo[5] = char(0x0F);
+    writeFile(cases[4].file, headerBytes(37, 2, 14, 2) + good + withTwo);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         TChipStream s;

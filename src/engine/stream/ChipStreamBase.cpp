@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/base/ShareFunc.h"
+#include "engine/model/CurLotDef.h"
 
 #include <sys/mman.h>
 
@@ -88,7 +89,8 @@ namespace {
     {
         int64_t total = 0;
         int64_t compounds = 0;
-        // The first record holding a byte that is no outcome mask, -1 when there is none.
+        // The first record holding a byte that is no mask of the outcomes 3, 1 and 0, -1 when there
+        // is none.
         qint64 badRecord = -1;
         int badMatch = 0;
         uint8_t badByte = 0;
@@ -97,8 +99,9 @@ namespace {
     // Bets per mask byte; 0 (no choice) counts 1, as a position outside the bet multiplies nothing.
     constexpr std::array<uint8_t, 16> BetsOfMask = {1, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
-    // One pass over the records: bets, compound records and the first byte outside 0..15. Stops at
-    // a bad byte or once the total no longer fits the header.
+    // One pass over the records: bets, compound records and the first byte with a bit other than
+    // those of 3, 1 and 0 (outcome "2" is no outcome of this game). Stops at a bad byte or once the
+    // total no longer fits the header.
     RecordCounts countRecords(const uint8_t* records, qint64 count)
     {
         RecordCounts c;
@@ -106,7 +109,7 @@ namespace {
             const uint8_t* line = records + i * TChipStreamBase::LineSize;
             int64_t bets = 1;
             for (int k = 0; k < TChipStreamBase::LineSize; ++k) {
-                if (line[k] > 0x0F) {
+                if ((line[k] & ~CurLotDef::AllOutcomesMask) != 0) {
                     c.badRecord = i;
                     c.badMatch = k;
                     c.badByte = line[k];
@@ -358,33 +361,56 @@ bool TChipStreamBase::writeFileBytes(const QString& fileName, QByteArrayView byt
 
 bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
-        return false;
-    }
     // Bet files come from other people: a header that does not describe the bytes behind it is
-    // refused rather than read past its end or shown with wrong counts.
+    // refused rather than read past its end or shown with wrong counts. The header and the size are
+    // checked before the records are read, so a large file of anything else is refused at once.
+    const auto headerProblem = [](QByteArrayView head, qint64 size) {
+        if (head.size() < HeaderSize) {
+            return QStringLiteral("文件长度不足 %1 字节").arg(HeaderSize);
+        }
+        if (readInt32(head.data() + 8) != LineSize) {
+            return QStringLiteral("记录长度为 %1，应为 %2").arg(readInt32(head.data() + 8)).arg(LineSize);
+        }
+        if (size < 0) {
+            // A pipe or device: its size is known once it is read.
+            return QString();
+        }
+        if ((size - HeaderSize) % LineSize != 0) {
+            return QStringLiteral("文件长度不是整数条记录");
+        }
+        if ((size - HeaderSize) / LineSize > MaxCount) {
+            return QStringLiteral("记录数超过上限");
+        }
+        if (readInt32(head.data() + 4) != (size - HeaderSize) / LineSize) {
+            return QStringLiteral("文件头记录数为 %1，文件中实有 %2 条记录")
+                .arg(readInt32(head.data() + 4))
+                .arg((size - HeaderSize) / LineSize);
+        }
+        return QString();
+    };
     QString reason;
-    const qint64 size = bytes.size();
-    if (size < HeaderSize) {
-        reason = QStringLiteral("文件长度不足 %1 字节").arg(HeaderSize);
-    } else if (readInt32(bytes.constData() + 8) != LineSize) {
-        reason = QStringLiteral("记录长度为 %1，应为 %2").arg(readInt32(bytes.constData() + 8)).arg(LineSize);
-    } else if ((size - HeaderSize) % LineSize != 0) {
-        reason = QStringLiteral("文件长度不是整数条记录");
-    } else if ((size - HeaderSize) / LineSize > MaxCount) {
-        reason = QStringLiteral("记录数超过上限");
-    } else if (readInt32(bytes.constData() + 4) != (size - HeaderSize) / LineSize) {
-        reason = QStringLiteral("文件头记录数为 %1，文件中实有 %2 条记录")
-                     .arg(readInt32(bytes.constData() + 4))
-                     .arg((size - HeaderSize) / LineSize);
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return fail(QStringLiteral("无法打开文件 %1：%2").arg(shownName(fileName), file.errorString()));
+        }
+        const qint64 size = file.isSequential() || file.size() == 0 ? -1 : file.size();
+        reason = headerProblem(file.read(HeaderSize), size);
+    }
+    QByteArray bytes;
+    if (reason.isEmpty()) {
+        if (!readFileBytes(fileName, bytes)) {
+            return false;
+        }
+        // Again on what was read: the file may have changed in between.
+        reason = headerProblem(bytes, bytes.size());
     }
     // The counts come from the records themselves: a header that claims other totals would show
     // wrong bets and money, call a full list empty or keep expansion from running.
     RecordCounts counts;
     if (reason.isEmpty()) {
         counts = countRecords(reinterpret_cast<const uint8_t*>(bytes.constData()) + HeaderSize,
-                              (size - HeaderSize) / LineSize);
+                              (bytes.size() - HeaderSize) / LineSize);
         if (counts.badRecord >= 0) {
             reason = QStringLiteral("第 %1 条记录第 %2 场的数据 0x%3 不是有效的选号")
                          .arg(counts.badRecord + 1)
