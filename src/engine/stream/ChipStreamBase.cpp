@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -43,6 +44,8 @@ namespace {
     // Smaller blocks are cheap to map and not worth keeping or trimming.
     constexpr qsizetype kSpareMin = qsizetype(2 * kHugePage);
     constexpr int kSpareCount = 2;
+    // What the allocator and the array put before the bytes of a large block, at most.
+    constexpr uintptr_t kAllocOverhead = 64;
 
     uintptr_t alignUp(uintptr_t p, uintptr_t a)
     {
@@ -58,6 +61,8 @@ namespace {
     {
         std::mutex mutex;
         QByteArray blocks[kSpareCount];
+        // The block being mapped for the first large list; only the main thread starts or waits.
+        std::future<void> mapping;
     };
 
     // Never destroyed: a list freed during the program's exit may still hand its block in.
@@ -220,12 +225,16 @@ void TChipStreamBase::WriteHeader()
     if (m_data.size() < HeaderSize) {
         m_data.resize(HeaderSize);
     }
-    char* p = m_data.data();
-    writeInt32(p, m_totalBets);
-    writeInt32(p + 4, m_recordCount);
-    writeInt32(p + 8, m_recordSize);
-    writeInt32(p + 12, m_compoundCount);
-    std::memset(p + 16, 0, 16);
+    char header[HeaderSize] = {};
+    writeInt32(header, m_totalBets);
+    writeInt32(header + 4, m_recordCount);
+    writeInt32(header + 8, m_recordSize);
+    writeInt32(header + 12, m_compoundCount);
+    // A header that is already right is not written: a block shared with an undo snapshot or a
+    // run's copy would be copied whole for nothing.
+    if (std::memcmp(m_data.constData(), header, HeaderSize) != 0) {
+        std::memcpy(m_data.data(), header, HeaderSize);
+    }
 }
 
 void TChipStreamBase::ReadHeader()
@@ -453,15 +462,18 @@ QByteArray TChipStreamBase::NewBlock(int64_t records)
     QByteArray block = takeSpare(size);
     if (!block.isNull()) {
         block.resize(size);
+    } else if (size >= qsizetype(2 * kHugePage)) {
+        // A mapping of whole huge pages is placed on a huge-page boundary by the system, so the
+        // block is huge pages from end to end instead of only between its first and last boundary
+        // (whose edges would take up to a thousand small faults). Where the system places it
+        // otherwise, or refuses huge pages, the advice does nothing and the block works as any.
+        block.reserve(qsizetype(alignUp(uintptr_t(size) + kAllocOverhead, kHugePage)) - kAllocOverhead);
+        block.resize(size);
+        const uintptr_t start = alignDown(reinterpret_cast<uintptr_t>(block.data()), kPage);
+        const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + block.capacity(), kPage);
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     } else {
         block = QByteArray(size, Qt::Uninitialized);
-        if (size >= qsizetype(2 * kHugePage)) {
-            const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.data()), kHugePage);
-            const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + size, kHugePage);
-            if (end > start) {
-                ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-            }
-        }
     }
     std::memset(block.data(), 0, HeaderSize);
     return block;
@@ -486,9 +498,42 @@ void TChipStreamBase::RecycleBlock(QByteArray block)
     }
 }
 
+void TChipStreamBase::PrepareSpare(int64_t records)
+{
+    SpareBlocks& pool = spares();
+    if (pool.mapping.valid()) {
+        return;
+    }
+    pool.mapping = std::async(std::launch::async, [records] {
+        try {
+            QByteArray block = NewBlock(records);
+            // One write a page maps it; huge pages take one write each.
+            for (qsizetype at = 0; at < block.size(); at += qsizetype(kPage)) {
+                block.data()[at] = 0;
+            }
+            RecycleBlock(std::move(block));
+        } catch (const std::bad_alloc&) {
+            // Without the spare the first list maps its own memory.
+        }
+    });
+}
+
+void TChipStreamBase::WaitForSpare()
+{
+    SpareBlocks& pool = spares();
+    if (pool.mapping.valid()) {
+        pool.mapping.wait();
+    }
+}
+
 QByteArray TChipStreamBase::Bytes() const
 {
     return m_data;
+}
+
+void TChipStreamBase::LoadBytes(QByteArray bytes)
+{
+    adoptBlock(std::move(bytes));
 }
 
 bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets)

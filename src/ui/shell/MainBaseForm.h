@@ -297,6 +297,10 @@ private:
     // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
     // about box, placed in the menus and the tool bar.
     void buildSystemCommands(QMenu* sysMenu, QMenu* helpMenu, QToolBar* toolBar);
+    // "中奖查询" in the result menu and on the tool bar (MainBaseQuery.cpp).
+    void buildQueryTools(QToolBar* toolBar);
+    void actQueryWinResultExecute();
+    QAction* actQueryWinResult = nullptr;
     void actSysConfigExecute();
     void actSysFilterDllExecute(int mode);
     void mnuAboutClick();

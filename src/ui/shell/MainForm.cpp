@@ -135,10 +135,9 @@ void TfrmMain::takeBackfilledBet(const QString& bet)
 void TfrmMain::buildResultMenuItems()
 {
     popResult->addSeparator();
-    // The conversion window of 14-match results is not part of this program yet.
     mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
     mnuItem1->setObjectName(QStringLiteral("mnuItem1"));
-    mnuItem1->setEnabled(false);
+    connect(mnuItem1, &QAction::triggered, this, &TfrmMain::mnuItem1Click);
     mnuItem2 = popResult->addAction(QStringLiteral("导出任意几场结果"));
     mnuItem2->setObjectName(QStringLiteral("mnuItem2"));
     connect(mnuItem2, &QAction::triggered, this, &TfrmMain::mnuItem2Click);
@@ -146,10 +145,9 @@ void TfrmMain::buildResultMenuItems()
     l1->setObjectName(QStringLiteral("l1"));
     connect(l1, &QAction::triggered, this, &TfrmMain::l1Click);
     BuildConvertMenu(popResult);
-    // The N-bet check window is not part of this program yet.
     mnuPopValidate28 = popResult->addAction(TResultMenuCaptions::ValidateItem(14));
     mnuPopValidate28->setObjectName(QStringLiteral("mnuPopValidate28"));
-    mnuPopValidate28->setEnabled(false);
+    connect(mnuPopValidate28, &QAction::triggered, this, &TfrmMain::mnuPopValidate28Click);
 }
 
 void TfrmMain::buildChipMenuItems()

@@ -68,6 +68,9 @@ private:
     void N9Click(int count);
     void mnuItem2Click();
     void l1Click();
+    // The tools of the result menu (MainFormTools.cpp).
+    void mnuItem1Click();
+    void mnuPopValidate28Click();
     void actDataDownloadIssueExecute();
 
     TIssuePanel* pnlIssue = nullptr;
