@@ -125,13 +125,13 @@ namespace {
 
         editor<TCodeEigenFilter>(),
 
-        noEditor<TSupMTFilter>(),
+        editor<TSupMTFilter>(),
 
         editor<TCharacterFilter>(),
 
-        noEditor<TSupMCompFlt>(),
+        editor<TSupMCompFlt>(),
 
-        noEditor<TMtSameHitFlt>(),
+        editor<TMtSameHitFlt>(),
 
         editor<THisItemFilter>(),
 
