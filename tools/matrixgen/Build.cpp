@@ -272,6 +272,7 @@ namespace matrixgen {
             Projection,
             Golay,
             Record,
+            Recorded,
             Amalgam,
             Blockwise,
             Matrix
@@ -333,6 +334,16 @@ namespace matrixgen {
                 bestWords = candidate.code.words();
                 kind = Kind::Record;
                 matrix = candidate.code;
+            }
+        }
+
+        std::string recordedMethod;
+        for (const RecordedCode& candidate : recordedCodes()) {
+            if (candidate.shape == shape && candidate.r == r && candidate.code.size() < bestWords) {
+                bestWords = candidate.code.size();
+                kind = Kind::Recorded;
+                projected = candidate.code;
+                recordedMethod = candidate.method;
             }
         }
 
@@ -568,6 +579,10 @@ namespace matrixgen {
                           describe(Shape{shape.t - tailLength(tails), shape.b}, r - 1).c_str(),
                           tails == Tails::Triples ? "three" : "two");
             best.method = text;
+            break;
+        case Kind::Recorded:
+            best.code = std::move(projected);
+            best.method = recordedMethod;
             break;
         case Kind::Record:
             best.code = expand(*matrix);

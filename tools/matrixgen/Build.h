@@ -10,7 +10,9 @@
 // - blockwise extensions by two or three ternary matches of a table (or a recorded code) of radius
 //   one less, when a split of it into three parts is found;
 // - codes of the matrix method found by local search on small groups, or recorded from the long
-//   searches of `matrixgen --search`.
+//   searches of `matrixgen --search`;
+// - codes recorded in other short forms: orbits under a group, two-level blockwise extensions with
+//   patch words, and word lists where no short form is known.
 // Every search step has a fixed seed and a fixed number of steps, so the same program gives the same
 // tables on every run, and a run up to level n gives the same tables as the first n levels of a
 // full run.

@@ -5,6 +5,8 @@
 //   matrixgen --check DIR [--levels N] [--threads T]
 //       builds the tables up to level N (matches with more than one slot) and compares them with the
 //       files in DIR; exit status 1 on any difference;
+//   matrixgen --check-records
+//       expands every recorded code and checks its size and, point by point, its covering radius;
 //   matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]
 //             [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]
 //       the long tabu search of the matrix method for T ternary and B binary matches and radius R:
@@ -27,6 +29,7 @@
 #include "Build.h"
 #include "Matrix.h"
 #include "MatrixFile.h"
+#include "Records.h"
 
 using namespace matrixgen;
 
@@ -86,11 +89,34 @@ namespace {
         }
     }
 
+    int checkRecords()
+    {
+        int failures = 0;
+        const auto check = [&](const Shape& shape, int r, uint64_t words, const Code& code) {
+            const bool good = code.size() == words && covers(shape, code, r);
+            std::printf("(t%d b%d r%d) %zu words: %s\n", shape.t, shape.b, r, code.size(), good ? "covers" : "FAILS");
+            failures += good ? 0 : 1;
+        };
+        for (const Record& record : records()) {
+            check(record.code.shape, record.r, record.code.words(), expand(record.code));
+        }
+        try {
+            for (const RecordedCode& recorded : recordedCodes()) {
+                check(recorded.shape, recorded.r, recorded.words, recorded.code);
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "matrixgen: %s\n", e.what());
+            return 1;
+        }
+        return failures == 0 ? 0 : 1;
+    }
+
     int usage()
     {
         std::fprintf(stderr,
                      "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
                      "       matrixgen --check DIR [--levels N] [--threads T]\n"
+                     "       matrixgen --check-records\n"
                      "       matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]\n"
                      "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n"
                      "       matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]\n");
@@ -259,6 +285,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--search") == 0) {
         return search(argc, argv);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--check-records") == 0) {
+        return checkRecords();
     }
     if (argc > 1 && std::strcmp(argv[1], "--split-seed") == 0) {
         return splitSeed(argc, argv);
