@@ -5,6 +5,8 @@
 //   matrixgen --check DIR [--levels N] [--threads T]
 //       builds the tables up to level N (matches with more than one slot) and compares them with the
 //       files in DIR; exit status 1 on any difference;
+//   matrixgen --check-files DIR
+//       checks every table of the files in DIR on every point of its shape;
 //   matrixgen --check-records
 //       expands every recorded code and checks its size and, point by point, its covering radius;
 //   matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]
@@ -111,11 +113,50 @@ namespace {
         return failures == 0 ? 0 : 1;
     }
 
+    int checkFiles(const std::string& dir)
+    {
+        int failures = 0;
+        for (int r = 1; r <= MaxRadius; ++r) {
+            const std::string path = dir + "/" + FileNames[r];
+            std::vector<uint8_t> bytes;
+            if (!readFile(path, bytes)) {
+                std::fprintf(stderr, "matrixgen: cannot read %s\n", path.c_str());
+                return 1;
+            }
+            uint64_t total = 0;
+            for (int level = 1; level <= MaxLevel; ++level) {
+                for (int t = level; t >= 0; --t) {
+                    const Shape shape{t, level - t};
+                    std::vector<uint32_t> rows;
+                    Code code;
+                    bool good = readRows(bytes, shape.key(), rows);
+                    for (const uint32_t row : rows) {
+                        uint32_t point = 0;
+                        good = good && pointOf(shape, row, point);
+                        code.push_back(point);
+                    }
+                    if (!good || !covers(shape, code, r)) {
+                        std::fprintf(stderr,
+                                     "matrixgen: %s: the table of %d ternary and %d binary matches does not cover\n",
+                                     path.c_str(),
+                                     t,
+                                     level - t);
+                        ++failures;
+                    }
+                    total += rows.size();
+                }
+            }
+            std::printf("%s: %llu rows\n", path.c_str(), static_cast<unsigned long long>(total));
+        }
+        return failures == 0 ? 0 : 1;
+    }
+
     int usage()
     {
         std::fprintf(stderr,
                      "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
                      "       matrixgen --check DIR [--levels N] [--threads T]\n"
+                     "       matrixgen --check-files DIR\n"
                      "       matrixgen --check-records\n"
                      "       matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]\n"
                      "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n"
@@ -285,6 +326,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--search") == 0) {
         return search(argc, argv);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--check-files") == 0) {
+        return checkFiles(argv[2]);
     }
     if (argc == 2 && std::strcmp(argv[1], "--check-records") == 0) {
         return checkRecords();
