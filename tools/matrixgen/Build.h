@@ -19,7 +19,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Space.h"
@@ -48,6 +50,11 @@ namespace matrixgen {
             int threads = 3;
             // Progress lines on stderr.
             bool verbose = false;
+            // An update of tables made before: each shape starts from its earlier table and only the
+            // constructions without a search (sums, projections, amalgams, Golay, recorded codes) may
+            // replace it, so that new recorded codes reach every shape in minutes instead of hours.
+            // The earlier codes and methods by shape and radius.
+            std::map<std::pair<int32_t, int>, std::pair<Code, std::string>> earlier;
         };
 
         explicit Builder(const Options& options);

@@ -2,6 +2,10 @@
 //
 //   matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]
 //       writes DIR/kvr.dll (radius 1), DIR/dpo.dll (radius 2) and DIR/muvu.dll (radius 3);
+//   matrixgen --update DIR --report FILE [--threads T] [--verbose]
+//       rewrites the files in DIR and the report FILE: every table starts from the one in DIR (its
+//       method taken from FILE) and is replaced only by a smaller code of a recorded short form or of
+//       a construction without a search over the updated tables, level by level;
 //   matrixgen --check DIR [--levels N] [--threads T]
 //       builds the tables up to level N (matches with more than one slot) and compares them with the
 //       files in DIR; exit status 1 on any difference;
@@ -19,11 +23,14 @@
 //       matches and radius R, and tries the seeds 1, 2, ... of the split search on it. Prints the
 //       entry for Records.cpp for the first seed that splits it.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -151,10 +158,59 @@ namespace {
         return failures == 0 ? 0 : 1;
     }
 
+    // The tables of the files in dir with the methods of the report that came with them.
+    bool readEarlier(const std::string& dir,
+                     const std::string& reportPath,
+                     std::map<std::pair<int32_t, int>, std::pair<Code, std::string>>& earlier)
+    {
+        std::map<std::pair<int32_t, int>, std::string> methods;
+        std::ifstream in(reportPath);
+        std::string line;
+        int radius = 0;
+        while (std::getline(in, line)) {
+            int t = 0;
+            int b = 0;
+            if (std::sscanf(line.c_str(), "## radius %d", &radius) == 1) {
+                continue;
+            }
+            if (std::sscanf(line.c_str(), "| %d | %d |", &t, &b) == 2) {
+                const size_t at = line.rfind(" | ");
+                methods[{Shape{t, b}.key(), radius}] = line.substr(at + 3, line.size() - at - 5);
+            }
+        }
+        for (int r = 1; r <= MaxRadius; ++r) {
+            std::vector<uint8_t> bytes;
+            if (!readFile(dir + "/" + FileNames[r], bytes)) {
+                return false;
+            }
+            for (int level = 1; level <= MaxLevel; ++level) {
+                for (int t = level; t >= 0; --t) {
+                    const Shape shape{t, level - t};
+                    std::vector<uint32_t> rows;
+                    Code code;
+                    if (!readRows(bytes, shape.key(), rows) || !methods.count({shape.key(), r})) {
+                        return false;
+                    }
+                    for (const uint32_t row : rows) {
+                        uint32_t point = 0;
+                        if (!pointOf(shape, row, point)) {
+                            return false;
+                        }
+                        code.push_back(point);
+                    }
+                    std::sort(code.begin(), code.end());
+                    earlier[{shape.key(), r}] = {std::move(code), methods[{shape.key(), r}]};
+                }
+            }
+        }
+        return true;
+    }
+
     int usage()
     {
         std::fprintf(stderr,
                      "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
+                     "       matrixgen --update DIR --report FILE [--threads T] [--verbose]\n"
                      "       matrixgen --check DIR [--levels N] [--threads T]\n"
                      "       matrixgen --check-files DIR\n"
                      "       matrixgen --check-records\n"
@@ -339,12 +395,16 @@ int main(int argc, char** argv)
     std::string out;
     std::string check;
     std::string reportPath;
+    bool update = false;
     Builder::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--out" && hasValue) {
             out = argv[++i];
+        } else if (arg == "--update" && hasValue) {
+            out = argv[++i];
+            update = true;
         } else if (arg == "--check" && hasValue) {
             check = argv[++i];
         } else if (arg == "--levels" && hasValue) {
@@ -367,6 +427,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (update && (reportPath.empty() || !readEarlier(out, reportPath, options.earlier))) {
+        std::fprintf(stderr, "matrixgen: cannot read the earlier tables of %s with their report\n", out.c_str());
+        return 1;
+    }
     Builder builder(options);
     try {
         builder.run();
@@ -388,6 +452,13 @@ int main(int argc, char** argv)
             if (!f) {
                 std::fprintf(stderr, "matrixgen: cannot write %s\n", reportPath.c_str());
                 return 1;
+            }
+            if (update) {
+                std::fprintf(
+                    f,
+                    "\nUpdated by `matrixgen --update`: the tables of the last full run, each replaced where a "
+                    "recorded code or a construction without a search over the updated tables is smaller; "
+                    "a kept table keeps the method of that run.\n");
             }
             report(builder, options.maxLevel, f);
             std::fclose(f);
