@@ -237,6 +237,7 @@ void TfrmMainBase::buildLayout()
     toolButton(actFileLoadProj, QStringLiteral("调出方案"));
     toolButton(actFileSaveProj, QStringLiteral("保存方案"));
     toolButton(actDataBouns, QStringLiteral("数据维护"));
+    buildQueryTools(toolBar);
     topLayout->addWidget(toolBar);
     topLayout->addStretch(1);
     auto* ads = new QFrame(top);
@@ -322,6 +323,7 @@ void TfrmMainBase::buildLayout()
     root->addWidget(status);
 
     buildSystemCommands(sysMenu, helpMenu, toolBar);
+    buildToolCommands(mnuResult, toolBar);
 }
 
 QWidget* TfrmMainBase::buildColumn(
