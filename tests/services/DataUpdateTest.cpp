@@ -206,6 +206,7 @@ namespace {
 
         QTemporaryDir outside;
         ASSERT_TRUE(QFile::link(outside.path(), t.path("out")));
+        ASSERT_TRUE(QFile::link(outside.path() + "/missing", t.path("dangling")));
         for (const char* bad : {"../x",
                                 "data/../../x",
                                 "data\\..\\x",
@@ -215,7 +216,9 @@ namespace {
                                 "",
                                 ".",
                                 "out/x.sql",
-                                "out"}) {
+                                "out",
+                                "dangling",
+                                "dangling/x"}) {
             QString error;
             EXPECT_FALSE(TDataUpdate::LocalFileOf(QString::fromLatin1(bad), file, &error)) << bad;
             EXPECT_TRUE(file.isEmpty());
