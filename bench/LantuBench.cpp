@@ -31,6 +31,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/filter/ExecuteFilter.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/filter/FilterRun.h"
@@ -39,6 +40,7 @@
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 #include "engine/stream/UnDoList.h"
 #include "filters/kinds/HisItemFilter.h"
 #include "filters/shared/FilterFactory.h"
@@ -565,7 +567,8 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     ConsolePrompter prompter;
     AppContext context({home.path(), &prompter});
-    context.createChipStreams();
+    InstallEngineParts(context);
+    StreamParts().createChipStreams(context);
     const QString command = args.takeFirst();
     if (command == QLatin1StringView("expand")) {
         return cmdExpand(args);

@@ -75,3 +75,6 @@ private:
     int m_top = 0;
     std::future<bool> m_pending;
 };
+
+// The undo ring of the current context (engine/stream/StreamParts.h).
+TUnDoList& UnDoList();
