@@ -1,8 +1,8 @@
 #include "filters/shared/DrawSource.h"
 
 #include "ListDrawSource.h"
-#include "data/LotteryDbFixture.h"
 #include "filters/shared/LotteryDrawSource.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

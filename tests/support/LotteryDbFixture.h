@@ -1,9 +1,12 @@
 #pragma once
 
-// A test context started as far as the data layer goes, so its lottery database is open: a fresh
-// "data/lantu.db" with its tables in the test's own program folder. Small helpers put issues into it.
+// The lottery database of a test: a context started as far as the data layer goes has a fresh
+// "data/lantu.db" with its tables in the test's own program folder. LotteryDb puts rows into the
+// database of the current context, whatever layers its test started; LotteryDbTest is the fixture
+// of the tests that need nothing more than the data layer.
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 #include "data/DataStartup.h"
@@ -14,6 +17,29 @@
 
 #include <gtest/gtest.h>
 
+namespace LotteryDb {
+
+    // Runs a statement of the test's own; the test fails with the database's error when it does not run.
+    inline void exec(const QString& sql, const QVariantList& params = {})
+    {
+        EXPECT_TRUE(dmLottery().conShare().exec(sql, params))
+            << sql.toStdString() << ": " << dmLottery().conShare().lastError().toStdString();
+    }
+
+    // An issue that closes on day endTime; its result and its stored match list ("Memo") when given.
+    inline void addIssue(const QString& issue, double endTime, const QVariant& result = {}, const QVariant& memo = {})
+    {
+        exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue, EndTime, Result, Memo) VALUES (?, ?, ?, ?)"),
+             {issue, DayNumber::toDbText(endTime), result, memo});
+    }
+
+    inline int count(const QString& sql, const QVariantList& params = {})
+    {
+        return dmLottery().QueryInteger(sql, -1, params);
+    }
+
+} // namespace LotteryDb
+
 class LotteryDbTest : public ::testing::Test
 {
 protected:
@@ -23,22 +49,20 @@ protected:
         ASSERT_TRUE(dmLottery().conShare().isOpen());
     }
 
-    // Runs a statement of the test's own; fails the test when it does not run.
     void exec(const QString& sql, const QVariantList& params = {})
     {
-        ASSERT_TRUE(dmLottery().conShare().exec(sql, params))
-            << sql.toStdString() << ": " << dmLottery().conShare().lastError().toStdString();
+        LotteryDb::exec(sql, params);
     }
 
+    // An issue without a match list; a null result is none.
     void addIssue(const QString& issue, const QString& result, double endTime = 45000)
     {
-        exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue, EndTime, Result) VALUES (?, ?, ?)"),
-             {issue, DayNumber::toDbText(endTime), result.isNull() ? QVariant() : QVariant(result)});
+        LotteryDb::addIssue(issue, endTime, result.isNull() ? QVariant() : QVariant(result));
     }
 
     int count(const QString& sql, const QVariantList& params = {})
     {
-        return dmLottery().QueryInteger(sql, -1, params);
+        return LotteryDb::count(sql, params);
     }
 
     TestContext m_test{AddEngineStartupSteps, AddDataStartupSteps};

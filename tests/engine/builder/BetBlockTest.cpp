@@ -2,8 +2,8 @@
 
 #include <QRandomGenerator>
 
-#include "ChipStreamTestUtil.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 
 #include <gtest/gtest.h>
 

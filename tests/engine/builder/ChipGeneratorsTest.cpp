@@ -8,8 +8,8 @@
 #include <set>
 #include <tuple>
 
-#include "ChipTestFixture.h"
 #include "data/EuroBet.h"
+#include "engine/builder/ChipTestFixture.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/builder/Chip.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 
 #include <gtest/gtest.h>
 

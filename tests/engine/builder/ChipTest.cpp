@@ -4,10 +4,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "ChipTestFixture.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/builder/ChipBase.h"
+#include "engine/builder/ChipTestFixture.h"
 #include "engine/model/AChipFunc.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,14 @@
 #include <map>
 #include <memory>
 
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Progress.h"
 #include "engine/builder/Chip.h"
 #include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
+#include "engine/stream/StreamParts.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ namespace chiptest {
         ChipFixture()
         {
             StopFlag().store(false);
-            t.ctx().createChipStreams();
+            StreamParts().createChipStreams(t.ctx());
             odds = &t.ctx().addPart(std::make_unique<FakeOdds>());
             chip = std::make_unique<TChip>();
         }

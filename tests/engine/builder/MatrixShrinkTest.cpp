@@ -3,9 +3,9 @@
 
 #include <QFile>
 
-#include "ChipTestFixture.h"
-#include "MatrixTableUtil.h"
+#include "engine/builder/ChipTestFixture.h"
 #include "engine/builder/MatrixShape.h"
+#include "engine/builder/MatrixTableUtil.h"
 #include "engine/builder/ShrinkUnit.h"
 #include "engine/model/LotFunc.h"
 

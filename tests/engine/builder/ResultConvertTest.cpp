@@ -4,11 +4,11 @@
 #include <QSet>
 
 #include "CancelAt.h"
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/Progress.h"
 #include "engine/builder/ResultMenuCaptions.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 
 #include <gtest/gtest.h>
 

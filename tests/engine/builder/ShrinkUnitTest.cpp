@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "CancelAt.h"
-#include "ChipTestFixture.h"
-#include "MatrixTableUtil.h"
+#include "engine/builder/ChipTestFixture.h"
+#include "engine/builder/MatrixTableUtil.h"
 #include "engine/model/LotFunc.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/Progress.h"
 #include "engine/filter/FilterFactoryBase.h"
@@ -21,6 +20,8 @@
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
+#include "engine/stream/StreamParts.h"
 #include "engine/stream/UnDoList.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ namespace {
     protected:
         ExecuteFilterTest()
         {
-            t.ctx().createChipStreams();
+            StreamParts().createChipStreams(t.ctx());
             StopFlag().store(false);
         }
         ~ExecuteFilterTest() override

@@ -10,6 +10,7 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/FilterFactoryBase.h"
+#include "engine/filter/FilterParts.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/filter/SupFilter.h"
 #include "engine/filter/UnknownFilter.h"
@@ -389,7 +390,7 @@ TEST_F(FilterFactoryTest, TheContextOwnsTheGlobalList)
 {
     FilterFactory().FindOrCreate("冷门过滤");
     EXPECT_EQ(FilterFactory().Count(), 1);
-    t.ctx().setFilterFactory(std::make_unique<TPlainFilterFactory>());
+    FilterParts().setFilterFactory(std::make_unique<TPlainFilterFactory>());
     EXPECT_EQ(FilterFactory().Count(), 0);
 }
 

@@ -9,8 +9,9 @@
 #include <cstring>
 #include <functional>
 
-#include "ChipStreamTestUtil.h"
 #include "engine/base/AppContext.h"
+#include "engine/stream/ChipStreamTestUtil.h"
+#include "engine/stream/StreamParts.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -272,7 +273,7 @@ TEST_F(ChipStreamTest, SaveFailureIsReported)
 
 TEST_F(ChipStreamTest, NameOfAGlobalStreamCopiesThatStream)
 {
-    tc.ctx().createChipStreams();
+    StreamParts().createChipStreams(tc.ctx());
     ASSERT_TRUE(CurrentResultStream() && RemovedBetsStream());
     CurrentResultStream()->ReplaceAll(singles(10), 10);
     RemovedBetsStream()->ReplaceAll(singles(4), 4);
@@ -297,7 +298,7 @@ TEST_F(ChipStreamTest, NameOfAGlobalStreamCopiesThatStream)
     EXPECT_EQ(CurrentResultStream()->RecordCount(), 10);
 
     // Without the global streams the name is just a file.
-    tc.ctx().freeChipStreams();
+    StreamParts().freeChipStreams();
     EXPECT_EQ(CurrentResultStream(), nullptr);
     EXPECT_EQ(bytesOf(TChipStream(CurrentResultFileName())), onDisk);
 }

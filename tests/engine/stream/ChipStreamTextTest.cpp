@@ -3,11 +3,11 @@
 
 #include <QDateTime>
 
-#include "ChipStreamTestUtil.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Gbk.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "CancelAt.h"
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/Progress.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "ChipStreamTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 #include "engine/stream/ResultPlugin.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "TestContext.h"
 #include "engine/base/AppContext.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
     protected:
         UnDoListTest()
         {
-            t.ctx().createChipStreams();
+            StreamParts().createChipStreams(t.ctx());
         }
 
         void setState(int n)

@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "PdfText.h"
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/StatChart.h"
 
 #include <gtest/gtest.h>
