@@ -2,6 +2,7 @@
 
 #include "data/DataStartup.h"
 #include "engine/base/Startup.h"
+#include "engine/builder/EngineStartup.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
 #include "ui/analysis/AnalysisStartup.h"
