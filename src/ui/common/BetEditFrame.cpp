@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "data/LotTeamRows.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
@@ -112,6 +114,7 @@ void TfraBetEdit::writeHeader()
 void TfraBetEdit::Init(const QString& issue)
 {
     m_sgPL->setColumnWidth(0, FixtureWidth);
+    fillFixture();
     writeHeader();
     m_issue = issue;
     RefreshTeams(issue);
@@ -149,8 +152,29 @@ void TfraBetEdit::SetOddsText(const QString& text)
     }
 }
 
+void TfraBetEdit::SetTitleVisible(bool visible)
+{
+    m_lblTitle->setVisible(visible);
+}
+
+void TfraBetEdit::SetFixtureFill(bool on)
+{
+    m_fixtureFill = on;
+    fillFixture();
+}
+
+void TfraBetEdit::fillFixture()
+{
+    if (m_fixtureFill) {
+        m_sgPL->setColumnWidth(0, std::max(FixtureWidth, m_sgPL->viewport()->width() - (ColCount - 1) * OddsWidth - 5));
+    }
+}
+
 bool TfraBetEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_sgPL && event->type() == QEvent::Resize) {
+        fillFixture();
+    }
     // Keys typed on the grid before a cell editor opens follow the same rule as in the editor.
     if (watched == m_sgPL && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

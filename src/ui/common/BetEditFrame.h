@@ -27,6 +27,11 @@ public:
     void RefreshTeams(const QString& issue);
     QString GetOddsText() const;
     void SetOddsText(const QString& text);
+    // The label "胜负赔率" above the grid; windows that title the grid themselves hide it.
+    void SetTitleVisible(bool visible);
+    // The fixture column takes the width the odds columns leave (at least its own 200 pixels),
+    // as the filter editors show the grid.
+    void SetFixtureFill(bool on);
 
     // The grid itself, for owners that size it or watch its focus.
     QTableWidget* Grid() const
@@ -39,8 +44,10 @@ protected:
 
 private:
     void writeHeader();
+    void fillFixture();
 
     QString m_issue;
+    bool m_fixtureFill = false;
     QLabel* m_lblTitle = nullptr;
     QTableWidget* m_sgPL = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/Startup.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/SkinModule.h"
+#include "ui/common/WindowOpeners.h"
 
 bool InstallQtTranslations()
 {
@@ -32,7 +33,7 @@ bool InstallQtTranslations()
 
 void AddUiStartupSteps(TStartupRoutine& startup)
 {
-    startup.add(StartupStage::Skin, QStringLiteral("skin"), [](AppContext&, QString* error) {
+    startup.add(StartupStage::Skin, QStringLiteral("skin"), [](AppContext& context, QString* error) {
         auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
         if (!app) {
             if (error) {
@@ -45,6 +46,8 @@ void AddUiStartupSteps(TStartupRoutine& startup)
         // without the translations installed they stay English, which is no reason not to start.
         InstallQtTranslations();
         TfrmProgress::install();
+        // Empty until the main window registers the windows of the folders it assembles.
+        TWindowOpeners::install(context);
         return true;
     });
 }

@@ -115,39 +115,39 @@ namespace {
 
         noEditor<TShotNumFilter>(),
 
-        noEditor<TShotAvgFilter>(),
+        editor<TShotAvgFilter>(),
 
-        noEditor<TCodeInheritFilter>(),
+        editor<TCodeInheritFilter>(),
 
         noEditor<TDDSFilter>(),
 
-        noEditor<TEuroBetFilter>(),
+        editor<TEuroBetFilter>(),
 
-        noEditor<TCodeEigenFilter>(),
+        editor<TCodeEigenFilter>(),
 
         noEditor<TSupMTFilter>(),
 
-        noEditor<TCharacterFilter>(),
+        editor<TCharacterFilter>(),
 
         noEditor<TSupMCompFlt>(),
 
         noEditor<TMtSameHitFlt>(),
 
-        noEditor<THisItemFilter>(),
+        editor<THisItemFilter>(),
 
-        noEditor<TChipCombFilter>(),
+        editor<TChipCombFilter>(),
 
-        noEditor<TSameItemFilter>(),
+        editor<TSameItemFilter>(),
 
         noEditor<TRankFilter>(),
 
-        noEditor<TOddFzFilter>(),
+        editor<TOddFzFilter>(),
 
-        noEditor<TOddJcFzFilter>(),
+        editor<TOddJcFzFilter>(),
 
-        noEditor<TSpBetFilter>(),
+        editor<TSpBetFilter>(),
 
-        noEditor<THitCombFilter>(),
+        editor<THitCombFilter>(),
 
         noEditor<TFzDiffValFilter>(),
     };

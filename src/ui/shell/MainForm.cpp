@@ -29,9 +29,15 @@
 #include "services/DrawResultUpdate.h"
 #include "services/IssueChoice.h"
 #include "services/QmDialogs.h"
+#include "ui/analysis/AnalysisWindows.h"
+#include "ui/analysis/MTStatForm.h"
+#include "ui/analysis/PLStatForm.h"
 #include "ui/common/FieldSelectForm.h"
 #include "ui/common/LotFsChipFrame.h"
+#include "ui/common/MTTZForm.h"
+#include "ui/common/PLTZForm.h"
 #include "ui/common/WaitCursor.h"
+#include "ui/common/WindowOpeners.h"
 #include "ui/filters/FZDJForm.h"
 #include "ui/filters/FZDTForm.h"
 #include "ui/filters/TemplateEditor.h"
@@ -66,9 +72,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(pnlIssue, &TIssuePanel::MatchesChosen, this, [this](const QJsonArray& matches) {
         SetMatchList(matches);
     });
+    buildBetMenuItems();
     buildResultMenuItems();
     buildOnlineMenu();
     buildPluginMenuItems();
+    // The editors of the filter folder open the media statistics by name.
+    RegisterAnalysisWindows(TWindowOpeners::install(AppContext::current()));
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -92,6 +101,33 @@ QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
     pageChipMode = new TChipModePages(column);
     layout->addWidget(pageChipMode);
     return column;
+}
+
+void TfrmMain::buildBetMenuItems()
+{
+    QMenu* popChip = findChild<QMenu*>(QStringLiteral("popChip"));
+    popChip->addSeparator();
+    auto* actMediaChip = new QAction(QStringLiteral("媒体回填"), this);
+    actMediaChip->setObjectName(QStringLiteral("actMediaChip"));
+    popChip->addAction(actMediaChip);
+    connect(actMediaChip, &QAction::triggered, this, [this] {
+        takeBackfilledBet(TfrmMTTZ::PickBet(this));
+    });
+    auto* actBetChip = new QAction(QStringLiteral("赔率回填"), this);
+    actBetChip->setObjectName(QStringLiteral("actBetChip"));
+    popChip->addAction(actBetChip);
+    connect(actBetChip, &QAction::triggered, this, [this] {
+        takeBackfilledBet(TfrmPLTZ::PickBet(this));
+    });
+}
+
+void TfrmMain::takeBackfilledBet(const QString& bet)
+{
+    if (bet.isEmpty()) {
+        return;
+    }
+    SetCodeText(bet);
+    LotteryState().ProjectChanged = true;
 }
 
 void TfrmMain::buildResultMenuItems()
@@ -162,6 +198,16 @@ void TfrmMain::buildPluginMenuItems()
 
     QMenu* dataMenu = findChild<QMenu*>(QStringLiteral("mnuData"));
     dataMenu->addSeparator();
+    QAction* mnuMediaStat = dataMenu->addAction(QStringLiteral("历史媒体统计"));
+    mnuMediaStat->setObjectName(QStringLiteral("mnuMediaStat"));
+    connect(mnuMediaStat, &QAction::triggered, this, [this] {
+        TfrmMTStat::Execute(this);
+    });
+    QAction* mnuOddStat = dataMenu->addAction(QStringLiteral("历史赔率统计"));
+    mnuOddStat->setObjectName(QStringLiteral("mnuOddStat"));
+    connect(mnuOddStat, &QAction::triggered, this, [this] {
+        TfrmPLStat::Execute(this);
+    });
     QAction* mnuMatchInfo = dataMenu->addAction(QStringLiteral("比赛信息维护"));
     mnuMatchInfo->setObjectName(QStringLiteral("mnuMatchInfo"));
     mnuMatchInfo->setStatusTip(QStringLiteral("Com/Func/MatchInfo.so"));

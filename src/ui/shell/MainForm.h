@@ -52,6 +52,9 @@ private:
     void UpdateChipParams();
     void buildResultMenuItems();
     void buildOnlineMenu();
+    // "媒体回填" and "赔率回填" of the bet menu: a bet from media shares or odds into the bet entry.
+    void buildBetMenuItems();
+    void takeBackfilledBet(const QString& bet);
     // "比赛信息维护" (a function plug-in) and the hidden "球队地图" of the data menu.
     void buildPluginMenuItems();
     // Runs the function plug-in that the sender's hint names below the program folder.

@@ -30,6 +30,7 @@
 #include "services/AppPath.h"
 #include "services/ServicesStartup.h"
 #include "ui/common/UiStartup.h"
+#include "ui/common/WindowOpeners.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,39 @@ TEST(MainForm, TheDataMenuOpensTheLotteryDataWindowOnItsPages)
     }
     EXPECT_EQ(action(form, "actDataBouns")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("mnuData"))->title(), QStringLiteral("数据图表(&I)"));
+}
+
+// The two history statistics of the data menu open modally; the media one is also offered by name.
+TEST(MainForm, TheDataMenuOpensTheOddsAndMediaStatistics)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const struct
+    {
+        const char* item;
+        const char16_t* caption;
+        const char16_t* title;
+    } Items[] = {{"mnuMediaStat", u"历史媒体统计", u"媒体数据统计分析"},
+                 {"mnuOddStat", u"历史赔率统计", u"赔率统计分析"}};
+    for (const auto& c : Items) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->windowTitle();
+            dialog->reject();
+        });
+        QAction* item = action(form, c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QString::fromUtf16(c.caption));
+        item->trigger();
+        EXPECT_EQ(shown, QString::fromUtf16(c.title)) << c.item;
+    }
+    auto* openers = t.ctx().part<TWindowOpeners>();
+    ASSERT_NE(openers, nullptr);
+    EXPECT_TRUE(openers->Contains(QStringLiteral("frmMTStat")));
 }
 
 // The system menu opens the statistics settings and the editor of each media template file.

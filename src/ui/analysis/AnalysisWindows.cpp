@@ -1,0 +1,11 @@
+#include "ui/analysis/AnalysisWindows.h"
+
+#include "ui/analysis/MTStatForm.h"
+#include "ui/common/WindowOpeners.h"
+
+void RegisterAnalysisWindows(TWindowOpeners& openers)
+{
+    openers.Register(QString::fromLatin1(TfrmMTStat::WindowName), [](QWidget* parent) -> QWidget* {
+        return TfrmMTStat::ShowNamed(parent);
+    });
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The windows of this folder that others open by name (TWindowOpeners): "frmMTStat", the media
+// statistics window the super media editor opens.
+
+class TWindowOpeners;
+
+void RegisterAnalysisWindows(TWindowOpeners& openers);
