@@ -12,6 +12,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/filter/DllFilterHost.h"
+#include "engine/filter/FilterParts.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
@@ -61,7 +62,7 @@ protected:
         }
         addIssue(QStringLiteral("2024008"), QString());
         BetEntry().issue = QStringLiteral("2024008");
-        m_test.ctx().setFilterFactory(std::make_unique<TFilterFactory>());
+        FilterParts().setFilterFactory(std::make_unique<TFilterFactory>());
         TFilterEditors::install(m_test.ctx(), &m_mainWindow);
     }
 
