@@ -60,7 +60,8 @@ namespace {
         EXPECT_TRUE(run.undoSaved());
         EXPECT_EQ(seenDuringWork, (QStringList{BetA, BetB}));
         EXPECT_EQ(bets(), (QStringList{BetA, BetB, BetC}));
-        ASSERT_TRUE(UnDoList().Undo());
+        // The one step back is also the last one the ring offers.
+        EXPECT_FALSE(UnDoList().Undo());
         EXPECT_EQ(bets(), (QStringList{BetA, BetB}));
     }
 
