@@ -27,10 +27,13 @@
 
 #include "BenchKinds.h"
 #include "BenchPrompter.h"
+#include "analysis/NeighbourCheck.h"
+#include "analysis/Zc9Func.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
+#include "engine/builder/Chip.h"
 #include "engine/builder/EngineStartup.h"
 #include "engine/filter/ExecuteFilter.h"
 #include "engine/filter/FilterFactoryBase.h"
@@ -40,6 +43,8 @@
 #include "engine/model/BetView.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/Merger.h"
+#include "engine/stream/ResultAdjust.h"
 #include "engine/stream/StreamParts.h"
 #include "engine/stream/UnDoList.h"
 #include "filters/kinds/HisItemFilter.h"
@@ -139,6 +144,13 @@ namespace {
     }
 
     // One timed run with the minor page faults it took (fresh memory the kernel had to map).
+    // Keeps a computed value alive, so the optimiser does not drop the work that made it.
+    void benchmarkSink(int64_t value)
+    {
+        static volatile int64_t sink = 0;
+        sink = sink + value;
+    }
+
     struct Sample
     {
         double seconds = 1e30;
@@ -190,9 +202,31 @@ namespace {
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     }
 
+    // What the grid holds after a run: the first page's records and the texts of its rows.
+    struct FirstPage
+    {
+        QByteArray lines;
+        QStringList texts;
+    };
+
+    void fillFirstPage(FirstPage& page)
+    {
+        const TChipStream* list = CurrentResultStream();
+        const int64_t rows = std::min<int64_t>(TChipStream::PageSize, list->RecordCount());
+        page.lines =
+            QByteArray(reinterpret_cast<const char*>(list->RecordData(0)), qsizetype(rows * TChipStream::LineSize));
+        page.texts.clear();
+        for (int64_t r = 0; r < rows; ++r) {
+            TBinChipF line{};
+            std::memcpy(line.data(), page.lines.constData() + r * TChipStream::LineSize, line.size());
+            page.texts.append(TAChipFunc::MasksToCompact(line));
+        }
+    }
+
     // The filter run of the main window's "过滤": the plan is prepared in the prepare step, the
-    // worker filters the current result into kept and removed bets.
-    bool runFilter(TFilterFactoryBase& plan, int threads, QString* message = nullptr)
+    // worker filters the current result into kept and removed bets; page, when given, is filled as
+    // the window fills its grid.
+    bool runFilter(TFilterFactoryBase& plan, int threads, QString* message = nullptr, FirstPage* page = nullptr)
     {
         bool prepared = false;
         TExecuteFilterThread worker({}, {}, [&] {
@@ -200,6 +234,11 @@ namespace {
         });
         worker.setFilters(&plan);
         worker.setThreads(threads);
+        if (page) {
+            worker.setLoadResult([page] {
+                fillFirstPage(*page);
+            });
+        }
         RunThread(worker);
         if (message) {
             *message = RunMessage();
@@ -222,6 +261,9 @@ namespace {
         }
         TChipStream s;
         const TBinChipF line = parseBet(args[0]);
+        // As the program: the spare mapped at start is ready by the time the player's bet is.
+        TChipStreamBase::PrepareSpare(TChipStreamBase::AllSingles);
+        TChipStreamBase::WaitForSpare();
         s.ReplaceAll(&line, 1, TAChipFunc::BetCount(line));
         const double t = seconds([&] {
             s.ExpandCompounds();
@@ -332,6 +374,10 @@ namespace {
 
         // The program with no list, to tell what the lists and runs hold.
         const long baseKiB = statusKiB("VmRSS:");
+        // What the program does at start: the spare block of the first large list is mapped in the
+        // background while the player picks the matches.
+        TChipStreamBase::PrepareSpare(n);
+        TChipStreamBase::WaitForSpare();
         std::vector<char> src(bytes, 1);
         std::vector<char> dst(bytes);
         const Sample tMemcpy = best(5, [&] {
@@ -351,9 +397,24 @@ namespace {
             s.ReplaceAll(&full, 1, n);
             s.ExpandCompounds();
         };
-        // The program's first list is written to fresh memory; later lists reuse the block of the
-        // list before them.
-        const Sample tExpandFresh = measure(expand);
+        // The program's first list takes the spare mapped at start; a list beside it is written to
+        // fresh memory; later lists reuse the blocks of the lists before them.
+        Sample tExpandFirst;
+        Sample tExpandFresh;
+        {
+            TChipStream first;
+            TChipStream fresh;
+            const auto expandInto = [&](TChipStream& s) {
+                s.ReplaceAll(&full, 1, n);
+                s.ExpandCompounds();
+            };
+            tExpandFirst = measure([&] {
+                expandInto(first);
+            });
+            tExpandFresh = measure([&] {
+                expandInto(fresh);
+            });
+        }
         const Sample tExpand = best(3, expand);
 
         BenchFactory cheap;
@@ -401,18 +462,86 @@ namespace {
             // Peak resident memory of the row above the program without a list, in KiB; -1: not measured.
             long peakKiB = -1;
         };
-        std::vector<Row> rows = {{QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
-                                 {QStringLiteral("expand (013) x 14, the first list (fresh memory)"), tExpandFresh},
-                                 {QStringLiteral("expand (013) x 14"), tExpand}};
+        std::vector<Row> rows = {
+            {QStringLiteral("memcpy 67 MB (the 3^14 list)"), tMemcpy},
+            {QStringLiteral("expand (013) x 14, the program's first list (spare from start)"), tExpandFirst},
+            {QStringLiteral("expand (013) x 14, a list in fresh memory"), tExpandFresh},
+            {QStringLiteral("expand (013) x 14"), tExpand}};
 
-        // The snapshot that a run takes before it starts: written in the background, done when the
-        // ring goes away.
+        // The snapshot that a command takes before it starts: what the command waits for, what the
+        // background write to its file takes in all, and the undo straight after it. The ring has
+        // written its last snapshot before each, as after a player's pause between commands.
         loadFull();
-        rows.push_back({QStringLiteral("undo snapshot of the 3^14 list"), best(3, [] {
-                            TUnDoList ring;
-                            ring.Backup();
-                        })});
+        {
+            TUnDoList ring;
+            ring.Backup();
+            const auto settled = [&] {
+                ring.Flush();
+            };
+            rows.push_back({QStringLiteral("undo snapshot of the 3^14 list, on the command's path"),
+                            best(
+                                3,
+                                [&] {
+                                    ring.Backup();
+                                },
+                                settled)});
+            rows.push_back({QStringLiteral("undo snapshot of the 3^14 list, its file written"),
+                            best(
+                                3,
+                                [&] {
+                                    ring.Backup();
+                                    ring.Flush();
+                                },
+                                settled)});
+            rows.push_back({QStringLiteral("undo of the 3^14 list to the snapshot just taken"),
+                            best(
+                                3,
+                                [&] {
+                                    ring.Undo();
+                                },
+                                [&] {
+                                    settled();
+                                    ring.Backup();
+                                })});
+        }
 
+        // The result tools: merging three lists of 1,000,000 singles each (every third, fourth and
+        // fifth single bet of the 3^14 list, so they overlap), and the outcome distribution of the
+        // whole list.
+        {
+            TChipStream lists[3];
+            for (int l = 0; l < 3; ++l) {
+                const int64_t step = 3 + l;
+                const int64_t count = 1000000;
+                QByteArray block = TChipStreamBase::NewBlock(count);
+                for (int64_t i = 0; i < count; ++i) {
+                    std::memcpy(block.data() + TChipStreamBase::HeaderSize + i * TChipStreamBase::LineSize,
+                                current->RecordData((i * step) % n),
+                                TChipStreamBase::LineSize);
+                }
+                lists[l].TakeRecords(std::move(block), count, 0, count);
+            }
+            int64_t merged = 0;
+            rows.push_back({QStringLiteral("merge 3 lists of 1,000,000 singles"), best(3, [&] {
+                                TMerger merger;
+                                for (const TChipStream& list : lists) {
+                                    merger.AddStream(list);
+                                }
+                                merger.Merge(nullptr);
+                                TChipStream out;
+                                merger.Return(1, 3, out, nullptr);
+                                merged = out.RecordCount();
+                            })});
+            rows.back().name += QStringLiteral(" (%1 distinct)").arg(merged);
+            rows.push_back({QStringLiteral("outcome distribution of the 3^14 list"), best(3, [&] {
+                                const TOutcomeCounts counts =
+                                    TResultAdjust::CountOutcomes(*current, TResultAdjust::All(*current));
+                                benchmarkSink(counts[0][3]);
+                            })});
+        }
+
+        FirstPage firstPage;
+        FirstPage* const firstPageOf = &firstPage;
         const bool peaks = resetPeak();
         int after = 0;
         const auto filterRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
@@ -439,6 +568,28 @@ namespace {
         filterRow(QStringLiteral("filter run, common filter 15 rows"), common, 1);
         filterRow(QStringLiteral("filter run, common filter 15 rows"), common, cores);
         filterRow(QStringLiteral("filter run, common filter 4 rows"), fourRows, cores);
+        // The filter command as the main window runs it, without its widgets: the plan prepared, the
+        // undo snapshot, the run, the swap and the first page of the grid's model filled (its
+        // records copied and the texts of its rows made), after a player's pause in which the ring
+        // wrote its last snapshot.
+        const auto commandRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
+            const Sample b = best(
+                3,
+                [&] {
+                    runFilter(plan, threads, nullptr, firstPageOf);
+                },
+                [&] {
+                    loadFull();
+                    UnDoList().Flush();
+                });
+            rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
+                                .arg(name)
+                                .arg(threads)
+                                .arg(threads > 1 ? "s" : "")
+                                .arg(current->TotalBets()),
+                            b});
+        };
+        commandRow(QStringLiteral("filter command end to end, common filter 15 rows"), common, cores);
         // The per-bet loop alone, without the run around it (undo snapshot, streams): how the test
         // of the filters scales by itself. These rows carry no peak: it is the runs'.
         const auto loopRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
@@ -554,6 +705,95 @@ namespace {
         return 0;
     }
 
+    // The result-list tools with their own windows: the N-bet check on 100,000 single bets and the
+    // conversion of 10,000 bets to 9 of 14 matches.
+    int cmdTools()
+    {
+        const int cores = QThread::idealThreadCount();
+        std::vector<uint64_t> bets;
+        uint64_t seed = 0x9E3779B97F4A7C15ull;
+        const uint64_t outcomes[3] = {1, 2, 8};
+        // Random bets over 14 matches, ten of them of two outcomes: neighbours and repeats occur.
+        for (int i = 0; i < 100000; ++i) {
+            uint64_t w = 0;
+            for (int k = 0; k < 14; ++k) {
+                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+                const int choices = k < 10 ? 2 : 3;
+                w |= outcomes[(seed >> 33) % uint64_t(choices)] << (4 * k);
+            }
+            bets.push_back(w);
+        }
+        QStringList input;
+        for (int i = 0; i < 10000; ++i) {
+            TBinChipF m{};
+            for (int k = 0; k < 14; ++k) {
+                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+                m[size_t(k)] = uint8_t(outcomes[(seed >> 33) % 3]);
+            }
+            input.append(TAChipFunc::MasksToCompact(m));
+        }
+        TArrArrFlag sets;
+        TChip::ListPositionSets(sets, 9, (1 << 14) - 1, 0);
+
+        std::vector<uint8_t> keep;
+        std::vector<int32_t> counts;
+        TArrBinChipF out;
+        struct ToolRow
+        {
+            const char* name;
+            Sample sample;
+        };
+        const std::vector<int> all = {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+        const ToolRow rows[] = {
+            {"N-bet check, 100000 bets, k = 13 (look-up), all threads",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::SelectStandard(bets, {{13, 20, 28}}, {}, keep, cores);
+                  })},
+            {"N-bet check, 100000 bets, k = 13 and 12 (look-up), all threads",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::SelectStandard(bets, {{13, 20, 28}, {12, 0, 9999999}}, {}, keep, cores);
+                  })},
+            {"N-bet check, 100000 bets, k = 1..13 (pair loop), all threads",
+             best(1,
+                  [&] {
+                      TNeighbourCheck::CountAgreements(bets, all, counts, cores);
+                  })},
+            {"N-bet check, 100000 bets, k = 1..13 (pair loop), one thread",
+             best(1,
+                  [&] {
+                      TNeighbourCheck::CountAgreements(bets, all, counts, 1);
+                  })},
+            {"N-bet grouped check, 100000 bets, group of 9, all threads",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::CountGroupNeighbours(bets, 0x1FF, counts, cores);
+                  })},
+            {"N-bet fast check, 100000 bets",
+             best(3,
+                  [&] {
+                      TNeighbourCheck::SelectFast(bets, 9, 28, keep);
+                  })},
+            {"14 to 9, 10000 bets x 2002 sets, with dedupe, one thread",
+             best(3,
+                  [&] {
+                      TResult14To9::Convert(input, sets, true, out);
+                  })},
+            {"14 to 9, 10000 bets x 2002 sets, no dedupe, one thread",
+             best(3,
+                  [&] {
+                      TResult14To9::Convert(input, sets, false, out);
+                  })},
+        };
+        std::printf("%-64s %10s\n", "step", "seconds");
+        for (const ToolRow& r : rows) {
+            std::printf("%-64s %10.4f\n", r.name, r.sample.seconds);
+        }
+        std::printf("converted bets: %zu\ncores: %d\n", out.size(), cores);
+        return 0;
+    }
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -561,7 +801,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite ...\n");
+        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite|tools ...\n");
         return 2;
     }
     QTemporaryDir home;
@@ -578,6 +818,9 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1StringView("suite")) {
         return cmdSuite();
+    }
+    if (command == QLatin1StringView("tools")) {
+        return cmdTools();
     }
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;

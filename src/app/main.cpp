@@ -9,6 +9,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
 #include "engine/base/Startup.h"
+#include "engine/stream/ChipStreamBase.h"
 #include "services/AsyncCall.h"
 #include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/GuiPrompter.h"
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
     AddProgramStartupSteps(startup);
     // Before the main block: the program store, which holds the splash picture.
     startup.run(context, StartupStage::ProgramStore);
+    // The first large list writes into memory mapped while the player picks the matches.
+    TChipStreamBase::PrepareSpare(TChipStreamBase::AllSingles);
 
     int rc = 0;
     {

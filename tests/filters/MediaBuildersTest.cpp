@@ -34,7 +34,7 @@ namespace {
 
 TEST(MediaListCodec, NamesLoseTheCharactersTheFormatsCutAt)
 {
-    EXPECT_EQ(TMediaListCodec::CleanName(u" a|b,c;d:e=f\r\ng "), QStringLiteral("a_b_c_d_e_f__g"));
+    EXPECT_EQ(TMediaListCodec::CleanName(u" a|b,c;d:e=f\r\ng[h] "), QStringLiteral("a_b_c_d_e_f__g_h_"));
     EXPECT_EQ(TMediaListCodec::CleanName(u"体坛周报-2"), QStringLiteral("体坛周报-2"));
     EXPECT_TRUE(TMediaListCodec::IsValidChip(ChipA));
     EXPECT_FALSE(TMediaListCodec::IsValidChip(u"3333333333333:-1~1"));

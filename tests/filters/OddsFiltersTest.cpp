@@ -3,12 +3,14 @@
 #include "OddsMediaTestUtil.h"
 #include "TestContext.h"
 #include "data/EuroBet.h"
+#include "engine/base/Gbk.h"
 #include "engine/model/LotFunc.h"
 #include "filters/kinds/EuroBetFilter.h"
 #include "filters/kinds/OddFzFilter.h"
 #include "filters/kinds/OddJcFzFilter.h"
 #include "filters/kinds/SpBetFilter.h"
 #include "filters/shared/FilterFactory.h"
+#include "filters/shared/FilterKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +206,8 @@ namespace {
         for (int k = 0; k < 14; ++k) {
             for (int j = 0; j < 3; ++j) {
                 if (wide && r.pick(20) == 0) {
-                    text += QStringLiteral("123456789012.5#");
+                    // The largest odds the filters take.
+                    text += QStringLiteral("9999.99#");
                 } else if (r.pick(30) == 0) {
                     text += QStringLiteral("0#");
                 } else {
@@ -391,4 +394,78 @@ TEST(OddsFilters, TheRegistryMakesEachKindAndAPlanKeepsItsText)
     EXPECT_EQ(readFile(again), readFile(file));
     EXPECT_EQ(loaded.GetItem(0)->CountErrors(bet("33333333311110")), 0);
     EXPECT_EQ(loaded.GetItem(3)->CountErrors(bet("33333331111111")), 1);
+}
+
+namespace {
+
+    // A kind reproducer: byte 0 the kind's place in the registry's table, byte 1 the bet, the rest
+    // the settings text (GBK).
+    std::unique_ptr<TFilter> kindOfReproducer(const char* name, QString& settings)
+    {
+        const QByteArray bytes = readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QLatin1StringView(name));
+        if (bytes.size() < 2 || size_t(uint8_t(bytes[0])) >= TFilterKinds::All().size()) {
+            return nullptr;
+        }
+        settings = Gbk::decode(bytes.mid(2));
+        return TFilterKinds::All()[uint8_t(bytes[0])].Class.Make();
+    }
+
+} // namespace
+
+TEST(OddsFilters, AbsurdOddsAndRepeatedPartsDoNotPrepare)
+{
+    struct Case
+    {
+        const char* file;
+        const char16_t* kind;
+    };
+    const std::vector<Case> reproducers = {
+        {"kind_eurobet_huge_odds_overflow.bin", u"胜负赔率过滤"},
+        {"kind_oddfz_huge_odds_overflow.bin", u"分组赔率过滤"},
+        {"kind_eurobet_duplicate_part_debug_differs.bin", u"胜负赔率过滤"},
+    };
+    for (const Case& c : reproducers) {
+        QString settings;
+        const std::unique_ptr<TFilter> f = kindOfReproducer(c.file, settings);
+        ASSERT_TRUE(f) << c.file;
+        EXPECT_EQ(f->Name, QString::fromUtf16(c.kind)) << c.file;
+        f->Settings = settings;
+        EXPECT_FALSE(f->ParseAndPrepare()) << c.file;
+    }
+
+    // Up to below 10,000 odds prepare; 10,000 and negative odds do not, in all four odds kinds.
+    const QString highest = flatOddsText("9999.99", "3.00", "4.00");
+    const QString tooHigh = flatOddsText("10000.00", "3.00", "4.00");
+    const QString negative = flatOddsText("-2.00", "3.00", "4.00");
+    for (int kind = 0; kind < 2; ++kind) {
+        std::unique_ptr<TEuroBetFilter> euro =
+            kind == 0 ? std::make_unique<TEuroBetFilter>() : std::make_unique<TSpBetFilter>();
+        std::unique_ptr<TOddFzFilter> group =
+            kind == 0 ? std::make_unique<TOddFzFilter>() : std::make_unique<TOddJcFzFilter>();
+        const std::pair<QString, bool> oddsCases[] = {{highest, true}, {tooHigh, false}, {negative, false}};
+        for (const auto& [odds, ok] : oddsCases) {
+            euro->Settings = odds + ",PLH:0~200000";
+            EXPECT_EQ(euro->ParseAndPrepare(), ok) << odds.left(20).toStdString();
+            group->Settings = odds + ";K|赔率积:YYYYYYYYYYYYYY:0~1";
+            EXPECT_EQ(group->ParseAndPrepare(), ok) << odds.left(20).toStdString();
+        }
+    }
+    // The highest odds sum of 14 matches is taken exactly.
+    Prepared<TEuroBetFilter> sum(highest + ",PLH:139999.86~139999.86");
+    ASSERT_TRUE(sum.ok);
+    EXPECT_EQ(sum.errors(bet("33333333333333")), 0);
+    EXPECT_EQ(sum.errors(bet("33333333333331")), 1);
+
+    // Each part written twice is refused, in either kind; once each they prepare.
+    for (const char* key : {"PLH", "PL1", "PL2", "PL3"}) {
+        const QString part = QLatin1StringView(key) == QLatin1StringView("PLH")
+                                 ? QStringLiteral(",PLH:1~50")
+                                 : QStringLiteral(",%1:").arg(QLatin1StringView(key)) + flags({1, 2});
+        Prepared<TEuroBetFilter> twice(Flat + part + part);
+        EXPECT_FALSE(twice.ok) << key;
+        Prepared<TSpBetFilter> spTwice(Flat + part + ",PLH:1~50" + part);
+        EXPECT_FALSE(spTwice.ok) << key;
+        Prepared<TEuroBetFilter> once(Flat + part);
+        EXPECT_TRUE(once.ok) << key;
+    }
 }

@@ -181,6 +181,58 @@ TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
     EXPECT_FALSE(TSupMTFilter::IsFileName(u"Y|a.zsm|33333333333333|0-14|0-14|保留"));
 }
 
+TEST(SupMTFilter, OnlyASuperMediaFileBecomesTheSettings)
+{
+    TestContext t;
+    const QByteArray conditions = Gbk::encode(line(AllThrees, "0-12", "0-14", "删除") + "\r\n");
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        QByteArray content;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"the extension in any letter case", "a.ZsM", conditions, true},
+        {"blanks around the name", "  b.zsm ", conditions, true},
+        {"the extension inside the name", "x.zsm.bak", conditions, false},
+        {"another extension after it", "notes.zsm.txt", conditions, false},
+        {"a file of other lines", "notes.zsm", "[SYSTEM]\r\nkey=value\r\n" + conditions, false},
+        {"a tolerance line only", "tol.zsm", "E|0-1\r\n", false},
+        // Found by fuzz_media: the file's text once stayed in the settings.
+        {"an applied line whose range is no number",
+         "range.zsm",
+         "E|0-1\r\n" + Gbk::encode(line(AllThrees, "0-3", "0-%4", "删除")) + "\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        writeFile(t.path(QString::fromLatin1(c.name).trimmed()), c.content);
+        Prepared p(QString::fromLatin1(c.name));
+        if (c.read) {
+            EXPECT_TRUE(p.ok) << c.what;
+            EXPECT_EQ(p.f.ShotSets.size(), 1u) << c.what;
+        } else {
+            // The plan keeps the name, and nothing of the file became a condition.
+            EXPECT_EQ(p.f.Settings, QString::fromLatin1(c.name)) << c.what;
+            EXPECT_TRUE(p.f.ShotSets.empty()) << c.what;
+        }
+    }
+
+    // The reproducer: a plan naming "../../notes.zsm.txt" reads no file, wherever it lies.
+    const QString plan = t.path("plan.zcp");
+    QFile::copy(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/plan_zsm_setting_reads_any_file.zcp"), plan);
+    writeFile(t.path("notes.zsm.txt"), conditions);
+    TFilterFactory list;
+    QString error;
+    ASSERT_TRUE(list.LoadFromIni(plan, &error, nullptr)) << error.toStdString();
+    ASSERT_EQ(list.Count(), 1);
+    TFilter* f = list.GetItem(0);
+    EXPECT_EQ(f->Settings, QStringLiteral("../../notes.zsm.txt"));
+    f->ParseAndPrepare();
+    EXPECT_EQ(f->Settings, QStringLiteral("../../notes.zsm.txt"));
+    EXPECT_TRUE(dynamic_cast<TSupMTFilter*>(f)->ShotSets.empty());
+}
+
 namespace {
 
     TFilterErrors plainErrors(const TSupMTFilter& f, const TBetView& b)

@@ -60,8 +60,20 @@ namespace fuzz {
         if (s.context) {
             return;
         }
-        // Nothing the run makes reaches the user's own settings.
-        s.dir = new QTemporaryDir();
+        // Nothing the run makes reaches the user's own settings. In memory where the machine has
+        // it: the writers commit through fsync, which on a disk costs more than the rest of an input.
+        const QString shm = QStringLiteral("/dev/shm");
+        s.dir = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+                    ? new QTemporaryDir(shm + QStringLiteral("/lantu-fuzz-XXXXXX"))
+                    : new QTemporaryDir();
+        if (!s.dir->isValid()) {
+            delete s.dir;
+            s.dir = new QTemporaryDir();
+        }
+        // Memory is not given back by a folder left behind.
+        std::atexit([] {
+            shared().dir->remove();
+        });
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(s.dir->path() + QStringLiteral("/config")));
         s.app = new QCoreApplication(*argc, *argv);
         AppContext::Options options;

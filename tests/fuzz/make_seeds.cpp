@@ -17,11 +17,15 @@
 
 #include "../services/TestArchive.h"
 #include "FuzzContext.h"
+#include "data/DrawRecordFile.h"
+#include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/builder/MatrixFile.h"
 #include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "filters/shared/FilterKinds.h"
 #include "services/Gzip.h"
 
 namespace {
@@ -136,6 +140,111 @@ namespace {
         put(QStringLiteral("text_file"),
             QStringLiteral("media.zsm"),
             Gbk::encode(QStringLiteral("1|体坛周报|3(01)#3(013)111111111|\r\n2|足球报|31031031031031|\r\n")));
+        putReproducers(QStringLiteral("text_file"), QStringLiteral("txt_"));
+    }
+
+    // The plan of every kind that the benchmarks run, one seed a kind: its place, a bet byte, its
+    // settings.
+    void kinds()
+    {
+        const QString benchPlan = QStringLiteral(LANTU_FIXTURES_DIR "/bench/kinds.zcp");
+        const TExtIniFile ini(benchPlan);
+        QStringList keys;
+        ini.ReadSection(QStringLiteral("过滤"), keys);
+        const auto all = TFilterKinds::All();
+        for (const QString& key : std::as_const(keys)) {
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (all[i].KindName() == key) {
+                    QByteArray seed(2, '\0');
+                    seed[0] = char(i);
+                    seed += Gbk::encode(TSupFilter::DecodeSettings(ini.ReadString(QStringLiteral("过滤"), key, {})));
+                    put(QStringLiteral("kinds"), QStringLiteral("kind%1").arg(i, 2, 10, QChar(u'0')), seed);
+                }
+            }
+        }
+        putReproducers(QStringLiteral("kinds"), QStringLiteral("kind_"));
+    }
+
+    void projects()
+    {
+        for (const char* name : {"kinds.zcp", "plan.zcp", "common.zcp"}) {
+            put(QStringLiteral("project"),
+                QString::fromLatin1(name),
+                readAll(QStringLiteral(LANTU_FIXTURES_DIR "/bench/") + QLatin1StringView(name)));
+        }
+        putReproducers(QStringLiteral("project"), QStringLiteral("project_"));
+        putReproducers(QStringLiteral("project"), QStringLiteral("plan_"));
+    }
+
+    void media()
+    {
+        put(QStringLiteral("media"),
+            QStringLiteral("super.mtm"),
+            Gbk::encodeLines({QStringLiteral("[常用]"),
+                              QStringLiteral("体坛周报=6-10@_@4-12"),
+                              QStringLiteral("足球报=8-12@_@6-14"),
+                              QString(),
+                              QStringLiteral("[对比]"),
+                              QStringLiteral("体坛周报|足球报=-2~2@_@-4~4"),
+                              QString()}));
+        put(QStringLiteral("media"),
+            QStringLiteral("super.zsm"),
+            Gbk::encodeLines({QStringLiteral("E|0-1"),
+                              QStringLiteral("Y|体坛周报|3(01)#3(013)111111111|8-12|6-14|保留"),
+                              QStringLiteral("n|足球报|31031031031031|0-3|0-4|删除"),
+                              QStringLiteral("Y|新浪|3333333333333#|0-3|0-4|删除"),
+                              QString()}));
+        put(QStringLiteral("media"),
+            QStringLiteral("list.mdc"),
+            Gbk::encodeLines({QStringLiteral("甲|31031031031031"), QStringLiteral("乙|3(01)#3(013)111111111")}));
+        putReproducers(QStringLiteral("media"), QStringLiteral("media_"));
+    }
+
+    void slips()
+    {
+        QJsonArray matches;
+        for (int i = 1; i <= 14; ++i) {
+            matches.append(QJsonObject{{QStringLiteral("id"), 1000 + i},
+                                       {QStringLiteral("rq"), i % 4 == 0},
+                                       {QStringLiteral("home"), QStringLiteral("主%1").arg(i)},
+                                       {QStringLiteral("away"), QStringLiteral("客%1").arg(i)}});
+        }
+        const QByteArray list = QJsonDocument(matches).toJson(QJsonDocument::Compact);
+        put(QStringLiteral("slip"),
+            QStringLiteral("mixed"),
+            list + '\0' + "3(01)#3(013)1*0#1133(03)" + '\0' + Gbk::encode(u"曼联|利物浦\n切尔西|阿森纳"));
+        put(QStringLiteral("slip"), QStringLiteral("single"), list + '\0' + "31031031031031");
+        putReproducers(QStringLiteral("slip"), QStringLiteral("slip_"));
+    }
+
+    void checkPages()
+    {
+        put(QStringLiteral("check_html"),
+            QStringLiteral("two"),
+            Gbk::encode(u"过滤校验<1>") + '\0' + "3(01)#3(013)111111111" + '\x01' + Gbk::encode(u"胜负赔率过滤") +
+                '\0' + '\0' + "PLH:25.0~33.5" + '\0' + "34" + '\0' + "PL1:nnnnnnnnnYnnnnn" + '\0' + "9" + '\x01' +
+                Gbk::encode(u"插件") + '\0' + "a & b\r\n<c>" + '\0');
+    }
+
+    void drawRecords()
+    {
+        TDrawRecord r;
+        r.LotIssue = QStringLiteral("2024001");
+        r.EndTime = 45400;
+        r.Result = QStringLiteral("31031031031031");
+        r.Sale = 123456789;
+        r.Count1 = 3;
+        r.Bonus1 = 5000000;
+        r.Count2 = 40;
+        r.Bonus2 = 80000;
+        TDrawRecord open = r;
+        open.LotIssue = QStringLiteral("2024002");
+        open.Result.clear();
+        put(QStringLiteral("draw_records"),
+            QStringLiteral("records.txt"),
+            Gbk::encodeLines({TDrawRecordFile::HeaderLine(QStringLiteral("澜途")),
+                              TDrawRecordFile::FormatRecord(r),
+                              TDrawRecordFile::FormatRecord(open)}));
     }
 
     void plans()
@@ -251,5 +360,11 @@ int main(int argc, char** argv)
     archives();
     gzip();
     issueJson();
+    kinds();
+    projects();
+    media();
+    slips();
+    checkPages();
+    drawRecords();
     return 0;
 }

@@ -14,7 +14,7 @@ seconds=${2:?seconds per target}
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(bet_text bet_file text_file plan matrix archive gzip issue_json)
+    targets=(bet_text bet_file text_file plan matrix archive gzip issue_json kinds project media slip check_html draw_records)
 fi
 parallel=${FUZZ_PARALLEL:-$(( $(nproc) / 2 ))}
 [ "$parallel" -lt 1 ] && parallel=1

@@ -304,6 +304,8 @@ bool TChipBase::SaveToIni(const QString& fileName)
         }
     }
     TExtIniFile ini(fileName);
+    // The file is written once, when every line is in place.
+    ini.BeginUpdate();
     QString failure;
     const auto write = [&](const QString& key, const QString& value) {
         if (failure.isEmpty() && !ini.WriteString(SectionName(), key, value)) {
@@ -324,6 +326,10 @@ bool TChipBase::SaveToIni(const QString& fileName)
     }
     write(KeyMatchSelection, MatchSelection);
     write(KeyExtra, ExtraToText(Extra));
+    QString committed;
+    if (failure.isEmpty() && !ini.Commit(&committed)) {
+        failure = committed;
+    }
     if (!failure.isEmpty()) {
         LastError = failure;
         return false;

@@ -88,6 +88,7 @@ TFilterFactoryBase::~TFilterFactoryBase() = default;
 void TFilterFactoryBase::Reset()
 {
     m_filters.clear();
+    m_keys.clear();
     m_totalTolMin = 0;
     m_totalTolMax = 0;
 }
@@ -102,6 +103,7 @@ TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter)
     if (!filter) {
         return nullptr;
     }
+    m_keys.push_back(KindKey(filter->Name));
     m_filters.push_back(std::move(filter));
     return m_filters.back().get();
 }
@@ -138,9 +140,9 @@ QString TFilterFactoryBase::KindKey(const QString& name)
 
 TFilter* TFilterFactoryBase::FindByKey(const QString& key) const
 {
-    for (const auto& f : m_filters) {
-        if (KindKey(f->Name) == key) {
-            return f.get();
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (m_keys[i] == key) {
+            return m_filters[i].get();
         }
     }
     return nullptr;
@@ -203,6 +205,7 @@ void TFilterFactoryBase::CopyPlan(const TFilterFactoryBase& plan)
     // Each copy is made while the list is empty, so that the kind lookups never find an earlier copy:
     // a plan may hold several filters of one kind (a batch of condition files).
     std::vector<std::unique_ptr<TFilter>> copies;
+    std::vector<QString> copyKeys;
     copies.reserve(plan.m_filters.size());
     for (const auto& source : plan.m_filters) {
         const auto* plugin = dynamic_cast<const TDllFilterBase*>(source.get());
@@ -213,10 +216,13 @@ void TFilterFactoryBase::CopyPlan(const TFilterFactoryBase& plan)
             f->CapAtOne = source->CapAtOne;
             f->SetToleranceItems(source->GetToleranceItems());
             copies.push_back(std::move(m_filters.back()));
+            copyKeys.push_back(m_keys.back());
         }
         m_filters.clear();
+        m_keys.clear();
     }
     m_filters = std::move(copies);
+    m_keys = std::move(copyKeys);
     SetTotalTol(plan.m_totalTolEnabled, plan.m_totalTolMin, plan.m_totalTolMax);
 }
 
@@ -271,6 +277,8 @@ bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) cons
         }
     }
     TExtIniFile ini(fileName);
+    // The file is written once, when every line is in place.
+    ini.BeginUpdate();
     QString failure;
     const auto write = [&](const QString& section, const QString& key, const QString& value) {
         if (!ini.WriteString(section, key, value) && failure.isEmpty()) {
@@ -294,6 +302,10 @@ bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) cons
           TotalKey,
           (m_totalTolEnabled ? QStringLiteral("Y|") : QStringLiteral("N|")) +
               QStringLiteral("%1-%2").arg(m_totalTolMin).arg(m_totalTolMax));
+    QString committed;
+    if (!ini.Commit(&committed) && failure.isEmpty()) {
+        failure = committed;
+    }
     if (error) {
         *error = failure;
     }
@@ -328,12 +340,47 @@ bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error, QS
         return false;
     }
 
-    FreeAll();
     // Whole names: "sp过滤" is not in a group that holds "分组sp过滤".
     const QStringList group = groupText.split(u'|', Qt::SkipEmptyParts);
     QStringList keys;
     QList<int> badLines;
     ini.ReadSection(FilterSection, keys, &badLines);
+    // Bounded before anything is looked up, so a plan of thousands of lines is refused at once.
+    if (keys.size() + badLines.size() > MaxPlanFilters) {
+        if (error) {
+            *error = QStringLiteral("方案文件 %1 有 %2 条过滤条件，超过 %3 条的上限，未载入。")
+                         .arg(QDir::toNativeSeparators(fileName))
+                         .arg(keys.size() + badLines.size())
+                         .arg(MaxPlanFilters);
+        }
+        return false;
+    }
+    QStringList settings;
+    settings.reserve(keys.size());
+    for (const QString& key : std::as_const(keys)) {
+        const QString written = ini.ReadString(FilterSection, key, QString());
+        if (written.size() > MaxSettingsChars) {
+            if (error) {
+                *error = QStringLiteral("方案文件 %1 中“%2”的条件长达 %3 个字符，超过 %4 个字符的上限，未载入。")
+                             .arg(QDir::toNativeSeparators(fileName), key)
+                             .arg(written.size())
+                             .arg(MaxSettingsChars);
+            }
+            return false;
+        }
+        settings.append(TSupFilter::DecodeSettings(written));
+    }
+    const QString commonTolerance = ini.ReadString(ToleranceSection, CommonFilterName, QString());
+    if (commonTolerance.size() > MaxSettingsChars) {
+        if (error) {
+            *error = QStringLiteral("方案文件 %1 中常用过滤的容错设置超过 %2 个字符的上限，未载入。")
+                         .arg(QDir::toNativeSeparators(fileName))
+                         .arg(MaxSettingsChars);
+        }
+        return false;
+    }
+
+    FreeAll();
     // A name that is no GBK cannot be read back by its name: that filter is left out and said.
     if (warning && !badLines.isEmpty()) {
         QStringList lines;
@@ -343,15 +390,14 @@ bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error, QS
         *warning = QStringLiteral("方案文件 %1 第 %2 行的过滤条件名称不是有效的 GBK 文字，这些过滤条件未载入。")
                        .arg(QDir::toNativeSeparators(fileName), lines.join(QStringLiteral("、")));
     }
-    for (const QString& key : std::as_const(keys)) {
-        const QString settings = TSupFilter::DecodeSettings(ini.ReadString(FilterSection, key, QString()));
-        TFilter* f = FindOrCreate(key);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        TFilter* f = FindOrCreate(keys[i]);
         if (!f) {
             continue;
         }
-        f->Settings = settings;
+        f->Settings = settings[i];
         if (f->Name == CommonFilterName) {
-            f->SetToleranceItems(ini.ReadString(ToleranceSection, CommonFilterName, QString()));
+            f->SetToleranceItems(commonTolerance);
         } else {
             f->InTolGroup = group.contains(f->Name);
         }

@@ -78,9 +78,17 @@ public:
     // with nothing written, when a name or setting holds a character GBK cannot hold.
     bool SaveToIni(const QString& fileName, QString* error = nullptr) const;
     // Replaces the list with the plan of the file. False, with the list as it was, when the file
-    // does not exist, cannot be read, or its total tolerance cannot be read. A filter whose name in
+    // does not exist, cannot be read, its total tolerance cannot be read, it holds more than
+    // MaxPlanFilters filter lines or a setting longer than MaxSettingsChars. A filter whose name in
     // the file is no GBK is left out; warning then says which lines were (empty otherwise).
     bool LoadFromIni(const QString& fileName, QString* error = nullptr, QString* warning = nullptr);
+
+    // The most filter lines a plan file may hold: the filter pane shows the common filter, 29 kinds
+    // and the registered plug-ins, far fewer; a plan of thousands of lines is no plan of this program.
+    static constexpr int MaxPlanFilters = 256;
+    // The longest setting (in characters, as written in the file) a plan file may hold: room for a
+    // super-media list of some 20,000 lines; a longer one would take minutes to prepare and test.
+    static constexpr qsizetype MaxSettingsChars = qsizetype(1) << 20;
 
     // Settings of more than 2000 characters go to a long-settings file of this run, whose name is
     // returned in their place; shorter ones, or ones that could not be written, come back as they are.
@@ -101,6 +109,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TFilter>> m_filters;
+    // The kind key of each filter's name, taken when it was added: lookups compare these.
+    std::vector<QString> m_keys;
     bool m_totalTolEnabled = false;
     int m_totalTolMin = 0;
     int m_totalTolMax = 0;

@@ -55,11 +55,9 @@ namespace {
     testRange(const TFilterFactoryBase& filters, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
     {
         TBetView bet;
-        TBinChipF line;
         int64_t removed = 0;
         for (int64_t i = from; i < to; ++i) {
-            std::memcpy(line.data(), records + i * kLine, kLine);
-            bet.fill(line);
+            bet.fill(records + i * kLine);
             const uint8_t r = filters.IsRejected(bet) ? 1 : 0;
             flags[i - from] = r;
             removed += r;

@@ -24,9 +24,15 @@ struct TBetView
 
     // From a bet line. A compound match takes the digit that TAChipFunc::MaskToDigit gives it.
     void fill(const TBinChipF& line);
+    // The same, straight from a 14-byte record of a list.
+    void fill(const uint8_t* line);
     // From a digit bet. A byte other than 0..3 counts as outside the bet (9).
     void fillDigits(const TBinChipD& d);
 
+private:
+    void fillOddBytes();
+
+public:
     static TBetView of(const TBinChipF& line)
     {
         TBetView v;

@@ -42,6 +42,18 @@ bool TOddsMath::IsEmpty(const TOddsTable& table)
     return true;
 }
 
+bool TOddsMath::IsSane(const TOddsTable& table)
+{
+    for (const TOddsEntry& e : table) {
+        for (const Currency v : e.Odds) {
+            if (v.raw() < 0 || v.raw() >= MaxOdds * Currency::Scale) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 Currency TOddsMath::Sum(const TOddsTable& table, const TBinChipD& bet)
 {
     return sumOf(table, bet, [](size_t) {

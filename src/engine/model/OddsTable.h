@@ -53,6 +53,11 @@ public:
 
     // No match of the table has its three odds.
     static bool IsEmpty(const TOddsTable& table);
+    // Odds beyond this (and below 0) are no odds any bookmaker gives; sums and products of such
+    // values leave 64 bits, so the filters refuse them as the issue import does.
+    static constexpr int64_t MaxOdds = 10000;
+    // Every odds of the table lies in 0 (none) .. below MaxOdds.
+    static bool IsSane(const TOddsTable& table);
 
     // Sum of the bet's odds; digits other than 0, 1 and 3 add nothing.
     static Currency Sum(const TOddsTable& table, const TBinChipD& bet);

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <new>
 #include <utility>
 
 #include "engine/base/ShareFunc.h"
+#include "engine/model/CurLotDef.h"
 
 #include <sys/mman.h>
 
@@ -42,6 +44,8 @@ namespace {
     // Smaller blocks are cheap to map and not worth keeping or trimming.
     constexpr qsizetype kSpareMin = qsizetype(2 * kHugePage);
     constexpr int kSpareCount = 2;
+    // What the allocator and the array put before the bytes of a large block, at most.
+    constexpr uintptr_t kAllocOverhead = 64;
 
     uintptr_t alignUp(uintptr_t p, uintptr_t a)
     {
@@ -57,6 +61,8 @@ namespace {
     {
         std::mutex mutex;
         QByteArray blocks[kSpareCount];
+        // The block being mapped for the first large list; only the main thread starts or waits.
+        std::future<void> mapping;
     };
 
     // Never destroyed: a list freed during the program's exit may still hand its block in.
@@ -88,7 +94,8 @@ namespace {
     {
         int64_t total = 0;
         int64_t compounds = 0;
-        // The first record holding a byte that is no outcome mask, -1 when there is none.
+        // The first record holding a byte that is no mask of the outcomes 3, 1 and 0, -1 when there
+        // is none.
         qint64 badRecord = -1;
         int badMatch = 0;
         uint8_t badByte = 0;
@@ -97,8 +104,9 @@ namespace {
     // Bets per mask byte; 0 (no choice) counts 1, as a position outside the bet multiplies nothing.
     constexpr std::array<uint8_t, 16> BetsOfMask = {1, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
-    // One pass over the records: bets, compound records and the first byte outside 0..15. Stops at
-    // a bad byte or once the total no longer fits the header.
+    // One pass over the records: bets, compound records and the first byte with a bit other than
+    // those of 3, 1 and 0 (outcome "2" is no outcome of this game). Stops at a bad byte or once the
+    // total no longer fits the header.
     RecordCounts countRecords(const uint8_t* records, qint64 count)
     {
         RecordCounts c;
@@ -106,7 +114,7 @@ namespace {
             const uint8_t* line = records + i * TChipStreamBase::LineSize;
             int64_t bets = 1;
             for (int k = 0; k < TChipStreamBase::LineSize; ++k) {
-                if (line[k] > 0x0F) {
+                if ((line[k] & ~CurLotDef::AllOutcomesMask) != 0) {
                     c.badRecord = i;
                     c.badMatch = k;
                     c.badByte = line[k];
@@ -217,12 +225,16 @@ void TChipStreamBase::WriteHeader()
     if (m_data.size() < HeaderSize) {
         m_data.resize(HeaderSize);
     }
-    char* p = m_data.data();
-    writeInt32(p, m_totalBets);
-    writeInt32(p + 4, m_recordCount);
-    writeInt32(p + 8, m_recordSize);
-    writeInt32(p + 12, m_compoundCount);
-    std::memset(p + 16, 0, 16);
+    char header[HeaderSize] = {};
+    writeInt32(header, m_totalBets);
+    writeInt32(header + 4, m_recordCount);
+    writeInt32(header + 8, m_recordSize);
+    writeInt32(header + 12, m_compoundCount);
+    // A header that is already right is not written: a block shared with an undo snapshot or a
+    // run's copy would be copied whole for nothing.
+    if (std::memcmp(m_data.constData(), header, HeaderSize) != 0) {
+        std::memcpy(m_data.data(), header, HeaderSize);
+    }
 }
 
 void TChipStreamBase::ReadHeader()
@@ -358,33 +370,56 @@ bool TChipStreamBase::writeFileBytes(const QString& fileName, QByteArrayView byt
 
 bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
 {
-    QByteArray bytes;
-    if (!readFileBytes(fileName, bytes)) {
-        return false;
-    }
     // Bet files come from other people: a header that does not describe the bytes behind it is
-    // refused rather than read past its end or shown with wrong counts.
+    // refused rather than read past its end or shown with wrong counts. The header and the size are
+    // checked before the records are read, so a large file of anything else is refused at once.
+    const auto headerProblem = [](QByteArrayView head, qint64 size) {
+        if (head.size() < HeaderSize) {
+            return QStringLiteral("文件长度不足 %1 字节").arg(HeaderSize);
+        }
+        if (readInt32(head.data() + 8) != LineSize) {
+            return QStringLiteral("记录长度为 %1，应为 %2").arg(readInt32(head.data() + 8)).arg(LineSize);
+        }
+        if (size < 0) {
+            // A pipe or device: its size is known once it is read.
+            return QString();
+        }
+        if ((size - HeaderSize) % LineSize != 0) {
+            return QStringLiteral("文件长度不是整数条记录");
+        }
+        if ((size - HeaderSize) / LineSize > MaxCount) {
+            return QStringLiteral("记录数超过上限");
+        }
+        if (readInt32(head.data() + 4) != (size - HeaderSize) / LineSize) {
+            return QStringLiteral("文件头记录数为 %1，文件中实有 %2 条记录")
+                .arg(readInt32(head.data() + 4))
+                .arg((size - HeaderSize) / LineSize);
+        }
+        return QString();
+    };
     QString reason;
-    const qint64 size = bytes.size();
-    if (size < HeaderSize) {
-        reason = QStringLiteral("文件长度不足 %1 字节").arg(HeaderSize);
-    } else if (readInt32(bytes.constData() + 8) != LineSize) {
-        reason = QStringLiteral("记录长度为 %1，应为 %2").arg(readInt32(bytes.constData() + 8)).arg(LineSize);
-    } else if ((size - HeaderSize) % LineSize != 0) {
-        reason = QStringLiteral("文件长度不是整数条记录");
-    } else if ((size - HeaderSize) / LineSize > MaxCount) {
-        reason = QStringLiteral("记录数超过上限");
-    } else if (readInt32(bytes.constData() + 4) != (size - HeaderSize) / LineSize) {
-        reason = QStringLiteral("文件头记录数为 %1，文件中实有 %2 条记录")
-                     .arg(readInt32(bytes.constData() + 4))
-                     .arg((size - HeaderSize) / LineSize);
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return fail(QStringLiteral("无法打开文件 %1：%2").arg(shownName(fileName), file.errorString()));
+        }
+        const qint64 size = file.isSequential() || file.size() == 0 ? -1 : file.size();
+        reason = headerProblem(file.read(HeaderSize), size);
+    }
+    QByteArray bytes;
+    if (reason.isEmpty()) {
+        if (!readFileBytes(fileName, bytes)) {
+            return false;
+        }
+        // Again on what was read: the file may have changed in between.
+        reason = headerProblem(bytes, bytes.size());
     }
     // The counts come from the records themselves: a header that claims other totals would show
     // wrong bets and money, call a full list empty or keep expansion from running.
     RecordCounts counts;
     if (reason.isEmpty()) {
         counts = countRecords(reinterpret_cast<const uint8_t*>(bytes.constData()) + HeaderSize,
-                              (size - HeaderSize) / LineSize);
+                              (bytes.size() - HeaderSize) / LineSize);
         if (counts.badRecord >= 0) {
             reason = QStringLiteral("第 %1 条记录第 %2 场的数据 0x%3 不是有效的选号")
                          .arg(counts.badRecord + 1)
@@ -427,15 +462,18 @@ QByteArray TChipStreamBase::NewBlock(int64_t records)
     QByteArray block = takeSpare(size);
     if (!block.isNull()) {
         block.resize(size);
+    } else if (size >= qsizetype(2 * kHugePage)) {
+        // A mapping of whole huge pages is placed on a huge-page boundary by the system, so the
+        // block is huge pages from end to end instead of only between its first and last boundary
+        // (whose edges would take up to a thousand small faults). Where the system places it
+        // otherwise, or refuses huge pages, the advice does nothing and the block works as any.
+        block.reserve(qsizetype(alignUp(uintptr_t(size) + kAllocOverhead, kHugePage)) - kAllocOverhead);
+        block.resize(size);
+        const uintptr_t start = alignDown(reinterpret_cast<uintptr_t>(block.data()), kPage);
+        const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + block.capacity(), kPage);
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
     } else {
         block = QByteArray(size, Qt::Uninitialized);
-        if (size >= qsizetype(2 * kHugePage)) {
-            const uintptr_t start = alignUp(reinterpret_cast<uintptr_t>(block.data()), kHugePage);
-            const uintptr_t end = alignDown(reinterpret_cast<uintptr_t>(block.data()) + size, kHugePage);
-            if (end > start) {
-                ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-            }
-        }
     }
     std::memset(block.data(), 0, HeaderSize);
     return block;
@@ -460,9 +498,42 @@ void TChipStreamBase::RecycleBlock(QByteArray block)
     }
 }
 
+void TChipStreamBase::PrepareSpare(int64_t records)
+{
+    SpareBlocks& pool = spares();
+    if (pool.mapping.valid()) {
+        return;
+    }
+    pool.mapping = std::async(std::launch::async, [records] {
+        try {
+            QByteArray block = NewBlock(records);
+            // One write a page maps it; huge pages take one write each.
+            for (qsizetype at = 0; at < block.size(); at += qsizetype(kPage)) {
+                block.data()[at] = 0;
+            }
+            RecycleBlock(std::move(block));
+        } catch (const std::bad_alloc&) {
+            // Without the spare the first list maps its own memory.
+        }
+    });
+}
+
+void TChipStreamBase::WaitForSpare()
+{
+    SpareBlocks& pool = spares();
+    if (pool.mapping.valid()) {
+        pool.mapping.wait();
+    }
+}
+
 QByteArray TChipStreamBase::Bytes() const
 {
     return m_data;
+}
+
+void TChipStreamBase::LoadBytes(QByteArray bytes)
+{
+    adoptBlock(std::move(bytes));
 }
 
 bool TChipStreamBase::TakeRecords(QByteArray block, int64_t records, int64_t compounds, int64_t totalBets)

@@ -143,8 +143,18 @@ public:
     // later NewBlock: long operations then write into memory that is already mapped instead of
     // faulting in fresh pages on every run. At most two blocks are kept, the largest.
     static void RecycleBlock(QByteArray block);
+    // Maps a spare block for a list of `records` lines on a thread of its own and keeps it as
+    // RecycleBlock keeps a block, so that the program's first large list does not wait for fresh
+    // memory. Returns at once; a second call does nothing. WaitForSpare waits until it is ready.
+    static void PrepareSpare(int64_t records);
+    static void WaitForSpare();
+    // Every single bet of the game: the largest list a player usually builds.
+    static constexpr int64_t AllSingles = 4782969;
     // The header and records as they are (shared, not copied, until one side writes).
     QByteArray Bytes() const;
+    // The reverse: a block that Bytes() gave becomes the content, header and all (the file name
+    // stays). Shared, not copied, until one side writes.
+    void LoadBytes(QByteArray bytes);
     // Puts a block built beside the list in its place: block holds room for the header followed by
     // `records` lines. False (list unchanged) when a count does not fit the header. The list's old
     // block is recycled, and memory of the new one beyond its records is given back.

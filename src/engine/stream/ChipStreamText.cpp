@@ -124,6 +124,92 @@ namespace {
         }
     }
 
+    inline char16_t charAt(QByteArrayView s, qsizetype i)
+    {
+        return static_cast<unsigned char>(s[i]);
+    }
+
+    inline char16_t charAt(QStringView s, qsizetype i)
+    {
+        return s[i].unicode();
+    }
+
+    inline bool isOutcomeChar(char16_t c)
+    {
+        return c == u'0' || c == u'1' || c == u'3' || c == u'*';
+    }
+
+    // What a line of a text bet file holds, by the rules the bet entry checks: a plain single of
+    // "0", "1", "3" and "#" (13 or 14 of them), compact text with sound groups or comma text, 14
+    // positions either way, items of "0", "1", "3", "#" and "*" only. The parsers read "2" as an
+    // outcome of its own and anything else as no choice or a repeat, so a line of other characters
+    // would load as bets nobody wrote. (A line of "#" only is what a record without a choice is
+    // written as, so it reads back as one.)
+    enum class LineForm
+    {
+        Plain,
+        Text,
+        NoBet,
+    };
+
+    template <typename View> LineForm lineForm(View line, bool singleLength)
+    {
+        const qsizetype n = line.size();
+        bool plain = singleLength;
+        bool comma = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = charAt(line, i);
+            plain = plain && (c == u'#' || (c != u'*' && isOutcomeChar(c)));
+            comma = comma || c == u',';
+        }
+        if (plain) {
+            return LineForm::Plain;
+        }
+        int positions = 0;
+        if (comma) {
+            // Items between commas, blanks around them allowed, an empty item no choice; a comma
+            // after the last item is allowed.
+            qsizetype itemChars = 0;
+            bool blankAfter = false;
+            for (qsizetype i = 0; i <= n; ++i) {
+                const char16_t c = i < n ? charAt(line, i) : u',';
+                if (c == u',') {
+                    if (i < n || itemChars > 0 || positions < MatchCount) {
+                        ++positions;
+                    }
+                    itemChars = 0;
+                    blankAfter = false;
+                } else if (c == u' ' || c == u'\t') {
+                    blankAfter = itemChars > 0;
+                } else if ((c == u'#' || isOutcomeChar(c)) && !blankAfter && ++itemChars <= 4) {
+                    continue;
+                } else {
+                    return LineForm::NoBet;
+                }
+            }
+            return positions == MatchCount ? LineForm::Text : LineForm::NoBet;
+        }
+        int groupChars = -1;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = charAt(line, i);
+            if (c == u'(' && groupChars < 0) {
+                groupChars = 0;
+            } else if (c == u')' && groupChars > 0) {
+                groupChars = -1;
+                ++positions;
+            } else if ((c == u'#' || isOutcomeChar(c)) && groupChars < 4) {
+                if (groupChars >= 0) {
+                    ++groupChars;
+                } else {
+                    ++positions;
+                }
+            } else {
+                return LineForm::NoBet;
+            }
+        }
+        return groupChars < 0 && positions == MatchCount ? LineForm::Text : LineForm::NoBet;
+    }
+
     enum class ScanEnd
     {
         // Every line of the run was taken.
@@ -132,13 +218,16 @@ namespace {
         Ended,
         // A line is longer than any bet line; lineNo is its number.
         TooLong,
+        // A handler refused a line; lineNo is its number.
+        Refused,
     };
 
     // The plain-file rules, line by line: lines end at CR, LF or CR LF and are trimmed; empty lines
     // are skipped; a line longer than maxLen characters is a compound, one of maxLen - 1 or maxLen
     // characters a single; the first shorter line ends the reading. decoded is null for an ASCII
     // line. A line of 14 characters and CR LF is first offered to fast(), which takes it whole when
-    // it can. lineNo counts the lines read, from the file's start.
+    // it can; the other handlers return false to refuse a line. lineNo counts the lines read, from
+    // the file's start.
     template <typename Fast, typename Single, typename Compound>
     ScanEnd scanPlainLines(
         QByteArrayView data, int maxLen, qint64& lineNo, Fast&& fast, Single&& onSingle, Compound&& onCompound)
@@ -174,9 +263,13 @@ namespace {
                 length = decoded.size();
             }
             if (length > maxLen) {
-                onCompound(line, ascii ? nullptr : &decoded);
+                if (!onCompound(line, ascii ? nullptr : &decoded)) {
+                    return ScanEnd::Refused;
+                }
             } else if (length >= maxLen - 1) {
-                onSingle(line, ascii ? nullptr : &decoded);
+                if (!onSingle(line, ascii ? nullptr : &decoded)) {
+                    return ScanEnd::Refused;
+                }
             } else {
                 return ScanEnd::Ended;
             }
@@ -441,24 +534,17 @@ namespace {
                     return true;
                 },
                 [this](QByteArrayView line, const QString* decoded) {
-                    uint8_t* out = room();
-                    if (decoded) {
-                        const TBinChipF m = TAChipFunc::BetStrToMasks(*decoded);
-                        std::memcpy(out, m.data(), TChipStreamBase::LineSize);
-                    } else {
-                        plainToMasks(line, out);
-                    }
-                    ++m_singles;
+                    return take(line, decoded, true);
                 },
                 [this](QByteArrayView line, const QString* decoded) {
-                    TBinChipF m{};
-                    if (decoded) {
-                        TAChipFunc::TextToMasks(QStringView(*decoded), m);
-                    } else {
-                        TAChipFunc::TextToMasks(line, m);
-                    }
-                    addCompound(m);
+                    return take(line, decoded, false);
                 });
+        }
+
+        // The line that was no bet, after feed() stopped there.
+        const QString& refusedLine() const
+        {
+            return m_refused;
         }
 
         // Appends the compounds after the singles and hands out the block with its counts.
@@ -474,6 +560,25 @@ namespace {
         }
 
     private:
+        // A non-ASCII line holds no bet: only ASCII characters make one.
+        bool take(QByteArrayView line, const QString* decoded, bool singleLength)
+        {
+            const LineForm form = decoded ? LineForm::NoBet : lineForm(line, singleLength);
+            if (form == LineForm::NoBet) {
+                m_refused = decoded ? *decoded : QString::fromLatin1(line);
+                return false;
+            }
+            if (form == LineForm::Plain) {
+                plainToMasks(line, room());
+                ++m_singles;
+                return true;
+            }
+            TBinChipF m{};
+            TAChipFunc::TextToMasks(line, m);
+            addCompound(m);
+            return true;
+        }
+
         uint8_t* room()
         {
             if (m_records == m_capacity) {
@@ -495,6 +600,7 @@ namespace {
         int64_t m_singles = 0;
         int64_t m_compoundBets = 0;
         std::vector<TBinChipF> m_compounds;
+        QString m_refused;
     };
 
     QString tooLongLine(const QString& fileName, qint64 lineNo)
@@ -505,18 +611,30 @@ namespace {
             .arg(MaxLineBytes);
     }
 
+    QString notABet(const QString& fileName, qint64 lineNo, const QString& line)
+    {
+        const QString shown = line.size() > 40 ? line.left(40) + QStringLiteral("…") : line;
+        const QString where = lineNo > 0 ? QStringLiteral("第 %1 行").arg(lineNo) : QStringLiteral("中的投注");
+        return QStringLiteral("文件 %1 %2“%3”不是有效的投注（每场只能选 3、1、0，共 14 场），未读入。")
+            .arg(QDir::toNativeSeparators(fileName), where, shown);
+    }
+
     QString readFailed(const QString& fileName, const QFile& file)
     {
         return QStringLiteral("读取文件 %1 失败：%2").arg(QDir::toNativeSeparators(fileName), file.errorString());
     }
 
-    // Whether a line of the file, trimmed, is our result section. Over-long lines are passed over.
-    bool findResultSection(LineChunks& chunks, bool& found)
+    // Whether a line of the file, trimmed, is our result section. The search stops at the first
+    // line longer than MaxLineBytes (longLine is then its number, else 0): every reader refuses the
+    // file there, and a file without line breaks is not read to its end to find out.
+    bool findResultSection(LineChunks& chunks, bool& found, qint64& longLine)
     {
         const QByteArray section = Gbk::encode(resultSection());
         found = false;
+        longLine = 0;
+        qint64 lineNo = 0;
         QByteArrayView run;
-        while (!found) {
+        while (!found && longLine == 0) {
             if (!chunks.next(run)) {
                 return false;
             }
@@ -524,7 +642,12 @@ namespace {
                 break;
             }
             forEachLine(run, [&](QByteArrayView line) {
-                found = line.size() <= MaxLineBytes && trimmed(line) == section;
+                ++lineNo;
+                if (line.size() > MaxLineBytes) {
+                    longLine = lineNo;
+                    return false;
+                }
+                found = trimmed(line) == section;
                 return !found;
             });
         }
@@ -679,10 +802,12 @@ int TChipStreamBase::ReadTextLines(const QString& fileName, QStringList& compoun
             [&](QByteArrayView line, const QString* decoded) {
                 singles.append(text(line, decoded));
                 ++taken;
+                return true;
             },
             [&](QByteArrayView line, const QString* decoded) {
                 compounds.append(text(line, decoded));
                 ++taken;
+                return true;
             });
         if (end == ScanEnd::TooLong) {
             fail(tooLongLine(fileName, lineNo));
@@ -702,8 +827,13 @@ namespace ChipText {
         }
         LineChunks chunks(file);
         bool section = false;
-        if (!findResultSection(chunks, section) || !chunks.rewind()) {
+        qint64 longLine = 0;
+        if (!findResultSection(chunks, section, longLine) || !chunks.rewind()) {
             error = readFailed(fileName, file);
+            return false;
+        }
+        if (longLine > 0) {
+            error = tooLongLine(fileName, longLine);
             return false;
         }
         return readReportRows(chunks, section, onEntry, fileName, error);
@@ -733,8 +863,13 @@ bool TChipStream::LoadTxt(const QString& fileName)
             // Whether our result section is there decides both what the file is and where its
             // rows begin: one pass to find it, one to read.
             bool section = false;
-            if (!chunks.rewind() || !findResultSection(chunks, section) || !chunks.rewind() || !chunks.next(lines)) {
+            qint64 longLine = 0;
+            if (!chunks.rewind() || !findResultSection(chunks, section, longLine) || !chunks.rewind() ||
+                !chunks.next(lines)) {
                 return fail(readFailed(fileName, file));
+            }
+            if (longLine > 0) {
+                return fail(tooLongLine(fileName, longLine));
             }
             if (kind == TextKind::Report || section) {
                 if (!chunks.rewind()) {
@@ -742,12 +877,19 @@ bool TChipStream::LoadTxt(const QString& fileName)
                 }
                 QString error;
                 bool tooMany = false;
+                QString refused;
                 const bool read = readReportRows(
                     chunks,
                     section,
                     [&](QString&& entry, bool compound) {
                         if (built.full()) {
                             tooMany = true;
+                            return;
+                        }
+                        if (!refused.isEmpty() || lineForm(QStringView(entry), !compound) == LineForm::NoBet) {
+                            if (refused.isEmpty()) {
+                                refused = std::move(entry);
+                            }
                             return;
                         }
                         if (compound) {
@@ -763,6 +905,9 @@ bool TChipStream::LoadTxt(const QString& fileName)
                 if (!read) {
                     return fail(error);
                 }
+                if (!refused.isEmpty()) {
+                    return fail(notABet(fileName, 0, refused));
+                }
                 if (tooMany) {
                     return checkTotal(int64_t(MaxCount) + 1);
                 }
@@ -775,6 +920,9 @@ bool TChipStream::LoadTxt(const QString& fileName)
             const ScanEnd end = built.feed(lines, lineNo);
             if (end == ScanEnd::TooLong) {
                 return fail(tooLongLine(fileName, lineNo));
+            }
+            if (end == ScanEnd::Refused) {
+                return fail(notABet(fileName, lineNo, built.refusedLine()));
             }
             if (end == ScanEnd::Ended) {
                 break;
@@ -844,13 +992,21 @@ bool TChipStream::LoadZsm(const QString& fileName)
     // Read forwards a line at a time; the file's last bet becomes the first record.
     std::vector<TBinChipF> lines;
     qint64 lineNo = 0;
+    qint64 refusedLine = 0;
+    QString refused;
     try {
         const bool read = forEachFileLine(fileName, lineNo, [&](QStringView line) {
-            if (!line.contains(u'|')) {
+            if (refusedLine > 0 || !line.contains(u'|')) {
                 return;
             }
             const QStringView bet = field(line, 3);
             if (bet.size() <= 12) {
+                return;
+            }
+            // A bet the text file would refuse is refused here too.
+            if (lineForm(bet, bet.size() <= MatchCount) == LineForm::NoBet) {
+                refusedLine = lineNo;
+                refused = bet.toString();
                 return;
             }
             TBinChipF m{};
@@ -860,6 +1016,9 @@ bool TChipStream::LoadZsm(const QString& fileName)
         if (!read) {
             return fail(lineNo > 0 ? tooLongLine(fileName, lineNo)
                                    : QStringLiteral("读取文件 %1 失败").arg(QDir::toNativeSeparators(fileName)));
+        }
+        if (refusedLine > 0) {
+            return fail(notABet(fileName, refusedLine, refused));
         }
     } catch (const std::bad_alloc&) {
         return fail(QStringLiteral("内存不足，无法读取投注结果！"));

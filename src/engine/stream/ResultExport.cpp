@@ -6,6 +6,9 @@
 #include <QJsonValue>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Gbk.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/CurLotDef.h"
@@ -15,21 +18,38 @@ namespace {
 
     const QString WrongMatchList = QStringLiteral("当前对阵信息有误，请重新选择对阵信息。");
 
-    // The match id of a match object when it is a whole number, as text; empty otherwise.
+    // Ids beyond this are no match ids; below it every whole double converts exactly.
+    constexpr double LargestId = 9007199254740992.0; // 2^53
+
+    // The match id of a match object when it is a whole number, as text of digits; empty otherwise.
     QString matchIdOf(const QJsonObject& match)
     {
         const QJsonValue id = match.value(QStringLiteral("id"));
         if (id.isDouble()) {
+            // The range first: converting a double beyond 64 bits is undefined.
             const double v = id.toDouble();
-            if (v >= 0 && v == double(qint64(v))) {
+            if (v >= 0 && v <= LargestId && v == std::floor(v)) {
                 return QString::number(qint64(v));
             }
             return QString();
         }
-        const QString text = id.toString().trimmed();
-        bool ok = false;
-        text.toULongLong(&ok);
-        return ok ? text : QString();
+        // Digits only: "+1", " 1" or "1e3" would reach the slip line as written.
+        const QString text = id.toString();
+        if (text.isEmpty() || text.size() > 18) {
+            return QString();
+        }
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                return QString();
+            }
+        }
+        return text;
+    }
+
+    // A position of a slip takes some of the outcomes 3, 1 and 0, or none.
+    bool isSlipMask(uint8_t mask)
+    {
+        return (mask & ~CurLotDef::AllOutcomesMask) == 0;
     }
 
 } // namespace
@@ -61,6 +81,9 @@ QString TResultExport::GetDcCode(const TBinChipF& record, const QJsonArray& matc
     bool spf = false;
     bool rsp = false;
     for (int k = 0; k < CurLotDef::MatchCount; ++k) {
+        if (!isSlipMask(record[size_t(k)])) {
+            return QString();
+        }
         const QString outcomes = TAChipFunc::MaskToCommaItem(record[size_t(k)]);
         if (outcomes == QLatin1StringView("#")) {
             continue;
@@ -100,7 +123,14 @@ QString TResultExport::GetDcCode(const TBinChipF& record, const QJsonArray& matc
 bool TResultExport::CheckMatchList(const TChipStream& stream, const QJsonArray& matches, QString* error)
 {
     for (qint64 i = 0; i < stream.RecordCount(); ++i) {
-        if (GetDcCode(stream.Record(i), matches).isEmpty()) {
+        const TBinChipF record = stream.Record(i);
+        if (!std::all_of(record.begin(), record.end(), isSlipMask)) {
+            if (error) {
+                *error = QStringLiteral("第 %1 注含有 3、1、0 以外的选号，无法生成投注码。").arg(i + 1);
+            }
+            return false;
+        }
+        if (GetDcCode(record, matches).isEmpty()) {
             if (error) {
                 *error = WrongMatchList;
             }

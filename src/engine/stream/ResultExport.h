@@ -25,8 +25,9 @@ public:
 
     // The slip printer's line of one record against the match list: "SPF|1001=3,1002=1/3|2*1|1",
     // "RSP|…" when every kept match is played with a handicap, "ZHH|1001-SPF=3,1002-RSP=0|2*1|1" when
-    // both plays occur. Empty when no position is kept or a kept position has no usable match (no
-    // object, or an id that is not a whole number): such a record is no slip.
+    // both plays occur. Empty when no position is kept, a position holds an outcome other than 3,
+    // 1 and 0, or a kept position has no usable match (no object, or an id that is neither a whole
+    // number up to 2^53 nor a text of digits): such a record is no slip.
     static QString GetDcCode(const TBinChipF& record, const QJsonArray& matches);
     // "013" as "0/1/3"; one character stays as it is.
     static QString AddAprit(const QString& s);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <deque>
 #include <future>
 
 class TChipStream;
@@ -47,9 +49,9 @@ public:
     }
 
     // Saves the current result as the next snapshot. False when disabled, or when there is no
-    // current result or no snapshot file. The file is written in the background from the list as
-    // it is now (a shared copy), so a long run can start at once; the next use of the ring waits for
-    // it.
+    // current result or no snapshot file. The newest snapshot stays in memory (the list's own block,
+    // shared until one side writes) and is written to its file in the background, so a long run
+    // starts at once and an undo to it reads no file.
     bool Backup();
     // Steps back one snapshot; true while a further undo is possible.
     bool Undo();
@@ -58,22 +60,34 @@ public:
     // Grows the snapshot names with the capacity; the names already made stay. A different capacity
     // drops the steps that could be undone or redone.
     void SetCapacity(int n);
+    // Waits until every snapshot is in its file; false when writing one failed.
+    bool Flush();
 
 private:
     QString snapshot(int index) const;
-    bool save(int index);
+    // The state at `index` becomes the newest snapshot and goes to its file in the background.
+    bool keep(int index);
     void load(int index);
-    // Waits for the snapshot being written; false when writing it failed.
-    bool finishPending();
-    // Writes the bytes and lets go of them at once, so a list they came from can be recycled.
-    static bool writeSnapshot(const QString& file, QByteArray bytes);
+    // Writes the bytes and lets go of them at once, so a list they came from can be recycled. Stops
+    // early, removing the file, once `abandon` is set: the ring is going away and nothing reads it.
+    static bool writeSnapshot(const QString& file, QByteArray bytes, const std::atomic<bool>* abandon);
 
     bool m_enabled = true;
     QStringList m_files;
     int m_capacity = 5;
     int m_current = 0;
     int m_top = 0;
-    std::future<bool> m_pending;
+    // The newest snapshot and the index it was taken at (-1: none kept).
+    QByteArray m_newest;
+    int m_newestIndex = -1;
+    // Writes that may still run, oldest first; each starts once the one before it is done.
+    struct Write
+    {
+        QString file;
+        std::shared_future<bool> done;
+    };
+    std::deque<Write> m_writes;
+    std::atomic<bool> m_abandon{false};
 };
 
 // The undo ring of the current context (engine/stream/StreamParts.h).

@@ -53,6 +53,9 @@ bool TEuroBetFilter::Prepare()
         return false;
     }
     TEuroBet::ParseOdds(QStringView(line).left(comma), Odds);
+    if (!TOddsMath::IsSane(Odds)) {
+        return false;
+    }
     QString favourites[3];
     TEuroBet::GetFavourites(Odds, favourites[0], favourites[1], favourites[2]);
     for (int j = 0; j < 3; ++j) {
@@ -77,6 +80,10 @@ bool TEuroBetFilter::Prepare()
         }
         if (index < 0) {
             continue;
+        }
+        // A part written twice has no one meaning the run and the explanation could share.
+        if (PartEnabled[size_t(index)]) {
+            return false;
         }
         if (index == PartSum) {
             const qsizetype tilde = value.indexOf(u'~');

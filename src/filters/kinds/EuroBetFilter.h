@@ -39,8 +39,9 @@ public:
 
     TFilterErrors Test(const TBetView& bet) const override;
     TDebugResult Debug(const TBetView& bet, bool showAll) const override;
-    // False for a first "," before the 14th character, a sum part whose bounds are not numbers or
-    // lack "~", and a choice part with fewer than 15 flags.
+    // False for a first "," before the 14th character, odds outside 0 .. below 10,000, a sum part
+    // whose bounds are not numbers or lack "~", a choice part with fewer than 15 flags and a part
+    // written twice.
     bool Prepare() override;
 
 private:

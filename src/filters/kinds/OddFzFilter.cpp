@@ -171,6 +171,9 @@ bool TOddFzFilter::Prepare()
         return false;
     }
     TEuroBet::ParseOdds(Conditions.first(), Odds);
+    if (!TOddsMath::IsSane(Odds)) {
+        return false;
+    }
     QString favourites[3];
     TEuroBet::GetFavourites(Odds, favourites[0], favourites[1], favourites[2]);
     for (int j = 0; j < 3; ++j) {

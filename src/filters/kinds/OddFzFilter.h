@@ -42,8 +42,8 @@ public:
 
     TFilterErrors Test(const TBetView& bet) const override;
     TDebugResult Debug(const TBetView& bet, bool showAll) const override;
-    // False for a line without ":" after its first character, an item other than the ten odds
-    // items, a range without "~" or a bound that is not a number.
+    // False for odds outside 0 .. below 10,000, a line without ":" after its first character, an
+    // item other than the ten odds items, a range without "~" or a bound that is not a number.
     bool Prepare() override;
 
     // The value of a line's item for the bet (x 10000), computed the plain way.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/AppContext.h"
 #include "engine/model/AChipFunc.h"
@@ -151,8 +152,11 @@ TSupMTFilter::~TSupMTFilter() = default;
 
 bool TSupMTFilter::IsFileName(QStringView settings)
 {
-    return settings.size() < MaxPathLength &&
-           settings.indexOf(QLatin1StringView(".zsm"), 1, Qt::CaseInsensitive) >= 1 && !settings.contains(u'|') &&
+    // Only a name that ends in the extension: "x.zsm.bak" or "notes.zsm.txt" in a plan from someone
+    // else must not make any file the filter's settings.
+    const QStringView name = settings.trimmed();
+    return settings.size() < MaxPathLength && name.size() > 4 &&
+           name.endsWith(QLatin1StringView(".zsm"), Qt::CaseInsensitive) && !settings.contains(u'|') &&
            !settings.contains(u'\r') && !settings.contains(u'\n');
 }
 
@@ -164,6 +168,8 @@ bool TSupMTFilter::Prepare()
     m_blockCount = 0;
     m_rows.clear();
     m_tables.clear();
+    // A file whose text cannot be used leaves its name in the settings, as an unreadable one does.
+    QString fileName;
     if (IsFileName(Settings)) {
         QString path = Settings.trimmed();
         if (QFileInfo(path).isRelative()) {
@@ -174,10 +180,18 @@ bool TSupMTFilter::Prepare()
         if (!TSupMediaFile::Load(path, text, nullptr)) {
             return false;
         }
-        Settings = text;
+        fileName = std::exchange(Settings, text);
         TolEnabled = false;
         SupTolEnabled = false;
-        if (!ParseSettings()) {
+        bool conditions = ParseSettings();
+        // A file that holds anything but condition lines is no super-media file.
+        TMediaSetList fields;
+        for (qsizetype i = 0; conditions && i < Conditions.size(); ++i) {
+            conditions = Conditions[i].trimmed().isEmpty() || TSupMediaFile::SplitLine(Conditions[i], fields);
+        }
+        if (!conditions) {
+            Settings = fileName;
+            Conditions.clear();
             return false;
         }
     }
@@ -193,6 +207,9 @@ bool TSupMTFilter::Prepare()
         TSupShotNumSet2 set;
         if (!parseLine(line, set)) {
             ShotSets.clear();
+            if (!fileName.isEmpty()) {
+                Settings = fileName;
+            }
             return false;
         }
         ShotSets.push_back(set);

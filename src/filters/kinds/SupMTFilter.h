@@ -47,13 +47,14 @@ public:
     TFilterErrors Test(const TBetView& bet) const override;
     // Counts the super errors of failed lines whatever the super tolerance says, never stops.
     TDebugResult Debug(const TBetView& bet, bool showAll) const override;
-    // False for an empty text, a text of tolerance lines only, a ".zsm" file that cannot be read
-    // (the settings keep the file name then) and an applied line that is not six fields with
-    // ranges of digits.
+    // False for an empty text, a text of tolerance lines only, a ".zsm" file that cannot be read or
+    // holds a line that is neither a tolerance line nor a condition line of six fields (the
+    // settings keep the file name then) and an applied line that is not six fields with ranges of
+    // digits.
     bool Prepare() override;
 
     // A settings text that names a super-media file: one line, no "|", shorter than 500
-    // characters, with ".zsm" (any case) after its first character.
+    // characters, ending (blanks aside) in ".zsm" in any letter case after at least one character.
     static bool IsFileName(QStringView settings);
 
 private:

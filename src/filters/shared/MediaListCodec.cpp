@@ -16,6 +16,9 @@ namespace {
         case u';':
         case u':':
         case u'=':
+        // Template files keep names as keys of an INI file, where brackets open a section.
+        case u'[':
+        case u']':
         case u'\r':
         case u'\n':
         case 7:

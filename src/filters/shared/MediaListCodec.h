@@ -27,7 +27,7 @@ class TMediaListCodec
 public:
     TMediaListCodec() = delete;
 
-    // The name trimmed, with "|", ",", ";", ":", "=" and line breaks replaced by "_".
+    // The name trimmed, with "|", ",", ";", ":", "=", "[", "]" and line breaks replaced by "_".
     static QString CleanName(QStringView name);
     // A recommendation that a condition line can carry: a valid compact bet of 14 matches.
     static bool IsValidChip(QStringView chip);

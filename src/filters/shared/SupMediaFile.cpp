@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 #include "engine/base/Gbk.h"
 #include "engine/base/ShareFunc.h"
 #include "filters/shared/MediaListCodec.h"
@@ -31,7 +33,13 @@ bool TSupMediaFile::Load(const QString& fileName, QString& text, QString* error)
         if (!file.open(QIODevice::ReadOnly)) {
             reason = QStringLiteral("无法读取超级媒体文件“%1”：%2").arg(fileName, file.errorString());
         } else {
-            bytes = file.read(MaxFileSize + 1);
+            // Room for what the file holds, not for the cap: a read of the cap's size would take
+            // 32 MB for every small file. A file that grew since is read on up to the cap.
+            const qint64 expected = std::min<qint64>(file.size(), MaxFileSize);
+            bytes = file.read(expected + 1);
+            if (bytes.size() > expected) {
+                bytes += file.read(MaxFileSize + 1 - bytes.size());
+            }
             if (bytes.size() > MaxFileSize) {
                 reason = QStringLiteral("超级媒体文件“%1”太大。").arg(fileName);
             }

@@ -1,5 +1,6 @@
 #include "ui/analysis/AnalysisWindows.h"
 
+#include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/MTStatForm.h"
 #include "ui/common/WindowOpeners.h"
 
@@ -7,5 +8,8 @@ void RegisterAnalysisWindows(TWindowOpeners& openers)
 {
     openers.Register(QString::fromLatin1(TfrmMTStat::WindowName), [](QWidget* parent) -> QWidget* {
         return TfrmMTStat::ShowNamed(parent);
+    });
+    openers.Register(QString::fromLatin1(TfrmChipAssistant::WindowName), [](QWidget* parent) -> QWidget* {
+        return TfrmChipAssistant::ShowNamed(parent);
     });
 }

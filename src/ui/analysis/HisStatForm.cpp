@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +73,74 @@ TfrmHisStat::TfrmHisStat(QWidget* parent)
     addGroup(QStringLiteral("走势图分析"), trends);
     m_grpbLeft->setCurrentIndex(0);
     ItemPanel()->layout()->addWidget(m_grpbLeft);
+
+    auto* btnCreateAll = new QPushButton(QStringLiteral("生成网页"), this);
+    btnCreateAll->setObjectName(QStringLiteral("btnCreateAll"));
+    btnCreateAll->setAutoDefault(false);
+    btnCreateAll->hide();
+    AddTopPanelWidget(btnCreateAll);
+    connect(btnCreateAll, &QPushButton::clicked, this, &TfrmHisStat::btnCreateAllClick);
+}
+
+int TfrmHisStat::CreateWebPages(QString& folder, QString* error)
+{
+    folder = TShareFunc::GetAppFile(QStringLiteral("soft/www/"));
+    // The picture folder is made when missing rather than failing on the first chart.
+    if (!QDir().mkpath(folder + QStringLiteral("pic"))) {
+        if (error) {
+            *error = QStringLiteral("无法建立文件夹 ") + QDir::toNativeSeparators(folder + QStringLiteral("pic"));
+        }
+        return 0;
+    }
+    const int statId = StatId();
+    const QString caption = StatCaption();
+    const QString param = StatParam();
+    int number = 0;
+    for (QAbstractButton* button : m_itemButtons->buttons()) {
+        button->click();
+        ++number;
+        const QString page = folder + QStringLiteral("DYJ%1.htm").arg(number);
+        bool ok = false;
+        if (StatId() < ChartItemBase) {
+            QFile::remove(page);
+            ok = QFile::copy(PageFile(), page);
+            if (!ok && error) {
+                *error = QStringLiteral("无法写入 ") + QDir::toNativeSeparators(page);
+            }
+        } else {
+            const QString picture = QStringLiteral("pic/DYJ%1.png").arg(number);
+            ok = Chart()->SavePicture(folder + picture, "PNG", error) &&
+                 WriteStatPage(page,
+                               QStringLiteral("<tr><td align=center><img src=\"") + picture +
+                                   QStringLiteral("\"></td></tr>"),
+                               error);
+        }
+        if (!ok) {
+            return 0;
+        }
+    }
+    SetStatId(statId);
+    SetStatCaption(caption);
+    SetStatParam(param);
+    if (statId >= 0) {
+        btnQueryClick();
+    }
+    return number;
+}
+
+void TfrmHisStat::btnCreateAllClick()
+{
+    QString folder;
+    QString error;
+    const int count = CreateWebPages(folder, &error);
+    if (count == 0) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，统计网页生成失败！\r\n") + error, this);
+    } else if (count > 1) {
+        TShareFunc::InfoBox(QStringLiteral("恭喜，开奖数据统计网页生成成功！\r\n\r\n网页数量：") +
+                                QString::number(count) + QStringLiteral("\r\n保存路径：") +
+                                QDir::toNativeSeparators(folder),
+                            this);
+    }
 }
 
 TfrmHisStat::~TfrmHisStat() = default;

@@ -24,11 +24,18 @@ public:
     // A new window shown without blocking; it frees itself when it is closed.
     static TfrmHisStat* ShowWindow(QWidget* parent = nullptr);
 
+    // Runs every item of the group bar and writes it as a page "DYJ<n>.htm" (n from 1) into
+    // "soft/www/" of the program folder, charts as pictures in its folder "pic"; the number of
+    // pages, 0 with the reason in error when one could not be written. Its button "生成网页" is
+    // hidden.
+    int CreateWebPages(QString& folder, QString* error);
+
 protected:
     void RunStat(int statId) override;
 
 private:
     void addGroup(const QString& caption, const QList<QAction*>& items);
+    void btnCreateAllClick();
 
     QToolBox* m_grpbLeft = nullptr;
     QButtonGroup* m_itemButtons = nullptr;

@@ -217,18 +217,29 @@ QWidget* TfrmStatBase::createTopPanel()
     m_btnHelp = pushButton(QStringLiteral("帮助"), "btnHelp", panel);
     m_btnClose = pushButton(QStringLiteral("关闭"), "btnClose", panel);
 
+    m_pnlIssueRange = new QWidget(panel);
+    m_pnlIssueRange->setObjectName(QStringLiteral("pnlIssueRange"));
+    auto* range = new QHBoxLayout(m_pnlIssueRange);
+    range->setContentsMargins(0, 0, 0, 0);
+    range->addWidget(label);
+    range->addWidget(m_cbxIssueMin);
+    range->addWidget(new QLabel(QStringLiteral("至"), m_pnlIssueRange));
+    range->addWidget(m_cbxIssueMax);
+    range->addWidget(new QLabel(QStringLiteral("期"), m_pnlIssueRange));
+    for (QWidget* w :
+         {static_cast<QWidget*>(label), static_cast<QWidget*>(m_cbxIssueMin), static_cast<QWidget*>(m_cbxIssueMax)}) {
+        w->setParent(m_pnlIssueRange);
+    }
+
     layout->addWidget(m_title);
     layout->addStretch(1);
-    layout->addWidget(label);
-    layout->addWidget(m_cbxIssueMin);
-    layout->addWidget(new QLabel(QStringLiteral("至"), panel));
-    layout->addWidget(m_cbxIssueMax);
-    layout->addWidget(new QLabel(QStringLiteral("期"), panel));
+    layout->addWidget(m_pnlIssueRange);
     layout->addSpacing(12);
     layout->addWidget(m_btnQuery);
     layout->addWidget(m_btnHelp);
     layout->addWidget(m_btnClose);
 
+    m_topLayout = layout;
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::close);
     connect(m_btnQuery, &QPushButton::clicked, this, [this] {
         btnQueryClick();
@@ -284,6 +295,9 @@ QWidget* TfrmStatBase::createToolColumn()
     auto* chartLayout = new QVBoxLayout(m_pnlChartTool);
     chartLayout->setContentsMargins(0, 8, 0, 0);
     chartLayout->setSpacing(2);
+    m_btnChart3D = toolButton("btnChart3D", QStringLiteral("三维显示"), statIcon("chart3d"), m_pnlChartTool);
+    m_btnChart3D->setCheckable(true);
+    chartLayout->addWidget(m_btnChart3D);
     auto* btnZFT = toolButton("btnChartZFT", QStringLiteral("直方图"), statIcon("histogram"), m_pnlChartTool);
     auto* btnZST = toolButton("btnChartZST", QStringLiteral("走势图"), statIcon("trend"), m_pnlChartTool);
     auto* btnTable = toolButton("btnHtmlTable", QStringLiteral("统计表"), statIcon("table"), m_pnlChartTool);
@@ -297,6 +311,9 @@ QWidget* TfrmStatBase::createToolColumn()
         b->setCheckable(true);
         chartLayout->addWidget(b);
     }
+    auto* btnClearBgImg =
+        toolButton("btnClearBgImg", QStringLiteral("清除背景图案"), statIcon("clearbg"), m_pnlChartTool);
+    chartLayout->addWidget(btnClearBgImg);
     btnZST->setChecked(true);
     m_btnChartAxis->setChecked(true);
     m_pnlChartTool->hide();
@@ -314,7 +331,9 @@ QWidget* TfrmStatBase::createToolColumn()
     connect(m_chartViews, &QButtonGroup::idClicked, this, [this] {
         btnQueryClick();
     });
-    connect(m_btnChartAxis, &QToolButton::toggled, m_chart, &TStatChart::SetValueGrid);
+    connect(m_btnChart3D, &QToolButton::clicked, this, &TfrmStatBase::btnChart3DClick);
+    connect(m_btnChartAxis, &QToolButton::clicked, this, &TfrmStatBase::btnChart3DClick);
+    connect(btnClearBgImg, &QToolButton::clicked, m_chart, &TStatChart::ClearBackgroundImage);
     return column;
 }
 
@@ -520,6 +539,12 @@ void TfrmStatBase::ApplySettings()
                            TfrmStatConfig::ColorFromSetting(m_settings.LineColor1));
 }
 
+void TfrmStatBase::btnChart3DClick()
+{
+    m_chart->Set3D(m_btnChart3D->isChecked());
+    m_chart->SetValueGrid(m_btnChartAxis->isChecked());
+}
+
 void TfrmStatBase::btnConfigClick()
 {
     if (TfrmStatConfig::EditSettings(this)) {
@@ -532,6 +557,16 @@ void TfrmStatBase::btnConfigClick()
 QWidget* TfrmStatBase::ItemPanel() const
 {
     return m_pnlItem;
+}
+
+QWidget* TfrmStatBase::IssueRangePanel() const
+{
+    return m_pnlIssueRange;
+}
+
+void TfrmStatBase::AddTopPanelWidget(QWidget* widget)
+{
+    m_topLayout->insertWidget(m_topLayout->indexOf(m_btnQuery), widget);
 }
 
 QPushButton* TfrmStatBase::CloseButton() const

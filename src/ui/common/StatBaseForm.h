@@ -34,6 +34,7 @@ class QPushButton;
 class QSplitter;
 class QTextBrowser;
 class QToolButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class TStatChart;
 
@@ -150,6 +151,10 @@ protected:
     static QString ActionParam(const QAction* action);
 
     QWidget* ItemPanel() const;
+    // The issue range of the top panel; a window with a range of its own hides it.
+    QWidget* IssueRangePanel() const;
+    // A control of the window's own in the top panel, before "刷新".
+    void AddTopPanelWidget(QWidget* widget);
     // "关闭" of the top panel.
     QPushButton* CloseButton() const;
     TStatChart* Chart() const;
@@ -187,6 +192,8 @@ private:
     void btnPrintClick();
     void btnHelpClick();
     void btnConfigClick();
+    // The 3-D view and the value grid as their buttons stand.
+    void btnChart3DClick();
     void scrollPage(int pages);
 
     int m_statId = -1;
@@ -204,6 +211,8 @@ private:
     QVBoxLayout* m_rootLayout = nullptr;
     QWidget* m_body = nullptr;
     QLabel* m_title = nullptr;
+    QHBoxLayout* m_topLayout = nullptr;
+    QWidget* m_pnlIssueRange = nullptr;
     QComboBox* m_cbxIssueMin = nullptr;
     QComboBox* m_cbxIssueMax = nullptr;
     QPushButton* m_btnQuery = nullptr;
@@ -219,6 +228,7 @@ private:
     QLabel* m_lblInfo = nullptr;
     QWidget* m_pnlChartTool = nullptr;
     QToolButton* m_btnChartAxis = nullptr;
+    QToolButton* m_btnChart3D = nullptr;
     QButtonGroup* m_chartViews = nullptr;
     QWidget* m_fullScreenControl = nullptr;
     Qt::WindowStates m_savedState;

@@ -4,7 +4,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QImage>
 #include <QLineSeries>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSaveFile>
 #include <QValueAxis>
@@ -162,6 +164,8 @@ void TStatChart::rescale()
 
 void TStatChart::ApplySettings(int lineWidth, const QColor& background, const QColor& firstLine)
 {
+    m_background = background;
+    m_hasImage = false;
     chart()->setBackgroundBrush(background);
     chart()->setPlotAreaBackgroundBrush(background);
     chart()->setPlotAreaBackgroundVisible(true);
@@ -175,9 +179,165 @@ void TStatChart::ApplySettings(int lineWidth, const QColor& background, const QC
     }
 }
 
+void TStatChart::SetBackgroundImage(const QImage& image)
+{
+    chart()->setPlotAreaBackgroundBrush(QBrush(image));
+    chart()->setPlotAreaBackgroundVisible(true);
+    m_hasImage = true;
+    viewport()->update();
+}
+
+void TStatChart::ClearBackgroundImage()
+{
+    chart()->setPlotAreaBackgroundBrush(m_background);
+    m_hasImage = false;
+    viewport()->update();
+}
+
+void TStatChart::Set3D(bool on)
+{
+    m_3d = on;
+    viewport()->update();
+}
+
+void TStatChart::paintEvent(QPaintEvent* event)
+{
+    if (!m_3d) {
+        QChartView::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint3D(painter, viewport()->rect());
+}
+
+void TStatChart::paint3D(QPainter& painter, const QRect& area)
+{
+    // Depth of the tilt: the back of a bar or ribbon lies this far right and up.
+    constexpr int Depth = 14;
+    painter.fillRect(area,
+                     chart()->plotAreaBackgroundBrush().style() == Qt::TexturePattern
+                         ? chart()->plotAreaBackgroundBrush()
+                         : QBrush(m_background));
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    painter.setFont(titleFont);
+    painter.setPen(Qt::black);
+    const QRect titleRect(area.left(), area.top() + 6, area.width(), 24);
+    painter.drawText(titleRect, Qt::AlignCenter, m_caption.trimmed());
+    painter.setFont(font());
+
+    const QRect plot = area.adjusted(56, 40 + Depth, -(24 + Depth), -44);
+    if (plot.width() < 20 || plot.height() < 20) {
+        return;
+    }
+    const double low = m_axisY->min();
+    const double high = m_axisY->max();
+    const auto yOf = [&](double v) {
+        return plot.bottom() - (v - low) / std::max(high - low, 1e-9) * plot.height();
+    };
+    const QPointF back(Depth, -Depth);
+
+    // Back wall, floor and the grid of the vertical axis.
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    painter.drawRect(QRectF(plot).translated(back));
+    painter.drawPolygon(QPolygonF{QPointF(plot.bottomLeft()),
+                                  QPointF(plot.bottomRight()),
+                                  QPointF(plot.bottomRight()) + back,
+                                  QPointF(plot.bottomLeft()) + back});
+    painter.drawPolygon(QPolygonF{QPointF(plot.topLeft()) + back,
+                                  QPointF(plot.bottomLeft()) + back,
+                                  QPointF(plot.bottomLeft()),
+                                  QPointF(plot.topLeft())});
+    const int ticks = std::max(m_axisY->tickCount(), 2);
+    for (int i = 0; i < ticks; ++i) {
+        const double v = low + (high - low) * i / (ticks - 1);
+        const double y = yOf(v);
+        if (ValueGrid()) {
+            painter.setPen(QColor(0xC8, 0xC8, 0xC8));
+            painter.drawLine(QPointF(plot.left(), y) + back, QPointF(plot.right(), y) + back);
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRectF(area.left(), y - 8, 50, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
+    }
+
+    const QStringList labels = m_axisX->categories();
+    const int n = std::max(int(labels.size()), 1);
+    const double slot = double(plot.width()) / n;
+    const auto xOf = [&](int i) {
+        return plot.left() + slot * (i + 0.5);
+    };
+    const double zero = yOf(std::clamp(0.0, low, high));
+
+    // Bars as boxes: front, top and side faces.
+    const QColor barColour = m_bars->color().isValid() ? m_bars->color() : QColor(0x20, 0x9F, 0xDF);
+    for (int i = 0; i < m_bars->count() && i < n; ++i) {
+        const double w = std::min(slot * 0.6, 60.0);
+        const double x = xOf(i) - w / 2;
+        const double y = yOf(m_bars->at(i));
+        const QRectF front(QPointF(x, std::min(y, zero)), QPointF(x + w, std::max(y, zero)));
+        painter.setPen(barColour.darker(160));
+        painter.setBrush(barColour.darker(130));
+        painter.drawPolygon(
+            QPolygonF{front.topRight(), front.topRight() + back, front.bottomRight() + back, front.bottomRight()});
+        painter.setBrush(barColour.lighter(130));
+        painter.drawPolygon(
+            QPolygonF{front.topLeft(), front.topLeft() + back, front.topRight() + back, front.topRight()});
+        painter.setBrush(barColour);
+        painter.drawRect(front);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(x - 20, front.top() - Depth - 18, w + 40, 16),
+                         Qt::AlignCenter,
+                         QString::number(m_bars->at(i), 'g', 10));
+    }
+
+    // Lines as ribbons running into the depth.
+    for (const QLineSeries* line : m_lines) {
+        const QList<QPointF> points = line->points();
+        if (points.isEmpty()) {
+            continue;
+        }
+        const QColor colour = line->pen().color();
+        QList<QPointF> front;
+        for (const QPointF& p : points) {
+            front.append(QPointF(xOf(int(p.x())), yOf(p.y())));
+        }
+        for (qsizetype i = 0; i + 1 < front.size(); ++i) {
+            painter.setPen(QPen(colour.darker(140), 1));
+            painter.setBrush(colour.lighter(150));
+            painter.drawPolygon(QPolygonF{front[i], front[i + 1], front[i + 1] + back, front[i] + back});
+        }
+        painter.setPen(QPen(colour, std::max(line->pen().widthF(), 1.0)));
+        painter.drawPolyline(QPolygonF(front));
+        painter.setPen(Qt::black);
+        for (qsizetype i = 0; i < front.size(); ++i) {
+            painter.drawText(QRectF(front[i].x() - 20, front[i].y() - Depth - 18, 40 + Depth, 16),
+                             Qt::AlignCenter,
+                             QString::number(points[i].y(), 'g', 10));
+        }
+    }
+
+    // The categories under the front edge, upright when there are many.
+    painter.setPen(Qt::black);
+    for (int i = 0; i < labels.size(); ++i) {
+        if (labels.size() > UprightLabels) {
+            painter.save();
+            painter.translate(xOf(i) + 5, plot.bottom() + 4);
+            painter.rotate(90);
+            painter.drawText(QPointF(0, 0), labels[i]);
+            painter.restore();
+        } else {
+            painter.drawText(QRectF(xOf(i) - slot / 2, plot.bottom() + 4, slot, 18), Qt::AlignCenter, labels[i]);
+        }
+    }
+}
+
 void TStatChart::SetValueGrid(bool visible)
 {
     m_axisY->setGridLineVisible(visible);
+    viewport()->update();
 }
 
 bool TStatChart::ValueGrid() const
@@ -207,8 +367,13 @@ QStringList TStatChart::Categories() const
 
 bool TStatChart::SaveBitmap(const QString& fileName, QString* error)
 {
+    return SavePicture(fileName, "BMP", error);
+}
+
+bool TStatChart::SavePicture(const QString& fileName, const char* format, QString* error)
+{
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !grab().save(&file, "BMP") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !grab().save(&file, format) || !file.commit()) {
         if (error) {
             *error = file.errorString();
         }

@@ -3,7 +3,8 @@
 // The chart of the statistics windows ("分析图"): one line series for trends and media charts,
 // one bar series for histograms and six further line series for windows that draw several
 // lines. Every series shows its values at its points; the horizontal axis is the labels of the
-// points, the vertical axis is scaled to the values.
+// points, the vertical axis is scaled to the values. The 3-D view draws the same series as
+// tilted bars and ribbons with depth, in an oblique projection.
 
 #include <QChartView>
 #include <QList>
@@ -13,6 +14,7 @@
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
+class QImage;
 class QLineSeries;
 class QPainter;
 class QValueAxis;
@@ -39,6 +41,19 @@ public:
 
     // Pen width of every line, the background and the colour of the first line.
     void ApplySettings(int lineWidth, const QColor& background, const QColor& firstLine);
+    // The tilted 3-D view instead of the flat chart.
+    void Set3D(bool on);
+    bool Is3D() const
+    {
+        return m_3d;
+    }
+    // A picture behind the plot; clearing it brings back the plain background colour.
+    void SetBackgroundImage(const QImage& image);
+    void ClearBackgroundImage();
+    bool HasBackgroundImage() const
+    {
+        return m_hasImage;
+    }
     // Grid lines of the vertical axis.
     void SetValueGrid(bool visible);
     bool ValueGrid() const;
@@ -50,10 +65,16 @@ public:
 
     // The chart as shown, saved as a bitmap picture; false with the reason in error.
     bool SaveBitmap(const QString& fileName, QString* error);
+    // The same in another picture format ("PNG").
+    bool SavePicture(const QString& fileName, const char* format, QString* error);
     // The chart drawn over the painter's whole page, keeping its proportions.
     void Paint(QPainter& painter, const QRect& page);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void paint3D(QPainter& painter, const QRect& area);
     void setCategories(const TChartPoints& points);
     void rescale();
 
@@ -63,4 +84,7 @@ private:
     QBarCategoryAxis* m_axisX = nullptr;
     QValueAxis* m_axisY = nullptr;
     QString m_caption;
+    QColor m_background = Qt::white;
+    bool m_3d = false;
+    bool m_hasImage = false;
 };

@@ -93,45 +93,45 @@ namespace {
     constexpr TEditorRow Editors[] = {
         editor<TCommFilter>(),
 
-        noEditor<TCommGroupFilter>(),
+        editor<TCommGroupFilter>(),
 
-        noEditor<TCodeSumFilter>(),
+        editor<TCodeSumFilter>(),
 
-        noEditor<TSeqCodeCountFilter>(),
+        editor<TSeqCodeCountFilter>(),
 
-        noEditor<TCodeDisFilter>(),
+        editor<TCodeDisFilter>(),
 
-        noEditor<TCodeDiffFilter>(),
+        editor<TCodeDiffFilter>(),
 
-        noEditor<TCoolFilter>(),
+        editor<TCoolFilter>(),
 
-        noEditor<TFreeFilter>(),
+        editor<TFreeFilter>(),
 
-        noEditor<TIntersectDeleteFilter>(),
+        editor<TIntersectDeleteFilter>(),
 
-        noEditor<TIntersectKeepFilter>(),
+        editor<TIntersectKeepFilter>(),
 
-        noEditor<TKjRecFilter>(),
+        editor<TKjRecFilter>(),
 
-        noEditor<TShotNumFilter>(),
+        editor<TShotNumFilter>(),
 
         editor<TShotAvgFilter>(),
 
         editor<TCodeInheritFilter>(),
 
-        noEditor<TDDSFilter>(),
+        editor<TDDSFilter>(),
 
         editor<TEuroBetFilter>(),
 
         editor<TCodeEigenFilter>(),
 
-        noEditor<TSupMTFilter>(),
+        editor<TSupMTFilter>(),
 
         editor<TCharacterFilter>(),
 
-        noEditor<TSupMCompFlt>(),
+        editor<TSupMCompFlt>(),
 
-        noEditor<TMtSameHitFlt>(),
+        editor<TMtSameHitFlt>(),
 
         editor<THisItemFilter>(),
 
@@ -139,7 +139,7 @@ namespace {
 
         editor<TSameItemFilter>(),
 
-        noEditor<TRankFilter>(),
+        editor<TRankFilter>(),
 
         editor<TOddFzFilter>(),
 
@@ -149,7 +149,7 @@ namespace {
 
         editor<THitCombFilter>(),
 
-        noEditor<TFzDiffValFilter>(),
+        editor<TFzDiffValFilter>(),
     };
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "engine/stream/StreamParts.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
+#include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
 #include "ui/common/LotteryDataForm.h"
@@ -145,6 +146,12 @@ void TfrmMainBase::buildActions()
     connect(actDataStatView, &QAction::triggered, this, [this] {
         TfrmHisStat::ShowWindow(this);
     });
+    // One bet assistant: a second call brings the open one to the front.
+    auto* actChipAssistant =
+        make("actChipAssistant", QStringLiteral("投注助手"), QString(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    connect(actChipAssistant, &QAction::triggered, this, [this] {
+        TfrmChipAssistant::ShowNamed(this);
+    });
     buildFilterActions();
 }
 
@@ -192,6 +199,14 @@ void TfrmMainBase::buildLayout()
     }
     dataMenu->addSeparator();
     dataMenu->addAction(actDataStatView);
+    // The menu item is hidden; Ctrl+F1 of the window's action still opens the assistant.
+    QAction* mnuChipAssistant = dataMenu->addAction(QStringLiteral("投注助手"));
+    mnuChipAssistant->setObjectName(QStringLiteral("mnuChipAssistant"));
+    mnuChipAssistant->setVisible(false);
+    connect(mnuChipAssistant,
+            &QAction::triggered,
+            findChild<QAction*>(QStringLiteral("actChipAssistant")),
+            &QAction::trigger);
     // The system menu: the statistics settings and the two media template files.
     QMenu* sysMenu = menuBar->addMenu(QStringLiteral("系统(&S)"));
     sysMenu->setObjectName(QStringLiteral("mnuSystem"));
@@ -239,6 +254,7 @@ void TfrmMainBase::buildLayout()
     toolButton(actFileLoadProj, QStringLiteral("调出方案"));
     toolButton(actFileSaveProj, QStringLiteral("保存方案"));
     toolButton(actDataBouns, QStringLiteral("数据维护"));
+    buildQueryTools(toolBar);
     topLayout->addWidget(toolBar);
     topLayout->addStretch(1);
     auto* ads = new QFrame(top);
@@ -324,6 +340,7 @@ void TfrmMainBase::buildLayout()
     root->addWidget(status);
 
     buildSystemCommands(sysMenu, helpMenu, toolBar);
+    buildToolCommands(mnuResult, toolBar);
 }
 
 QWidget* TfrmMainBase::buildColumn(

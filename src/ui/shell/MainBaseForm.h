@@ -16,6 +16,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/builder/ProjectFile.h"
 #include "ui/common/FileBaseForm.h"
+#include "ui/shell/ResultToolHost.h"
 
 class QAction;
 class QCloseEvent;
@@ -30,6 +31,7 @@ class QTableView;
 class QTimer;
 class QToolBar;
 class QWidget;
+class TChipStream;
 class TFilter;
 class TFilterPaneWidget;
 class TMainServices;
@@ -37,7 +39,7 @@ class TResultPageModel;
 class TResultPaneWidget;
 class TStartupRoutine;
 
-class TfrmMainBase : public TfrmFileBase, public TProjectView
+class TfrmMainBase : public TfrmFileBase, public TProjectView, public TResultToolHost
 {
     Q_OBJECT
 
@@ -106,6 +108,10 @@ public:
     void UpdateResultCounts();
     // The page the grid shows.
     int CurrentResultPage() const;
+
+    // TResultToolHost (MainBaseTools.cpp): the result tools put their lists in place through these.
+    void CommitResult(TChipStream& built, bool refreshCounts) override;
+    std::pair<int64_t, int64_t> SelectedSerials() const override;
 
 protected:
     // Called once, right after the lottery database has been opened.
@@ -274,9 +280,30 @@ private:
     void PluginFuncClick(QAction* item);
     void actPrintExecute();
 
+    // The result tools (MainBaseTools.cpp): "自由选注", "过滤回收", "合并投注", "投注结果替换" and
+    // "号码分布统计", placed in the menus and the tool bar.
+    void buildToolCommands(QMenu* resultMenu, QToolBar* toolBar);
+    // Splits the compounds of the current list after asking; false when the user said No or the
+    // split did not complete.
+    bool splitForTool();
+    void actRandSelectExecute();
+    void actFltCallbackExecute();
+    void actResultUniteExecute();
+    void actResultAdjustExecute();
+    void actResultCodeStatExecute();
+    QAction* actRandSelect = nullptr;
+    QAction* actFltCallback = nullptr;
+    QAction* actResultUnite = nullptr;
+    QAction* actResultAdjust = nullptr;
+    QAction* actResultCodeStat = nullptr;
+
     // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
     // about box, placed in the menus and the tool bar.
     void buildSystemCommands(QMenu* sysMenu, QMenu* helpMenu, QToolBar* toolBar);
+    // "中奖查询" in the result menu and on the tool bar (MainBaseQuery.cpp).
+    void buildQueryTools(QToolBar* toolBar);
+    void actQueryWinResultExecute();
+    QAction* actQueryWinResult = nullptr;
     void actSysConfigExecute();
     void actSysFilterDllExecute(int mode);
     void mnuAboutClick();

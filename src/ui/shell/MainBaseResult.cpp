@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -566,18 +567,29 @@ void TfrmMainBase::actLoadResultExecute()
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         return;
     }
-    bool loaded = false;
+    // Read beside the list: a file that is refused or holds no bet leaves the list as it was.
+    TChipStream loaded;
+    bool read = false;
     {
         TWaitCursor wait;
-        setUnDoEnabled(UnDoList().Backup());
-        loaded = list->LoadBets(file);
-        if (loaded) {
-            ShowResultPage(CurrentResultFileName(), 1, true);
-        }
+        read = loaded.LoadBets(file);
     }
-    if (!loaded) {
-        TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！"), this);
+    if (!read) {
+        const QString reason = loaded.ErrorString();
+        TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n") +
+                                   (reason.isEmpty() ? QStringLiteral("文件格式错误或文件已损坏！") : reason),
+                               this);
+        return;
     }
+    if (loaded.RecordCount() == 0) {
+        TShareFunc::WarningBox(
+            QStringLiteral("文件 %1 中没有投注，投注结果未改变。").arg(QDir::toNativeSeparators(file)), this);
+        return;
+    }
+    TWaitCursor wait;
+    setUnDoEnabled(UnDoList().Backup());
+    list->Swap(loaded);
+    ShowResultPage(CurrentResultFileName(), 1, true);
 }
 
 void TfrmMainBase::actSaveResultExecute()

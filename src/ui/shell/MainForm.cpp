@@ -33,6 +33,7 @@
 #include "ui/analysis/MTStatForm.h"
 #include "ui/analysis/PLStatForm.h"
 #include "ui/common/FieldSelectForm.h"
+#include "ui/common/InputForm.h"
 #include "ui/common/LotFsChipFrame.h"
 #include "ui/common/MTTZForm.h"
 #include "ui/common/PLTZForm.h"
@@ -74,6 +75,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     });
     buildBetMenuItems();
     buildResultMenuItems();
+    buildChipMenuItems();
     buildOnlineMenu();
     buildPluginMenuItems();
     // The editors of the filter folder open the media statistics by name.
@@ -133,10 +135,9 @@ void TfrmMain::takeBackfilledBet(const QString& bet)
 void TfrmMain::buildResultMenuItems()
 {
     popResult->addSeparator();
-    // The conversion window of 14-match results is not part of this program yet.
     mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
     mnuItem1->setObjectName(QStringLiteral("mnuItem1"));
-    mnuItem1->setEnabled(false);
+    connect(mnuItem1, &QAction::triggered, this, &TfrmMain::mnuItem1Click);
     mnuItem2 = popResult->addAction(QStringLiteral("导出任意几场结果"));
     mnuItem2->setObjectName(QStringLiteral("mnuItem2"));
     connect(mnuItem2, &QAction::triggered, this, &TfrmMain::mnuItem2Click);
@@ -144,10 +145,51 @@ void TfrmMain::buildResultMenuItems()
     l1->setObjectName(QStringLiteral("l1"));
     connect(l1, &QAction::triggered, this, &TfrmMain::l1Click);
     BuildConvertMenu(popResult);
-    // The N-bet check window is not part of this program yet.
     mnuPopValidate28 = popResult->addAction(TResultMenuCaptions::ValidateItem(14));
     mnuPopValidate28->setObjectName(QStringLiteral("mnuPopValidate28"));
-    mnuPopValidate28->setEnabled(false);
+    connect(mnuPopValidate28, &QAction::triggered, this, &TfrmMain::mnuPopValidate28Click);
+}
+
+void TfrmMain::buildChipMenuItems()
+{
+    auto* popChip = findChild<QMenu*>(QStringLiteral("popChip"));
+    QAction* first = popChip->actions().value(0);
+    // Where the menu item has a caption of its own, the menu shows it.
+    const auto make = [&](const char* name, const QString& text, const QString& item, const QKeySequence& key) {
+        auto* action = new QAction(item.isEmpty() ? text : item, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(text);
+        action->setShortcut(key);
+        addAction(action);
+        popChip->insertAction(first, action);
+        return action;
+    };
+    QAction* actCodeSelectAll =
+        make("actCodeSelectAll", QStringLiteral("全部选择"), QStringLiteral("选择全部号码"), {});
+    QAction* actCodeClearAll = make("actCodeClearAll", QStringLiteral("全部清除"), QStringLiteral("清除全部号码"), {});
+    QAction* actCodeRandom = make("actCodeRandom", QStringLiteral("随机选号"), QString(), {});
+    QAction* actCodeSmart = make("actCodeSmart", QStringLiteral("智能选号"), QString(), {});
+    actCodeSmart->setVisible(false);
+    popChip->insertSeparator(first);
+    QAction* actCodeInput =
+        make("actCodeInput", QStringLiteral("号码录入"), QString(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    popChip->insertSeparator(first);
+    connect(actCodeSelectAll, &QAction::triggered, fraChip, &TfraLotFsChip::SelectAll);
+    connect(actCodeClearAll, &QAction::triggered, fraChip, &TfraLotFsChip::ClearAll);
+    connect(actCodeRandom, &QAction::triggered, fraChip, &TfraLotFsChip::RandomSelect);
+    connect(actCodeSmart, &QAction::triggered, fraChip, &TfraLotFsChip::SmartSelect);
+    connect(actCodeInput, &QAction::triggered, this, &TfrmMain::actCodeInputExecute);
+}
+
+void TfrmMain::actCodeInputExecute()
+{
+    TfrmInput input(this);
+    input.setWindowTitle(QStringLiteral("输入投注"));
+    input.SetBetText(GetCodeText());
+    input.exec();
+    if (!input.Cancelled()) {
+        SetCodeText(input.GetBetText());
+    }
 }
 
 void TfrmMain::BuildConvertMenu(QMenu* parent)

@@ -51,6 +51,9 @@ private:
     void DllChipChanged();
     void UpdateChipParams();
     void buildResultMenuItems();
+    // The bet menu's commands on the bet-entry frame: select all, clear, random, smart, input.
+    void buildChipMenuItems();
+    void actCodeInputExecute();
     void buildOnlineMenu();
     // "媒体回填" and "赔率回填" of the bet menu: a bet from media shares or odds into the bet entry.
     void buildBetMenuItems();
@@ -65,6 +68,9 @@ private:
     void N9Click(int count);
     void mnuItem2Click();
     void l1Click();
+    // The tools of the result menu (MainFormTools.cpp).
+    void mnuItem1Click();
+    void mnuPopValidate28Click();
     void actDataDownloadIssueExecute();
 
     TIssuePanel* pnlIssue = nullptr;

@@ -324,6 +324,65 @@ TEST_F(FilterFactoryTest, LoadingLeavesTheListAsItWasWhenThePlanCannotBeRead)
     EXPECT_EQ(list.GetTotalTol().Max, 0);
 }
 
+TEST_F(FilterFactoryTest, PlansBeyondTheBoundsAreRefusedWithTheListKept)
+{
+    // The reproducer's form: n filter lines of distinct unknown kinds and n lines of one kind.
+    const auto manyFilters = [](int n) {
+        QStringList lines{"[过滤]"};
+        for (int i = 0; i < n; ++i) {
+            lines.append(QStringLiteral("未知过滤%1=K|胜场数:YYYYYYYYYYYYYY:1~5").arg(i));
+        }
+        for (int i = 0; i < n; ++i) {
+            lines.append(QStringLiteral("常用过滤=K|胜场数:YYYYYYYYYYYYYY:%1~5").arg(i % 5));
+        }
+        lines << "[容错]"
+              << "总容错=N|0-0"
+              << "[投注]"
+              << "投注复式=31031031031031";
+        return Gbk::encodeLines(lines);
+    };
+    const int half = TFilterFactoryBase::MaxPlanFilters / 2;
+    const QString longest(TFilterFactoryBase::MaxSettingsChars, u'3');
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        // Empty: the plan loads.
+        QString refused;
+    };
+    const Case cases[] = {
+        {"10,000 lines of each", manyFilters(10000), QStringLiteral("有 20000 条过滤条件，超过 256 条的上限")},
+        {"as many lines as allowed", manyFilters(half), QString()},
+        {"a setting one character too long",
+         Gbk::encodeLines({"[过滤]", "冷门过滤=" + longest + "3", ""}),
+         QStringLiteral("“冷门过滤”的条件长达 1048577 个字符，超过 1048576 个字符的上限")},
+        {"the longest setting", Gbk::encodeLines({"[过滤]", "冷门过滤=" + longest, ""}), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(planFile(), c.bytes);
+        TPlainFilterFactory list;
+        list.FindOrCreate("旧过滤")->Settings = "A";
+        QString error;
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(list.LoadFromIni(planFile(), &error)) << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(list.LoadFromIni(planFile(), &error));
+        EXPECT_TRUE(error.contains(c.refused)) << error.toStdString();
+        ASSERT_EQ(list.Count(), 1);
+        EXPECT_EQ(list.GetItem(0)->Name, QStringLiteral("旧过滤"));
+    }
+    // One line more than allowed.
+    QByteArray over = manyFilters(half);
+    over.replace(Gbk::encode(u"[容错]"), Gbk::encode(u"再一个过滤=1\r\n[容错]"));
+    writeFile(planFile(), over);
+    TPlainFilterFactory list;
+    QString error;
+    EXPECT_FALSE(list.LoadFromIni(planFile(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("有 257 条过滤条件"))) << error.toStdString();
+}
+
 TEST_F(FilterFactoryTest, KeysThatMergeLeaveNoHole)
 {
     // "Foo" and "FOO" are one kind; the group flag of "Bar" belongs to "Bar", whatever its position.

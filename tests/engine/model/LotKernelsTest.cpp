@@ -515,6 +515,15 @@ TEST(LotKernels, BetViewMatchesCodec)
             line[sample.below(N)] = uint8_t(16 + sample.below(240));
         }
         const TBetView v = TBetView::of(line);
+        // Straight from a record of a list, here the last one of its block: the same view.
+        const std::vector<uint8_t> record(line.begin(), line.end());
+        TBetView fromRecord;
+        fromRecord.fill(record.data());
+        ASSERT_EQ(fromRecord.masks, v.masks);
+        ASSERT_EQ(fromRecord.digits, v.digits);
+        ASSERT_EQ(fromRecord.packed, v.packed);
+        ASSERT_EQ(fromRecord.pos, v.pos);
+        ASSERT_EQ(fromRecord.used, v.used);
         const TBinChipD digits = TAChipFunc::MasksToDigits(line);
         ASSERT_EQ(v.masks, line);
         ASSERT_EQ(v.digits, digits);

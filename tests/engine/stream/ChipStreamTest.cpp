@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/base/AppContext.h"
 #include "engine/stream/ChipStreamTestUtil.h"
@@ -15,6 +17,8 @@
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace chiptest;
 
@@ -456,8 +460,14 @@ TEST_F(ChipStreamTest, RecordBytesOutsideTheMasksRefuseTheFile)
         {badInput("zsf_expand_overflow.zsf"), QStringLiteral("第 1 条记录第 1 场的数据 0x10")},
         {badInput("zsf_expand_overflow_2records.zsf"), QStringLiteral("第 2 条记录第 1 场的数据 0x10")},
         {tc.path(QStringLiteral("high.zsf")), QStringLiteral("第 3 条记录第 6 场的数据 0x40")},
+        // Outcome "2" is no outcome of the game, alone or beside others.
+        {badInput("zsf_outcome_2_accepted.zsf"), QStringLiteral("第 1 条记录第 14 场的数据 0x04")},
+        {tc.path(QStringLiteral("two.zsf")), QStringLiteral("第 2 条记录第 6 场的数据 0x0f")},
     };
     writeFile(cases[2].file, headerBytes(73, 3, 14, 2) + good + good + bad);
+    QByteArray withTwo = good;
+    withTwo[5] = char(0x0F);
+    writeFile(cases[4].file, headerBytes(37, 2, 14, 2) + good + withTwo);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         TChipStream s;
@@ -526,4 +536,30 @@ TEST_F(ChipStreamTest, HeaderTotalsAreRecountedFromTheRecords)
     writeFile(tc.path(QStringLiteral("huge.zsf")), huge);
     EXPECT_FALSE(back.LoadBets(tc.path(QStringLiteral("huge.zsf"))));
     EXPECT_TRUE(back.ErrorString().contains(QStringLiteral("上限")));
+}
+
+// The spare mapped in the background at start serves the first large list: its memory is mapped
+// already, so the list's first writes fault in nothing.
+TEST_F(ChipStreamTest, TheSpareMappedAtStartServesTheFirstLargeList)
+{
+    constexpr int64_t n = 2000000; // 28 MB
+    // Spares that earlier lists left and that would fit are taken out of the way first.
+    const QByteArray held1 = TChipStreamBase::NewBlock(n);
+    const QByteArray held2 = TChipStreamBase::NewBlock(n);
+    TChipStreamBase::PrepareSpare(n);
+    TChipStreamBase::WaitForSpare();
+    QByteArray block = TChipStreamBase::NewBlock(n);
+    ASSERT_EQ(block.size(), TChipStreamBase::HeaderSize + n * 14);
+    EXPECT_EQ(block.left(TChipStreamBase::HeaderSize), QByteArray(TChipStreamBase::HeaderSize, '\0'));
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block.constData()) + page - 1) & ~uintptr_t(page - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(block.constData()) + block.size()) & ~uintptr_t(page - 1);
+    std::vector<unsigned char> resident((last - first) / page);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(),
+                            resident.end(),
+                            [](unsigned char r) {
+                                return (r & 1) == 0;
+                            }),
+              0);
 }

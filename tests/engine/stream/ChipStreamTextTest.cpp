@@ -80,18 +80,23 @@ TEST_F(ChipStreamTextTest, PlainBetFiles)
          {QStringLiteral("33333333333333")},
          1,
          0},
-        {"other characters of a single are no choice",
-         QStringLiteral("3#1x3101310131\r\n"),
+        {"a single may leave matches out",
+         QStringLiteral("3#1#3101310131\r\n"),
          {QStringLiteral("3#1#3101310131")},
          1,
          0},
+        {"a single line with every outcome is a compound",
+         QStringLiteral("3*131013101310\r\n"),
+         {QStringLiteral("3(013)131013101310")},
+         3,
+         1},
         {"a compound in comma text",
          QStringLiteral("3,01,#,3,013,1,1,1,1,1,1,1,1,1\r\n"),
          {QStringLiteral("3(01)#3(013)111111111")},
          6,
          1},
-        {"a compound with a word in it is decoded",
-         QStringLiteral("3(01)#3(013)111111111注\r\n"),
+        {"a comma compound with blanks and a last comma",
+         QStringLiteral(" 3, 01 ,,3,013,1,1,1,1,1,1,1,1,1,\r\n"),
          {QStringLiteral("3(01)#3(013)111111111")},
          6,
          1},
@@ -106,13 +111,92 @@ TEST_F(ChipStreamTextTest, PlainBetFiles)
     }
 }
 
+TEST_F(ChipStreamTextTest, ALineThatIsNoBetRefusesTheFileWithItsNumber)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        qint64 line;
+    };
+    const QByteArray bet = "31031031031031\r\n";
+    const Case cases[] = {
+        {"outcome 2 in comma text (reproducer)",
+         readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/txt_comma_outcome_2_accepted.txt")),
+         1},
+        {"outcome 2 in a group", bet + "(12)3333333333333\r\n", 2},
+        {"outcome 2 in a single", bet + bet + "31031031031032\r\n", 3},
+        {"letters", "abcdefghijklmnopqrstuvwxyz\r\nzzzzzzzzzzzzzz\r\n31031031031031\r\n99999999999999\r\n", 1},
+        {"letters of a single's length", bet + "zzzzzzzzzzzzzz\r\n", 2},
+        {"nines after a bet", bet + "99999999999999\r\n", 2},
+        {"a record without a choice reads back", "##############\r\n" + bet, 0},
+        {"a word in a compound", Gbk::encode(u"3(01)#3(013)111111111注\r\n"), 1},
+        {"a long heading", Gbk::encode(u"我的投注结果一共有十四场比赛\r\n") + bet, 1},
+        {"a group left open", bet + "3(01#3(013)111111111\r\n", 2},
+        {"an empty group", bet + "3()#3(013)1111111111\r\n", 2},
+        {"fifteen positions", bet + "3(01)#3(013)1111111111\r\n", 2},
+        {"an empty fourteenth comma item", bet + "3,1,0,3,1,0,3,1,0,3,1,0,3,,\r\n", 0},
+        {"fifteen comma items", bet + "3,1,0,3,1,0,3,1,0,3,1,0,3,1,0\r\n", 2},
+        {"blanks inside a comma item", bet + "3,1 0,0,3,1,0,3,1,0,3,1,0,3,1\r\n", 2},
+        {"a group inside comma text", bet + "3,(10),0,3,1,0,3,1,0,3,1,0,3,1\r\n", 2},
+        {"after 9 good lines", bet.repeated(9) + "3103103103103x\r\n", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChipStream s;
+        s.AddBet(u"3(01)");
+        const QByteArray before = bytesOf(s);
+        const QString file = put(QStringLiteral("bad.txt"), c.bytes);
+        if (c.line == 0) {
+            EXPECT_TRUE(s.LoadBets(file)) << s.ErrorString().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(s.LoadBets(file));
+        EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 %1 行").arg(c.line))) << s.ErrorString().toStdString();
+        EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("不是有效的投注"))) << s.ErrorString().toStdString();
+        EXPECT_EQ(bytesOf(s), before);
+    }
+
+    // A report entry that is no bet refuses the report too.
+    const QByteArray report = Gbk::encode(u"以下投注结果由《澜途》软件提供\r\n\r\n[投注处理结果]\r\n") +
+                              " 1: 3103-1031-031032  2: 3103-1031-031031\r\n<" + Gbk::encode(u"打印结束") + ">\r\n";
+    TChipStream s;
+    EXPECT_FALSE(s.LoadBets(put(QStringLiteral("report.txt"), report)));
+    EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("31031031031032"))) << s.ErrorString().toStdString();
+
+    // And a bet of a media bet file, by its line.
+    const QString zsm = putText(QStringLiteral("media.zsm"),
+                                QStringLiteral("Y|媒体A|3(01)#3(013)111111111|10-14|0-0|保留\r\n"
+                                               "Y|媒体B|3(12)#3(013)111111111|10-14|0-0|保留\r\n"));
+    EXPECT_FALSE(s.LoadBets(zsm));
+    EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 2 行“3(12)#3(013)111111111”")))
+        << s.ErrorString().toStdString();
+}
+
+TEST_F(ChipStreamTextTest, AFileWithoutLineBreaksIsRefusedAtItsFirstLine)
+{
+    // Neither a bet nor our section can follow a line longer than any of them: the search for the
+    // section stops there instead of reading the whole file.
+    for (const char fill : {'\0', 'x'}) {
+        SCOPED_TRACE(int(fill));
+        const QString file = put(QStringLiteral("nul.txt"), QByteArray(8 << 20, fill));
+        TChipStream s;
+        EXPECT_FALSE(s.LoadBets(file));
+        EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 1 行"))) << s.ErrorString().toStdString();
+        QStringList compounds;
+        QStringList singles;
+        EXPECT_EQ(s.ReadReportLines(file, compounds, singles, 14), 0);
+        EXPECT_TRUE(s.ErrorString().contains(QStringLiteral("第 1 行"))) << s.ErrorString().toStdString();
+    }
+}
+
 TEST_F(ChipStreamTextTest, BigPlainFileReadsLikeASmallOne)
 {
-    // Long enough to be read in several pieces; the 17-byte first line puts a CR LF across the
+    // Long enough to be read in several pieces; the 33-byte first line (comma text) puts a CR LF across the
     // first megabyte's end, and later lines mix every line end with compounds and "#" positions.
-    QByteArray bytes("(01)33333333333\r\n");
+    QByteArray bytes("01 , 3 ,3,3,3,3,3,3,3,3,3,3,3,3\r\n");
     QStringList wantSingles;
-    QStringList wantCompounds{QStringLiteral("(01)33333333333##")};
+    QStringList wantCompounds{QStringLiteral("(01)3333333333333")};
     const TArrBinChipF lines = singles(150000);
     for (size_t i = 0; i < lines.size(); ++i) {
         QString text = TAChipFunc::MasksToCompact(lines[i]);
@@ -472,7 +556,10 @@ TEST_F(ChipStreamTextTest, OverlongLinesRefuseTheFile)
         {"a long line among bets", bet + bet + bet + QByteArray(5000, '3') + "\r\n" + bet, 4, 0},
         {"a long line across a megabyte", manyBets + QByteArray(10000, '1') + "\r\n" + bet, manyLines + 1, 0},
         {"a long last line without its break", bet + QByteArray(4097, '0'), 2, 0},
-        {"a line of the longest length is a bet", bet + QByteArray(4096, '3') + "\r\n", 0, 2},
+        {"a line of the longest length is a bet",
+         bet + QByteArray(4096 - 27, ' ') + "3,1,0,3,1,0,3,1,0,3,1,0,3,1\r\n",
+         0,
+         2},
         {"a long line after the reading ended is not read", bet + "end\r\n" + QByteArray(9000, '3'), 0, 1},
         {"a long report row", reportHead + " 1: " + QByteArray(5000, '3') + "\r\n", 4, 0},
         {"a long line before our section",

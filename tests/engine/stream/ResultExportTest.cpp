@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "engine/base/Gbk.h"
@@ -52,6 +53,15 @@ namespace {
             {"empty list", u"3#############", QJsonArray(), ""},
             {"id not a number", u"3#############", matchList({{"10;01", false}}), ""},
             {"id as digits", u"3#############", matchList({{"1001", false}}), "SPF|1001=3|1*1|1"},
+            {"id far beyond 64 bits", u"3#############", matchList({{1e300, false}}), ""},
+            {"id beyond 2^53", u"3#############", matchList({{1e17, false}}), ""},
+            {"id of 2^53", u"3#############", matchList({{9007199254740992.0, false}}), "SPF|9007199254740992=3|1*1|1"},
+            {"negative id", u"3#############", matchList({{-1, false}}), ""},
+            {"id with a sign", u"3#############", matchList({{"+1", false}}), ""},
+            {"id with a blank", u"3#############", matchList({{" 1", false}}), ""},
+            {"id with an exponent", u"3#############", matchList({{"1e3", false}}), ""},
+            {"outcome 2", u"2#############", plain, ""},
+            {"outcome 2 beside others", u"3(012)############", plain, ""},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -72,6 +82,33 @@ namespace {
         EXPECT_FALSE(TResultExport::CheckMatchList(s, matchList({{1, false}}), &error));
         EXPECT_EQ(error, "当前对阵信息有误，请重新选择对阵信息。");
         EXPECT_FALSE(TResultExport::CheckMatchList(s, QJsonArray(), &error));
+    }
+
+    TEST(ResultExport, SlipReproducersGiveNoLine)
+    {
+        TestContext t;
+        // Each file: the match list, NUL, a bet, NUL, team names.
+        for (const char* name : {"slip_match_id_1e300.bin", "slip_match_id_plus_sign.bin"}) {
+            SCOPED_TRACE(name);
+            const QList<QByteArray> parts =
+                readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QLatin1StringView(name)).split('\0');
+            ASSERT_GE(parts.size(), 2);
+            const QJsonArray matches = QJsonDocument::fromJson(parts[0]).array();
+            ASSERT_EQ(matches.size(), 1);
+            TChipStream s;
+            s.AddBet(QString::fromLatin1(parts[1]));
+            EXPECT_EQ(TResultExport::GetDcCode(s.Record(0), matches), QString());
+            QString error;
+            EXPECT_FALSE(TResultExport::CheckMatchList(s, matches, &error));
+            EXPECT_EQ(error, "当前对阵信息有误，请重新选择对阵信息。");
+        }
+        // A record with outcome 2 is refused by its number, whatever the match list.
+        TChipStream s;
+        s.AddBet(u"3#############");
+        s.AddBet(u"(12)#############");
+        QString error;
+        EXPECT_FALSE(TResultExport::CheckMatchList(s, matchList({{1, false}}), &error));
+        EXPECT_EQ(error, "第 2 注含有 3、1、0 以外的选号，无法生成投注码。");
     }
 
     TEST(ResultExport, HeaderAndInformationTexts)

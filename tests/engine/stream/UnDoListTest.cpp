@@ -1,5 +1,6 @@
 #include "engine/stream/UnDoList.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "TestContext.h"
@@ -171,5 +172,105 @@ TEST_F(UnDoListTest, ASnapshotOverALargerOneIsExactlyTheNewList)
     operation(ring, 2); // over the first snapshot, the 729 bets
     ring.Undo();        // one step: the only one a ring of two offers
     EXPECT_EQ(currentState(), 2);
+    ASSERT_TRUE(ring.Flush());
     EXPECT_EQ(QFileInfo(ring.Files().at(0)).size(), 32 + 14);
+}
+
+// The newest snapshot comes back from memory and the older ones from their files: both give the
+// list back byte for byte, header included, and the file holds the same bytes as memory.
+TEST_F(UnDoListTest, SnapshotsComeBackByteForByteFromMemoryAndFromFile)
+{
+    struct Case
+    {
+        QString text;
+        int bets;
+    };
+    const Case cases[] = {
+        {QString(), 0},                                                  // an empty list
+        {QStringLiteral("31031031031031"), 1},                           // one single
+        {QStringLiteral("(013)(013)(013)(013)(013)(013)33333333"), 729}, // one compound record
+    };
+    for (const auto& [text, bets] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        TChipStream* s = CurrentResultStream();
+        s->ClearBets();
+        if (!text.isEmpty()) {
+            s->AddBet(text);
+        }
+        TUnDoList ring;
+        ASSERT_TRUE(ring.Backup());
+        s->WriteHeader();
+        const QByteArray first = s->Bytes();
+        // The list is changed in place after the backup: the snapshot keeps the state before.
+        ASSERT_TRUE(s->ExpandCompounds());
+        s->AddBet(state(7));
+        s->WriteHeader();
+        const QByteArray second = s->Bytes();
+        ASSERT_TRUE(ring.Backup());
+        setState(8);
+
+        ring.Undo(); // from memory
+        EXPECT_EQ(s->Bytes(), second);
+        ring.Undo(); // from its file
+        EXPECT_EQ(s->Bytes(), first);
+        EXPECT_EQ(s->TotalBets(), bets);
+        ring.Redo(); // memory again
+        EXPECT_EQ(s->Bytes(), second);
+
+        ASSERT_TRUE(ring.Flush());
+        QFile file(ring.Files().at(0));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), first);
+    }
+}
+
+// Backups faster than their files are written keep every step: each file is written in the order
+// of the backups, and undo reads the right one.
+TEST_F(UnDoListTest, BackupsInQuickSuccessionKeepEveryStep)
+{
+    TUnDoList ring;
+    ring.SetCapacity(4);
+    TChipStream* s = CurrentResultStream();
+    s->ClearBets();
+    s->AddBet(u"(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)3333");
+    ASSERT_TRUE(s->ExpandCompounds()); // 59049 bets, 800 KB a snapshot
+    s->WriteHeader();
+    const QByteArray large = s->Bytes();
+    operation(ring, 0); // the large list, then state 1
+    for (int n = 1; n < 6; ++n) {
+        operation(ring, n); // wraps round the four slots
+    }
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 5);
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 4);
+    EXPECT_FALSE(ring.Undo());
+    EXPECT_EQ(currentState(), 3);
+    EXPECT_TRUE(ring.Flush());
+
+    TUnDoList second;
+    second.SetCapacity(3);
+    s->LoadBytes(large);
+    operation(second, 0);
+    operation(second, 1);
+    EXPECT_TRUE(second.Undo());
+    EXPECT_FALSE(second.Undo());
+    EXPECT_EQ(s->Bytes(), large);
+}
+
+// A ring that goes away with its last snapshot still being written stops the write at once.
+TEST_F(UnDoListTest, ARingGoingAwayLeavesNoHalfWrittenFile)
+{
+    TChipStream* s = CurrentResultStream();
+    s->ClearBets();
+    s->AddBet(u"(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)(013)33");
+    ASSERT_TRUE(s->ExpandCompounds());
+    QString file;
+    {
+        TUnDoList ring;
+        file = ring.Files().at(0);
+        ASSERT_TRUE(ring.Backup());
+    }
+    const qint64 size = QFileInfo(file).size();
+    EXPECT_TRUE(size == 0 || size == s->Size()) << size;
 }

@@ -2,9 +2,12 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QFile>
+#include <QImage>
 #include <QLineSeries>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBox>
@@ -12,6 +15,7 @@
 
 #include "PdfText.h"
 #include "engine/base/BetEntryState.h"
+#include "engine/base/ShareFunc.h"
 #include "support/LotteryDbFixture.h"
 #include "ui/common/StatChart.h"
 
@@ -221,6 +225,27 @@ namespace {
         ASSERT_EQ(m_test.prompter().messages.size(), 1);
         EXPECT_TRUE(m_test.prompter().texts().first().contains(QStringLiteral("YCx")));
         EXPECT_EQ(chart(&form)->Line(0)->count(), 0);
+    }
+
+    // The hidden "生成网页" writes one page per item, the trend items as pictures.
+    TEST_F(HisStatFormTest, WebPagesOfEveryItem)
+    {
+        TfrmHisStat form;
+        form.show();
+        EXPECT_FALSE(child<QPushButton>(&form, QStringLiteral("btnCreateAll"))->isVisible());
+        click(&form, QStringLiteral("btnCodeSum"));
+        QString folder;
+        QString error;
+        EXPECT_EQ(form.CreateWebPages(folder, &error), 25) << error.toStdString();
+        EXPECT_TRUE(
+            TShareFunc::LoadFileText(folder + QStringLiteral("DYJ1.htm")).contains(QStringLiteral("号码分布图")));
+        EXPECT_TRUE(TShareFunc::LoadFileText(folder + QStringLiteral("DYJ25.htm"))
+                        .contains(QStringLiteral("<img src=\"pic/DYJ25.png\">")));
+        EXPECT_TRUE(QImage(folder + QStringLiteral("pic/DYJ25.png")).width() > 0);
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("DYJ26.htm")));
+        // The chosen item is shown again.
+        EXPECT_EQ(form.StatId(), 2006);
+        EXPECT_TRUE(browser(&form)->toPlainText().contains(QStringLiteral("号码和值统计")));
     }
 
 } // namespace

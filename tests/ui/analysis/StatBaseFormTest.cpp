@@ -1,6 +1,8 @@
 #include "ui/common/StatBaseForm.h"
 
 #include <QAction>
+#include <QBarSet>
+#include <QChart>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -45,6 +47,7 @@ namespace {
         using TfrmStatBase::Chart;
         using TfrmStatBase::CurrentChartView;
         using TfrmStatBase::ShowChart;
+        using TfrmStatBase::ShowChartTools;
 
     protected:
         void RunStat(int statId) override
@@ -216,6 +219,61 @@ namespace {
         ASSERT_EQ(m_test.prompter().fileRequests.size(), 1);
         EXPECT_EQ(m_test.prompter().fileRequests[0].filter, QStringLiteral("位图文件(*.bmp)|*.bmp"));
         EXPECT_TRUE(readFile(file + QStringLiteral(".bmp")).startsWith("BM"));
+    }
+
+    // "三维显示" tilts the shown chart into depth and back; "清除背景图案" takes the picture away.
+    TEST_F(StatBaseFormTest, TheChartToolsTiltTheChartAndClearItsPicture)
+    {
+        RecordingStatForm form;
+        form.resize(1000, 660);
+        form.show();
+        form.ShowChart();
+        form.ShowChartTools(true);
+        form.Chart()->SetBars(
+            {{QStringLiteral("0"), Currency::fromInt(2)}, {QStringLiteral("1"), Currency::fromInt(5)}});
+        form.Chart()->SetCaption(QStringLiteral("直方图"));
+        auto* button3D = child<QToolButton>(&form, "btnChart3D");
+        EXPECT_EQ(button3D->toolTip(), QStringLiteral("三维显示"));
+        EXPECT_FALSE(button3D->isChecked());
+        const QImage flat = form.Chart()->grab().toImage();
+
+        QTest::mouseClick(button3D, Qt::LeftButton);
+        EXPECT_TRUE(form.Chart()->Is3D());
+        const QImage tilted = form.Chart()->grab().toImage();
+        EXPECT_NE(tilted, flat);
+        // The side faces of the bars are a darker shade of the bar colour than any flat pixel.
+        const QColor side = form.Chart()->Bars()->color().darker(130);
+        const auto holds = [](const QImage& image, QRgb colour) {
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) == colour) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(holds(tilted, side.rgb()));
+        EXPECT_FALSE(holds(flat, side.rgb()));
+        if (const QString dir = qEnvironmentVariable("LANTU_GRAB_DIR"); !dir.isEmpty()) {
+            form.grab().save(dir + QStringLiteral("/statbase-3d.png"));
+        }
+
+        // The grid button applies through the same handler; the view stays tilted.
+        QTest::mouseClick(child<QToolButton>(&form, "btnChartAxis"), Qt::LeftButton);
+        EXPECT_FALSE(form.Chart()->ValueGrid());
+        EXPECT_TRUE(form.Chart()->Is3D());
+        QTest::mouseClick(button3D, Qt::LeftButton);
+        EXPECT_FALSE(form.Chart()->Is3D());
+
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        form.Chart()->SetBackgroundImage(picture);
+        ASSERT_TRUE(form.Chart()->HasBackgroundImage());
+        QTest::mouseClick(child<QToolButton>(&form, "btnClearBgImg"), Qt::LeftButton);
+        EXPECT_FALSE(form.Chart()->HasBackgroundImage());
+        EXPECT_EQ(form.Chart()->chart()->plotAreaBackgroundBrush().style(), Qt::SolidPattern);
+        EXPECT_EQ(form.Chart()->chart()->plotAreaBackgroundBrush().color(), QColor(Qt::white));
     }
 
     TEST_F(StatBaseFormTest, EachWindowSavesItsOwnPage)

@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -578,16 +580,52 @@ TEST(MainFilterPane, EditorsTakeTheRowsSettingsAndLongOnesGoThroughAFile)
     EXPECT_EQ(editor.seen[1].size(), 150 * 18);
 }
 
-TEST(MainFilterPane, KindsWithoutAnEditorSaySo)
+TEST(MainFilterPane, ARowsButtonOpensItsKindsWindow)
 {
     Started t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
     clickRowBox(form, use(form, 1));
+    edit(form, 1)->setText(QStringLiteral("K|胜场数:YYYYYYYYYYYYYY:1~5"));
+    // Runs step in the row's window once it is open, then presses the button named last.
+    const auto inWindow = [](const QStringList& buttons) {
+        QTimer::singleShot(0, [buttons] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("分组场次过滤"));
+            auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("lstFilter"));
+            ASSERT_NE(list, nullptr);
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+            for (const QString& name : buttons) {
+                auto* button = window->findChild<QAbstractButton*>(name);
+                ASSERT_NE(button, nullptr) << qPrintable(name);
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+            }
+        });
+    };
+
+    // Cancel leaves the row alone.
+    LotteryState().ProjectChanged = false;
+    inWindow({QStringLiteral("btnMinInc"), QStringLiteral("btnClose")});
     click(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
-    EXPECT_EQ(lastText(t), QStringLiteral("“分组场次过滤”暂时没有设置窗口。"));
-    EXPECT_TRUE(edit(form, 1)->text().isEmpty());
+    EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("K|胜场数:YYYYYYYYYYYYYY:1~5"));
+    EXPECT_FALSE(LotteryState().ProjectChanged);
+
+    // OK writes the window's lines back and the project is modified.
+    inWindow({QStringLiteral("btnMinInc"), QStringLiteral("btnOK")});
+    click(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
+    const QString changed = edit(form, 1)->text();
+    EXPECT_TRUE(changed.startsWith(QStringLiteral("K|胜场数:YYYYYYYYYYYYYY:2~5"))) << qPrintable(changed);
+    EXPECT_TRUE(LotteryState().ProjectChanged);
+
+    // OK without a change leaves the project unmodified.
+    LotteryState().ProjectChanged = false;
+    inWindow({QStringLiteral("btnOK")});
+    click(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
+    EXPECT_EQ(edit(form, 1)->text(), changed);
+    EXPECT_FALSE(LotteryState().ProjectChanged);
 }
 
 TEST(MainFilterPane, PlansLoadSaveAndClearThroughTheMenu)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -456,6 +457,34 @@ TEST(MainForm, TheDataMenuOpensTheLotteryDataWindowOnItsPages)
     }
     EXPECT_EQ(action(form, "actDataBouns")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     EXPECT_EQ(form.findChild<QMenu*>(QStringLiteral("mnuData"))->title(), QStringLiteral("数据图表(&I)"));
+}
+
+// Ctrl+F1 opens the one bet assistant; its menu item is hidden, and a second call shows the same window.
+TEST(MainForm, CtrlF1OpensTheOneBetAssistant)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    EXPECT_FALSE(action(form, "mnuChipAssistant")->isVisible());
+    EXPECT_EQ(action(form, "actChipAssistant")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    QTest::keyClick(&form, Qt::Key_F1, Qt::ControlModifier);
+    QPointer<QWidget> first;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmChipAssistant") && w->isVisible()) {
+            first = w;
+        }
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("投注助手"));
+    action(form, "mnuChipAssistant")->trigger();
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        open += w->objectName() == QStringLiteral("frmChipAssistant") ? 1 : 0;
+    }
+    EXPECT_EQ(open, 1);
+    EXPECT_TRUE(t.ctx().part<TWindowOpeners>()->Contains(QStringLiteral("frmChipAssistant")));
+    delete first.data();
 }
 
 // The two history statistics of the data menu open modally; the media one is also offered by name.

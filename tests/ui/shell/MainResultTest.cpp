@@ -466,12 +466,35 @@ TEST_F(MainResultTest, ResultFilesAreSavedAndLoaded)
     EXPECT_EQ(rows(), 5);
     EXPECT_EQ(cell(4, 1), bet(4));
 
-    const QString broken = t.path(QStringLiteral("broken.zsf"));
-    writeFile(broken, "not a bet file");
-    t.prompter().answerFiles({broken});
-    trigger("actLoadResult");
-    EXPECT_EQ(lastMessage(), QStringLiteral("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！"));
-    EXPECT_EQ(CurrentResultStream()->TotalBets(), 5);
+    // A file that is refused or holds no bet says why and leaves the list and the undo as they were.
+    const bool undo = child<QAction>("actUnDo")->isEnabled();
+    struct Refused
+    {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Refused refused[] = {
+        {"broken.zsf", "not a bet file", QStringLiteral("不是有效的投注结果文件：文件长度不足 32 字节")},
+        {"letters.txt",
+         "abcdefghijklmnopqrstuvwxyz\r\nzzzzzzzzzzzzzz\r\n31031031031031\r\n99999999999999\r\n",
+         QStringLiteral("第 1 行“abcdefghijklmnopqrstuvwxyz”不是有效的投注")},
+        {"nines.txt", "31031031031031\r\n99999999999999\r\n", QStringLiteral("第 2 行“99999999999999”不是有效的投注")},
+        {"hello.txt", "hello world\r\n31031031031031\r\n", QStringLiteral("中没有投注，投注结果未改变。")},
+        {"empty.txt", "", QStringLiteral("中没有投注，投注结果未改变。")},
+        {"random.txt", QByteArray("\x8f\x01\xfe\x20\x33\x00\x9a\xc4", 8).repeated(3000), QStringLiteral("第 1 行")},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        const QString path = t.path(QString::fromLatin1(r.name));
+        writeFile(path, r.bytes);
+        t.prompter().answerFiles({path});
+        trigger("actLoadResult");
+        EXPECT_TRUE(lastMessage().contains(r.message)) << lastMessage().toStdString();
+        EXPECT_EQ(CurrentResultStream()->TotalBets(), 5);
+        EXPECT_EQ(rows(), 5);
+        EXPECT_EQ(child<QAction>("actUnDo")->isEnabled(), undo);
+    }
 
     // The covering compound goes back into the bet entry.
     trigger("actChipResultToFs");

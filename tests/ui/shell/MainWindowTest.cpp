@@ -396,7 +396,7 @@ TEST(MainWindow, TheResultMenuFollowsTheSelectedMatches)
         EXPECT_EQ(item(QStringLiteral("mnuPopFreeShrink2"))->text(), QStringLiteral("中N保N-2缩水"));
         // Converting 14 matches to 14 would be no conversion: the item then reads as designed.
         EXPECT_EQ(item(QStringLiteral("mnuItem1"))->text(), QStringLiteral("14场转%1场结果").arg(n == 14 ? 9 : n));
-        EXPECT_FALSE(item(QStringLiteral("mnuItem1"))->isEnabled());
+        EXPECT_TRUE(item(QStringLiteral("mnuItem1"))->isEnabled());
         EXPECT_EQ(item(QStringLiteral("mnuPopValidate28"))->text(), QStringLiteral("%1注校验选注").arg(2 * n));
     }
     QStringList convert;

@@ -300,13 +300,17 @@ namespace {
     }
 
     // The sheet's XML read back from the .xlsx, with its shared strings put in place.
-    QString sheetCells(TestContext& t, const QString& xlsx)
+    QString sheetCells(TestContext& t, const QString& xlsx, int sheetNo = 1)
     {
         const QString folder = t.path("unzipped");
         QString error;
-        EXPECT_EQ(TArchiveExtractor::Extract(xlsx, folder, QString(), &error), TArchiveExtractor::Ok)
-            << error.toStdString();
-        const QString sheet = QString::fromUtf8(readFile(folder + "/xl/worksheets/sheet1.xml"));
+        if (sheetNo == 1) {
+            QDir(folder).removeRecursively();
+            EXPECT_EQ(TArchiveExtractor::Extract(xlsx, folder, QString(), &error), TArchiveExtractor::Ok)
+                << error.toStdString();
+        }
+        const QString sheet =
+            QString::fromUtf8(readFile(folder + QStringLiteral("/xl/worksheets/sheet%1.xml").arg(sheetNo)));
         const QString shared = QString::fromUtf8(readFile(folder + "/xl/sharedStrings.xml"));
         QStringList strings;
         static const QRegularExpression item(QStringLiteral("<t[^>]*>([^<]*)</t>"));
@@ -352,6 +356,45 @@ namespace {
         EXPECT_TRUE(styles.contains(QStringLiteral("FFFFCC99")));
         EXPECT_TRUE(styles.contains(QStringLiteral("FFCCFFFF")));
         EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"@\"")));
+    }
+
+    TEST_F(ResultPrintFormTest, ALongListFillsSeveralWorksheetsAndAnOverlongHeadIsRefused)
+    {
+        TResultWorkbook data;
+        data.LotName = QStringLiteral("澜途");
+        data.ChipText = QStringLiteral("3(13)############");
+        data.Singles = {
+            QStringLiteral("31031031031031"), QStringLiteral("00000000000000"), QStringLiteral("11111111111111")};
+        data.Compounds = {QStringLiteral("3(01)############"), QStringLiteral("(13)0############")};
+        data.BetsPerSheet = 2;
+        const QString file = t.path("long.xlsx");
+        QString error;
+        ASSERT_TRUE(WriteResultWorkbook(file, data, &error)) << error.toStdString();
+        // Every bet on a sheet with the head, numbered on across the sheets.
+        const QStringList want[] = {
+            {"A9=1;B9=3;", "A10=2;B10=0;"},
+            {"A9=3;B9=1;", "A10=4;B10=3;C10=01;"},
+            {"A9=5;B9=13;C9=0;"},
+        };
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            const QString cells = sheetCells(t, file, n);
+            EXPECT_TRUE(cells.startsWith(QStringLiteral("A1=以下投注结果由《澜途》软件提供;"))) << cells.toStdString();
+            EXPECT_TRUE(cells.contains(QStringLiteral("A8=序号;B8=第1位;")));
+            for (const QString& part : want[n - 1]) {
+                EXPECT_TRUE(cells.contains(part)) << part.toStdString() << " in " << cells.toStdString();
+            }
+            EXPECT_FALSE(cells.contains(QStringLiteral("A11="))) << cells.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(t.path("unzipped/xl/worksheets/sheet4.xml")));
+
+        // A head line beyond what a cell holds refuses the workbook; the old file stays.
+        const QByteArray before = readFile(file);
+        data.ChipText = QString(WorkbookCellChars, u'3');
+        EXPECT_FALSE(WriteResultWorkbook(file, data, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("超过 Excel 单元格 32767 个字符的上限"))) << error.toStdString();
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".part")));
     }
 
     // The number of pages of a PDF file.

@@ -1,0 +1,43 @@
+#pragma once
+
+// Conversion of 14-match bets to bets over fewer matches: each input bet gives one output bet for
+// every set of N allowed matches holding all bankers, the input with "#" outside the set. Output
+// bets are 14-byte mask lines; their texts are made when shown or saved.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/model/ChipTypes.h"
+
+class TZc9Func
+{
+public:
+    TZc9Func() = delete;
+
+    // The compact bet text of 14 masks.
+    static void CodesToText(const TBinChipF& codes, QString& text);
+    // The masks of the matches whose flag (byte k for match k, 1 to 14) is 0 cleared, as text.
+    static void MakeLine(const TBinChipF& codes, const TArrFlag& flags, QString& text);
+    // The same as a mask line.
+    static TBinChipF MakeCodes(const TBinChipF& codes, const TArrFlag& flags);
+};
+
+class TResult14To9
+{
+public:
+    TResult14To9() = delete;
+
+    // The bet lines of a text file (GBK): trimmed, blanks skipped, ending at the first line shorter
+    // than 13 characters. A missing file gives no lines; false with the reason when it cannot be read.
+    static bool ReadInput(const QString& fileName, QStringList& lines, QString* error);
+
+    // The collected parameter errors, each ending in CR LF; empty when the conversion may run.
+    static QString CheckParams(int inputCount, const QString& allowedMask, const QString& bankerMask, int n);
+
+    // Every input bet against every position set, in order; with dedupe the single bets of the
+    // outputs, each once, in the order of their texts. False when stopped (out then empty).
+    static bool Convert(const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out);
+};

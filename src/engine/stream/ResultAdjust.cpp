@@ -1,0 +1,340 @@
+#include "engine/stream/ResultAdjust.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "engine/base/Progress.h"
+#include "engine/model/AChipFunc.h"
+#include "engine/stream/ChipStream.h"
+
+namespace {
+
+    constexpr int kMatches = 14;
+    constexpr int kLine = TChipStreamBase::LineSize;
+    constexpr int64_t kProgressStep = 1 << 16;
+
+    // The digit of a single outcome mask, -1 for anything else.
+    int digitOf(uint8_t mask)
+    {
+        switch (mask) {
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 8:
+            return 3;
+        default:
+            return -1;
+        }
+    }
+
+    constexpr uint8_t kDigitMask[4] = {1, 2, 0, 8};
+
+    int64_t lineBets(const uint8_t* line)
+    {
+        int64_t n = 1;
+        for (int k = 0; k < kMatches; ++k) {
+            if (line[k] != 0) {
+                n *= std::popcount(unsigned(line[k] & 0x0F));
+            }
+        }
+        return n;
+    }
+
+    bool noMemory(QString* error)
+    {
+        if (error) {
+            *error = QStringLiteral("内存不足，无法替换投注结果！");
+        }
+        return false;
+    }
+
+    // Progress and the stop flag of the loops over a range; true when the user stopped.
+    bool step(int64_t done)
+    {
+        if (done % kProgressStep == 0) {
+            Progress().SetPosition(done);
+            return StopRequested();
+        }
+        return false;
+    }
+
+    void startProgress(const QString& info, int64_t max)
+    {
+        ProgressSink& progress = Progress();
+        progress.SetInfo(info);
+        progress.SetPosition(0);
+        progress.SetMax(max);
+    }
+
+    // A copy of the list's records and counts in a block of its own, for edits in place.
+    bool copyRecords(const TChipStream& list, QByteArray& block, QString* error)
+    {
+        try {
+            block = TChipStreamBase::NewBlock(list.RecordCount());
+        } catch (const std::bad_alloc&) {
+            return noMemory(error);
+        }
+        if (list.RecordCount() > 0) {
+            std::memcpy(
+                block.data() + TChipStreamBase::HeaderSize, list.RecordData(0), size_t(list.RecordCount()) * kLine);
+        }
+        return true;
+    }
+
+    bool take(TChipStream& out, QByteArray block, int64_t records, int64_t compounds, int64_t bets, QString* error)
+    {
+        if (!out.TakeRecords(std::move(block), records, compounds, bets)) {
+            if (error) {
+                *error = out.ErrorString();
+            }
+            return false;
+        }
+        return true;
+    }
+
+    constexpr char kRankChar[16] = {'#', '0', '1', '?', '?', '?', '?', '?', '3', '?', '?', '?', '?', '?', '?', '?'};
+
+    bool isBetChar(QChar c)
+    {
+        return c == u'#' || c == u'0' || c == u'1' || c == u'3';
+    }
+
+    uint8_t charMask(char c)
+    {
+        switch (c) {
+        case '0':
+            return 1;
+        case '1':
+            return 2;
+        case '3':
+            return 8;
+        default:
+            return 0;
+        }
+    }
+
+} // namespace
+
+TResultAdjust::Range TResultAdjust::All(const TChipStream& list)
+{
+    return {1, list.RecordCount()};
+}
+
+TResultAdjust::Range TResultAdjust::Clamp(const TChipStream& list, Range range)
+{
+    range.first = std::max<int64_t>(range.first, 1);
+    range.last = std::min<int64_t>(range.last, list.RecordCount());
+    return range;
+}
+
+uint8_t TResultAdjust::ReplacementMask(bool zero, bool one, bool three)
+{
+    return uint8_t((zero ? 1 : 0) | (one ? 2 : 0) | (three ? 8 : 0));
+}
+
+bool TResultAdjust::ReplaceMatch(const TChipStream& list,
+                                 Range range,
+                                 int match,
+                                 uint8_t replacement,
+                                 std::optional<uint8_t> condition,
+                                 TChipStream& out,
+                                 QString* error)
+{
+    if (error) {
+        error->clear();
+    }
+    range = Clamp(list, range);
+    const int k = std::clamp(match, 1, kMatches) - 1;
+    const int64_t records = list.RecordCount();
+    const auto changes = [&](int64_t i) {
+        const uint8_t* line = list.RecordData(i);
+        return i + 1 >= range.first && i + 1 <= range.last && (!condition || line[k] == *condition);
+    };
+    // Every record splits into its single bets, as the whole list is split after the edit.
+    int64_t singles = 0;
+    uint8_t scratch[kLine];
+    for (int64_t i = 0; i < records; ++i) {
+        std::memcpy(scratch, list.RecordData(i), kLine);
+        if (changes(i)) {
+            scratch[k] = replacement;
+        }
+        singles += lineBets(scratch);
+        if (singles > TChipStreamBase::MaxCount) {
+            return noMemory(error);
+        }
+    }
+    QByteArray block;
+    try {
+        block = TChipStreamBase::NewBlock(singles);
+    } catch (const std::bad_alloc&) {
+        return noMemory(error);
+    }
+    startProgress(QStringLiteral("正在进行场次替换，请稍等..."), records);
+    uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
+    uint8_t* dst = start;
+    for (int64_t i = 0; i < records; ++i) {
+        std::memcpy(scratch, list.RecordData(i), kLine);
+        if (changes(i)) {
+            scratch[k] = replacement;
+        }
+        dst += TChipStream::ExpandLineInto(scratch, dst, 0, kMatches) * kLine;
+        if (step(i)) {
+            TChipStreamBase::RecycleBlock(std::move(block));
+            return false;
+        }
+    }
+    const int64_t n = (dst - start) / kLine;
+    return take(out, std::move(block), n, 0, n, error);
+}
+
+bool TResultAdjust::ReplaceSubstring(
+    const TChipStream& list, Range range, QStringView from, QStringView to, TChipStream& out, QString* error)
+{
+    if (error) {
+        error->clear();
+    }
+    range = Clamp(list, range);
+    QByteArray block;
+    if (!copyRecords(list, block, error)) {
+        return false;
+    }
+    const int64_t records = list.RecordCount();
+    uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
+    const bool plain = !from.isEmpty() && from.size() == to.size() && from.size() <= kMatches &&
+                       std::all_of(from.begin(), from.end(), isBetChar) && std::all_of(to.begin(), to.end(), isBetChar);
+    char f[kMatches];
+    char t[kMatches];
+    const int len = plain ? int(from.size()) : 0;
+    for (int j = 0; j < len; ++j) {
+        f[j] = char(from[j].unicode());
+        t[j] = char(to[j].unicode());
+    }
+    startProgress(QStringLiteral("正在进行场次替换，请稍等..."), range.count());
+    for (int64_t i = range.first - 1; i < range.last; ++i) {
+        uint8_t* line = start + i * kLine;
+        bool single = plain;
+        char text[kMatches];
+        for (int k = 0; single && k < kMatches; ++k) {
+            const char c = kRankChar[line[k] & 0x0F];
+            single = line[k] <= 8 && c != '?';
+            text[k] = c;
+        }
+        if (single) {
+            // Left to right without overlap, as a text replace does.
+            for (int k = 0; k + len <= kMatches;) {
+                if (std::memcmp(text + k, f, size_t(len)) == 0) {
+                    for (int j = 0; j < len; ++j) {
+                        line[k + j] = charMask(t[j]);
+                    }
+                    k += len;
+                } else {
+                    ++k;
+                }
+            }
+        } else if (!from.isEmpty()) {
+            // A compound or an unknown mask: through its text.
+            TBinChipF m;
+            std::memcpy(m.data(), line, kLine);
+            QString s = TAChipFunc::MasksToCompact(m);
+            s.replace(from.toString(), to.toString());
+            TBinChipF r{};
+            TAChipFunc::TextToMasks(QStringView(s), r);
+            std::memcpy(line, r.data(), kLine);
+        }
+        if (step(i - range.first + 1)) {
+            TChipStreamBase::RecycleBlock(std::move(block));
+            return false;
+        }
+    }
+    // The counts follow the records, whatever the replacement made of them.
+    int64_t bets = 0;
+    int64_t compounds = 0;
+    for (int64_t i = 0; i < records; ++i) {
+        const int64_t n = lineBets(start + i * kLine);
+        bets += n;
+        compounds += n > 1 ? 1 : 0;
+    }
+    return take(out, std::move(block), records, compounds, bets, error);
+}
+
+TOutcomeCounts TResultAdjust::CountOutcomes(const TChipStream& list, Range range)
+{
+    range = Clamp(list, range);
+    TOutcomeCounts counts{};
+    // A table per match from the byte straight to the count, so the loop has no branch.
+    int64_t table[kMatches][256] = {};
+    for (int64_t i = range.first - 1; i < range.last; ++i) {
+        const uint8_t* line = list.RecordData(i);
+        for (int k = 0; k < kMatches; ++k) {
+            ++table[k][line[k]];
+        }
+    }
+    for (int k = 0; k < kMatches; ++k) {
+        counts[size_t(k)][0] = table[k][1];
+        counts[size_t(k)][1] = table[k][2];
+        counts[size_t(k)][3] = table[k][8];
+    }
+    return counts;
+}
+
+int TResultAdjust::Percent(int64_t count, int64_t total)
+{
+    return total > 0 ? int(count * 100 / total) : 0;
+}
+
+QString TResultAdjust::CellText(int64_t count, int64_t total)
+{
+    if (count <= 0 || total <= 0) {
+        return QStringLiteral("-");
+    }
+    return QString::asprintf("%lld (%0.2f%%)", static_cast<long long>(count), double(count) * 100.0 / double(total));
+}
+
+bool TResultAdjust::Adjust(const TChipStream& list,
+                           Range range,
+                           int match,
+                           int percent0,
+                           int percent1,
+                           int percent3,
+                           TChipStream& out,
+                           QString* error)
+{
+    if (error) {
+        error->clear();
+    }
+    range = Clamp(list, range);
+    QByteArray block;
+    if (!copyRecords(list, block, error)) {
+        return false;
+    }
+    const int k = std::clamp(match, 1, kMatches) - 1;
+    const int64_t n = range.count();
+    int64_t quota[4] = {n * percent0 / 100, n * percent1 / 100, 0, n * percent3 / 100};
+    uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
+    startProgress(QStringLiteral("正在进行场次替换，请稍等..."), n);
+    for (int64_t i = range.first - 1; i < range.last; ++i) {
+        uint8_t* line = start + i * kLine;
+        const int d = digitOf(line[k]);
+        if (d >= 0) {
+            if (quota[d] >= 1) {
+                --quota[d];
+            } else {
+                for (const int other : {3, 2, 1, 0}) {
+                    if (quota[other] > 0) {
+                        line[k] = kDigitMask[other];
+                        --quota[other];
+                        break;
+                    }
+                }
+            }
+        }
+        if (step(i - range.first + 1)) {
+            TChipStreamBase::RecycleBlock(std::move(block));
+            return false;
+        }
+    }
+    return take(out, std::move(block), list.RecordCount(), list.CompoundCount(), list.TotalBets(), error);
+}

@@ -1,0 +1,346 @@
+// "超级媒体过滤" opened from its filter: lines set in the controls, loaded from files, checked,
+// sorted and changed in bulk.
+
+#include "ui/filters/FltSupMediaForm.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include "KindEditorFixture.h"
+#include "engine/base/ExtIniFile.h"
+#include "filters/kinds/SupMTFilter.h"
+#include "filters/shared/SupMediaFile.h"
+#include "ui/common/LotCodeChipFrame.h"
+#include "ui/filters/TemplateSelectForm.h"
+
+using namespace formtest;
+
+namespace {
+
+    const QString Kind = QStringLiteral("超级媒体过滤");
+
+    class FltSupMediaFormTest : public KindEditorTest
+    {
+    protected:
+        static QString ranges(TfrmFltSupMedia* form)
+        {
+            const auto text = [form](const char* name) {
+                return child<QComboBox>(form, QLatin1StringView(name))->currentText();
+            };
+            return text("cbxZJNumMin") + u'-' + text("cbxZJNumMax") + u'/' + text("cbxZJErrorMin") + u'-' +
+                   text("cbxZJErrorMax");
+        }
+
+        // One line through the controls: name, chip, both ranges, the action, then "添加 =>".
+        static void addLine(TfrmFltSupMedia* form,
+                            const QString& name,
+                            const QString& chip,
+                            const QString& hit,
+                            const QString& err,
+                            bool keep)
+        {
+            child<QComboBox>(form, QStringLiteral("cbxMTName"))->setEditText(name);
+            child<TfraLotCodeChip>(form, QStringLiteral("fraChip"))->SetCode(chip);
+            const QStringList h = hit.split(u'-');
+            const QStringList e = err.split(u'-');
+            choose(child<QComboBox>(form, QStringLiteral("cbxZJNumMin")), h[0]);
+            choose(child<QComboBox>(form, QStringLiteral("cbxZJNumMax")), h[1]);
+            choose(child<QComboBox>(form, QStringLiteral("cbxZJErrorMin")), e[0]);
+            choose(child<QComboBox>(form, QStringLiteral("cbxZJErrorMax")), e[1]);
+            click(form, keep ? QStringLiteral("rdbKeep") : QStringLiteral("rdbDelete"));
+            click(form, QStringLiteral("btnAdd"));
+        }
+
+        static QTreeView* list(TfrmFltSupMedia* form)
+        {
+            return child<QTreeView>(form, QStringLiteral("lvwFilter"));
+        }
+    };
+
+} // namespace
+
+TEST_F(FltSupMediaFormTest, ThreeMediaSetInTheWindowKeepWhatTheSameZsmFileKeeps)
+{
+    TFilter* f = FilterFactory().FindOrCreate(Kind);
+    ASSERT_NE(f, nullptr);
+    whenModal<TfrmFltSupMedia>([](TfrmFltSupMedia* form) {
+        EXPECT_EQ(form->windowTitle(), Kind);
+        EXPECT_EQ(form->HelpContext(), 331);
+        EXPECT_EQ(ranges(form), QStringLiteral("6-12/5-14"));
+        // Adding is the normal mode; the batch mode would rewrite the new row with every choice.
+        click(form, QStringLiteral("rdbEditMod"));
+        addLine(form, QStringLiteral("体坛周报"), QStringLiteral("(31)(31)(30)(10)3333333333"), "1-14", "0-14", true);
+        addLine(form, QStringLiteral("足彩|310"), QStringLiteral("00000000000000"), "8-14", "0-14", false);
+        addLine(form, QStringLiteral("南方体育"), QStringLiteral("(310)(310)1111111111(10)(10)"), "2-14", "0-14", true);
+        EXPECT_EQ(rows(list(form)).size(), 3);
+        // The name's separator cannot reach the line.
+        EXPECT_EQ(list(form)->model()->index(1, 1).data().toString(), QStringLiteral("足彩_310"));
+        EXPECT_EQ(list(form)->model()->index(0, 6).data().toString(), QStringLiteral("16"));
+        grab(form, QStringLiteral("FltSupMedia"));
+        click(form, QStringLiteral("btnOK"));
+    });
+    ASSERT_TRUE(f->RunEdit());
+    const QString expected = QStringLiteral("Y|体坛周报|(31)(31)(30)(10)3333333333|1-14|0-14|保留\r\n"
+                                            "Y|足彩_310|00000000000000|8-14|0-14|删除\r\n"
+                                            "Y|南方体育|(310)(310)1111111111(10)(10)|2-14|0-14|保留\r\n");
+    EXPECT_EQ(f->Settings, expected);
+
+    const QString zsm = m_test.path(QStringLiteral("user/three.zsm"));
+    QDir().mkpath(QFileInfo(zsm).path());
+    QString error;
+    ASSERT_TRUE(TSupMediaFile::Save(zsm, expected, &error)) << error.toStdString();
+    const int fromWindow = kept(Kind, f->Settings);
+    EXPECT_GT(fromWindow, 0);
+    EXPECT_LT(fromWindow, 59049);
+    EXPECT_EQ(fromWindow, kept(Kind, zsm));
+
+    // Opened again, "从文件导入" of the same file shows the same lines with the file in the caption.
+    whenModal<TfrmFltSupMedia>([&](TfrmFltSupMedia* form) {
+        ASSERT_EQ(rows(list(form)).size(), 3);
+        click(form, QStringLiteral("btnDeleteAll"));
+        m_test.prompter().answerFiles({zsm});
+        child<QMenu>(form, QStringLiteral("popLoad"))->actions().value(0)->trigger();
+        EXPECT_EQ(form->GetConditionText(), expected);
+        EXPECT_TRUE(form->windowTitle().endsWith(u'(' + zsm + u')'));
+        click(form, QStringLiteral("btnOK"));
+    });
+    ASSERT_TRUE(f->RunEdit());
+    EXPECT_EQ(f->Settings, expected);
+}
+
+TEST_F(FltSupMediaFormTest, TheRangesOpenFromTheChosenMatchesAndTheModeIsKept)
+{
+    const struct
+    {
+        int n;
+        const char* ranges;
+    } cases[] = {{14, "6-12/5-14"}, {9, "4-7/2-9"}, {2, "0-0/0-2"}, {1, "0-0/0-1"}};
+    for (const auto& c : cases) {
+        BetEntry().selCount = c.n;
+        TfrmFltSupMedia form(&m_mainWindow);
+        form.show();
+        EXPECT_EQ(ranges(&form), QLatin1StringView(c.ranges)) << c.n;
+        form.close();
+    }
+    {
+        TfrmFltSupMedia form(&m_mainWindow);
+        form.show();
+        EXPECT_TRUE(child<QRadioButton>(&form, QStringLiteral("rdbModifyMod"))->isChecked());
+        click(&form, QStringLiteral("rdbEditMod"));
+        form.close();
+    }
+    EXPECT_TRUE(MainIni().ReadBool(QStringLiteral("SupMedia"), QStringLiteral("rdbEditMod"), false));
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    EXPECT_TRUE(child<QRadioButton>(&form, QStringLiteral("rdbEditMod"))->isChecked());
+}
+
+TEST_F(FltSupMediaFormTest, AFailedLoadKeepsTheListAndABetListBecomesLines)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    form.SetConditionText(QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\n"));
+    EXPECT_FALSE(form.LoadFilterFile(m_test.path(QStringLiteral("user/missing.zsm"))));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("打开文件失败！\r\n文件格式错误或文件已损坏！")});
+    EXPECT_EQ(form.Conditions().Count(), 1);
+
+    const QString bets = m_test.path(QStringLiteral("user/bets.txt"));
+    writeFile(bets, QByteArray("3333333333333(31)\r\n11111111111110\r\n"));
+    ASSERT_TRUE(form.LoadFilterFile(bets));
+    const QStringList lines = form.Conditions().Lines();
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Y|投注结果|"))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral("|6-12|5-14|保留"))) << line.toStdString();
+    }
+}
+
+TEST_F(FltSupMediaFormTest, TheListCommandsCheckSortStepAndRewriteTheSelectedRows)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    form.SetConditionText(QStringLiteral("Y|B|(310)3333333333333|14-14|0-0|保留\r\n"
+                                         "Y|A|33333333333333|6-12|5-14|保留\r\n"
+                                         "n|B|(31)3333333333333|6-12|5-14|删除\r\n"
+                                         "Y|A|33333333333333|6-12|5-14|保留\r\n"));
+    form.RefreshList(-1, true);
+    QApplication::setActiveWindow(&form);
+    m_test.prompter().clear();
+
+    // The first of two equal lines fails the check and is selected.
+    EXPECT_FALSE(form.CheckConditions());
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("超级媒体过滤条件设置错误！\r\n出错原因：过滤条件中包含重复媒体推荐数据！")});
+    EXPECT_EQ(form.SelectedRow(), 1);
+
+    // Equal keys keep their order.
+    form.SortByName();
+    EXPECT_EQ(form.Conditions().At(0), QStringLiteral("Y|A|33333333333333|6-12|5-14|保留"));
+    EXPECT_EQ(form.Conditions().At(2), QStringLiteral("Y|B|(310)3333333333333|14-14|0-0|保留"));
+    EXPECT_EQ(form.Conditions().At(3), QStringLiteral("n|B|(31)3333333333333|6-12|5-14|删除"));
+    form.SortByBetCount();
+    EXPECT_EQ(form.Conditions().At(2), QStringLiteral("n|B|(31)3333333333333|6-12|5-14|删除"));
+    EXPECT_EQ(form.Conditions().At(3), QStringLiteral("Y|B|(310)3333333333333|14-14|0-0|保留"));
+
+    // Bounds stay inside 0..14.
+    clickRow(list(&form), 3);
+    QTest::keyClick(&form, Qt::Key_F3, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(form.Conditions().At(3), QStringLiteral("Y|B|(310)3333333333333|14-14|0-0|保留"));
+    QTest::keyClick(&form, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(form.Conditions().At(3), QStringLiteral("Y|B|(310)3333333333333|13-14|0-0|保留"));
+
+    // "批量修改": the lists and the action rewrite every selected row, not the others.
+    clickRow(list(&form), 0);
+    clickRow(list(&form), 1, Qt::ControlModifier);
+    choose(child<QComboBox>(&form, QStringLiteral("cbxZJNumMax")), QStringLiteral("9"));
+    click(&form, QStringLiteral("rdbDelete"));
+    EXPECT_EQ(form.Conditions().At(0), QStringLiteral("Y|A|33333333333333|6-9|5-14|删除"));
+    EXPECT_EQ(form.Conditions().At(1), QStringLiteral("Y|A|33333333333333|6-9|5-14|删除"));
+    EXPECT_EQ(form.Conditions().At(2), QStringLiteral("n|B|(31)3333333333333|6-12|5-14|删除"));
+
+    // The selection field: a click on the first column, then the menu's commands.
+    const QRect box = list(&form)->visualRect(list(&form)->model()->index(2, 0));
+    QTest::mouseClick(list(&form)->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 8, box.center().y()));
+    EXPECT_TRUE(form.Conditions().At(2).startsWith(u'Y'));
+    form.InvertSelection();
+    for (const QString& line : form.Conditions().Lines()) {
+        EXPECT_TRUE(line.startsWith(u'n')) << line.toStdString();
+    }
+    form.SelectAllLines(true);
+    EXPECT_EQ(form.GetConditionText().count(QStringLiteral("Y|")), 4);
+
+    form.SetConditionText(QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\nY|B|3333333333333|6-12|5-14|保留\r\n"));
+    m_test.prompter().clear();
+    EXPECT_FALSE(form.CheckConditions());
+    EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("超级媒体过滤条件设置错误！\r\n")));
+    EXPECT_EQ(form.SelectedRow(), 1);
+}
+
+TEST_F(FltSupMediaFormTest, TheBucketDialogSetsRangesByTheChipsBetCount)
+{
+    TfrmSupFltShotSet dialog(&m_mainWindow);
+    dialog.show();
+    EXPECT_TRUE(dialog.GetShotSets().isEmpty());
+    EXPECT_FALSE(child<QComboBox>(&dialog, QStringLiteral("cbxShotMin10"))->isEnabled());
+    for (int i = 1; i <= TfrmSupFltShotSet::BucketCount; ++i) {
+        click(&dialog, QStringLiteral("chkChipCount%1").arg(i));
+    }
+    EXPECT_TRUE(child<QComboBox>(&dialog, QStringLiteral("cbxShotMin10"))->isEnabled());
+    const TArrChipShotSet sets = dialog.GetShotSets();
+    ASSERT_EQ(sets.size(), 12);
+    // 10,000 bets lie in buckets 10 and 11; the first wins.
+    const TChipShotSet* b = TfrmSupFltShotSet::BucketOf(sets, 10000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->CountMin, 4097);
+    EXPECT_EQ(QStringLiteral("%1-%2:%3-%4").arg(b->HitMin).arg(b->HitMax).arg(b->ErrMin).arg(b->ErrMax),
+              QStringLiteral("6-9:5-10"));
+    const struct
+    {
+        int row;
+        const char* ranges;
+    } table[] = {{1, "1-2:0-3"}, {3, "2-3:1-4"}, {5, "3-5:2-6"}, {9, "5-8:4-9"}, {11, "6-10:5-11"}, {12, "7-11:6-12"}};
+    for (const auto& t : table) {
+        const TChipShotSet& s = sets[t.row - 1];
+        EXPECT_EQ(QStringLiteral("%1-%2:%3-%4").arg(s.HitMin).arg(s.HitMax).arg(s.ErrMin).arg(s.ErrMax),
+                  QLatin1StringView(t.ranges))
+            << t.row;
+    }
+
+    // The text form: only the checked rows, read back with ";" as a line break too.
+    TfrmSupFltShotSet other(&m_mainWindow);
+    other.SetSetsText(QStringLiteral("2-16|2-4:1-6;50000-99999999|9-12:8-14"));
+    EXPECT_EQ(other.GetSetsText(), QStringLiteral("2-16|2-4:1-6\r\n50000-99999999|9-12:8-14\r\n"));
+
+    // In the editor: a chip of 6,561 bets takes bucket 10, a single bet bucket 1; a line in no
+    // checked bucket stays.
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.SetConditionText(QStringLiteral("Y|A|(310)(310)(310)(310)(310)(310)(310)(310)333333|0-0|0-0|保留\r\n"
+                                         "Y|B|33333333333333|0-0|0-0|保留\r\n"
+                                         "Y|C|(31)3333333333333|0-0|0-0|保留\r\n"));
+    TArrChipShotSet two = {sets[0], sets[9]};
+    EXPECT_EQ(form.ApplyShotSets(two, true), 2);
+    EXPECT_TRUE(form.Conditions().At(0).endsWith(QStringLiteral("|6-9|5-10|保留")));
+    EXPECT_TRUE(form.Conditions().At(1).endsWith(QStringLiteral("|1-2|0-3|保留")));
+    EXPECT_TRUE(form.Conditions().At(2).endsWith(QStringLiteral("|0-0|0-0|保留")));
+    EXPECT_EQ(form.ApplyShotSets({}, true), 0);
+
+    // From a reference: the chip equal to it with margins 2 and 2 gives 12-14 and 10-14.
+    EXPECT_EQ(form.ApplyReference(QStringLiteral("33333333333333"), 20000, 20000), 3);
+    EXPECT_TRUE(form.Conditions().At(1).endsWith(QStringLiteral("|12-14|10-14|保留")));
+    grab(&dialog, QStringLiteral("SupFltShotSet"));
+}
+
+TEST_F(FltSupMediaFormTest, ATemplateMissingOneMediumAsksAboutThatOneLine)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    form.SetConditionText(QStringLiteral("Y|体坛周报|33333333333333|3-9|2-11|保留\r\n"
+                                         "Y|南方体育|11111111111111|4-8|1-12|删除\r\n"));
+    m_test.prompter().answerInput(QStringLiteral("周末"));
+    click(&form, QStringLiteral("btnOuputMod"));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+
+    form.SetConditionText(QStringLiteral("Y|南方体育|11111111111111|0-0|0-0|删除\r\n"
+                                         "Y|足彩310|00000000000000|0-0|0-0|保留\r\n"
+                                         "Y|体坛周报|33333333333333|0-0|0-0|保留\r\n"));
+    m_test.prompter().answer(Prompter::Yes);
+    whenModal<TfrmTemplateSelect>([](TfrmTemplateSelect* select) {
+        auto* list = child<QListWidget>(select, QStringLiteral("lstTemplate"));
+        ASSERT_EQ(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        click(select, QStringLiteral("btnOK"));
+    });
+    click(&form, QStringLiteral("btnApplyMod"));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("有 1 个媒体推荐未包含在模板中！\r\n要取消对该部分媒体的选择吗？")});
+    EXPECT_EQ(form.GetConditionText(),
+              QStringLiteral("Y|南方体育|11111111111111|4-8|1-12|删除\r\n"
+                             "n|足彩310|00000000000000|0-0|0-0|保留\r\n"
+                             "Y|体坛周报|33333333333333|3-9|2-11|保留\r\n"));
+
+    // Imported, the template gives keep lines with empty chips.
+    whenModal<TfrmTemplateSelect>([](TfrmTemplateSelect* select) {
+        auto* list = child<QListWidget>(select, QStringLiteral("lstTemplate"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        click(select, QStringLiteral("btnOK"));
+    });
+    click(&form, QStringLiteral("btnInputMod"));
+    EXPECT_EQ(form.Conditions().Count(), 2);
+    EXPECT_TRUE(form.Conditions().Lines().contains(QStringLiteral("Y|体坛周报||3-9|2-11|保留")));
+}
+
+TEST_F(FltSupMediaFormTest, TheIssuesTipsAndTheDrawsBecomeLinesAndLinesBecomeTips)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    // No tips yet: the list stays.
+    form.SetConditionText(QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\n"));
+    m_test.prompter().clear();
+    form.LoadFromDatabase();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("对不起，您的数据库中本期媒体推荐数据为空！")});
+    EXPECT_EQ(form.Conditions().Count(), 1);
+
+    // Every drawn issue, oldest first.
+    form.LoadDrawHistory();
+    ASSERT_EQ(form.Conditions().Count(), 6);
+    EXPECT_EQ(form.Conditions().At(0), QStringLiteral("Y|2024001|33333333333333|6-12|5-14|保留"));
+
+    // Stored as this issue's tips: the whole bets only, then read back by name.
+    form.SetConditionText(QStringLiteral("Y|南方体育|(31)3333333333333|6-12|5-14|保留\r\n"
+                                         "Y|残缺|333|6-12|5-14|保留\r\n"
+                                         "Y|体坛周报|11111111111111|6-12|5-14|删除\r\n"));
+    m_test.prompter().clear();
+    form.SaveToDatabase();
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("媒体推荐数据保存完毕，本次共计保存成功：2 个媒体推荐数据！\r\n"
+                                         "另有 1 个媒体推荐数据保存失败（名称重复或投注不完整）。")});
+    form.LoadFromDatabase();
+    EXPECT_EQ(form.GetConditionText(),
+              QStringLiteral("Y|体坛周报|11111111111111|6-12|5-14|保留\r\n"
+                             "Y|南方体育|(31)3333333333333|6-12|5-14|保留\r\n"));
+}

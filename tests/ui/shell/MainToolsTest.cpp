@@ -1,0 +1,160 @@
+// The result-list tools that open windows of their own, reached from the main window.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+#include "TestContext.h"
+#include "data/DataStartup.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/BetEntryState.h"
+#include "engine/stream/ChipStream.h"
+#include "filters/shared/FiltersStartup.h"
+#include "services/ServicesStartup.h"
+#include "ui/common/UiStartup.h"
+#include "ui/shell/MainForm.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    class MainToolsTest : public ::testing::Test
+    {
+    protected:
+        MainToolsTest()
+            : t{AddEngineStartupSteps,
+                AddDataStartupSteps,
+                AddFiltersStartupSteps,
+                AddServicesStartupSteps,
+                AddUiStartupSteps}
+        {
+        }
+
+        void SetUp() override
+        {
+            form.FormCreate(t.startup());
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        }
+
+        template <typename T> T* child(const char* name)
+        {
+            auto* w = form.findChild<T*>(QString::fromLatin1(name));
+            EXPECT_NE(w, nullptr) << name;
+            return w;
+        }
+
+        // Runs the step on the first modal window whose object name is `name`, polling while other
+        // modal windows (the progress window) come and go; the step must close it.
+        static void onModal(const QString& name, std::function<void(QWidget*)> step)
+        {
+            auto* timer = new QTimer;
+            timer->setInterval(20);
+            QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal->objectName() == name) {
+                    timer->stop();
+                    timer->deleteLater();
+                    step(modal);
+                }
+            });
+            timer->start();
+        }
+
+        QStringList listTexts()
+        {
+            QStringList lines;
+            CurrentResultStream()->ToStrings(lines, false);
+            return lines;
+        }
+
+        TestContext t;
+        TfrmMain form;
+    };
+
+} // namespace
+
+TEST_F(MainToolsTest, TheCheckSelectionSplitsCompoundsAndRewritesTheList)
+{
+    auto* item = child<QAction>("mnuPopValidate28");
+    EXPECT_TRUE(item->isEnabled());
+    TChipStream* list = CurrentResultStream();
+    list->ClearBets();
+    list->AddBet(QStringLiteral("(310)3333333333333"));
+    list->AddBet(QStringLiteral("00000000000000"));
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+
+    bool seen = false;
+    onModal(QStringLiteral("frmValidate26"), [&](QWidget* w) {
+        seen = true;
+        // Compounds were split before the window opened.
+        EXPECT_EQ(CurrentResultStream()->RecordCount(), 4);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("28注校验选注"));
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("pageFlt"));
+        tabs->setCurrentIndex(3);
+        // The fast page with 2..28: the three bets that are neighbours of each other stay.
+        w->findChild<QSpinBox*>(QStringLiteral("edtFastMin"))->setValue(2);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        w->resize(900, 620);
+        w->grab().save(QStringLiteral("/tmp/i49-main-validate26.png"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    item->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(list->RecordCount(), 3);
+    EXPECT_FALSE(listTexts().contains(QStringLiteral("00000000000000")));
+    EXPECT_EQ(t.prompter().texts().constLast(), QStringLiteral("处理后总投注数为：3注"));
+    // The step can be undone.
+    EXPECT_TRUE(child<QAction>("actUnDo")->isEnabled());
+}
+
+TEST_F(MainToolsTest, TheConversionWindowOpensFromTheResultMenu)
+{
+    auto* item = child<QAction>("mnuItem1");
+    EXPECT_TRUE(item->isEnabled());
+    BetEntry().selCount = 9;
+    const QString file = t.path(QStringLiteral("in14.txt"));
+    writeFile(file, QByteArrayLiteral("31031031031031\r\n"));
+    bool seen = false;
+    onModal(QStringLiteral("frmResult14To9"), [&](QWidget* w) {
+        seen = true;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("14场投注结果转换"));
+        t.prompter().answerFiles({file});
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOpen")), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnConvert")), Qt::LeftButton);
+        auto* view = w->findChild<QAbstractItemView*>(QStringLiteral("lvwResult9"));
+        EXPECT_EQ(view->model()->rowCount(), 2002);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+    });
+    item->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(MainToolsTest, ThePrizeQueryOpensFromTheResultMenuAndTheToolBar)
+{
+    auto* action = child<QAction>("actQueryWinResult");
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_TRUE(child<QMenu>("mnuResult")->actions().contains(action));
+    auto* button = child<QAction>("tbtnQueryWinResult");
+    EXPECT_EQ(button->text(), QStringLiteral("中奖查询"));
+    EXPECT_TRUE(child<QToolBar>("tlbMain")->actions().contains(button));
+    int seen = 0;
+    for (QAction* trigger : {action, button}) {
+        onModal(QStringLiteral("frmShotQuery"), [&](QWidget* w) {
+            ++seen;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("中奖查询"));
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        });
+        trigger->trigger();
+    }
+    EXPECT_EQ(seen, 2);
+}
