@@ -12,13 +12,13 @@
 #include <functional>
 
 #include "TestEditors.h"
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FilterPane.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/filters/FilterEditors.h"
 
 // Readable failure messages for texts.
