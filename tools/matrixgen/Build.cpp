@@ -268,10 +268,12 @@ namespace matrixgen {
         enum class Kind
         {
             All,
+            Earlier,
             Sum,
             Projection,
             Golay,
             Record,
+            Recorded,
             Amalgam,
             Blockwise,
             Matrix
@@ -288,6 +290,15 @@ namespace matrixgen {
         std::optional<MatrixCode> matrix;
         Tails tails = Tails::Triples;
         bool fromRecord = false;
+        const bool update = !m_options.earlier.empty();
+        if (update) {
+            const auto found = m_options.earlier.find({shape.key(), r});
+            if (found == m_options.earlier.end()) {
+                throw std::logic_error("no earlier table: " + describe(shape, r));
+            }
+            bestWords = found->second.first.size();
+            kind = Kind::Earlier;
+        }
 
         for (int t1 = 0; t1 <= shape.t; ++t1) {
             for (int b1 = 0; b1 <= shape.b; ++b1) {
@@ -333,6 +344,16 @@ namespace matrixgen {
                 bestWords = candidate.code.words();
                 kind = Kind::Record;
                 matrix = candidate.code;
+            }
+        }
+
+        std::string recordedMethod;
+        for (const RecordedCode& candidate : recordedCodes()) {
+            if (candidate.shape == shape && candidate.r == r && candidate.code.size() < bestWords) {
+                bestWords = candidate.code.size();
+                kind = Kind::Recorded;
+                projected = candidate.code;
+                recordedMethod = candidate.method;
             }
         }
 
@@ -423,7 +444,7 @@ namespace matrixgen {
         // less, and of the recorded codes of that shape.
         for (const Tails t : {Tails::Triples, Tails::Pairs}) {
             const Shape from{shape.t - tailLength(t), shape.b};
-            if (r < 2 || from.t < 0 || from.n() <= r - 1) {
+            if (update || r < 2 || from.t < 0 || from.n() <= r - 1) {
                 continue;
             }
             std::vector<std::pair<Code, bool>> sources;
@@ -475,6 +496,9 @@ namespace matrixgen {
         }
         std::sort(groups.begin(), groups.end());
         for (const auto& [size, mk] : groups) {
+            if (update) {
+                break;
+            }
             const auto [m, k] = mk;
             const uint64_t factor = power(3, shape.t - m) * power(2, shape.b - k);
             const uint64_t ball = std::min<uint64_t>(ballSize(shape, r), size);
@@ -531,6 +555,12 @@ namespace matrixgen {
 
         char text[160];
         switch (kind) {
+        case Kind::Earlier: {
+            const auto& [code, method] = m_options.earlier.at({shape.key(), r});
+            best.code = code;
+            best.method = method;
+            break;
+        }
         case Kind::All:
             best.code = allPoints(shape);
             best.method = "all points";
@@ -568,6 +598,10 @@ namespace matrixgen {
                           describe(Shape{shape.t - tailLength(tails), shape.b}, r - 1).c_str(),
                           tails == Tails::Triples ? "three" : "two");
             best.method = text;
+            break;
+        case Kind::Recorded:
+            best.code = std::move(projected);
+            best.method = recordedMethod;
             break;
         case Kind::Record:
             best.code = expand(*matrix);

@@ -10,14 +10,18 @@
 // - blockwise extensions by two or three ternary matches of a table (or a recorded code) of radius
 //   one less, when a split of it into three parts is found;
 // - codes of the matrix method found by local search on small groups, or recorded from the long
-//   searches of `matrixgen --search`.
+//   searches of `matrixgen --search`;
+// - codes recorded in other short forms: orbits under a group, two-level blockwise extensions with
+//   patch words, and word lists where no short form is known.
 // Every search step has a fixed seed and a fixed number of steps, so the same program gives the same
 // tables on every run, and a run up to level n gives the same tables as the first n levels of a
 // full run.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Space.h"
@@ -46,6 +50,11 @@ namespace matrixgen {
             int threads = 3;
             // Progress lines on stderr.
             bool verbose = false;
+            // An update of tables made before: each shape starts from its earlier table and only the
+            // constructions without a search (sums, projections, amalgams, Golay, recorded codes) may
+            // replace it, so that new recorded codes reach every shape in minutes instead of hours.
+            // The earlier codes and methods by shape and radius.
+            std::map<std::pair<int32_t, int>, std::pair<Code, std::string>> earlier;
         };
 
         explicit Builder(const Options& options);

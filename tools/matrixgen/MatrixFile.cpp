@@ -20,6 +20,21 @@ namespace matrixgen {
         return row;
     }
 
+    bool pointOf(const Shape& shape, uint32_t row, uint32_t& point)
+    {
+        uint8_t digits[32];
+        for (int o = 0; o < 14; ++o) {
+            const uint32_t slot = (row >> (2 * o)) & 3;
+            const uint32_t slots = o < shape.n() ? uint32_t(shape.radix(o)) : 1;
+            if (slot < 1 || slot > slots) {
+                return false;
+            }
+            digits[o] = uint8_t(slot - 1);
+        }
+        point = encode(shape, digits);
+        return true;
+    }
+
     std::vector<uint32_t> rowsOf(const Shape& shape, const Code& code)
     {
         std::vector<uint32_t> rows;

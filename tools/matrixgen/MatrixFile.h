@@ -27,6 +27,8 @@ namespace matrixgen {
 
     uint32_t rowOf(const Shape& shape, uint32_t point);
     std::vector<uint32_t> rowsOf(const Shape& shape, const Code& code);
+    // The point of a row; false when a slot lies outside its match.
+    bool pointOf(const Shape& shape, uint32_t row, uint32_t& point);
 
     // The bytes of a file. A table whose rows stand in another table as a run is not stored again:
     // its entry points into the other one.

@@ -6,6 +6,7 @@
 // again: the searches have fixed seeds and step counts.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Blockwise.h"
@@ -36,5 +37,59 @@ namespace matrixgen {
     };
 
     const std::vector<SplitSeed>& splitSeeds();
+
+    // Codes recorded in other short forms, each with the number of words it must have. Words are
+    // written one digit a match in the shape's order: the ternary matches, then the binary ones.
+
+    // A binary code that the cyclic shift of all its matches and complementation map onto itself:
+    // the union of the orbits of the representatives.
+    struct OrbitRecord
+    {
+        Shape shape;
+        int r = 1;
+        uint64_t words = 0;
+        std::vector<const char*> representatives;
+    };
+
+    // A code with no shorter description: its points (bit i of a point is match i).
+    struct WordRecord
+    {
+        Shape shape;
+        int r = 1;
+        std::vector<uint32_t> points;
+    };
+
+    // The two-level blockwise extension: every word w of a code D of radius r - 2 on the shape less
+    // six ternary matches (its ternary matches first) gets a colour (j, k) and becomes the nine words
+    // (w's ternary digits, y, y', w's binary digits) for y in Y_j and y' in Y_k, the cosets of the
+    // repetition code inside the parity code on three matches; a few patch words cover what the
+    // colouring leaves open.
+    struct BlockRecord
+    {
+        Shape shape;
+        int r = 3;
+        uint64_t words = 0;
+        // The digits of a word of D followed by j and k.
+        std::vector<const char*> coloured;
+        std::vector<const char*> patches;
+    };
+
+    const std::vector<OrbitRecord>& orbitRecords();
+    const std::vector<WordRecord>& wordRecords();
+    const std::vector<BlockRecord>& blockRecords();
+
+    struct RecordedCode
+    {
+        Shape shape;
+        int r = 1;
+        // The number of words the short form promises.
+        uint64_t words = 0;
+        Code code;
+        // How it is made, for the report.
+        std::string method;
+    };
+
+    // Every code of the short forms above, expanded and sorted; each is checked like every table.
+    const std::vector<RecordedCode>& recordedCodes();
 
 } // namespace matrixgen

@@ -2,9 +2,17 @@
 //
 //   matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]
 //       writes DIR/kvr.dll (radius 1), DIR/dpo.dll (radius 2) and DIR/muvu.dll (radius 3);
+//   matrixgen --update DIR --report FILE [--threads T] [--verbose]
+//       rewrites the files in DIR and the report FILE: every table starts from the one in DIR (its
+//       method taken from FILE) and is replaced only by a smaller code of a recorded short form or of
+//       a construction without a search over the updated tables, level by level;
 //   matrixgen --check DIR [--levels N] [--threads T]
 //       builds the tables up to level N (matches with more than one slot) and compares them with the
 //       files in DIR; exit status 1 on any difference;
+//   matrixgen --check-files DIR
+//       checks every table of the files in DIR on every point of its shape;
+//   matrixgen --check-records
+//       expands every recorded code and checks its size and, point by point, its covering radius;
 //   matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]
 //             [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]
 //       the long tabu search of the matrix method for T ternary and B binary matches and radius R:
@@ -15,11 +23,14 @@
 //       matches and radius R, and tries the seeds 1, 2, ... of the split search on it. Prints the
 //       entry for Records.cpp for the first seed that splits it.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +38,7 @@
 #include "Build.h"
 #include "Matrix.h"
 #include "MatrixFile.h"
+#include "Records.h"
 
 using namespace matrixgen;
 
@@ -86,11 +98,122 @@ namespace {
         }
     }
 
+    int checkRecords()
+    {
+        int failures = 0;
+        const auto check = [&](const Shape& shape, int r, uint64_t words, const Code& code) {
+            const bool good = code.size() == words && covers(shape, code, r);
+            std::printf("(t%d b%d r%d) %zu words: %s\n", shape.t, shape.b, r, code.size(), good ? "covers" : "FAILS");
+            failures += good ? 0 : 1;
+        };
+        for (const Record& record : records()) {
+            check(record.code.shape, record.r, record.code.words(), expand(record.code));
+        }
+        try {
+            for (const RecordedCode& recorded : recordedCodes()) {
+                check(recorded.shape, recorded.r, recorded.words, recorded.code);
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "matrixgen: %s\n", e.what());
+            return 1;
+        }
+        return failures == 0 ? 0 : 1;
+    }
+
+    int checkFiles(const std::string& dir)
+    {
+        int failures = 0;
+        for (int r = 1; r <= MaxRadius; ++r) {
+            const std::string path = dir + "/" + FileNames[r];
+            std::vector<uint8_t> bytes;
+            if (!readFile(path, bytes)) {
+                std::fprintf(stderr, "matrixgen: cannot read %s\n", path.c_str());
+                return 1;
+            }
+            uint64_t total = 0;
+            for (int level = 1; level <= MaxLevel; ++level) {
+                for (int t = level; t >= 0; --t) {
+                    const Shape shape{t, level - t};
+                    std::vector<uint32_t> rows;
+                    Code code;
+                    bool good = readRows(bytes, shape.key(), rows);
+                    for (const uint32_t row : rows) {
+                        uint32_t point = 0;
+                        good = good && pointOf(shape, row, point);
+                        code.push_back(point);
+                    }
+                    if (!good || !covers(shape, code, r)) {
+                        std::fprintf(stderr,
+                                     "matrixgen: %s: the table of %d ternary and %d binary matches does not cover\n",
+                                     path.c_str(),
+                                     t,
+                                     level - t);
+                        ++failures;
+                    }
+                    total += rows.size();
+                }
+            }
+            std::printf("%s: %llu rows\n", path.c_str(), static_cast<unsigned long long>(total));
+        }
+        return failures == 0 ? 0 : 1;
+    }
+
+    // The tables of the files in dir with the methods of the report that came with them.
+    bool readEarlier(const std::string& dir,
+                     const std::string& reportPath,
+                     std::map<std::pair<int32_t, int>, std::pair<Code, std::string>>& earlier)
+    {
+        std::map<std::pair<int32_t, int>, std::string> methods;
+        std::ifstream in(reportPath);
+        std::string line;
+        int radius = 0;
+        while (std::getline(in, line)) {
+            int t = 0;
+            int b = 0;
+            if (std::sscanf(line.c_str(), "## radius %d", &radius) == 1) {
+                continue;
+            }
+            if (std::sscanf(line.c_str(), "| %d | %d |", &t, &b) == 2) {
+                const size_t at = line.rfind(" | ");
+                methods[{Shape{t, b}.key(), radius}] = line.substr(at + 3, line.size() - at - 5);
+            }
+        }
+        for (int r = 1; r <= MaxRadius; ++r) {
+            std::vector<uint8_t> bytes;
+            if (!readFile(dir + "/" + FileNames[r], bytes)) {
+                return false;
+            }
+            for (int level = 1; level <= MaxLevel; ++level) {
+                for (int t = level; t >= 0; --t) {
+                    const Shape shape{t, level - t};
+                    std::vector<uint32_t> rows;
+                    Code code;
+                    if (!readRows(bytes, shape.key(), rows) || !methods.count({shape.key(), r})) {
+                        return false;
+                    }
+                    for (const uint32_t row : rows) {
+                        uint32_t point = 0;
+                        if (!pointOf(shape, row, point)) {
+                            return false;
+                        }
+                        code.push_back(point);
+                    }
+                    std::sort(code.begin(), code.end());
+                    earlier[{shape.key(), r}] = {std::move(code), methods[{shape.key(), r}]};
+                }
+            }
+        }
+        return true;
+    }
+
     int usage()
     {
         std::fprintf(stderr,
                      "usage: matrixgen --out DIR [--levels N] [--threads T] [--report FILE] [--verbose]\n"
+                     "       matrixgen --update DIR --report FILE [--threads T] [--verbose]\n"
                      "       matrixgen --check DIR [--levels N] [--threads T]\n"
+                     "       matrixgen --check-files DIR\n"
+                     "       matrixgen --check-records\n"
                      "       matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]\n"
                      "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n"
                      "       matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]\n");
@@ -260,18 +383,28 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--search") == 0) {
         return search(argc, argv);
     }
+    if (argc == 3 && std::strcmp(argv[1], "--check-files") == 0) {
+        return checkFiles(argv[2]);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--check-records") == 0) {
+        return checkRecords();
+    }
     if (argc > 1 && std::strcmp(argv[1], "--split-seed") == 0) {
         return splitSeed(argc, argv);
     }
     std::string out;
     std::string check;
     std::string reportPath;
+    bool update = false;
     Builder::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--out" && hasValue) {
             out = argv[++i];
+        } else if (arg == "--update" && hasValue) {
+            out = argv[++i];
+            update = true;
         } else if (arg == "--check" && hasValue) {
             check = argv[++i];
         } else if (arg == "--levels" && hasValue) {
@@ -294,6 +427,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (update && (reportPath.empty() || !readEarlier(out, reportPath, options.earlier))) {
+        std::fprintf(stderr, "matrixgen: cannot read the earlier tables of %s with their report\n", out.c_str());
+        return 1;
+    }
     Builder builder(options);
     try {
         builder.run();
@@ -315,6 +452,13 @@ int main(int argc, char** argv)
             if (!f) {
                 std::fprintf(stderr, "matrixgen: cannot write %s\n", reportPath.c_str());
                 return 1;
+            }
+            if (update) {
+                std::fprintf(
+                    f,
+                    "\nUpdated by `matrixgen --update`: the tables of the last full run, each replaced where a "
+                    "recorded code or a construction without a search over the updated tables is smaller; "
+                    "a kept table keeps the method of that run.\n");
             }
             report(builder, options.maxLevel, f);
             std::fclose(f);

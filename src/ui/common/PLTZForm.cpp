@@ -81,7 +81,11 @@ TfrmPLTZ::TfrmPLTZ(QWidget* parent)
     });
 }
 
-TfrmPLTZ::~TfrmPLTZ() = default;
+TfrmPLTZ::~TfrmPLTZ()
+{
+    // An open cell editor commits its text while the children go, when this window is gone.
+    disconnect(m_panel->Grid()->Grid(), nullptr, this, nullptr);
+}
 
 QString TfrmPLTZ::PickBet(QWidget* parent)
 {

@@ -87,7 +87,7 @@ TEST_F(ChipHitFormsTest, ShotNumLinesFromControlsFilesAndDraws)
     addIssue(QStringLiteral("2024002"), QStringLiteral("33333333333333"));
     addIssue(QStringLiteral("2024003"), QString());
     const QString file = m_test.path(QStringLiteral("bets.txt"));
-    writeBets(file, "31031031031031\r\n3(31)3333333333#\r\n");
+    writeBets(file, "31031031031031\r\n3(31)3333333333##\r\n");
 
     prompter().answer(Prompter::Yes);
     const QString text = editRow<TfrmFltShotNum>(kind, QString(), [&](TfrmFltShotNum* form) {

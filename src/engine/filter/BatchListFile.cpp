@@ -1,0 +1,134 @@
+#include "engine/filter/BatchListFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include "engine/base/Gbk.h"
+#include "engine/filter/Filter.h"
+
+namespace {
+
+    // "@1 1 --- --- ": state, blank, mark, blank, two image fields each followed by a blank.
+    constexpr qsizetype FullPrefix = 13;
+    // "&1 1 ": state, blank, mark, blank.
+    constexpr qsizetype ShortPrefix = 5;
+
+    bool isDigit(QChar c)
+    {
+        return c >= u'0' && c <= u'9';
+    }
+
+    // The state and mark digits with their blanks, as both prefixed forms start.
+    bool hasFlags(QStringView line, QChar lead, qsizetype prefix)
+    {
+        return line.size() >= prefix && line[0] == lead && isDigit(line[1]) && line[2] == u' ' && isDigit(line[3]) &&
+               line[4] == u' ';
+    }
+
+} // namespace
+
+bool TBatchListFile::ParseEntry(QStringView line, TFltProjectSet& entry)
+{
+    QStringView path = line;
+    bool marked = false;
+    if (hasFlags(line, u'@', FullPrefix) && line[8] == u' ' && line[12] == u' ') {
+        marked = line[3] == u'1';
+        path = line.sliced(FullPrefix);
+    } else if (hasFlags(line, u'&', ShortPrefix)) {
+        marked = line[3] == u'1';
+        path = line.sliced(ShortPrefix);
+    }
+    path = path.trimmed();
+    if (path.isEmpty()) {
+        return false;
+    }
+    entry.FileName = path.toString();
+    entry.CanErr = marked;
+    return true;
+}
+
+QString TBatchListFile::EntryLine(const TFltProjectSet& entry)
+{
+    return (entry.CanErr ? QStringLiteral("@1 1 --- --- ") : QStringLiteral("@1 0 --- --- ")) +
+           entry.FileName.trimmed();
+}
+
+TBatchList TBatchListFile::Decode(QByteArrayView bytes)
+{
+    TBatchList list;
+    const QStringList lines = Gbk::decodeLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i == 0) {
+            int min = 0;
+            int max = 0;
+            if (TFilter::ParseTolerance(lines[0], min, max, u'E')) {
+                list.RangeOn = true;
+                list.Min = min;
+                list.Max = max;
+                continue;
+            }
+        }
+        TFltProjectSet entry;
+        if (ParseEntry(lines[i], entry)) {
+            list.Projects.push_back(std::move(entry));
+        }
+    }
+    return list;
+}
+
+bool TBatchListFile::Encode(const TBatchList& list, QByteArray& out, QString* error)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(list.Projects.size()) + 1);
+    if (list.RangeOn) {
+        lines.append(QStringLiteral("E|%1-%2").arg(list.Min).arg(list.Max));
+    }
+    for (const TFltProjectSet& entry : list.Projects) {
+        const QString why = Gbk::unencodableMessage(entry.FileName);
+        if (!why.isEmpty()) {
+            if (error) {
+                *error = why;
+            }
+            return false;
+        }
+        lines.append(EntryLine(entry));
+    }
+    out = Gbk::encodeLines(lines);
+    return true;
+}
+
+bool TBatchListFile::Load(const QString& fileName, TBatchList& list, QString* error)
+{
+    QFile file(fileName);
+    if (!file.exists()) {
+        if (error) {
+            *error = QStringLiteral("批量方案文件不存在：%1").arg(fileName);
+        }
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            *error = QStringLiteral("无法读取批量方案文件：%1\r\n%2").arg(fileName, file.errorString());
+        }
+        return false;
+    }
+    list = Decode(file.readAll());
+    return true;
+}
+
+bool TBatchListFile::Save(const QString& fileName, const TBatchList& list, QString* error)
+{
+    QByteArray bytes;
+    if (!Encode(list, bytes, error)) {
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) {
+            *error = QStringLiteral("无法保存批量方案文件：%1\r\n%2").arg(fileName, file.errorString());
+        }
+        return false;
+    }
+    return true;
+}

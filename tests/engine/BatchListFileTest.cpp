@@ -1,0 +1,130 @@
+#include "engine/filter/BatchListFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    // "D:\方案\a.zcp" in GBK: 方 B7 BD, 案 B0 B8.
+    const QByteArray GbkPlanA("D:\\\xB7\xBD\xB0\xB8\\a.zcp");
+    const QString PlanA = QStringLiteral("D:\\方案\\a.zcp");
+
+    TBatchList list(bool on, int min, int max, TArrFltProject projects)
+    {
+        TBatchList l;
+        l.RangeOn = on;
+        l.Min = min;
+        l.Max = max;
+        l.Projects = std::move(projects);
+        return l;
+    }
+
+    struct DecodeCase
+    {
+        const char* name;
+        QByteArray bytes;
+        TBatchList expected;
+    };
+
+    TEST(BatchListFile, DecodesEveryEntryFormAndTheRangeLine)
+    {
+        const DecodeCase cases[] = {
+            {"empty", QByteArray(), list(false, 0, 0, {})},
+            {"full form with the range",
+             "E|1-2\r\n@1 1 --- --- " + GbkPlanA + "\r\n@1 0 --- --- /p/b.zcp\r\n",
+             list(true, 1, 2, {{PlanA, true}, {"/p/b.zcp", false}})},
+            {"range letter in lower case",
+             "e|0-5\r\n@1 1 --- --- /p/a.zcp\r\n",
+             list(true, 0, 5, {{"/p/a.zcp", true}})},
+            {"short form",
+             "&1 1 /p/a.zcp\r\n&1 0 /p/b.zcp\r\n",
+             list(false, 0, 0, {{"/p/a.zcp", true}, {"/p/b.zcp", false}})},
+            {"bare paths are unmarked, LF ends too",
+             "/p/a.zcp\n" + GbkPlanA + "\n",
+             list(false, 0, 0, {{"/p/a.zcp", false}, {PlanA, false}})},
+            {"grey mark reads as unmarked", "@1 2 --- --- /p/a.zcp\r\n", list(false, 0, 0, {{"/p/a.zcp", false}})},
+            {"image fields with indexes", "@1 1 001 002 /p/a.zcp\r\n", list(false, 0, 0, {{"/p/a.zcp", true}})},
+            {"paths are trimmed, blank lines skipped",
+             "@1 1 --- ---   /p/a.zcp  \r\n\r\n   \r\n&1 0  /p/b.zcp\r\n",
+             list(false, 0, 0, {{"/p/a.zcp", true}, {"/p/b.zcp", false}})},
+            {"a range line that does not read is an entry",
+             "E|x-2\r\n/p/a.zcp\r\n",
+             list(false, 0, 0, {{"E|x-2", false}, {"/p/a.zcp", false}})},
+            {"a range line after the first is an entry",
+             "/p/a.zcp\r\nE|1-2\r\n",
+             list(false, 0, 0, {{"/p/a.zcp", false}, {"E|1-2", false}})},
+            {"another letter is no range", "Y|1-2\r\n", list(false, 0, 0, {{"Y|1-2", false}})},
+            {"a malformed prefix is part of the path",
+             "@1 1 --- /p/a.zcp\r\n&11 /p/b.zcp\r\n",
+             list(false, 0, 0, {{"@1 1 --- /p/a.zcp", false}, {"&11 /p/b.zcp", false}})},
+            {"a range with no entries", "E|3-3\r\n", list(true, 3, 3, {})},
+        };
+        for (const DecodeCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(TBatchListFile::Decode(c.bytes), c.expected);
+        }
+    }
+
+    TEST(BatchListFile, WritesTheFullFormAndReadsItBackByteForByte)
+    {
+        struct Case
+        {
+            const char* name;
+            TBatchList list;
+            QByteArray bytes;
+        };
+        const Case cases[] = {
+            {"empty, range off", list(false, 0, 0, {}), QByteArray()},
+            {"range on",
+             list(true, 1, 10000, {{PlanA, true}, {"/p/b.zcp", false}}),
+             "E|1-10000\r\n@1 1 --- --- " + GbkPlanA + "\r\n@1 0 --- --- /p/b.zcp\r\n"},
+            {"range off writes no range line, even with a stored range",
+             list(false, 2, 3, {{"/p/a.zcb", false}}),
+             "@1 0 --- --- /p/a.zcb\r\n"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QByteArray bytes;
+            ASSERT_TRUE(TBatchListFile::Encode(c.list, bytes));
+            EXPECT_EQ(bytes, c.bytes);
+            QByteArray again;
+            ASSERT_TRUE(TBatchListFile::Encode(TBatchListFile::Decode(bytes), again));
+            EXPECT_EQ(again, bytes);
+        }
+        // The short and bare forms come back in the full form, marks kept.
+        QByteArray rewritten;
+        ASSERT_TRUE(TBatchListFile::Encode(TBatchListFile::Decode("&1 1 /p/a.zcp\r\n/p/b.zcp"), rewritten));
+        EXPECT_EQ(rewritten, QByteArray("@1 1 --- --- /p/a.zcp\r\n@1 0 --- --- /p/b.zcp\r\n"));
+    }
+
+    TEST(BatchListFile, SavesAndLoadsFilesAndLeavesThemAloneOnFailure)
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString name = dir.filePath(QStringLiteral("LastBat.tmp"));
+        const TBatchList saved = list(true, 0, 2, {{PlanA, true}, {"/p/b.zcp", false}});
+        QString error;
+        ASSERT_TRUE(TBatchListFile::Save(name, saved, &error)) << error.toStdString();
+        TBatchList loaded;
+        ASSERT_TRUE(TBatchListFile::Load(name, loaded, &error)) << error.toStdString();
+        EXPECT_EQ(loaded, saved);
+
+        // A path GBK cannot hold is refused by name and the old file stays.
+        EXPECT_FALSE(
+            TBatchListFile::Save(name, list(false, 0, 0, {{QStringLiteral("/p/\U0001F600.zcp"), false}}), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("/p/\U0001F600.zcp")));
+        TBatchList kept;
+        ASSERT_TRUE(TBatchListFile::Load(name, kept));
+        EXPECT_EQ(kept, saved);
+
+        // A missing file is no empty list: the caller's list stays and the name is given.
+        const QString missing = dir.filePath(QStringLiteral("none.zcb"));
+        TBatchList untouched = saved;
+        EXPECT_FALSE(TBatchListFile::Load(missing, untouched, &error));
+        EXPECT_EQ(untouched, saved);
+        EXPECT_TRUE(error.contains(missing));
+    }
+
+} // namespace
