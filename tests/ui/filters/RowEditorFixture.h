@@ -18,6 +18,7 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FilterPane.h"
+#include "filters/shared/FiltersStartup.h"
 #include "support/LotteryDbFixture.h"
 #include "ui/filters/FilterEditors.h"
 
@@ -33,6 +34,9 @@ protected:
     void SetUp() override
     {
         LotteryDbTest::SetUp();
+        // The sources of drawn history and media tips, as the program installs them at start.
+        AddFiltersStartupSteps(m_test.startup());
+        ASSERT_TRUE(m_test.startup().run(m_test.ctx()));
         TFilterEditors::install(m_test.ctx(), &m_window);
         BetEntry() = BetEntryState{};
     }
