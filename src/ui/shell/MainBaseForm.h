@@ -280,6 +280,12 @@ private:
     void PluginFuncClick(QAction* item);
     void actPrintExecute();
 
+    // Code sharing (MainBaseCodeShare.cpp): the submenu "云端号码" of the result menu, whose
+    // "保存投注结果" posts the current list and "调出投注结果" loads a list kept online.
+    void buildCodeShareMenu(QMenu* menu);
+    void fYunSaveClick();
+    void NYUnOpenClick();
+
     // The result tools (MainBaseTools.cpp): "自由选注", "过滤回收", "合并投注", "投注结果替换" and
     // "号码分布统计", placed in the menus and the tool bar.
     void buildToolCommands(QMenu* resultMenu, QToolBar* toolBar);

@@ -179,6 +179,7 @@ void TfrmMainBase::buildResultMenu(QPushButton* menuButton)
     popResult->addSeparator();
     popResult->addAction(actLoadResult);
     popResult->addAction(actSaveResult);
+    buildCodeShareMenu(popResult);
     popResult->addSeparator();
     popResult->addAction(actResultClear);
 
