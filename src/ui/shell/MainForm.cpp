@@ -257,6 +257,8 @@ void TfrmMain::buildOnlineMenu()
     QAction* smartUpdate = online->addAction(QStringLiteral("媒体赔率数据下载"));
     smartUpdate->setObjectName(QStringLiteral("mnuDataSmartUpdate"));
     connect(smartUpdate, &QAction::triggered, actDataSmartUpdate, &QAction::trigger);
+    // Kept out of the menu: players reach the update through the back-fill windows' offer.
+    smartUpdate->setVisible(false);
     QAction* refresh = online->addAction(QStringLiteral("显示当前期号"));
     refresh->setObjectName(QStringLiteral("mnuDataRefreshIssue"));
     connect(refresh, &QAction::triggered, this, [this] {

@@ -542,7 +542,8 @@ TEST(MainWindow, DataUpdateFetchesTheDrawnResults)
     EXPECT_EQ(t.prompter().messages.constLast().icon, Prompter::Icon::Warning);
 }
 
-// "媒体赔率数据下载" of the online menu opens the odds and media data update once a data host is set.
+// "媒体赔率数据下载" of the online menu stays hidden; its action opens the odds and media data update
+// once a data host is set.
 TEST(MainWindow, TheOnlineMenuOpensTheOddsAndMediaUpdate)
 {
     Started t;
@@ -552,7 +553,7 @@ TEST(MainWindow, TheOnlineMenuOpensTheOddsAndMediaUpdate)
     auto* item = child<QAction>(form, QStringLiteral("mnuDataSmartUpdate"));
     EXPECT_EQ(item->text(), QStringLiteral("媒体赔率数据下载"));
     EXPECT_TRUE(child<QMenu>(form, QStringLiteral("mnuOnline"))->actions().contains(item));
-    EXPECT_TRUE(item->isVisible());
+    EXPECT_FALSE(item->isVisible());
     EXPECT_EQ(child<QAction>(form, QStringLiteral("actDataSmartUpdate"))->text(), QStringLiteral("媒体数据下载"));
 
     MainIni().WriteString("Server", "DataHost", "");
