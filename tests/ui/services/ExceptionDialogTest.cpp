@@ -25,6 +25,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
 #include "ui/services/ExceptionHandler.h"
+#include "ui/services/ExceptionReportDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -71,31 +72,9 @@ namespace {
             TqmExceptionDialog::SetRestarter({});
         }
 
-        // Runs inspect on the dialog once its report is written, then closes it unless inspect did;
-        // start brings the exception in. True when the dialog came and went.
         bool withReport(const std::function<void()>& start, const std::function<void(TqmExceptionDialog&)>& inspect)
         {
-            bool inspected = false;
-            QTimer poll;
-            poll.setInterval(10);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                TqmExceptionDialog* dialog = TqmExceptionDialog::Instance();
-                if (inspected || !dialog || !dialog->isVisible() || !dialog->IsReportBuilt()) {
-                    return;
-                }
-                inspected = true;
-                inspect(*dialog);
-                if (dialog->isVisible()) {
-                    dialog->reject();
-                }
-            });
-            poll.start();
-            start();
-            return QTest::qWaitFor(
-                [&] {
-                    return inspected && !TqmExceptionDialog::Instance();
-                },
-                30000);
+            return WithExceptionReport(start, inspect);
         }
 
         static void throwOnMainThread(const char* message)
