@@ -55,20 +55,9 @@ namespace {
 
     void restartProgram()
     {
-        // The same program folder as this run: without it the new run could open another one.
-        QStringList arguments;
-        const QStringList own = QCoreApplication::arguments();
-        for (qsizetype i = 1; i < own.size(); ++i) {
-            if (own[i] == QLatin1StringView("--home") && i + 1 < own.size()) {
-                arguments << own[i] << own[i + 1];
-                break;
-            }
-            if (own[i].startsWith(QLatin1StringView("--home="))) {
-                arguments << own[i];
-                break;
-            }
-        }
-        RunExe(QCoreApplication::applicationFilePath(), arguments, false);
+        RunExe(QCoreApplication::applicationFilePath(),
+               TqmExceptionDialog::RestartArguments(QCoreApplication::arguments()),
+               false);
         KillSelf(0);
     }
 
@@ -247,6 +236,20 @@ void TqmExceptionDialog::ShowDefault(const TCaughtException& exception)
         return;
     }
     QMessageBox::critical(nullptr, applicationTitle(), messageOf(exception));
+}
+
+QStringList TqmExceptionDialog::RestartArguments(const QStringList& arguments)
+{
+    // The same program folder as this run: without it the new run could open another one.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1StringView("--home") && i + 1 < arguments.size()) {
+            return {arguments[i], arguments[i + 1]};
+        }
+        if (arguments[i].startsWith(QLatin1StringView("--home="))) {
+            return {arguments[i]};
+        }
+    }
+    return {};
 }
 
 void TqmExceptionDialog::SetRestarter(Restarter restarter)

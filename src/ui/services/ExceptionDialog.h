@@ -55,6 +55,8 @@ public:
     // How "软件重启" starts the program again: the program file, with its "--home" when it was
     // started with one, unless set. The process ends right after it either way unless set.
     static void SetRestarter(Restarter restarter);
+    // The arguments of the new run: only the program folder ("--home") of this one's arguments.
+    static QStringList RestartArguments(const QStringList& arguments);
 
     // The message memo's text and the report, with CR LF line ends.
     QString MessageText() const;

@@ -284,3 +284,23 @@ TEST_F(ExceptionDialogTest, WithoutAnApiHostNothingIsSentAndThePlayerIsTold)
     EXPECT_TRUE(said.contains("没有设置服务器地址")) << said.toStdString();
     EXPECT_EQ(server.requestCount(), 0);
 }
+
+TEST(ExceptionDialogRestart, TheNewRunKeepsOnlyTheProgramFolder)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {{"lantu"}, {}},
+        {{"lantu", "plan.zcp"}, {}},
+        {{"lantu", "--home", "/data/lantu", "plan.zcp"}, {"--home", "/data/lantu"}},
+        {{"lantu", "plan.zcp", "--home=/data/x"}, {"--home=/data/x"}},
+        {{"lantu", "--home"}, {}},
+        {{"--home", "/data/lantu"}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TqmExceptionDialog::RestartArguments(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
+    }
+}
