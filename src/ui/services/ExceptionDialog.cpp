@@ -407,6 +407,7 @@ void TqmExceptionDialog::DetailsBtnClick()
 
 void TqmExceptionDialog::ShowDetails(bool show)
 {
+    const bool wasShown = m_detailsShown;
     m_detailsShown = show;
     m_detailsMemo->setVisible(show);
     m_detailsMemo->setEnabled(show);
@@ -418,7 +419,7 @@ void TqmExceptionDialog::ShowDetails(bool show)
         m_expandedHeight = qMax(m_expandedHeight, m_collapsedHeight + ExpandedExtra);
         resize(width(), qMin(m_expandedHeight, screenHeight));
     } else {
-        if (m_collapsedHeight > 0) {
+        if (wasShown) {
             m_expandedHeight = height();
         }
         m_detailsBtn->setText(QStringLiteral("&Details >>"));

@@ -304,3 +304,37 @@ TEST(ExceptionDialogRestart, TheNewRunKeepsOnlyTheProgramFolder)
         EXPECT_EQ(TqmExceptionDialog::RestartArguments(c.arguments), c.expected) << c.arguments.join(' ').toStdString();
     }
 }
+
+TEST_F(ExceptionDialogTest, CollapsedTheWindowEndsAtTheBevelAndExpandedTheDetailsFillIt)
+{
+    const bool shown = withReport(
+        [] {
+            throwOnMainThread("x");
+        },
+        [&](TqmExceptionDialog& dialog) {
+            EXPECT_FALSE(dialog.DetailsShown());
+            EXPECT_FALSE(dialog.DetailsMemo()->isVisible());
+            EXPECT_FALSE(dialog.DetailsMemo()->isEnabled());
+            const int collapsed = dialog.height();
+            EXPECT_EQ(dialog.minimumHeight(), collapsed);
+            EXPECT_EQ(dialog.maximumHeight(), collapsed);
+            const auto* bevel = dialog.findChild<QWidget*>("BevelDetails");
+            ASSERT_TRUE(bevel);
+            EXPECT_LE(bevel->geometry().bottom(), collapsed);
+            EXPECT_GE(bevel->geometry().bottom(), collapsed - 8);
+
+            dialog.ShowDetails(true);
+            EXPECT_TRUE(dialog.DetailsMemo()->isVisible());
+            EXPECT_TRUE(dialog.DetailsMemo()->isEnabled());
+            EXPECT_EQ(dialog.minimumHeight(), collapsed + 100);
+            EXPECT_EQ(dialog.maximumHeight(), dialog.screen()->availableGeometry().height());
+            EXPECT_GT(dialog.height(), collapsed + 100);
+            QTest::qWait(20);
+            EXPECT_GE(dialog.DetailsMemo()->geometry().bottom(), dialog.height() - 5);
+
+            dialog.ShowDetails(false);
+            EXPECT_EQ(dialog.height(), collapsed);
+            EXPECT_FALSE(dialog.DetailsMemo()->isVisible());
+        });
+    ASSERT_TRUE(shown);
+}
