@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <typeinfo>
 
 #include "engine/base/AppContext.h"
@@ -19,6 +22,7 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <elf.h>
 #include <execinfo.h>
 #include <link.h>
 #include <pthread.h>
@@ -69,6 +73,94 @@ namespace {
         }
         return values;
     }
+
+    // The function symbols of a module's own symbol table (.symtab), which names the functions that
+    // the module does not export. Read only while a report is written.
+    class TSymbolTable
+    {
+    public:
+        explicit TSymbolTable(const QString& path)
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() < qint64(sizeof(Elf64_Ehdr))) {
+                return;
+            }
+            const qint64 size = file.size();
+            const uchar* data = file.map(0, size);
+            if (!data) {
+                return;
+            }
+            load(data, quint64(size));
+            file.unmap(const_cast<uchar*>(data));
+        }
+
+        // The function holding the offset from the module's load bias, and the offset within it.
+        QString find(quint64 offset, quint64* within) const
+        {
+            auto it = m_functions.upper_bound(offset);
+            if (it == m_functions.begin()) {
+                return QString();
+            }
+            --it;
+            if (it->second.size != 0 && offset >= it->first + it->second.size) {
+                return QString();
+            }
+            *within = offset - it->first;
+            return it->second.name;
+        }
+
+    private:
+        struct TFunction
+        {
+            quint64 size = 0;
+            QString name;
+        };
+
+        void load(const uchar* data, quint64 size)
+        {
+            Elf64_Ehdr header;
+            std::memcpy(&header, data, sizeof header);
+            if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+                header.e_shentsize != sizeof(Elf64_Shdr) ||
+                header.e_shoff + quint64(header.e_shnum) * sizeof(Elf64_Shdr) > size) {
+                return;
+            }
+            const auto section = [&](quint64 index) {
+                Elf64_Shdr s;
+                std::memcpy(&s, data + header.e_shoff + index * sizeof(Elf64_Shdr), sizeof s);
+                return s;
+            };
+            for (quint64 i = 0; i < header.e_shnum; ++i) {
+                const Elf64_Shdr symtab = section(i);
+                if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= header.e_shnum ||
+                    symtab.sh_offset + symtab.sh_size > size) {
+                    continue;
+                }
+                const Elf64_Shdr strtab = section(symtab.sh_link);
+                if (strtab.sh_offset + strtab.sh_size > size) {
+                    continue;
+                }
+                const char* names = reinterpret_cast<const char*>(data + strtab.sh_offset);
+                for (quint64 k = 0; k < symtab.sh_size / sizeof(Elf64_Sym); ++k) {
+                    Elf64_Sym symbol;
+                    std::memcpy(&symbol, data + symtab.sh_offset + k * sizeof(Elf64_Sym), sizeof symbol);
+                    if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_value == 0 ||
+                        symbol.st_name >= strtab.sh_size) {
+                        continue;
+                    }
+                    const char* name = names + symbol.st_name;
+                    const size_t length = ::strnlen(name, strtab.sh_size - symbol.st_name);
+                    if (length == strtab.sh_size - symbol.st_name) {
+                        continue;
+                    }
+                    m_functions[symbol.st_value] =
+                        TFunction{symbol.st_size, QString::fromLatin1(name, qsizetype(length))};
+                }
+            }
+        }
+
+        std::map<quint64, TFunction> m_functions;
+    };
 
     struct TModuleCollect
     {
@@ -152,15 +244,34 @@ namespace CrashReport {
         stack.taken = QDateTime::currentDateTime();
         void* addresses[MaxFrames];
         const int count = ::backtrace(addresses, MaxFrames);
+        std::map<QString, std::unique_ptr<TSymbolTable>> tables;
         // The first frame is this function.
         for (int i = 1 + std::max(skip, 0); i < count; ++i) {
             TStackFrame frame;
             frame.address = quintptr(addresses[i]);
             Dl_info info = {};
-            if (::dladdr(addresses[i], &info) != 0) {
+            link_map* map = nullptr;
+            if (::dladdr1(addresses[i], &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0) {
                 frame.module = QString::fromLocal8Bit(info.dli_fname ? info.dli_fname : "");
                 frame.moduleOffset = frame.address - quintptr(info.dli_fbase);
-                if (info.dli_sname) {
+                // The module's own symbol table first: the exported names alone would give a
+                // neighbour's name to a function the module keeps to itself.
+                if (map) {
+                    const bool program = !map->l_name || !*map->l_name;
+                    const QString file =
+                        program ? QStringLiteral("/proc/self/exe") : QString::fromLocal8Bit(map->l_name);
+                    auto& table = tables[file];
+                    if (!table) {
+                        table = std::make_unique<TSymbolTable>(file);
+                    }
+                    quint64 within = 0;
+                    const QString name = table->find(quint64(frame.address - quintptr(map->l_addr)), &within);
+                    if (!name.isEmpty()) {
+                        frame.function = Demangle(name.toLatin1().constData());
+                        frame.functionOffset = quintptr(within);
+                    }
+                }
+                if (frame.function.isEmpty() && info.dli_sname) {
                     frame.function = Demangle(info.dli_sname);
                     frame.functionOffset = frame.address - quintptr(info.dli_saddr);
                 }

@@ -44,6 +44,14 @@ namespace {
         return fields;
     }
 
+    // A function the program keeps to itself: only its own symbol table names it.
+    [[gnu::noinline]] TStackList stackInsideALocalFunction()
+    {
+        TStackList stack = CrashReport::CaptureStack();
+        asm volatile("" ::: "memory");
+        return stack;
+    }
+
     struct CrashReportPostTest : ::testing::Test
     {
         void SetUp() override
@@ -124,6 +132,10 @@ TEST(CrashReport, StackLinesNameModuleOffsetAndDemangledFunction)
     // The C library exports its names, so its frames show them.
     EXPECT_TRUE(lines.join(u'\n').contains("libc.so")) << lines.join(u'\n').toStdString();
     EXPECT_EQ(CrashReport::Demangle("_ZN3foo3barEv"), "foo::bar()");
+
+    const QStringList local = CrashReport::StackLines(stackInsideALocalFunction());
+    ASSERT_FALSE(local.isEmpty());
+    EXPECT_TRUE(local.first().contains("stackInsideALocalFunction() + 0x")) << local.first().toStdString();
     EXPECT_EQ(CrashReport::Demangle("main"), "main");
 }
 
