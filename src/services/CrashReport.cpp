@@ -238,15 +238,23 @@ namespace CrashReport {
         return QStringLiteral("%1 \"%2\"").arg(CurrentThreadId()).arg(QString::fromLocal8Bit(name));
     }
 
-    TStackList CaptureStack(int skip)
+    [[gnu::noinline]] TStackList CaptureStack(int skip)
     {
         TStackList stack;
         stack.taken = QDateTime::currentDateTime();
         void* addresses[MaxFrames];
         const int count = ::backtrace(addresses, MaxFrames);
         std::map<QString, std::unique_ptr<TSymbolTable>> tables;
-        // The first frame is this function.
-        for (int i = 1 + std::max(skip, 0); i < count; ++i) {
+        // The stack starts at this function's caller; a wrapped backtrace (a sanitizer's) may put a
+        // frame of its own before this function's.
+        int first = 1;
+        for (int i = 0; i < count; ++i) {
+            if (addresses[i] == __builtin_return_address(0)) {
+                first = i;
+                break;
+            }
+        }
+        for (int i = first + std::max(skip, 0); i < count; ++i) {
             TStackFrame frame;
             frame.address = quintptr(addresses[i]);
             Dl_info info = {};
