@@ -249,7 +249,7 @@ TEST_F(CrashReportPostTest, NothingLeavesWithoutAnEncryptedAddress)
 
     // A server that refuses the report: a failure, which is not shown.
     MainIni().WriteString("Server", "ApiHost", server.host());
-    server.route("/bug/lantu", FakeHttpServer::Reply{500, "no"});
+    server.route("/bug/lantu", FakeHttpServer::text("no", 500));
     EXPECT_EQ(TCrashReportPost::Send("report"), TCrashReportPost::Result::Failed);
 }
 
