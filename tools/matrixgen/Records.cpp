@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include "Colouring.h"
+#include "Cover.h"
 
 namespace matrixgen {
 
@@ -430,54 +434,44 @@ namespace matrixgen {
 
         Code orbits(const OrbitRecord& record)
         {
-            const Shape& s = record.shape;
-            const uint32_t all = (uint32_t(1) << s.b) - 1;
+            if (record.shape.t > 0 && record.shape.b > 0) {
+                throw std::logic_error("orbit records need a pure shape");
+            }
             Code code;
             for (const char* text : record.representatives) {
-                uint32_t x = pointOf(s, text);
-                for (int shift = 0; shift < s.b; ++shift) {
-                    code.push_back(x);
-                    code.push_back(x ^ all);
-                    x = ((x << 1) | (x >> (s.b - 1))) & all;
-                }
+                const Code orbit = orbitOf({record.shape, record.translate}, pointOf(record.shape, text));
+                code.insert(code.end(), orbit.begin(), orbit.end());
             }
             return code;
         }
 
         Code blockwise(const BlockRecord& record)
         {
-            static const char* const cosets[3][3] = {
-                {"000", "111", "222"}, {"012", "120", "201"}, {"021", "102", "210"}};
             const Shape& s = record.shape;
-            const Shape base{s.t - 6, s.b};
-            Code code;
-            char word[40];
+            const Shape base{s.t - 3 * record.levels, s.b};
+            if (record.levels < 1 || record.levels > 2 || base.t < 0) {
+                throw std::logic_error("bad recorded blockwise extension");
+            }
+            Code words;
+            std::vector<uint8_t> colours;
+            std::string word;
             for (const char* line : record.coloured) {
-                const int j = line[base.n()] - '0';
-                const int k = line[base.n() + 1] - '0';
-                if (j < 0 || j > 2 || k < 0 || k > 2 || line[base.n() + 2] != '\0') {
+                if (std::strlen(line) != size_t(base.n() + record.levels)) {
                     throw std::logic_error(std::string("bad recorded colour ") + line);
                 }
-                for (const char* y : cosets[j]) {
-                    for (const char* z : cosets[k]) {
-                        int i = 0;
-                        for (int c = 0; c < base.t; ++c) {
-                            word[i++] = line[c];
-                        }
-                        for (int c = 0; c < 3; ++c) {
-                            word[i++] = y[c];
-                        }
-                        for (int c = 0; c < 3; ++c) {
-                            word[i++] = z[c];
-                        }
-                        for (int c = base.t; c < base.n(); ++c) {
-                            word[i++] = line[c];
-                        }
-                        word[i] = '\0';
-                        code.push_back(pointOf(s, word));
+                word.assign(line, size_t(base.n()));
+                int colour = 0;
+                for (int level = record.levels - 1; level >= 0; --level) {
+                    const int j = line[base.n() + level] - '0';
+                    if (j < 0 || j > 2) {
+                        throw std::logic_error(std::string("bad recorded colour ") + line);
                     }
+                    colour = colour * 3 + j;
                 }
+                words.push_back(pointOf(base, word.c_str()));
+                colours.push_back(uint8_t(colour));
             }
+            Code code = extendColoured(s, record.levels, words, colours);
             for (const char* text : record.patches) {
                 code.push_back(pointOf(s, text));
             }
@@ -501,8 +495,11 @@ namespace matrixgen {
             for (const OrbitRecord& record : orbitRecords()) {
                 std::snprintf(text,
                               sizeof text,
-                              "recorded: %zu orbits under the cyclic shift and complementation",
-                              record.representatives.size());
+                              "recorded: %zu orbits under the cyclic shift%s",
+                              record.representatives.size(),
+                              !record.translate     ? ""
+                              : record.shape.t == 0 ? " and complementation"
+                                                    : " and adding 1 to every digit");
                 out.push_back(finish(record.shape, record.r, record.words, orbits(record), text));
             }
             for (const WordRecord& record : wordRecords()) {
@@ -513,15 +510,15 @@ namespace matrixgen {
                                      "recorded word list of a tabu search on the whole space"));
             }
             for (const BlockRecord& record : blockRecords()) {
-                std::snprintf(
-                    text,
-                    sizeof text,
-                    "recorded: %zu-word code (t%d b%d r%d) coloured, extended by two triples, %zu patch words",
-                    record.coloured.size(),
-                    record.shape.t - 6,
-                    record.shape.b,
-                    record.r - 2,
-                    record.patches.size());
+                std::snprintf(text,
+                              sizeof text,
+                              "recorded: %zu-word code (t%d b%d r%d) coloured, extended by %s, %zu patch words",
+                              record.coloured.size(),
+                              record.shape.t - 3 * record.levels,
+                              record.shape.b,
+                              record.r - record.levels,
+                              record.levels == 2 ? "two triples" : "one triple",
+                              record.patches.size());
                 out.push_back(finish(record.shape, record.r, record.words, blockwise(record), text));
             }
             return out;
