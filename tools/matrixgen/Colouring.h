@@ -29,8 +29,8 @@ namespace matrixgen {
         uint64_t moves = 2000000;
         int attempts = 1;
         // The temperature falls geometrically from the first to the second.
-        double hot = 2.0;
-        double cold = 0.05;
+        double hot = 10.0;
+        double cold = 0.2;
     };
 
     struct Colouring

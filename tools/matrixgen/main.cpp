@@ -25,7 +25,8 @@
 //   matrixgen --colour T B R --levels L --tables DIR [--seed S] [--moves N] [--attempts N]
 //             [--hot X] [--cold Y] [--tries N]
 //       the blockwise extension by L triples of the table of T - 3L ternary and B binary matches and
-//       radius R - L in DIR, coloured by simulated annealing and completed by greedy patch words.
+//       radius R - L in DIR, coloured by simulated annealing (by default 200000 steps a word of the
+//       base, 2 to 20 million) and completed by greedy patch words.
 //       Prints the size reached (seeds S, S + 1, ... for --tries) and, when it is below the table
 //       of the shape in DIR, the entry for Records.cpp;
 //   matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]
@@ -362,6 +363,7 @@ namespace {
         search.r = std::atoi(argv[4]);
         std::string dir;
         int tries = 1;
+        search.moves = 0;
         for (int i = 5; i < argc; ++i) {
             const std::string arg = argv[i];
             const bool hasValue = i + 1 < argc;
@@ -396,6 +398,10 @@ namespace {
         if (!loadTable(dir, from, search.r - search.levels, base) || !loadTable(dir, shape, search.r, current)) {
             std::fprintf(stderr, "matrixgen: cannot read the tables of %s\n", dir.c_str());
             return 1;
+        }
+        if (search.moves == 0) {
+            // Enough for the 73-word base of twelve ternary matches to reach 657 words.
+            search.moves = std::clamp<uint64_t>(200000 * uint64_t(base.size()), 2000000, 20000000);
         }
         const auto start = std::chrono::steady_clock::now();
         const uint64_t firstSeed = search.seed;
