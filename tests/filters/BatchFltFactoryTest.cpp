@@ -2,9 +2,13 @@
 
 #include <QDir>
 
+#include "CancelAt.h"
 #include "FilterBets.h"
 #include "TestContext.h"
+#include "engine/base/Progress.h"
+#include "engine/filter/BatchFltRun.h"
 #include "engine/filter/FilterFactoryBase.h"
+#include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +198,143 @@ TEST_F(BatchFltFactoryTest, ABatchOfBatchesTakesEachListsDecisionAsAPlan)
         batch.Message().startsWith(QStringLiteral("过滤条件设置错误，批量过滤操作被取消！\r\n") + t.path("three.zcb")));
     EXPECT_TRUE(batch.Message().contains(QStringLiteral("方案文件不存在")));
     EXPECT_TRUE(batch.Message().contains(t.path("gone.zcp")));
+}
+
+namespace {
+
+    QStringList texts(const TChipStream& s)
+    {
+        QStringList lines;
+        s.ToStrings(lines, false);
+        return lines;
+    }
+
+    class BatchFltRunTest : public BatchFltFactoryTest
+    {
+    protected:
+        BatchFltRunTest()
+        {
+            t.ctx().createChipStreams();
+            StopFlag().store(false);
+        }
+        ~BatchFltRunTest() override
+        {
+            StopFlag().store(false);
+        }
+
+        // Runs the batch as the window does; returns the run's message.
+        QString run(TBatchFltFactory& batch, int threads = 0)
+        {
+            TBatchFltRun worker(batch);
+            worker.setThreads(threads);
+            worker.setLoadResult([this] {
+                ++loads;
+            });
+            RunThread(worker);
+            completed = worker.completed();
+            return worker.message();
+        }
+
+        int loads = 0;
+        bool completed = false;
+    };
+
+} // namespace
+
+TEST_F(BatchFltRunTest, CompoundsAreSplitAndEveryBetIsKeptOrRemovedInItsOrder)
+{
+    // 12 wins; a compound of 10, 11, 12 wins (and 10, 11 twice); 9 wins.
+    CurrentResultStream()->AddBet(u"33333333333311");
+    CurrentResultStream()->AddBet(u"(31)(31)333333333311");
+    CurrentResultStream()->AddBet(u"33333333311111");
+    RemovedBetsStream()->AddBet(u"00000000000000");
+    TBatchFltFactory batch(TBatchItems::Plans, newList);
+    batch.SetList({true, 1, 2, {{a, true}, {b, true}, {c, true}}});
+    EXPECT_EQ(run(batch, 3),
+              QStringLiteral("过滤前为：6 注。\r\n过滤后为：3 注。\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,"
+                             "\r\n投注结果是否中奖将取决于你的过滤条件！"));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(loads, 1);
+    // Removed by 0 plans (9 wins) or 3 (12 wins); kept when 1 or 2 remove it.
+    QStringList kept = texts(*CurrentResultStream());
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"11333333333311", "13333333333311", "31333333333311"}));
+    const QStringList removed = texts(*RemovedBetsStream());
+    ASSERT_EQ(removed.size(), 3);
+    EXPECT_EQ(removed.first(), QStringLiteral("33333333333311"));
+    EXPECT_EQ(removed.last(), QStringLiteral("33333333311111"));
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 3);
+    EXPECT_EQ(CurrentResultStream()->CompoundCount(), 0);
+    EXPECT_EQ(RemovedBetsStream()->TotalBets(), 3);
+}
+
+TEST_F(BatchFltRunTest, AnEmptyListCountsNoBets)
+{
+    TBatchFltFactory batch(TBatchItems::Plans, newList);
+    batch.SetList({false, 0, 0, {{a, false}}});
+    EXPECT_EQ(run(batch),
+              QStringLiteral("过滤前为：0 注。\r\n过滤后为：0 注。\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
+                             "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！"));
+}
+
+TEST_F(BatchFltRunTest, AFailedPlanOrACancelLeavesBothListsAsTheyWere)
+{
+    CurrentResultStream()->AddBet(u"(31)(31)333333333311");
+    CurrentResultStream()->AddBet(u"33333333311111");
+    RemovedBetsStream()->AddBet(u"00000000000000");
+    const QStringList current = texts(*CurrentResultStream());
+    const QStringList removed = texts(*RemovedBetsStream());
+    const QString broken = writePlan(t, "broken.zcp", QStringLiteral("胜场数:a~9;"));
+
+    struct Case
+    {
+        const char* name;
+        TBatchList list;
+        bool cancel;
+        QString message;
+    };
+    const Case cases[] = {
+        {"plan that does not prepare",
+         {false, 0, 0, {{a, false}, {broken, false}}},
+         false,
+         QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + broken},
+        {"missing plan",
+         {false, 0, 0, {{t.path("gone.zcp"), false}}},
+         false,
+         QStringLiteral("方案文件不存在，请检查或删除后重试！\r\n") + t.path("gone.zcp")},
+        {"minimum above maximum",
+         {true, 2, 1, {{a, true}}},
+         false,
+         QStringLiteral("批量容错的最小值（2）大于最大值（1），请重新设置！")},
+        {"cancel", {false, 0, 0, {{a, false}}}, true, TBatchFltRun::CancelledMessage()},
+    };
+    for (const Case& k : cases) {
+        t.prompter().answer(Prompter::No);
+        if (k.cancel) {
+            t.ctx().setProgressFactory([] {
+                return std::make_unique<CancelAt>(1);
+            });
+        }
+        TBatchFltFactory batch(TBatchItems::Plans, newList);
+        batch.SetList(k.list);
+        EXPECT_EQ(run(batch), k.message) << k.name;
+        EXPECT_FALSE(completed) << k.name;
+        EXPECT_EQ(loads, 0) << k.name;
+        EXPECT_EQ(texts(*CurrentResultStream()), current) << k.name;
+        EXPECT_EQ(CurrentResultStream()->TotalBets(), 5) << k.name;
+        EXPECT_EQ(texts(*RemovedBetsStream()), removed) << k.name;
+        t.prompter().clear();
+    }
+}
+
+TEST_F(BatchFltRunTest, ABatchOfBatchesRunsItsListsAsPlans)
+{
+    writeFile(t.path("one.zcb"), (QStringLiteral("@1 1 --- --- %1\r\n").arg(a)).toLocal8Bit());
+    writeFile(t.path("two.zcb"), (QStringLiteral("@1 1 --- --- %1\r\n").arg(c)).toLocal8Bit());
+    CurrentResultStream()->AddBet(u"(31)(31)333333333311");
+    TBatchFltFactory batch(TBatchItems::Lists, newList);
+    batch.SetList({true, 1, 1, {{t.path("one.zcb"), true}, {t.path("two.zcb"), true}}});
+    // Kept: removed by exactly one list (10 or 11 wins).
+    EXPECT_TRUE(run(batch).startsWith(QStringLiteral("过滤前为：4 注。\r\n过滤后为：3 注。")));
+    EXPECT_EQ(texts(*RemovedBetsStream()), QStringList({"33333333333311"}));
 }
