@@ -1,5 +1,6 @@
 #include "ui/analysis/AnalysisWindows.h"
 
+#include "ui/analysis/BatchFltValidateForm.h"
 #include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/MTStatForm.h"
 #include "ui/common/WindowOpeners.h"
@@ -11,5 +12,12 @@ void RegisterAnalysisWindows(TWindowOpeners& openers)
     });
     openers.Register(QString::fromLatin1(TfrmChipAssistant::WindowName), [](QWidget* parent) -> QWidget* {
         return TfrmChipAssistant::ShowNamed(parent);
+    });
+    // Made without showing: the batch window hands over its list and runs them modally.
+    openers.Register(QString::fromLatin1(TfrmBatchFltValidate::OpenerName), [](QWidget* parent) -> QWidget* {
+        return new TfrmBatchFltValidate(parent);
+    });
+    openers.Register(QString::fromLatin1(TfrmBatBatFltValidate::OpenerName), [](QWidget* parent) -> QWidget* {
+        return new TfrmBatBatFltValidate(parent);
     });
 }
