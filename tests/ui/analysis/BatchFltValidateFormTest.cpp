@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -161,3 +162,213 @@ namespace {
     }
 
 } // namespace
+
+TEST_F(BatchFltValidateFormTest, TheBatchWindowsOpenByNameAsModalChecks)
+{
+    RegisterAnalysisWindows(TWindowOpeners::install(t.ctx()));
+    struct Case
+    {
+        const char* name;
+        const char* objectName;
+        const char* title;
+        bool specCode;
+    };
+    const Case cases[] = {
+        {"TfrmBatchFltValidate", "frmBatchFltValidate", "批量方案过滤校验", false},
+        {"TfrmBatBatFltValidate", "frmBatBatFltValidate", "批量批量方案过滤校验", true},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            seen = true;
+            EXPECT_EQ(w->objectName(), QString::fromLatin1(c.objectName));
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+            auto* tabs = child<QTabWidget>(w, "pageValidate");
+            EXPECT_FALSE(tabs->isTabVisible(TfrmFltValidateBase::PageHistory));
+            EXPECT_TRUE(tabs->isTabVisible(TfrmFltValidateBase::PageRemovedBets));
+            EXPECT_FALSE(child<QPushButton>(w, "btnAdjustChip")->isVisible());
+            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edtSpecCode")) != nullptr, c.specCode);
+            EXPECT_EQ(child<QLineEdit>(w, "edtAChip")->text(), QStringLiteral("31031031031031"));
+            w->close();
+        });
+        EXPECT_TRUE(TBatchCheckWindow::ExecModal(QString::fromLatin1(c.name), TBatchList{}, nullptr)) << c.name;
+        EXPECT_TRUE(seen) << c.name;
+    }
+    EXPECT_FALSE(TBatchCheckWindow::ExecModal(QStringLiteral("TfrmNoSuchCheck"), TBatchList{}, nullptr));
+}
+
+TEST_F(BatchFltValidateFormTest, ASingleBetShowsEachPlansMarkAndTheVerdict)
+{
+    FakeBatchCheck form;
+    form.show();
+    struct Case
+    {
+        const char* name;
+        bool secondMarked;
+        bool rangeOn;
+        int min;
+        int max;
+        const char* row;
+    };
+    // Three plans, the second removes the bet.
+    const Case cases[] = {
+        {"range off", false, false, 0, 0, "√×√ 滤除 1"},
+        {"range 1..1, second marked", true, true, 1, 1, "√×√ 保留 1"},
+        {"range 1..1, second unmarked", false, true, 1, 1, "√×√ 滤除 1"},
+        {"range off, the edits' values ignored", true, false, 1, 1, "√×√ 滤除 1"},
+    };
+    fillCurrent({C});
+    for (const Case& c : cases) {
+        form.plans = {{true, {}}, {c.secondMarked, {A}}, {true, {}}};
+        form.SetErrRange(c.rangeOn, c.min, c.max);
+        typeBet(&form, A);
+        click(&form, "btnValidate");
+        ASSERT_TRUE(t.prompter().messages.isEmpty()) << c.name << t.prompter().texts().join(u'\n').toStdString();
+        EXPECT_EQ(rowOf(page(), A), QString::fromUtf8(c.row)) << c.name;
+        EXPECT_TRUE(shown(&form).contains(QStringLiteral("被校验投注"))) << c.name;
+        EXPECT_TRUE(shown(&form).contains(A)) << c.name;
+    }
+    EXPECT_TRUE(page().contains(QStringLiteral("<title>澜途批量方案过滤校验结果</title>")));
+    EXPECT_TRUE(child<QPushButton>(&form, "btnPrint")->isEnabled());
+}
+
+TEST_F(BatchFltValidateFormTest, WithoutShowAllTheListCheckShowsOnlyRemovedBets)
+{
+    fillCurrent({A, B, C});
+    FakeBatchCheck batch;
+    batch.plans = {{false, {}}, {false, {B}}};
+    batch.show();
+    auto* showAll = child<QCheckBox>(&batch, "chkValidateAll2");
+    EXPECT_FALSE(showAll->isChecked());
+    click(&batch, "RzBitBtn1");
+    ASSERT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
+    EXPECT_EQ(rowOf(page(), A), QStringLiteral("(missing)"));
+    EXPECT_EQ(rowOf(page(), B), QStringLiteral("√× 滤除 1"));
+    EXPECT_EQ(rowOf(page(), C), QStringLiteral("(missing)"));
+    EXPECT_FALSE(shown(&batch).contains(A));
+
+    showAll->setChecked(true);
+    click(&batch, "RzBitBtn1");
+    EXPECT_EQ(rowOf(page(), A), QStringLiteral("√√ 保留 0"));
+    EXPECT_TRUE(shown(&batch).contains(C));
+
+    // The batch of batches lists every bet, with the counts per list after them.
+    FakeBatBatCheck batBat;
+    batBat.lists = {{false, {}}, {false, {B}}};
+    batBat.show();
+    click(&batBat, "RzBitBtn1");
+    ASSERT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
+    EXPECT_EQ(rowOf(page(), A), QStringLiteral("√√ 0 保留"));
+    EXPECT_EQ(rowOf(page(), B), QStringLiteral("√× 1 滤除"));
+    EXPECT_TRUE(page().contains(QStringLiteral("<td nowrap>保留注数</td><td>3</td><td>2</td>")));
+    EXPECT_TRUE(shown(&batBat).contains(QStringLiteral("过滤注数")));
+}
+
+TEST_F(BatchFltValidateFormTest, CancelShowsTheMessageAndKeepsThePageShown)
+{
+    FakeBatchCheck batch;
+    batch.plans = {{false, {A}}};
+    FakeBatBatCheck batBat;
+    batBat.lists = {{false, {A}}};
+    for (TfrmFltValidateBase* form : std::initializer_list<TfrmFltValidateBase*>{&batch, &batBat}) {
+        t.ctx().setProgressFactory({});
+        t.prompter().clear();
+        form->show();
+        fillCurrent({A});
+        click(form, "RzBitBtn1");
+        ASSERT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
+        const QString before = shown(form);
+        const QByteArray pageBefore = readFile(LotteryState().WorkFiles.FltCheck);
+        ASSERT_TRUE(before.contains(A));
+
+        QStringList bets;
+        for (int i = 0; i < TBatchFltCheckReport::BatchStep * 3; ++i) {
+            bets.append(B);
+        }
+        fillCurrent(bets);
+        t.ctx().setProgressFactory([] {
+            return std::make_unique<CancelAt>(TBatchFltCheckReport::BatBatStep);
+        });
+        click(form, "RzBitBtn1");
+        EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("对不起，过滤校验失败！\r\n批量过滤操作被取消！")})
+            << form->objectName().toStdString();
+        EXPECT_EQ(shown(form), before);
+        EXPECT_EQ(readFile(LotteryState().WorkFiles.FltCheck), pageBefore);
+    }
+}
+
+TEST_F(BatchFltValidateFormTest, AnEmptyResultListOrAFailedPlanMakesNoPage)
+{
+    FakeBatchCheck form;
+    form.plans = {{false, {A}}};
+    form.show();
+    fillCurrent({});
+    struct Case
+    {
+        const char* button;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"btnValidate", "过滤结果为空，请先进行投注和过滤操作！"},
+        {"RzBitBtn1", "投注结果为空，请先进行投注操作！"},
+        {"RzBitBtn2", "过滤结果为空，请先进行投注和过滤操作！"},
+    };
+    for (const Case& c : cases) {
+        t.prompter().clear();
+        click(&form, c.button);
+        EXPECT_EQ(t.prompter().texts(),
+                  QStringList{QStringLiteral("对不起，过滤校验失败！\r\n") + QString::fromUtf8(c.message)})
+            << c.button;
+    }
+    EXPECT_FALSE(QFile::exists(LotteryState().WorkFiles.FltCheck));
+
+    fillCurrent({A});
+    form.failure = QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\na.zcp");
+    t.prompter().clear();
+    click(&form, "RzBitBtn1");
+    EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("对不起，过滤校验失败！\r\n") + form.failure});
+
+    // A minimum above the maximum would remove every bet: refused.
+    form.failure.clear();
+    form.SetErrRange(true, 3, 1);
+    t.prompter().clear();
+    click(&form, "RzBitBtn1");
+    ASSERT_EQ(t.prompter().messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(LotteryState().WorkFiles.FltCheck));
+}
+
+TEST_F(BatchFltValidateFormTest, TheBatchOfBatchesKeepsItsCodeBesideTheSingleBet)
+{
+    MainIni().WriteString(QStringLiteral("frmBatBatFltValidate"), QStringLiteral("edtSpecCode"), QStringLiteral("123"));
+    {
+        FakeBatBatCheck form;
+        form.lists = {{false, {A}}};
+        form.show();
+        auto* code = child<QLineEdit>(&form, "edtSpecCode");
+        EXPECT_EQ(code->text(), QStringLiteral("12"));
+        EXPECT_EQ(code->maxLength(), 2);
+        typeBet(&form, A);
+        EXPECT_EQ(form.GetSingleBet(), A + QStringLiteral(" + 12"));
+        code->setText(QStringLiteral("1"));
+        EXPECT_EQ(form.GetSingleBet(), A);
+        typeBet(&form, QStringLiteral("3103"));
+        EXPECT_EQ(form.GetSingleBet(), QString());
+
+        form.SetSingleBet(B + QStringLiteral(" + 45"));
+        EXPECT_EQ(child<QLineEdit>(&form, "edtAChip")->text(), B);
+        EXPECT_EQ(code->text(), QStringLiteral("45"));
+
+        // The joined code does not change what is checked.
+        fillCurrent({C});
+        form.lists = {{false, {B}}};
+        click(&form, "btnValidate");
+        ASSERT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
+        EXPECT_EQ(rowOf(page(), B), QStringLiteral("× 1 滤除"));
+        form.close();
+    }
+    EXPECT_EQ(MainIni().ReadString(QStringLiteral("frmBatBatFltValidate"), QStringLiteral("edtSpecCode"), QString()),
+              QStringLiteral("45"));
+    EXPECT_EQ(MainIni().ReadString(QStringLiteral("frmFltValidate"), QStringLiteral("edtAChip"), QString()), B);
+}
