@@ -117,6 +117,44 @@ namespace {
 
 } // namespace
 
+// ---------------------------------------------------------------- a prepared batch
+
+TBatchFactoryVerdicts::TBatchFactoryVerdicts(std::unique_ptr<TBatchFltFactory> batch)
+    : m_batch(std::move(batch))
+{
+}
+
+TBatchFactoryVerdicts::~TBatchFactoryVerdicts() = default;
+
+int TBatchFactoryVerdicts::PlanCount() const
+{
+    return m_batch->Count();
+}
+
+bool TBatchFactoryVerdicts::PlanMarked(int plan) const
+{
+    return m_batch->IsMarked(plan);
+}
+
+bool TBatchFactoryVerdicts::PlanRejects(int plan, const TBetView& bet) const
+{
+    return m_batch->PlanRejects(plan, bet);
+}
+
+std::unique_ptr<TBatchFactoryVerdicts>
+TBatchFactoryVerdicts::Prepare(TBatchItems items, const TBatchList& batch, QString& error)
+{
+    auto factory = std::make_unique<TBatchFltFactory>(items);
+    factory->SetList(batch);
+    if (!factory->Prepare()) {
+        error = factory->FailureKind() == TBatchFltFactory::Failure::Settings
+                    ? QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + factory->FailedPath()
+                    : factory->Message();
+        return nullptr;
+    }
+    return std::make_unique<TBatchFactoryVerdicts>(std::move(factory));
+}
+
 // ---------------------------------------------------------------- the verdict block
 
 void TBatchVerdictBlock::Reset(int plans, int64_t bets)

@@ -13,10 +13,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/FltCheckReport.h"
 #include "engine/filter/BatchDecision.h"
+#include "engine/filter/BatchFltFactory.h"
 
 class TChipStream;
 struct TBetView;
@@ -30,6 +32,26 @@ public:
     // Marked for tolerance: the plan's removal counts against the range instead of deciding.
     virtual bool PlanMarked(int plan) const = 0;
     virtual bool PlanRejects(int plan, const TBetView& bet) const = 0;
+};
+
+// The verdicts of a batch made ready by TBatchFltFactory (plans, or lists of plans), which it owns.
+class TBatchFactoryVerdicts final : public TBatchPlanVerdicts
+{
+public:
+    explicit TBatchFactoryVerdicts(std::unique_ptr<TBatchFltFactory> batch);
+    ~TBatchFactoryVerdicts() override;
+
+    int PlanCount() const override;
+    bool PlanMarked(int plan) const override;
+    bool PlanRejects(int plan, const TBetView& bet) const override;
+
+    // Loads and prepares the entries of the batch; null, with the reason in error, when one fails:
+    // a plan (or list) that does not load or prepare gives "过滤条件设置错误，过滤操作被取消！" and
+    // its path, a missing file or a bad range the batch's own message.
+    static std::unique_ptr<TBatchFactoryVerdicts> Prepare(TBatchItems items, const TBatchList& batch, QString& error);
+
+private:
+    std::unique_ptr<TBatchFltFactory> m_batch;
 };
 
 // The verdicts of every plan over a block of bets: bit p of bet b's row is set when plan p removes

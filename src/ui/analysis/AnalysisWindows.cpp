@@ -13,11 +13,5 @@ void RegisterAnalysisWindows(TWindowOpeners& openers)
     openers.Register(QString::fromLatin1(TfrmChipAssistant::WindowName), [](QWidget* parent) -> QWidget* {
         return TfrmChipAssistant::ShowNamed(parent);
     });
-    // Made without showing: the batch window hands over its list and runs them modally.
-    openers.Register(QString::fromLatin1(TfrmBatchFltValidate::OpenerName), [](QWidget* parent) -> QWidget* {
-        return new TfrmBatchFltValidate(parent);
-    });
-    openers.Register(QString::fromLatin1(TfrmBatBatFltValidate::OpenerName), [](QWidget* parent) -> QWidget* {
-        return new TfrmBatBatFltValidate(parent);
-    });
+    RegisterBatchCheckWindows(openers);
 }

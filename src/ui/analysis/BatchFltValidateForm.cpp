@@ -11,10 +11,39 @@
 #include "engine/base/LotteryState.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/BatchCheckSource.h"
+#include "ui/common/WindowOpeners.h"
 
 namespace {
 
     const QString SpecCodeKey = QStringLiteral("edtSpecCode");
+
+    template <class Form> QWidget* execCheck(QWidget* parent)
+    {
+        const auto* source = dynamic_cast<const TBatchCheckSource*>(parent);
+        if (!source) {
+            return nullptr;
+        }
+        const TBatchList batch = source->BatchCheckList();
+        Form form(parent);
+        form.SetProjects(batch.Projects);
+        form.SetErrRange(batch.RangeOn, batch.Min, batch.Max);
+        form.exec();
+        return parent;
+    }
+
+    // The tabs' notes speak of the batch's plans, not of filter conditions.
+    void notesSpeakOfPlans(QWidget* form, const QString& plan)
+    {
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            QString text = label->text();
+            if (text.contains(QStringLiteral("过滤条件"))) {
+                text.replace(QStringLiteral("过滤条件"), plan);
+                text.replace(QStringLiteral("每个条件"), QStringLiteral("每个方案"));
+                label->setText(text);
+            }
+        }
+    }
 
     // The common start of both checks: an empty current result list leaves nothing to check.
     bool currentListEmpty()
@@ -32,6 +61,7 @@ TfrmBatchFltValidate::TfrmBatchFltValidate(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBatchFltValidate"));
     setWindowTitle(QStringLiteral("批量方案过滤校验"));
+    notesSpeakOfPlans(this, QStringLiteral("过滤方案"));
 }
 
 TfrmBatchFltValidate::~TfrmBatchFltValidate() = default;
@@ -50,8 +80,7 @@ void TfrmBatchFltValidate::SetErrRange(bool rangeOn, int min, int max)
 
 std::unique_ptr<TBatchPlanVerdicts> TfrmBatchFltValidate::LoadPlans(QString& error)
 {
-    error = QStringLiteral("批量方案尚不能载入。");
-    return nullptr;
+    return TBatchFactoryVerdicts::Prepare(TBatchItems::Plans, TBatchList{m_rangeOn, m_min, m_max, m_projects}, error);
 }
 
 bool TfrmBatchFltValidate::BuildReport(const QString& betFile, bool showAll, QString& reportFile)
@@ -90,6 +119,7 @@ TfrmBatBatFltValidate::TfrmBatBatFltValidate(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBatBatFltValidate"));
     setWindowTitle(QStringLiteral("批量批量方案过滤校验"));
+    notesSpeakOfPlans(this, QStringLiteral("批量过滤方案"));
 
     m_edtSpecCode = new QLineEdit(m_edtAChip->parentWidget());
     m_edtSpecCode->setObjectName(QStringLiteral("edtSpecCode"));
@@ -144,8 +174,7 @@ void TfrmBatBatFltValidate::SetSingleBet(const QString& bet)
 
 std::unique_ptr<TBatchPlanVerdicts> TfrmBatBatFltValidate::LoadLists(QString& error)
 {
-    error = QStringLiteral("批量方案尚不能载入。");
-    return nullptr;
+    return TBatchFactoryVerdicts::Prepare(TBatchItems::Lists, TBatchList{m_rangeOn, m_min, m_max, m_projects}, error);
 }
 
 bool TfrmBatBatFltValidate::BuildReport(const QString& betFile, bool /*showAll*/, QString& reportFile)
@@ -180,4 +209,10 @@ void TfrmBatBatFltValidate::closeEvent(QCloseEvent* event)
 {
     TfrmFltValidateBase::closeEvent(event);
     MainIni().WriteString(objectName(), SpecCodeKey, m_edtSpecCode->text());
+}
+
+void RegisterBatchCheckWindows(TWindowOpeners& openers)
+{
+    openers.Register(QString::fromLatin1(TBatchCheckSource::BatchCheckName), &execCheck<TfrmBatchFltValidate>);
+    openers.Register(QString::fromLatin1(TBatchCheckSource::BatBatCheckName), &execCheck<TfrmBatBatFltValidate>);
 }

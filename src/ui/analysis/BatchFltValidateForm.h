@@ -3,30 +3,29 @@
 // "批量方案过滤校验" and "批量批量方案过滤校验": the filter check over a batch. The single bet, the
 // current result list or the removed bets are judged by every plan of a batch (or every list of a
 // batch of batches), and the page shows each plan's mark, the number of plans that remove the bet
-// and the batch's verdict. The batch windows open them modally by name (TBatchCheckWindow) and hand
-// them their list and error range; the history tab stays hidden.
+// and the batch's verdict. The batch windows open them modally by name (TBatchCheckSource) and
+// the check takes their list and error range; the history tab stays hidden.
 
 #include <memory>
 
 #include "engine/filter/BatchListFile.h"
 #include "ui/analysis/FltValidateBaseForm.h"
-#include "ui/common/BatchCheckWindow.h"
 
 class TBatchPlanVerdicts;
+class TWindowOpeners;
 
-class TfrmBatchFltValidate : public TfrmFltValidateBase, public TBatchCheckWindow
+class TfrmBatchFltValidate : public TfrmFltValidateBase
 {
     Q_OBJECT
 
 public:
-    // The name the batch window opens it by.
-    static constexpr const char* OpenerName = "TfrmBatchFltValidate";
-
     explicit TfrmBatchFltValidate(QWidget* parent = nullptr);
     ~TfrmBatchFltValidate() override;
 
-    void SetProjects(const TArrFltProject& projects) override;
-    void SetErrRange(bool rangeOn, int min, int max) override;
+    // The plans in batch order with their marks.
+    void SetProjects(const TArrFltProject& projects);
+    // The batch's error range; 0 and 0 while it is off.
+    void SetErrRange(bool rangeOn, int min, int max);
     bool BuildReport(const QString& betFile, bool showAll, QString& reportFile) override;
 
 protected:
@@ -44,18 +43,18 @@ private:
     int m_max = 0;
 };
 
-class TfrmBatBatFltValidate : public TfrmFltValidateBase, public TBatchCheckWindow
+class TfrmBatBatFltValidate : public TfrmFltValidateBase
 {
     Q_OBJECT
 
 public:
-    static constexpr const char* OpenerName = "TfrmBatBatFltValidate";
-
     explicit TfrmBatBatFltValidate(QWidget* parent = nullptr);
     ~TfrmBatBatFltValidate() override;
 
-    void SetProjects(const TArrFltProject& projects) override;
-    void SetErrRange(bool rangeOn, int min, int max) override;
+    // The plans in batch order with their marks.
+    void SetProjects(const TArrFltProject& projects);
+    // The batch's error range; 0 and 0 while it is off.
+    void SetErrRange(bool rangeOn, int min, int max);
 
     // The base's complete single bet, joined with the code of two characters when there is one
     // ("bet + code"); the bet's 14 positions are what is checked.
@@ -82,3 +81,8 @@ private:
     int m_min = 0;
     int m_max = 0;
 };
+
+// Registers both windows under the names the batch windows open them by. The opener takes the
+// batch from its parent (a TBatchCheckSource), shows the check modally, frees it when it closes and
+// returns the parent; nullptr when the parent is no batch window.
+void RegisterBatchCheckWindows(TWindowOpeners& openers);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,8 +22,10 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
+#include "filters/shared/FilterFactory.h"
 #include "filters/shared/FiltersStartup.h"
 #include "ui/analysis/AnalysisWindows.h"
+#include "ui/common/BatchCheckSource.h"
 #include "ui/common/WindowOpeners.h"
 
 #include <gtest/gtest.h>
@@ -140,9 +143,36 @@ namespace {
         return (QStringList{marks} + rest).join(u' ');
     }
 
+    // A batch window as the check windows see it.
+    class BatchSource : public QWidget, public TBatchCheckSource
+    {
+    public:
+        explicit BatchSource(TBatchList list)
+            : m_list(std::move(list))
+        {
+        }
+        TBatchList BatchCheckList() const override
+        {
+            return m_list;
+        }
+
+    private:
+        TBatchList m_list;
+    };
+
     class BatchFltValidateFormTest : public ::testing::Test
     {
     protected:
+        // A plan file of the common filter with the given rows.
+        QString writePlan(const QString& name, const QString& rows)
+        {
+            TFilterFactory plan;
+            plan.FindOrCreate(QStringLiteral("常用过滤"))->Settings = rows;
+            const QString path = t.path(name);
+            EXPECT_TRUE(plan.SaveToIni(path));
+            return path;
+        }
+
         QString page() const
         {
             return Gbk::decode(readFile(LotteryState().WorkFiles.FltCheck));
@@ -150,6 +180,16 @@ namespace {
 
         TestContext t{AddEngineStartupSteps, AddDataStartupSteps, AddFiltersStartupSteps};
     };
+
+    // Saves a picture of the window when LANTU_SHOTS names a folder, for looking at it.
+    void shoot(QWidget* w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LANTU_SHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        }
+    }
 
     void fillCurrent(const QStringList& bets)
     {
@@ -163,21 +203,46 @@ namespace {
 
 } // namespace
 
-TEST_F(BatchFltValidateFormTest, TheBatchWindowsOpenByNameAsModalChecks)
+TEST_F(BatchFltValidateFormTest, TheBatchWindowsCheckTheirBatchOfRealPlansAsModalWindows)
 {
     RegisterAnalysisWindows(TWindowOpeners::install(t.ctx()));
+    // A bet with ten wins is removed by the second plan only; the third plan also removes thirteen.
+    const QString p1 = writePlan(QStringLiteral("p1.zcp"), QStringLiteral("胜场数:0~14;"));
+    const QString p2 = writePlan(QStringLiteral("p2.zcp"), QStringLiteral("胜场数:0~9;"));
+    const QString p3 = writePlan(QStringLiteral("p3.zcp"), QStringLiteral("胜场数:0~12;"));
+    const QString tenWins = QStringLiteral("33333333331111");
+    const QString thirteenWins = QStringLiteral("33333333333331");
+    const QString listPath = t.path(QStringLiteral("b.zcb"));
+    ASSERT_TRUE(TBatchListFile::Save(listPath, TBatchList{false, 0, 0, {{p1, false}, {p2, false}, {p3, false}}}));
+    fillCurrent({A, tenWins, thirteenWins});
+
     struct Case
     {
         const char* name;
         const char* objectName;
         const char* title;
-        bool specCode;
+        TBatchList batch;
+        // The single bet's row, and whether the list check without show-all lists A.
+        const char* row;
+        bool listsEveryBet;
     };
     const Case cases[] = {
-        {"TfrmBatchFltValidate", "frmBatchFltValidate", "批量方案过滤校验", false},
-        {"TfrmBatBatFltValidate", "frmBatBatFltValidate", "批量批量方案过滤校验", true},
+        {"TfrmBatchFltValidate",
+         "frmBatchFltValidate",
+         "批量方案过滤校验",
+         {false, 0, 0, {{p1, false}, {p2, false}, {p3, false}}},
+         "√×√ 滤除 1",
+         false},
+        // One list of the three plans, and the same list again, marked, under the range 1..1.
+        {"TfrmBatBatFltValidate",
+         "frmBatBatFltValidate",
+         "批量批量方案过滤校验",
+         {true, 1, 1, {{listPath, false}, {listPath, true}}},
+         "×× 2 滤除",
+         true},
     };
     for (const Case& c : cases) {
+        BatchSource source(c.batch);
         bool seen = false;
         QTimer::singleShot(0, [&] {
             QWidget* w = QApplication::activeModalWidget();
@@ -187,16 +252,59 @@ TEST_F(BatchFltValidateFormTest, TheBatchWindowsOpenByNameAsModalChecks)
             EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
             auto* tabs = child<QTabWidget>(w, "pageValidate");
             EXPECT_FALSE(tabs->isTabVisible(TfrmFltValidateBase::PageHistory));
-            EXPECT_TRUE(tabs->isTabVisible(TfrmFltValidateBase::PageRemovedBets));
             EXPECT_FALSE(child<QPushButton>(w, "btnAdjustChip")->isVisible());
-            EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("edtSpecCode")) != nullptr, c.specCode);
-            EXPECT_EQ(child<QLineEdit>(w, "edtAChip")->text(), QStringLiteral("31031031031031"));
+
+            typeBet(w, tenWins);
+            click(w, "btnValidate");
+            EXPECT_TRUE(t.prompter().messages.isEmpty()) << c.name << t.prompter().texts().join(u'\n').toStdString();
+            EXPECT_EQ(rowOf(page(), tenWins), QString::fromUtf8(c.row)) << c.name;
+            EXPECT_TRUE(shown(w).contains(tenWins)) << c.name;
+            shoot(w, QString::fromLatin1(c.objectName) + QStringLiteral("-single"));
+
+            click(w, "RzBitBtn1");
+            EXPECT_EQ(page().contains(u'>' + A + QStringLiteral("</td>")), c.listsEveryBet) << c.name;
+            EXPECT_TRUE(page().contains(u'>' + thirteenWins + QStringLiteral("</td>"))) << c.name;
+            shoot(w, QString::fromLatin1(c.objectName));
             w->close();
         });
-        EXPECT_TRUE(TBatchCheckWindow::ExecModal(QString::fromLatin1(c.name), TBatchList{}, nullptr)) << c.name;
+        EXPECT_EQ(TWindowOpeners::Open(QString::fromLatin1(c.name), &source), &source) << c.name;
         EXPECT_TRUE(seen) << c.name;
     }
-    EXPECT_FALSE(TBatchCheckWindow::ExecModal(QStringLiteral("TfrmNoSuchCheck"), TBatchList{}, nullptr));
+    // Only a batch window can open them.
+    QWidget plain;
+    EXPECT_EQ(TWindowOpeners::Open(QStringLiteral("TfrmBatchFltValidate"), &plain), nullptr);
+}
+
+TEST_F(BatchFltValidateFormTest, AMissingOrBrokenPlanIsNamed)
+{
+    const QString good = writePlan(QStringLiteral("good.zcp"), QStringLiteral("胜场数:0~14;"));
+    const QString broken = t.path(QStringLiteral("broken.zcp"));
+    // Its total tolerance cannot be read.
+    writeFile(broken, Gbk::encode(QStringLiteral("[过滤]\r\n常用过滤=胜场数:0~14;\r\n[容错]\r\n总容错=Y|x-y\r\n")));
+    fillCurrent({A});
+    struct Case
+    {
+        const char* name;
+        TArrFltProject plans;
+        QString message;
+    };
+    const QString missing = t.path(QStringLiteral("missing.zcp"));
+    const Case cases[] = {
+        {"missing",
+         {{good, false}, {missing, false}},
+         QStringLiteral("方案文件不存在，请检查或删除后重试！\r\n") + missing},
+        {"broken", {{broken, false}}, QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + broken},
+    };
+    TfrmBatchFltValidate form;
+    form.show();
+    for (const Case& c : cases) {
+        t.prompter().clear();
+        form.SetProjects(c.plans);
+        click(&form, "RzBitBtn1");
+        EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("对不起，过滤校验失败！\r\n") + c.message})
+            << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(LotteryState().WorkFiles.FltCheck));
 }
 
 TEST_F(BatchFltValidateFormTest, ASingleBetShowsEachPlansMarkAndTheVerdict)
