@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -25,6 +26,7 @@
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FiltersStartup.h"
 #include "ui/analysis/AnalysisWindows.h"
+#include "ui/analysis/BatchFltForm.h"
 #include "ui/common/BatchCheckSource.h"
 #include "ui/common/WindowOpeners.h"
 
@@ -479,4 +481,42 @@ TEST_F(BatchFltValidateFormTest, TheBatchOfBatchesKeepsItsCodeBesideTheSingleBet
     EXPECT_EQ(MainIni().ReadString(QStringLiteral("frmBatBatFltValidate"), QStringLiteral("edtSpecCode"), QString()),
               QStringLiteral("45"));
     EXPECT_EQ(MainIni().ReadString(QStringLiteral("frmFltValidate"), QStringLiteral("edtAChip"), QString()), B);
+}
+
+TEST_F(BatchFltValidateFormTest, TheBatchWindowsButtonChecksTheBatchBuiltByClicks)
+{
+    RegisterAnalysisWindows(TWindowOpeners::install(t.ctx()));
+    const QString p1 = writePlan(QStringLiteral("p1.zcp"), QStringLiteral("胜场数:0~14;"));
+    const QString p2 = writePlan(QStringLiteral("p2.zcp"), QStringLiteral("胜场数:0~9;"));
+    const QString p3 = writePlan(QStringLiteral("p3.zcp"), QStringLiteral("胜场数:0~12;"));
+    const QString tenWins = QStringLiteral("33333333331111");
+    fillCurrent({A, tenWins});
+
+    TfrmBatchFlt batch;
+    batch.show();
+    t.prompter().answerFiles({p1, p2, p3});
+    click(&batch, "btnAdd");
+    // All marked, range 1..1: the bet that only the second plan removes is kept.
+    click(&batch, "btnSelectAll");
+    QTest::mouseClick(child<QCheckBox>(&batch, "chkCanErr"), Qt::LeftButton);
+    for (const char* edit : {"edtCanErr1", "edtCanErr2"}) {
+        auto* spin = child<QSpinBox>(&batch, edit);
+        spin->setValue(1);
+    }
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* check = qobject_cast<TfrmBatchFltValidate*>(QApplication::activeModalWidget());
+        ASSERT_NE(check, nullptr);
+        checked = true;
+        child<QCheckBox>(check, "chkValidateAll2")->setChecked(true);
+        click(check, "RzBitBtn1");
+        EXPECT_TRUE(t.prompter().messages.isEmpty()) << t.prompter().texts().join(u'\n').toStdString();
+        EXPECT_EQ(rowOf(page(), tenWins), QStringLiteral("√×√ 保留 1"));
+        EXPECT_EQ(rowOf(page(), A), QStringLiteral("√√√ 滤除 0"));
+        check->close();
+    });
+    click(&batch, "btnFltValidate");
+    EXPECT_TRUE(checked);
+    // The check changed nothing of the list.
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 2);
 }
