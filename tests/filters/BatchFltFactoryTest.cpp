@@ -9,6 +9,7 @@
 #include "engine/filter/BatchFltRun.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 #include "filters/shared/FilterFactory.h"
 
 #include <gtest/gtest.h>
@@ -214,7 +215,7 @@ namespace {
     protected:
         BatchFltRunTest()
         {
-            t.ctx().createChipStreams();
+            StreamParts().createChipStreams(t.ctx());
             StopFlag().store(false);
         }
         ~BatchFltRunTest() override
