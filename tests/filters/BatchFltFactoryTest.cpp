@@ -338,4 +338,15 @@ TEST_F(BatchFltRunTest, ABatchOfBatchesRunsItsListsAsPlans)
     // Kept: removed by exactly one list (10 or 11 wins).
     EXPECT_TRUE(run(batch).startsWith(QStringLiteral("过滤前为：4 注。\r\n过滤后为：3 注。")));
     EXPECT_EQ(texts(*RemovedBetsStream()), QStringList({"33333333333311"}));
+
+    // A list whose plan has gone stops the run before any bet is touched, naming both.
+    writeFile(t.path("three.zcb"), (t.path("gone.zcp") + QStringLiteral("\r\n")).toLocal8Bit());
+    const QStringList current = texts(*CurrentResultStream());
+    TBatchFltFactory broken(TBatchItems::Lists, newList);
+    broken.SetList({false, 0, 0, {{t.path("one.zcb"), true}, {t.path("three.zcb"), true}}});
+    EXPECT_EQ(run(broken).toStdString(),
+              QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n%1\r\n方案文件不存在，请检查或删除后重试！\r\n%2")
+                  .arg(t.path("three.zcb"), t.path("gone.zcp"))
+                  .toStdString());
+    EXPECT_EQ(texts(*CurrentResultStream()), current);
 }

@@ -63,11 +63,12 @@ bool TBatchFltFactory::LoadFromFile(const QString& fileName)
     return true;
 }
 
-bool TBatchFltFactory::fail(Failure kind, const QString& path, const QString& text)
+bool TBatchFltFactory::fail(Failure kind, const QString& path, const QString& text, const QString& detail)
 {
     m_failure = kind;
     m_failedPath = path;
-    m_message = text;
+    m_failureDetail = detail;
+    m_message = detail.isEmpty() ? text : text + QStringLiteral("\r\n") + detail;
     m_prepared = false;
     return false;
 }
@@ -77,6 +78,7 @@ bool TBatchFltFactory::Prepare()
     FreeFactories();
     m_message.clear();
     m_failedPath.clear();
+    m_failureDetail.clear();
     m_failure = Failure::None;
     const QString range = TBatchRange::Check(m_list.RangeOn, m_list.Min, m_list.Max);
     if (!range.isEmpty()) {
@@ -97,9 +99,7 @@ bool TBatchFltFactory::Prepare()
             plan.filters->SetOwnPluginCopies(true);
             QString error;
             if (!plan.filters->LoadFromIni(path, &error)) {
-                return fail(Failure::Settings,
-                            path,
-                            settingsText + path + (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
+                return fail(Failure::Settings, path, settingsText + path, error);
             }
             if (!plan.filters->PrepareAll()) {
                 return fail(Failure::Settings, path, settingsText + path);
@@ -107,8 +107,7 @@ bool TBatchFltFactory::Prepare()
         } else {
             plan.batch = std::make_unique<TBatchFltFactory>(TBatchItems::Plans, m_newList);
             if (!plan.batch->LoadFromFile(path) || !plan.batch->Prepare()) {
-                return fail(
-                    Failure::Settings, path, settingsText + path + QStringLiteral("\r\n") + plan.batch->Message());
+                return fail(Failure::Settings, path, settingsText + path, plan.batch->Message());
             }
         }
         m_plans.push_back(std::move(plan));
@@ -130,6 +129,11 @@ const QString& TBatchFltFactory::Message() const
 const QString& TBatchFltFactory::FailedPath() const
 {
     return m_failedPath;
+}
+
+const QString& TBatchFltFactory::FailureDetail() const
+{
+    return m_failureDetail;
 }
 
 TBatchFltFactory::Failure TBatchFltFactory::FailureKind() const

@@ -93,6 +93,9 @@ public:
     // The entry's path that failed (empty for the range).
     const QString& FailedPath() const;
     Failure FailureKind() const;
+    // What went wrong inside the failed entry, when known: why a plan file could not be read, or a
+    // list's own failure (empty for a filter the user chose not to go on without).
+    const QString& FailureDetail() const;
 
     TBatchItems Items() const;
     const TBatchList& List() const;
@@ -113,7 +116,7 @@ public:
 private:
     struct Plan;
 
-    bool fail(Failure kind, const QString& path, const QString& text);
+    bool fail(Failure kind, const QString& path, const QString& text, const QString& detail = {});
 
     TBatchItems m_items;
     NewList m_newList;
@@ -122,5 +125,6 @@ private:
     bool m_prepared = false;
     QString m_message;
     QString m_failedPath;
+    QString m_failureDetail;
     Failure m_failure = Failure::None;
 };

@@ -62,9 +62,13 @@ bool TBatchFltRun::prepareRun()
     Progress().SetPosition(0);
     if (!m_batch.IsPrepared() && !m_batch.Prepare()) {
         // A plan that does not load or prepare says which; a missing file or a bad range says why.
-        m_message = m_batch.FailureKind() == TBatchFltFactory::Failure::Settings
-                        ? QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + m_batch.FailedPath()
-                        : m_batch.Message();
+        m_message = m_batch.Message();
+        if (m_batch.FailureKind() == TBatchFltFactory::Failure::Settings) {
+            m_message = QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + m_batch.FailedPath();
+            if (!m_batch.FailureDetail().isEmpty()) {
+                m_message += QStringLiteral("\r\n") + m_batch.FailureDetail();
+            }
+        }
         return false;
     }
     // The run works on its own copy (shared until one side writes): the split into single bets
