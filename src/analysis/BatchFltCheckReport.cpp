@@ -147,9 +147,13 @@ TBatchFactoryVerdicts::Prepare(TBatchItems items, const TBatchList& batch, QStri
     auto factory = std::make_unique<TBatchFltFactory>(items);
     factory->SetList(batch);
     if (!factory->Prepare()) {
-        error = factory->FailureKind() == TBatchFltFactory::Failure::Settings
-                    ? QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + factory->FailedPath()
-                    : factory->Message();
+        error = factory->Message();
+        if (factory->FailureKind() == TBatchFltFactory::Failure::Settings) {
+            error = QStringLiteral("过滤条件设置错误，过滤操作被取消！\r\n") + factory->FailedPath();
+            if (!factory->FailureDetail().isEmpty()) {
+                error += QStringLiteral("\r\n") + factory->FailureDetail();
+            }
+        }
         return nullptr;
     }
     return std::make_unique<TBatchFactoryVerdicts>(std::move(factory));

@@ -46,8 +46,9 @@ public:
     bool PlanRejects(int plan, const TBetView& bet) const override;
 
     // Loads and prepares the entries of the batch; null, with the reason in error, when one fails:
-    // a plan (or list) that does not load or prepare gives "过滤条件设置错误，过滤操作被取消！" and
-    // its path, a missing file or a bad range the batch's own message.
+    // a plan (or list) that does not load or prepare gives "过滤条件设置错误，过滤操作被取消！", its
+    // path and what went wrong inside it when known; a missing file or a bad range the batch's own
+    // message.
     static std::unique_ptr<TBatchFactoryVerdicts> Prepare(TBatchItems items, const TBatchList& batch, QString& error);
 
 private:

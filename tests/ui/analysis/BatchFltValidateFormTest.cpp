@@ -303,8 +303,10 @@ TEST_F(BatchFltValidateFormTest, AMissingOrBrokenPlanIsNamed)
         t.prompter().clear();
         form.SetProjects(c.plans);
         click(&form, "RzBitBtn1");
-        EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("对不起，过滤校验失败！\r\n") + c.message})
-            << c.name;
+        ASSERT_EQ(t.prompter().messages.size(), 1) << c.name;
+        // What went wrong inside the plan may follow.
+        EXPECT_TRUE(t.prompter().texts()[0].startsWith(QStringLiteral("对不起，过滤校验失败！\r\n") + c.message))
+            << c.name << t.prompter().texts()[0].toStdString();
     }
     EXPECT_FALSE(QFile::exists(LotteryState().WorkFiles.FltCheck));
 }
