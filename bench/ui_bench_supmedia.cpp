@@ -7,8 +7,11 @@
 #include <QTreeView>
 
 #include "BenchPrompter.h"
+#include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/model/AChipFunc.h"
+#include "services/ServicesStartup.h"
 #include "ui/filters/FltSupMediaForm.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +135,10 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     SilentPrompter prompter;
     AppContext context({home.path(), &prompter});
+    // The parts the program's first start-up steps install.
+    InstallEngineParts(context);
+    InstallLotteryModule(context);
+    InstallServicesParts(context);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,6 +31,11 @@ namespace {
 
 void AddDataStartupSteps(TStartupRoutine& startup)
 {
+    // Installed closed before any step or window can ask for it; opened at its own stage.
+    startup.add(StartupStage::ProgramStore, QStringLiteral("lottery module"), [](AppContext& ctx, QString*) {
+        InstallLotteryModule(ctx);
+        return true;
+    });
     startup.add(StartupStage::Lottery, QStringLiteral("lottery state"), [](AppContext&, QString*) {
         TLotteryInit::Init();
         return true;

@@ -134,5 +134,10 @@ TdmLottery& InstallLotteryModule(AppContext& ctx)
 
 TdmLottery& dmLottery()
 {
-    return InstallLotteryModule(AppContext::current());
+    auto* dm = AppContext::current().part<TdmLottery>();
+    if (!dm) {
+        qFatal("dmLottery: no lottery data module in the context; the data layer's start-up step installs it "
+               "(InstallLotteryModule).");
+    }
+    return *dm;
 }

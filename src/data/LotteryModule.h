@@ -31,7 +31,8 @@ protected:
     QStringList ScriptTables() const override;
 };
 
-// The lottery data module of the context, installed (closed) when it has none yet.
+// The lottery data module of the context, installed (closed) when it has none yet. The data layer's
+// first start-up step calls it; a context made by hand that uses the database calls it itself.
 TdmLottery& InstallLotteryModule(AppContext& ctx);
-// The lottery data module of the current context.
+// The lottery data module of the current context; stops the program when none was installed.
 TdmLottery& dmLottery();

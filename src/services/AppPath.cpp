@@ -232,13 +232,12 @@ std::atomic<bool>& TAppPath::DataChangePoll()
 
 TAppPath& AppPath()
 {
-    static std::mutex creation;
-    std::lock_guard guard(creation);
-    AppContext& ctx = AppContext::current();
-    if (auto* paths = ctx.part<TAppPath>()) {
-        return *paths;
+    auto* paths = AppContext::current().part<TAppPath>();
+    if (!paths) {
+        qFatal(
+            "AppPath: no data folder in the context; the services' start-up step installs it (InstallServicesParts).");
     }
-    return ctx.addPart(std::make_unique<TAppPath>(GetAppConfigDir()));
+    return *paths;
 }
 
 bool InitAppPath(const QString& product, QString* error)

@@ -89,7 +89,8 @@ private:
     std::atomic<bool> m_dataChangePoll{true};
 };
 
-// The folders and identities of the current context, made on first use over GetAppConfigDir().
+// The folders and identities of the current context, installed over GetAppConfigDir() by the services'
+// start-up step (InstallServicesParts).
 TAppPath& AppPath();
 
 // Sets up the data folder, the user store, the user id and the logs for the product ("lantu").

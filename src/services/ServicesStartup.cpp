@@ -10,6 +10,7 @@
 #include "services/AppPath.h"
 #include "services/CpDl.h"
 #include "services/QmDB.h"
+#include "services/SimpleLog.h"
 
 namespace {
 
@@ -77,8 +78,22 @@ namespace {
 
 } // namespace
 
+void InstallServicesParts(AppContext& ctx)
+{
+    if (!ctx.part<TAppPath>()) {
+        ctx.addPart(std::make_unique<TAppPath>(GetAppConfigDir()));
+    }
+    if (!ctx.part<TSimpleLog>()) {
+        ctx.addPart(std::make_unique<TSimpleLog>());
+    }
+}
+
 void AddServicesStartupSteps(TStartupRoutine& startup)
 {
+    startup.add(StartupStage::ProgramStore, QStringLiteral("services parts"), [](AppContext& ctx, QString*) {
+        InstallServicesParts(ctx);
+        return true;
+    });
     startup.add(StartupStage::ProgramStore, QStringLiteral("program store"), openProgramStore);
     startup.add(StartupStage::AppPath, QStringLiteral("data folder"), [](AppContext&, QString* error) {
         QString reason;

@@ -75,13 +75,12 @@ void TSimpleLog::SetLockMode(uint8_t mode)
 
 TSimpleLog& GetSimpleLog()
 {
-    static std::mutex creation;
-    std::lock_guard guard(creation);
-    AppContext& ctx = AppContext::current();
-    if (auto* log = ctx.part<TSimpleLog>()) {
-        return *log;
+    auto* log = AppContext::current().part<TSimpleLog>();
+    if (!log) {
+        qFatal("GetSimpleLog: no log registry in the context; the services' start-up step installs it "
+               "(InstallServicesParts).");
     }
-    return ctx.addPart(std::make_unique<TSimpleLog>());
+    return *log;
 }
 
 void RegisterStandardLogs(const QString& dataFolder, TSimpleLog& log)

@@ -62,7 +62,7 @@ private:
     uint8_t m_lockMode = LockNone;
 };
 
-// The registry of the current context, made on first use.
+// The registry of the current context, installed by the services' start-up step (InstallServicesParts).
 TSimpleLog& GetSimpleLog();
 
 // Registers "info", "stack" and "error" as "info.log", "stack.log" and "error.log" in the data folder:

@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,10 +47,13 @@ TEST(ProgramStart, AFirstStartOnAnEmptyFolder)
             return QFileInfo::exists(database) && QFileInfo::exists(userStore) && QFileInfo::exists(programStore);
         },
         60000));
-    // Give the window time to come up before it is asked to go.
-    QTest::qWait(1500);
-    lantu.terminate();
-    ASSERT_TRUE(lantu.waitForFinished(30000));
+    // The request to go is taken once the event loop runs, that is once the window is up; asked again
+    // until then, rather than waiting a fixed time for the window.
+    QDeadlineTimer deadline(60000);
+    do {
+        lantu.terminate();
+    } while (!lantu.waitForFinished(100) && !deadline.hasExpired());
+    ASSERT_EQ(lantu.state(), QProcess::NotRunning);
     EXPECT_EQ(lantu.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(lantu.exitCode(), 0);
 

@@ -3,7 +3,9 @@
 #include <QDir>
 
 #include "FuzzContext.h"
+#include "engine/base/AppContext.h"
 #include "services/ArchiveExtractor.h"
+#include "services/ServicesStartup.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ namespace {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::init(argc, argv);
+    InstallServicesParts(AppContext::current());
     return 0;
 }
 

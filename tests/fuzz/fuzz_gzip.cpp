@@ -1,12 +1,15 @@
 // gzip, zlib and raw deflate bodies, and the HTTP layer's decoding of them.
 
 #include "FuzzContext.h"
+#include "engine/base/AppContext.h"
 #include "services/Gzip.h"
 #include "services/HttpClient.h"
+#include "services/ServicesStartup.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::init(argc, argv);
+    InstallServicesParts(AppContext::current());
     return 0;
 }
 

@@ -9,12 +9,13 @@
 #include "data/LotIssue.h"
 #include "data/LotteryInit.h"
 #include "data/LotteryModule.h"
+#include "engine/base/AppContext.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::init(argc, argv);
     TLotteryInit::Init();
-    if (!dmLottery().OpenDatabase(LotConnectString())) {
+    if (!InstallLotteryModule(AppContext::current()).OpenDatabase(LotConnectString())) {
         fuzz::fail("cannot open the lottery database", dmLottery().LastError());
     }
     return 0;

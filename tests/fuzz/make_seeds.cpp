@@ -18,6 +18,7 @@
 #include "../services/TestArchive.h"
 #include "FuzzContext.h"
 #include "data/DrawRecordFile.h"
+#include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/builder/MatrixFile.h"
@@ -27,6 +28,7 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterKinds.h"
 #include "services/Gzip.h"
+#include "services/ServicesStartup.h"
 
 namespace {
 
@@ -351,6 +353,7 @@ int main(int argc, char** argv)
         return 2;
     }
     fuzz::init(&argc, &argv);
+    InstallServicesParts(AppContext::current());
     g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     betTexts();
     betFiles();

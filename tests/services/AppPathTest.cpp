@@ -143,7 +143,7 @@ namespace {
         }
         TestContext later;
         // The same machine: the configuration folder of the first context.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(t.configFolder()));
+        later.ctx().addPart(std::make_unique<TAppPath>(t.configFolder()));
         ASSERT_TRUE(InitAppPath(QStringLiteral("lantu")));
         EXPECT_EQ(UserID(), QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
     }

@@ -4,7 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
+#include "data/LotteryModule.h"
 #include "engine/builder/EngineStartup.h"
+
+namespace {
+
+    std::vector<TestContext::PartInstaller>& partInstallers()
+    {
+        static std::vector<TestContext::PartInstaller> installers;
+        return installers;
+    }
+
+} // namespace
+
+void TestContext::addPartInstaller(PartInstaller install)
+{
+    partInstallers().push_back(install);
+}
 
 TestContext::TestContext()
 {
@@ -16,8 +34,13 @@ TestContext::TestContext()
     options.programFolder = m_dir.path() + QStringLiteral("/home");
     options.prompter = &m_prompter;
     m_ctx = std::make_unique<AppContext>(options);
-    // Code below the windows expects the engine's parts in any context.
+    // Code below the windows expects the engine's parts and the (closed) lottery data module in any
+    // context, as the first start-up steps of the program install them.
     InstallEngineParts(*m_ctx);
+    InstallLotteryModule(*m_ctx);
+    for (const PartInstaller install : partInstallers()) {
+        install(*m_ctx);
+    }
 }
 
 TestContext::TestContext(std::initializer_list<StartupLayer> layers)

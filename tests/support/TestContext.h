@@ -4,9 +4,11 @@
 // $XDG_CONFIG_HOME points into the temporary folder while it lives, so nothing a test runs reaches
 // the user's own settings.
 //
-// A bare context has its folders and the engine's parts. Given the start-up steps of the layers a test links
-// ({AddEngineStartupSteps, AddDataStartupSteps, ...}), it starts them as the program does: the
-// lottery database is then open, the bet streams and the builder exist, and so on.
+// A bare context has its folders, the engine's parts, the lottery data module (closed) and, in a test
+// program that links the services, the services' parts (support/ServicesParts.cpp). Given the
+// start-up steps of the layers a test links ({AddEngineStartupSteps, AddDataStartupSteps, ...}), it
+// starts them as the program does: the lottery database is then open, the bet streams and the
+// builder exist, and so on.
 
 #include <QTemporaryDir>
 
@@ -27,6 +29,11 @@ public:
     // Runs the steps the layers add; a step that fails shows in startup().problems().
     explicit TestContext(std::initializer_list<StartupLayer> layers);
     ~TestContext();
+
+    // Parts a layer above the data installs in every context of a test program, as its first start-up
+    // step does in the program; run in the order added, after the engine's parts.
+    using PartInstaller = void (*)(AppContext&);
+    static void addPartInstaller(PartInstaller install);
 
     AppContext& ctx()
     {

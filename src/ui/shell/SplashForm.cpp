@@ -32,7 +32,7 @@ TfrmSplash::TfrmSplash()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(3000);
-    connect(Timer1, &QTimer::timeout, this, &QWidget::close);
+    connect(Timer1, &QTimer::timeout, this, &TfrmSplash::TimeUp);
 }
 
 TfrmSplash::~TfrmSplash() = default;
@@ -67,6 +67,21 @@ QPointer<TfrmSplash> TfrmSplash::ShowSplash()
     // Painted before the main window's creation keeps the event loop waiting.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return splash;
+}
+
+bool TfrmSplash::TimerTick()
+{
+    if (!Timer1->isActive()) {
+        return false;
+    }
+    Timer1->stop();
+    TimeUp();
+    return true;
+}
+
+void TfrmSplash::TimeUp()
+{
+    close();
 }
 
 void TfrmSplash::Release(QPointer<TfrmSplash>& splash)

@@ -30,7 +30,14 @@ public:
     // Frees the window when it is still there.
     static void Release(QPointer<TfrmSplash>& splash);
 
+    // Runs the closing timer's timeout now instead of after its three seconds, so a test does not
+    // wait for it; false when the timer is not running.
+    bool TimerTick();
+
 private:
+    // The closing timer's timeout.
+    void TimeUp();
+
     QLabel* Image1 = nullptr;
     QTimer* Timer1 = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "TestContext.h"
 #include "services/QmDialogs.h"
+#include "services/ServicesStartup.h"
 #include "ui/common/EditKeyFilter.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/common/InputQueryForm.h"
@@ -96,6 +97,7 @@ namespace {
         options.programFolder = t.folder() + QStringLiteral("/gui");
         options.prompter = &gui;
         AppContext ctx(options);
+        InstallServicesParts(ctx);
         onModal([](QWidget* w) {
             auto* yes = w->findChild<QPushButton*>(QStringLiteral("btnTask100"));
             ASSERT_NE(yes, nullptr);

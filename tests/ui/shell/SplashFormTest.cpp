@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include "TestContext.h"
 #include "services/ServicesStartup.h"
@@ -39,6 +40,14 @@ TEST(SplashForm, ClosesItselfAfterThreeSeconds)
     TestContext t;
     QPointer<TfrmSplash> splash = TfrmSplash::ShowSplash();
     EXPECT_FALSE(splash->LoadPicture());
+    const auto* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 3000);
+    EXPECT_TRUE(splash->isVisible());
+    // The three seconds are up.
+    EXPECT_TRUE(splash->TimerTick());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return splash.isNull();

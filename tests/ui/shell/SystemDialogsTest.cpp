@@ -100,6 +100,8 @@ namespace {
         {
             addAllSteps(m_startup);
             InstallEngineParts(m_ctx);
+            InstallLotteryModule(m_ctx);
+            InstallServicesParts(m_ctx);
             DllLoadList().Clear();
         }
 
