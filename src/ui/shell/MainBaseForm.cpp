@@ -37,6 +37,7 @@
 #include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
+#include "ui/common/FilterRunHooks.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/common/StatConfigForm.h"
@@ -103,6 +104,11 @@ TfrmMainBase::TfrmMainBase(QWidget* parent)
 
 TfrmMainBase::~TfrmMainBase()
 {
+    if (m_created) {
+        if (auto* hooks = AppContext::current().part<TFilterRunHooks>()) {
+            hooks->SetFilterRun({});
+        }
+    }
     FormDestroy();
 }
 
@@ -380,6 +386,9 @@ void TfrmMainBase::FormCreate(TStartupRoutine& startup)
     if (!AppContext::current().part<TFilterEditorHost>()) {
         TFilterEditors::install(AppContext::current(), this);
     }
+    TFilterRunHooks::install(AppContext::current()).SetFilterRun([this](QWidget*) {
+        RunFilterList();
+    });
     startup.add(StartupStage::AfterCreate, QStringLiteral("after create"), [this](AppContext&, QString*) {
         AfterCreate();
         return true;
