@@ -385,7 +385,9 @@ TFltCheckReport::Outcome TFltCheckReport::WriteBatchMediaReport(const TFilterFac
         }
         const TBinChipF line = bets.Record(i);
         bet.fill(line);
-        row = tableOpen;
+        // The row's buffer is kept from bet to bet.
+        row.resize(0);
+        row += tableOpen;
         row += QStringLiteral("<tr align=\"center\"><td width=\"112\">");
         row += TAChipFunc::MasksToCompact(line);
         row += QStringLiteral("</td>");
