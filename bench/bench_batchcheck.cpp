@@ -6,6 +6,7 @@
 #include "BenchPrompter.h"
 #include "analysis/FltCheckReport.h"
 #include "engine/base/AppContext.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/SupMediaBatch.h"
@@ -45,6 +46,7 @@ static void BM_BatchMediaCheck(benchmark::State& state)
     QTemporaryDir home;
     SilentPrompter prompter;
     AppContext app{AppContext::Options{home.path(), &prompter}};
+    InstallEngineParts(app);
     QStringList files;
     for (int k = 0; k < FileCount; ++k) {
         files.append(home.filePath(QStringLiteral("media%1.zsm").arg(k)));
