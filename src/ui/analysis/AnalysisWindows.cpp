@@ -2,6 +2,7 @@
 
 #include "engine/base/AppContext.h"
 #include "ui/analysis/BatZsmFltValidateForm.h"
+#include "ui/analysis/BatchFltValidateForm.h"
 #include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/MTStatForm.h"
 #include "ui/common/FilterRunHooks.h"
@@ -15,6 +16,7 @@ void RegisterAnalysisWindows(TWindowOpeners& openers)
     openers.Register(QString::fromLatin1(TfrmChipAssistant::WindowName), [](QWidget* parent) -> QWidget* {
         return TfrmChipAssistant::ShowNamed(parent);
     });
+    RegisterBatchCheckWindows(openers);
     TFilterRunHooks::install(AppContext::current()).SetBatchMediaCheck([](QWidget* parent) {
         TfrmBatZsmFltValidate form(parent);
         form.exec();

@@ -347,6 +347,7 @@ void TfrmMainBase::buildLayout()
 
     buildSystemCommands(sysMenu, helpMenu, toolBar);
     buildToolCommands(mnuResult, toolBar);
+    buildBatchCommands(mnuResult);
 }
 
 QWidget* TfrmMainBase::buildColumn(
