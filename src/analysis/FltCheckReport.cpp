@@ -1,5 +1,7 @@
 #include "analysis/FltCheckReport.h"
 
+#include <algorithm>
+
 #include "analysis/CheckPageWriter.h"
 #include "analysis/StatPage.h"
 #include "data/LotIssue.h"
@@ -225,6 +227,114 @@ TFltCheckReport::Outcome TFltCheckReport::WriteBetReport(
         // The page is not committed: the old one stays as it was.
         if (error) {
             *error = CancelledMessage();
+        }
+        return Outcome::Cancelled;
+    }
+    page.line(QStringLiteral("</body></html>"));
+    return page.commit(error) ? Outcome::Written : Outcome::Failed;
+}
+
+const QString& TFltCheckReport::BatchTitle()
+{
+    static const QString text = QStringLiteral("澜途批量媒体过滤校验结果");
+    return text;
+}
+
+const QString& TFltCheckReport::BatchCancelledMessage()
+{
+    static const QString text = QStringLiteral("批量过滤校验被取消！");
+    return text;
+}
+
+const QString& TFltCheckReport::BatchProgressText()
+{
+    static const QString text = QStringLiteral("正在进行批量媒体校验处理，请稍等 ...");
+    return text;
+}
+
+TFltCheckReport::Outcome TFltCheckReport::WriteBatchMediaReport(const TFilterFactoryBase& plan,
+                                                                TChipStream& bets,
+                                                                const QString& fileName,
+                                                                QString* error)
+{
+    if (!bets.ExpandCompounds()) {
+        if (error) {
+            *error = bets.ErrorString().isEmpty() ? QStringLiteral("无法将复式投注分解为单式。") : bets.ErrorString();
+        }
+        return Outcome::Failed;
+    }
+    const QList<const TFilter*> filters = takingPart(plan);
+    const qsizetype n = filters.size();
+    const QString tableOpen =
+        QStringLiteral("<table border=\"1\" width=\"%1\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" "
+                       "style=\"BORDER-COLLAPSE: collapse\" bordercolor=#669999>")
+            .arg(212 + 50 * n);
+    TCheckPageWriter page(fileName);
+    page.line(QStringLiteral("<head><title>") + escape(BatchTitle()) +
+              QStringLiteral("</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+                             "<STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}"
+                             "TD {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}"
+                             "Title {FONT-SIZE: 16px; COLOR: #666666; FONT-FAMILY: 宋体}"
+                             ".input {color: #000000; background-color: #ffffff; border: 1 solid #000000}"
+                             "</STYLE></head><body text=\"#000000\" leftmargin=\"5\" topmargin=\"5\">"));
+    QString heads = tableOpen + QStringLiteral("<tr align=\"center\" bgcolor=\"#C0C0C0\"><td height=\"25\" "
+                                               "width=\"112\">被校验投注</td>");
+    for (qsizetype k = 1; k <= n; ++k) {
+        heads += QStringLiteral("<td width=\"50\">媒体%1</td>").arg(k);
+    }
+    heads += QStringLiteral("<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>");
+    page.line(heads);
+
+    // While the total tolerance is off no filter of the group may fail.
+    const TTotalTol total = plan.GetTotalTol();
+    const int min = total.Enabled ? total.Min : 0;
+    const int max = total.Enabled ? total.Max : 0;
+    const QString pass = QStringLiteral("<td width=\"50\"><font color=blue>√</font></td>");
+    const QString fail = QStringLiteral("<td width=\"50\"><font color=red>×</font></td>");
+
+    const int64_t count = bets.RecordCount();
+    ProgressSink& progress = Progress();
+    progress.SetInfo(BatchProgressText());
+    progress.SetMax(count * std::max<int64_t>(1, n));
+    progress.SetPosition(0);
+    bool cancelled = false;
+    TBetView bet;
+    QString row;
+    for (int64_t i = 0; i < count && !page.failed(); ++i) {
+        if (i % ProgressStep == 0 && i > 0) {
+            progress.SetPosition(i * std::max<int64_t>(1, n));
+            if (StopRequested()) {
+                cancelled = true;
+                break;
+            }
+        }
+        const TBinChipF line = bets.Record(i);
+        bet.fill(line);
+        // The row's buffer is kept from bet to bet.
+        row.resize(0);
+        row += tableOpen;
+        row += QStringLiteral("<tr align=\"center\"><td width=\"112\">");
+        row += TAChipFunc::MasksToCompact(line);
+        row += QStringLiteral("</td>");
+        int failures = 0;
+        for (const TFilter* f : filters) {
+            if (f->CountErrors(bet) > 0) {
+                ++failures;
+                row += fail;
+            } else {
+                row += pass;
+            }
+        }
+        const bool removed = failures < min || failures > max;
+        row += removed ? QStringLiteral("<td width=\"50\"><font color=red>滤除</font></td>")
+                       : QStringLiteral("<td width=\"50\"><font color=blue>保留</font></td>");
+        row += QStringLiteral("<td width=\"50\">") + number(failures) + QStringLiteral("</td></tr></table>");
+        page.line(row);
+    }
+    ProgressFree();
+    if (cancelled) {
+        if (error) {
+            *error = BatchCancelledMessage();
         }
         return Outcome::Cancelled;
     }

@@ -74,6 +74,19 @@ public:
     static Outcome WriteBetReport(
         const TFilterFactoryBase& plan, TChipStream& bets, bool showAll, const QString& fileName, QString* error);
 
+    // The batch check of super-media files: every bet of the list (compound records split first),
+    // one line each, with a mark per filter of the plan ("媒体1", "媒体2", ...), the plan's decision
+    // by its total tolerance and the number of filters the bet fails. Bets are read one after the
+    // other and their rows written at once, so the page never waits in memory. Cancel (every
+    // ProgressStep bets) ends the check with Cancelled and BatchCancelledMessage() in error; the old
+    // page stays.
+    static Outcome
+    WriteBatchMediaReport(const TFilterFactoryBase& plan, TChipStream& bets, const QString& fileName, QString* error);
+    static const QString& BatchTitle();
+    static const QString& BatchCancelledMessage();
+    // The progress text of the batch check's bets.
+    static const QString& BatchProgressText();
+
     // The drawn issues from the first to the last issue, both included: ascending when the first
     // issue is the lower, otherwise descending. Issues without a result are left out. False, with
     // the database's reason in error, when they cannot be read.

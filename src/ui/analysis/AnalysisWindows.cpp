@@ -1,8 +1,11 @@
 #include "ui/analysis/AnalysisWindows.h"
 
+#include "engine/base/AppContext.h"
+#include "ui/analysis/BatZsmFltValidateForm.h"
 #include "ui/analysis/BatchFltValidateForm.h"
 #include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/MTStatForm.h"
+#include "ui/common/FilterRunHooks.h"
 #include "ui/common/WindowOpeners.h"
 
 void RegisterAnalysisWindows(TWindowOpeners& openers)
@@ -14,4 +17,8 @@ void RegisterAnalysisWindows(TWindowOpeners& openers)
         return TfrmChipAssistant::ShowNamed(parent);
     });
     RegisterBatchCheckWindows(openers);
+    TFilterRunHooks::install(AppContext::current()).SetBatchMediaCheck([](QWidget* parent) {
+        TfrmBatZsmFltValidate form(parent);
+        form.exec();
+    });
 }

@@ -370,6 +370,11 @@ bool TfrmFltBase::SaveSettingsFile(const QString& key, const QString& value)
     return true;
 }
 
+void TfrmFltBase::AddBottomPanel(QWidget* panel)
+{
+    static_cast<QVBoxLayout*>(layout())->addWidget(panel);
+}
+
 void TfrmFltBase::ShowSimulationPage(bool visible)
 {
     m_pageFlt->setTabVisible(m_pageFlt->indexOf(m_tabFltValidate), visible);

@@ -102,6 +102,13 @@ protected:
     {
         return m_pageFlt;
     }
+    // The row under the pages: the tolerances and the dialog's buttons.
+    QWidget* ToolPanel() const
+    {
+        return m_pnlTool;
+    }
+    // A panel of the descendant's under the pages, after the tool panel.
+    void AddBottomPanel(QWidget* panel);
     // "容错助手", hidden in the base.
     QPushButton* HisErrButton() const
     {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "ui/common/WaitCursor.h"
 #include "ui/common/WindowOpeners.h"
 #include "ui/filters/FilterEditors.h"
+#include "ui/filters/SupMediaBatchPage.h"
 #include "ui/filters/TemplateEditor.h"
 
 namespace {
@@ -238,6 +240,16 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent)
     HisErrButton()->show();
     ShowSuperTolerance(true);
     ShowSimulationPage(true);
+
+    m_batchPage = new TfraSupMediaBatch(*this, PageControl());
+    PageControl()->addTab(m_batchPage, QStringLiteral(" 批量媒体过滤 "));
+    AddBottomPanel(m_batchPage->ToolPanel());
+    connect(PageControl(), &QTabWidget::currentChanged, this, [this](int index) {
+        // The batch page brings its own buttons in place of the dialog's.
+        const bool batch = PageControl()->widget(index) == m_batchPage;
+        ToolPanel()->setVisible(!batch);
+        m_batchPage->ToolPanel()->setVisible(batch);
+    });
     m_controlsReady = true;
     RefreshList(-1, true);
 }

@@ -3,7 +3,8 @@
 // "超级媒体过滤": the editor of the super media lines (SupMTFilter.h). The controls build one line;
 // the list view holds them all, loaded from ".zsm" and bet files, the media tips, every
 // drawn result and templates, and saved as ".zsm" files, media tips and templates. With "批量修改"
-// checked, the range lists and the action buttons rewrite the selected rows at once.
+// checked, the range lists and the action buttons rewrite the selected rows at once. The page
+// " 批量媒体过滤 " runs many ".zsm" files at once (SupMediaBatchPage.h).
 
 #include <vector>
 
@@ -16,6 +17,7 @@ class QComboBox;
 class QMenu;
 class QRadioButton;
 class TfraLotCodeChip;
+class TfraSupMediaBatch;
 
 // One condition line with its chip's number of single bets, for sorting.
 struct TMediaSetRecord
@@ -115,4 +117,5 @@ private:
     QRadioButton* m_rdbModifyMod = nullptr;
     TfraLotCodeChip* m_fraChip = nullptr;
     QMenu* m_popLVW = nullptr;
+    TfraSupMediaBatch* m_batchPage = nullptr;
 };

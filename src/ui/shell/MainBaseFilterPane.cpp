@@ -20,6 +20,7 @@
 #include "engine/filter/Filter.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
+#include "filters/shared/FilterFactory.h"
 #include "filters/shared/FilterPane.h"
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/common/FltErrAssistantForm.h"
@@ -111,7 +112,10 @@ void TfrmMainBase::btnSupFltClick(int number)
     // The editors read the bet as it stands in the bet entry.
     BetEntry().chipText = GetCodeText();
     QLineEdit* edit = m_filterPane->rowEdit(number);
-    editRowFilter(TFilterPane::RowFilter(FilterFactory(), TFilterPane::RowDef(number), edit->text()), edit);
+    // The edited filter lives beside the context's list: an editor's batch page replaces that list
+    // while the editor is open.
+    TFilterFactory rowList;
+    editRowFilter(TFilterPane::RowFilter(rowList, TFilterPane::RowDef(number), edit->text()), edit);
 }
 
 void TfrmMainBase::btnDllFltClick(int index)
@@ -215,10 +219,28 @@ bool TfrmMainBase::PrepareFilters()
 
 void TfrmMainBase::actFilterExecute()
 {
-    m_filterRun = {};
-    TExecuteFilterThread worker({}, {}, [this] {
+    runFilter([this] {
         return FilterSetup();
     });
+}
+
+void TfrmMainBase::RunFilterList()
+{
+    runFilter([this] {
+        RunMessage().clear();
+        if (resultGridEmpty()) {
+            m_filterRun.refused = true;
+            RunMessage() = QStringLiteral("对不起，请先进行投注操作！");
+            return false;
+        }
+        return PrepareFilters();
+    });
+}
+
+void TfrmMainBase::runFilter(const std::function<bool()>& setup)
+{
+    m_filterRun = {};
+    TExecuteFilterThread worker({}, {}, setup);
     worker.setBeforeCount([this] {
         return lblResultCount->text().trimmed();
     });

@@ -39,6 +39,7 @@
 #include "ui/analysis/ChipAssistantForm.h"
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/analysis/HisStatForm.h"
+#include "ui/common/FilterRunHooks.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/common/StatConfigForm.h"
@@ -105,6 +106,11 @@ TfrmMainBase::TfrmMainBase(QWidget* parent)
 
 TfrmMainBase::~TfrmMainBase()
 {
+    if (m_created) {
+        if (auto* hooks = AppContext::current().part<TFilterRunHooks>()) {
+            hooks->SetFilterRun({});
+        }
+    }
     FormDestroy();
 }
 
@@ -384,6 +390,9 @@ void TfrmMainBase::FormCreate(TStartupRoutine& startup)
     if (!AppContext::current().part<TFilterEditorHost>()) {
         TFilterEditors::install(AppContext::current(), this);
     }
+    TFilterRunHooks::install(AppContext::current()).SetFilterRun([this](QWidget*) {
+        RunFilterList();
+    });
     startup.add(StartupStage::AfterCreate, QStringLiteral("after create"), [this](AppContext&, QString*) {
         AfterCreate();
         return true;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/BetEntryState.h"
 #include "engine/builder/ProjectFile.h"
@@ -100,6 +101,9 @@ public:
     // Prepares the plan built from the pane; false with the run message when it is empty or the
     // user stopped at a filter that cannot be prepared.
     bool PrepareFilters();
+    // The filter run over the context's filter list as it stands, not rebuilt from the pane: the
+    // batch pages of the editors fill the list and start it (TFilterRunHooks).
+    void RunFilterList();
 
     // Draws page `page` of the current result list in the grid (the file name is not read: the page
     // comes from the list in memory); with refresh also the bet and page counts. GUI thread only.
@@ -238,6 +242,8 @@ private:
     void btnDllFltClick(int index);
     void editRowFilter(TFilter* filter, QLineEdit* edit);
     void actFilterExecute();
+    // The filter run behind the progress window with its prepare step.
+    void runFilter(const std::function<bool()>& setup);
     void actFileLoadFltSetExecute();
     void actFileSaveFltSetExecute();
     void mnuClearFilterClick();

@@ -3,17 +3,23 @@
 
 #include "ui/filters/FltSupMediaForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeView>
 
 #include "KindEditorFixture.h"
 #include "engine/base/ExtIniFile.h"
 #include "filters/kinds/SupMTFilter.h"
+#include "filters/shared/FltSettingsText.h"
+#include "filters/shared/SupMediaBatch.h"
 #include "filters/shared/SupMediaFile.h"
+#include "ui/common/FilterRunHooks.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/filters/TemplateSelectForm.h"
 
@@ -343,4 +349,156 @@ TEST_F(FltSupMediaFormTest, TheIssuesTipsAndTheDrawsBecomeLinesAndLinesBecomeTip
     EXPECT_EQ(form.GetConditionText(),
               QStringLiteral("Y|体坛周报|11111111111111|6-12|5-14|保留\r\n"
                              "Y|南方体育|(31)3333333333333|6-12|5-14|保留\r\n"));
+}
+
+TEST_F(FltSupMediaFormTest, TheBatchPageListsFilesKeepsThemInFltFilesAndHandsThemToTheRuns)
+{
+    QStringList files;
+    for (int k = 0; k < 3; ++k) {
+        files.append(m_test.path(QStringLiteral("media%1.zsm").arg(k + 1)));
+        QString error;
+        ASSERT_TRUE(
+            TSupMediaFile::Save(files.constLast(), QStringLiteral("Y|媒体|3#############|1-1|0-1|保留\r\n"), &error));
+    }
+    // What the runs found in the filter list.
+    struct Seen
+    {
+        QStringList settings;
+        int inGroup = 0;
+        TTotalTol total;
+        int runs = 0;
+    };
+    Seen filtered;
+    Seen checked;
+    const auto record = [](Seen& seen) {
+        seen.settings.clear();
+        seen.inGroup = 0;
+        for (int i = 0; i < FilterFactory().Count(); ++i) {
+            const TFilter* f = FilterFactory().GetItem(i);
+            EXPECT_NE(dynamic_cast<const TSupMTFilter*>(f), nullptr);
+            seen.settings.append(f->Settings);
+            seen.inGroup += f->InTolGroup ? 1 : 0;
+        }
+        seen.total = FilterFactory().GetTotalTol();
+        ++seen.runs;
+    };
+    TFilterRunHooks& hooks = TFilterRunHooks::install(m_test.ctx());
+    hooks.SetFilterRun([&](QWidget*) {
+        record(filtered);
+    });
+    hooks.SetBatchMediaCheck([&](QWidget*) {
+        record(checked);
+    });
+
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    auto* pages = child<QTabWidget>(&form, QStringLiteral("pageFlt"));
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(2), QStringLiteral(" 批量媒体过滤 "));
+    QWidget* tool = child<QWidget>(&form, QStringLiteral("pnlTool"));
+    QWidget* batchTool = child<QWidget>(&form, QStringLiteral("pnlPLMT"));
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(batchTool->isVisible());
+    pages->setCurrentIndex(2);
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(batchTool->isVisible());
+    EXPECT_TRUE(child<QPushButton>(&form, QStringLiteral("btnSupMTFlt"))->isDefault());
+
+    auto* list = child<QListWidget>(&form, QStringLiteral("lstFltFiles"));
+    auto* counter = child<QLabel>(&form, QStringLiteral("lblFileCount"));
+    EXPECT_EQ(counter->text(), QStringLiteral("0/0"));
+    m_test.prompter().answerFiles(files.mid(0, 2));
+    click(&form, QStringLiteral("btnAddFile"));
+    EXPECT_EQ(m_test.prompter().fileRequests.constLast().filter, QStringLiteral("超级媒体文件(*.zsm)|*.zsm"));
+    // A path the list value cannot carry is refused with a word; the others are added.
+    m_test.prompter().answerFiles({m_test.path(QStringLiteral("a;b.zsm")), files[2]});
+    click(&form, QStringLiteral("btnAddFile"));
+    EXPECT_TRUE(messages().constLast().contains(QStringLiteral("a;b.zsm")));
+    EXPECT_EQ(rows(list), files);
+    EXPECT_EQ(counter->text(), QStringLiteral("0/3"));
+    clickRow(list, 1);
+    EXPECT_EQ(counter->text(), QStringLiteral("2/3"));
+
+    auto* box = child<QCheckBox>(&form, QStringLiteral("chkPLMT"));
+    auto* min = child<QSpinBox>(&form, QStringLiteral("edtPLMTMin"));
+    auto* max = child<QSpinBox>(&form, QStringLiteral("edtPLMTMax"));
+    EXPECT_FALSE(min->isEnabled());
+    EXPECT_EQ(max->maximum(), 100000);
+    click(&form, QStringLiteral("chkPLMT"));
+    EXPECT_TRUE(min->isEnabled() && max->isEnabled());
+    max->setValue(1);
+
+    // "保存条件" writes the list's value under its key.
+    const QString flt = m_test.path(QStringLiteral("batch.flt"));
+    m_test.prompter().answerFiles({flt});
+    auto* menu = child<QMenu>(&form, QStringLiteral("popFileList"));
+    child<QAction>(menu, QStringLiteral("mnuSaveFlt"))->trigger();
+    QString value;
+    QString error;
+    ASSERT_TRUE(TFltSettingsText::ReadFile(flt, QStringLiteral("批量媒体过滤"), value, &error)) << error.toStdString();
+    EXPECT_EQ(value, QStringLiteral("E|0-1;") + files.join(u';') + u';');
+
+    click(&form, QStringLiteral("btnSupMTFlt"));
+    EXPECT_EQ(filtered.runs, 1);
+    EXPECT_EQ(filtered.settings, files);
+    EXPECT_EQ(filtered.inGroup, 3);
+    EXPECT_TRUE(filtered.total.Enabled);
+    EXPECT_EQ(filtered.total.Max, 1);
+
+    // Emptied, the list cannot be saved.
+    const int asked = int(messages().size());
+    click(&form, QStringLiteral("btnClearFile"));
+    EXPECT_EQ(counter->text(), QStringLiteral("0/0"));
+    child<QAction>(menu, QStringLiteral("mnuSaveFlt"))->trigger();
+    EXPECT_EQ(messages().mid(asked), QStringList{QStringLiteral("对不起，请先设置过滤条件！")});
+
+    // "导入条件" of a value whose first part is the total tolerance 1-2.
+    click(&form, QStringLiteral("chkPLMT"));
+    ASSERT_TRUE(TFltSettingsText::WriteFile(
+        flt, QStringLiteral("批量媒体过滤"), QStringLiteral("E|1-2;") + files[0] + u';' + files[1] + u';', &error));
+    m_test.prompter().answerFiles({flt});
+    child<QAction>(menu, QStringLiteral("mnuLoadFlt"))->trigger();
+    EXPECT_EQ(rows(list), files.mid(0, 2));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(min->value(), 1);
+    EXPECT_EQ(max->value(), 2);
+    EXPECT_TRUE(min->isEnabled());
+
+    // "删除文件" takes the selected path.
+    clickRow(list, 0);
+    click(&form, QStringLiteral("btnDeleteFile"));
+    EXPECT_EQ(rows(list), files.mid(1, 1));
+    EXPECT_EQ(counter->text(), QStringLiteral("1/1"));
+
+    // "批量校验": a file that cannot be read stops the check when the user says so ...
+    m_test.prompter().answerFiles({m_test.path(QStringLiteral("gone.zsm"))});
+    click(&form, QStringLiteral("btnAddFile"));
+    m_test.prompter().answer(Prompter::No);
+    click(&form, QStringLiteral("btnBatValidate"));
+    EXPECT_EQ(messages().constLast(), QStringLiteral("对不起，过滤条件设置错误，批量校验取消！"));
+    EXPECT_EQ(checked.runs, 0);
+    // ... and is left out when the user goes on.
+    m_test.prompter().answer(Prompter::Yes);
+    click(&form, QStringLiteral("btnBatValidate"));
+    EXPECT_EQ(checked.runs, 1);
+    ASSERT_EQ(checked.settings.size(), 1);
+    EXPECT_TRUE(checked.settings[0].startsWith(QStringLiteral("Y|媒体|3")));
+    EXPECT_EQ(checked.total.Min, 1);
+    EXPECT_EQ(checked.total.Max, 2);
+
+    form.resize(QSize(1080, 640).boundedTo(QSize(1366, 740)));
+    const QString folder = qEnvironmentVariable("LANTU_GRAB_DIR");
+    if (!folder.isEmpty()) {
+        form.grab().save(folder + QStringLiteral("/FltSupMediaBatch.png"));
+    }
+
+    // Back on the first page the dialog's own buttons return.
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(batchTool->isVisible());
+    // "关 闭" of the batch panel closes the dialog as cancelled.
+    pages->setCurrentIndex(2);
+    click(&form, QStringLiteral("btnBatClose"));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Cancelled());
 }

@@ -10,6 +10,7 @@
 
 #include "KindEditorFixture.h"
 #include "filters/shared/MediaListCodec.h"
+#include "ui/common/MtChipEditForm.h"
 #include "ui/filters/FltMtSameHitForm.h"
 #include "ui/filters/FltSupMCompForm.h"
 
@@ -142,4 +143,44 @@ TEST_F(MediaPairFormsTest, AMediaFileComesBackAsTheReaderGivesIt)
     messages();
     click(&empty, QStringLiteral("btnSaveChip"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("对不起，媒体投注为空，保存失败！")});
+}
+
+TEST_F(MediaPairFormsTest, MediaAreAddedAndEditedInTheBetEditor)
+{
+    TfrmFltSupMComp form(&m_mainWindow);
+    form.show();
+    auto* media = child<QTreeWidget>(&form, QStringLiteral("lvwMTData"));
+    // "添加": a name with a separator, the bet, and the bet count added to the name.
+    whenModal<TfrmMtChipEdit>([](TfrmMtChipEdit* editor) {
+        child<QComboBox>(editor, QStringLiteral("cbxMTName"))->setCurrentText(QStringLiteral("体坛|周报"));
+        editor->SetCode(QStringLiteral("(31)(10)333333333333"));
+        click(editor, QStringLiteral("btnOK"));
+    });
+    click(&form, QStringLiteral("btnAddMedia"));
+    ASSERT_EQ(form.Media().size(), 1);
+    EXPECT_EQ(form.Media()[0].Name, QStringLiteral("体坛_周报_4"));
+    EXPECT_EQ(form.Media()[0].Chip, QStringLiteral("(31)(10)333333333333"));
+
+    // Cancelled, nothing is added.
+    whenModal<TfrmMtChipEdit>([](TfrmMtChipEdit* editor) {
+        editor->SetCode(QStringLiteral("00000000000000"));
+        click(editor, QStringLiteral("RzBitBtn2"));
+    });
+    click(&form, QStringLiteral("btnAddMedia"));
+    EXPECT_EQ(form.Media().size(), 1);
+
+    // A double click edits the row's bet under its locked name.
+    whenModal<TfrmMtChipEdit>([](TfrmMtChipEdit* editor) {
+        EXPECT_EQ(editor->MediaName(), QStringLiteral("体坛_周报_4"));
+        EXPECT_FALSE(child<QComboBox>(editor, QStringLiteral("cbxMTName"))->isEnabled());
+        EXPECT_EQ(editor->GetCode(), QStringLiteral("(31)(10)333333333333"));
+        editor->SetCode(QStringLiteral("11111111111111"));
+        click(editor, QStringLiteral("btnOK"));
+    });
+    const QRect row = media->visualItemRect(media->topLevelItem(0));
+    QTest::mouseClick(media->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(media->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(form.Media().size(), 1);
+    EXPECT_EQ(form.Media()[0].Name, QStringLiteral("体坛_周报_4"));
+    EXPECT_EQ(form.Media()[0].Chip, QStringLiteral("11111111111111"));
 }

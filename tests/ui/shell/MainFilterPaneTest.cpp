@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -28,10 +29,13 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FiltersStartup.h"
+#include "filters/shared/SupMediaBatch.h"
+#include "filters/shared/SupMediaFile.h"
 #include "services/ServicesStartup.h"
 #include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/UiStartup.h"
+#include "ui/filters/FltSupMediaForm.h"
 #include "ui/shell/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -804,4 +808,62 @@ TEST(MainFilterPane, TheTotalToleranceRangeStaysWhileItIsOff)
     EXPECT_TRUE(total.Enabled);
     EXPECT_EQ(total.Min, 1);
     EXPECT_EQ(total.Max, 3);
+}
+
+TEST(MainFilterPane, TheMediaBatchPageRunsItsFilesThroughTheMainWindowsRun)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    // File k keeps the bets with a "3" at match k + 1; with the total tolerance 0-1 a bet may
+    // fail one file.
+    QStringList files;
+    for (int k = 0; k < 3; ++k) {
+        QString chip = QStringLiteral("##############");
+        chip[k] = u'3';
+        files.append(t.path(QStringLiteral("media%1.zsm").arg(k + 1)));
+        QString error;
+        ASSERT_TRUE(
+            TSupMediaFile::Save(files.constLast(), QStringLiteral("Y|媒体|%1|1-1|0-1|保留\r\n").arg(chip), &error));
+    }
+    TFilterFactory plan;
+    TSupMediaBatch::FillFilterList(plan, files, {true, 0, 1});
+    loadInput();
+    bool prepared = false;
+    TExecuteFilterThread worker({}, {}, [&] {
+        return prepared = plan.PrepareAll();
+    });
+    worker.setFilters(&plan);
+    RunThread(worker);
+    ASSERT_TRUE(prepared);
+    const QByteArray expected = records(*CurrentResultStream());
+    // 3^9 bets, of which those with two or three misses among the first three matches go.
+    EXPECT_EQ(expected.size() / 14, 19683 / 27 * 7);
+
+    loadInput();
+    form.ShowResultPage(QString(), 1, true);
+    const QString paneBefore = edit(form, 1)->text();
+    TfrmFltSupMedia editor(&form);
+    editor.show();
+    child<QTabWidget>(editor, QStringLiteral("pageFlt"))->setCurrentIndex(2);
+    t.prompter().answerFiles(files);
+    click(child<QPushButton>(editor, QStringLiteral("btnAddFile")));
+    click(child<QCheckBox>(editor, QStringLiteral("chkPLMT")));
+    child<QSpinBox>(editor, QStringLiteral("edtPLMTMax"))->setValue(1);
+    click(child<QPushButton>(editor, QStringLiteral("btnSupMTFlt")));
+
+    EXPECT_EQ(records(*CurrentResultStream()), expected);
+    EXPECT_EQ(child<QLabel>(form, QStringLiteral("lblResultCount"))->text(), QString::number(expected.size() / 14));
+    EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastText(t));
+    EXPECT_TRUE(child<QAction>(form, QStringLiteral("actUnDo"))->isEnabled());
+    EXPECT_TRUE(editor.isVisible());
+    // The batch leaves the pane alone.
+    EXPECT_EQ(edit(form, 1)->text(), paneBefore);
+
+    // A batch without files ends as the main window's run does without a plan.
+    click(child<QPushButton>(editor, QStringLiteral("btnClearFile")));
+    click(child<QPushButton>(editor, QStringLiteral("btnSupMTFlt")));
+    EXPECT_EQ(lastText(t), QStringLiteral("对不起，请先设置过滤条件！"));
+    EXPECT_EQ(records(*CurrentResultStream()), expected);
 }
