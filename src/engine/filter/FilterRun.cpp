@@ -95,15 +95,19 @@ namespace {
         return Before::Known;
     }
 
-    // Copies the records of [from, to) to the kept and removed lists by their flags.
+    // Copies the records of [from, to) to the kept and removed lists by their flags. Both write
+    // positions stay in registers and move by the flag without a branch: the flags of a filter
+    // that removes about half the bets are unpredictable.
     void
     copyRange(const uint8_t* records, int64_t from, int64_t to, const uint8_t* flags, uint8_t* kept, uint8_t* removed)
     {
-        uint8_t* out[2] = {kept, removed};
-        for (int64_t i = from; i < to; ++i) {
-            const uint8_t f = flags[i - from];
-            std::memcpy(out[f], records + i * kLine, kLine);
-            out[f] += kLine;
+        const uint8_t* in = records + from * kLine;
+        for (int64_t i = 0; i < to - from; ++i, in += kLine) {
+            const int64_t f = flags[i];
+            uint8_t* const out = f ? removed : kept;
+            std::memcpy(out, in, kLine);
+            kept += (1 - f) * kLine;
+            removed += f * kLine;
         }
     }
 
