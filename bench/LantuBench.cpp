@@ -201,6 +201,20 @@ namespace {
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     }
 
+    // The per-bet loop once over the records, without the run around it; the count kept. The
+    // blocks of the result go back to the spare pool, as the program's lists give theirs when
+    // they are replaced: the loop writes into mapped memory, as a run does once the program has
+    // made a list or two, and is timed without the page faults of fresh memory.
+    int64_t loopOnce(const TFilterRun& run, const uint8_t* records, int64_t n)
+    {
+        TFilterRun::Result r = run.run(records, n, n / 100 + 1, [](int64_t) {
+            return true;
+        });
+        TChipStreamBase::RecycleBlock(std::move(r.kept));
+        TChipStreamBase::RecycleBlock(std::move(r.removed));
+        return r.keptCount;
+    }
+
     // What the grid holds after a run: the first page's records and the texts of its rows.
     struct FirstPage
     {
@@ -522,40 +536,10 @@ namespace {
                                 })});
         }
 
-        // The result tools: merging three lists of 1,000,000 singles each (every third, fourth and
-        // fifth single bet of the 3^14 list, so they overlap), and the outcome distribution of the
-        // whole list.
-        {
-            TChipStream lists[3];
-            for (int l = 0; l < 3; ++l) {
-                const int64_t step = 3 + l;
-                const int64_t count = 1000000;
-                QByteArray block = TChipStreamBase::NewBlock(count);
-                for (int64_t i = 0; i < count; ++i) {
-                    std::memcpy(block.data() + TChipStreamBase::HeaderSize + i * TChipStreamBase::LineSize,
-                                current->RecordData((i * step) % n),
-                                TChipStreamBase::LineSize);
-                }
-                lists[l].TakeRecords(std::move(block), count, 0, count);
-            }
-            int64_t merged = 0;
-            rows.push_back({QStringLiteral("merge 3 lists of 1,000,000 singles"), best(3, [&] {
-                                TMerger merger;
-                                for (const TChipStream& list : lists) {
-                                    merger.AddStream(list);
-                                }
-                                merger.Merge(nullptr);
-                                TChipStream out;
-                                merger.Return(1, 3, out, nullptr);
-                                merged = out.RecordCount();
-                            })});
-            rows.back().name += QStringLiteral(" (%1 distinct)").arg(merged);
-            rows.push_back({QStringLiteral("outcome distribution of the 3^14 list"), best(3, [&] {
-                                const TOutcomeCounts counts =
-                                    TResultAdjust::CountOutcomes(*current, TResultAdjust::All(*current));
-                                benchmarkSink(counts[0][3]);
-                            })});
-        }
+        // The result tools run after the filter rows, their rows shown here: the memory a merge
+        // frees stays with the allocator for later requests, and would count in the filter runs'
+        // peak.
+        const size_t toolRowsAt = rows.size();
 
         FirstPage firstPage;
         FirstPage* const firstPageOf = &firstPage;
@@ -615,13 +599,7 @@ namespace {
             const TFilterRun run(plan, threads);
             int64_t kept = 0;
             const Sample b = best(3, [&] {
-                kept = run.run(current->RecordData(0),
-                               n,
-                               n / 100 + 1,
-                               [](int64_t) {
-                                   return true;
-                               })
-                           .keptCount;
+                kept = loopOnce(run, current->RecordData(0), n);
             });
             rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
                                 .arg(name)
@@ -632,6 +610,45 @@ namespace {
         };
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
+
+        loadFull();
+        std::vector<Row> toolRows;
+        // The result tools: merging three lists of 1,000,000 singles each (every third, fourth and
+        // fifth single bet of the 3^14 list, so they overlap), and the outcome distribution of the
+        // whole list.
+        {
+            TChipStream lists[3];
+            for (int l = 0; l < 3; ++l) {
+                const int64_t step = 3 + l;
+                const int64_t count = 1000000;
+                QByteArray block = TChipStreamBase::NewBlock(count);
+                for (int64_t i = 0; i < count; ++i) {
+                    std::memcpy(block.data() + TChipStreamBase::HeaderSize + i * TChipStreamBase::LineSize,
+                                current->RecordData((i * step) % n),
+                                TChipStreamBase::LineSize);
+                }
+                lists[l].TakeRecords(std::move(block), count, 0, count);
+            }
+            int64_t merged = 0;
+            toolRows.push_back({QStringLiteral("merge 3 lists of 1,000,000 singles"), best(3, [&] {
+                                    TMerger merger;
+                                    for (const TChipStream& list : lists) {
+                                        merger.AddStream(list);
+                                    }
+                                    merger.Merge(nullptr);
+                                    TChipStream out;
+                                    merger.Return(1, 3, out, nullptr);
+                                    merged = out.RecordCount();
+                                })});
+            toolRows.back().name += QStringLiteral(" (%1 distinct)").arg(merged);
+            toolRows.push_back({QStringLiteral("outcome distribution of the 3^14 list"), best(3, [&] {
+                                    const TOutcomeCounts counts =
+                                        TResultAdjust::CountOutcomes(*current, TResultAdjust::All(*current));
+                                    benchmarkSink(counts[0][3]);
+                                })});
+        }
+
+        rows.insert(rows.begin() + qsizetype(toolRowsAt), toolRows.begin(), toolRows.end());
 
         // One filter of a kind with typical settings: its preparation, and the per-bet loop over the
         // 3^14 singles in million bets per second on one thread and on all.
@@ -658,13 +675,7 @@ namespace {
             for (int threads : {1, cores}) {
                 const TFilterRun run(plan, threads);
                 const double t = best(3, [&] {
-                                     row.kept = run.run(current->RecordData(0),
-                                                        n,
-                                                        n / 100 + 1,
-                                                        [](int64_t) {
-                                                            return true;
-                                                        })
-                                                    .keptCount;
+                                     row.kept = loopOnce(run, current->RecordData(0), n);
                                  }).seconds;
                 (threads == 1 ? row.oneThread : row.allThreads) = double(n) / t / 1e6;
             }
@@ -763,13 +774,7 @@ namespace {
         const TFilterRun run(*plan, threads);
         int64_t kept = 0;
         const Sample b = best(runs, [&] {
-            TFilterRun::Result r = run.run(list.RecordData(0), n, n / 100 + 1, [](int64_t) {
-                return true;
-            });
-            kept = r.keptCount;
-            // As the program does with the blocks of a list it replaces.
-            TChipStreamBase::RecycleBlock(std::move(r.kept));
-            TChipStreamBase::RecycleBlock(std::move(r.removed));
+            kept = loopOnce(run, list.RecordData(0), n);
         });
         std::printf("kept: %lld\nbest seconds: %.6f\nM bets/s: %.1f\nfaults: %ld\n",
                     static_cast<long long>(kept),
