@@ -35,6 +35,7 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Progress.h"
 #include "engine/builder/Chip.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/filter/ExecuteFilter.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/filter/FilterRun.h"
@@ -45,6 +46,7 @@
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/Merger.h"
 #include "engine/stream/ResultAdjust.h"
+#include "engine/stream/StreamParts.h"
 #include "engine/stream/UnDoList.h"
 #include "filters/kinds/HisItemFilter.h"
 #include "filters/shared/FilterFactory.h"
@@ -886,7 +888,8 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     ConsolePrompter prompter;
     AppContext context({home.path(), &prompter});
-    context.createChipStreams();
+    InstallEngineParts(context);
+    StreamParts().createChipStreams(context);
     const QString command = args.takeFirst();
     if (command == QLatin1StringView("expand")) {
         return cmdExpand(args);

@@ -10,6 +10,7 @@
 #include "BenchKinds.h"
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/filter/SupFilter.h"
 #include "engine/model/BetView.h"
@@ -136,6 +137,7 @@ static void BM_Kind(benchmark::State& state)
         AppContext app{AppContext::Options{home.path(), &prompter}};
         Context()
         {
+            InstallEngineParts(app);
             app.addPart(std::make_unique<BenchDrawSource>(BenchDraws));
         }
     };

@@ -14,9 +14,11 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/builder/Chip.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +54,8 @@ namespace {
         Context()
         {
             app = std::make_unique<AppContext>(AppContext::Options{home.path(), &prompter});
-            app->createChipStreams();
+            InstallEngineParts(*app);
+            StreamParts().createChipStreams(*app);
             app->addPart(std::make_unique<TypicalOdds>());
         }
     };

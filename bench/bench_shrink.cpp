@@ -11,9 +11,11 @@
 
 #include "BenchPrompter.h"
 #include "engine/base/AppContext.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/builder/ShrinkUnit.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +32,8 @@ namespace {
         Context()
         {
             app = std::make_unique<AppContext>(AppContext::Options{home.path(), &prompter});
-            app->createChipStreams();
+            InstallEngineParts(*app);
+            StreamParts().createChipStreams(*app);
             TChipStream& list = *CurrentResultStream();
             list.AddBet(QStringLiteral("(013)").repeated(10) + QStringLiteral("3333"));
             list.ExpandCompounds();

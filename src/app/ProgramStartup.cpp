@@ -2,8 +2,10 @@
 
 #include "data/DataStartup.h"
 #include "engine/base/Startup.h"
+#include "engine/builder/EngineStartup.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
+#include "ui/analysis/AnalysisStartup.h"
 #include "ui/common/UiStartup.h"
 
 void AddProgramStartupSteps(TStartupRoutine& startup)
@@ -13,6 +15,7 @@ void AddProgramStartupSteps(TStartupRoutine& startup)
     AddFiltersStartupSteps(startup);
     AddServicesStartupSteps(startup);
     AddUiStartupSteps(startup);
+    AddAnalysisStartupSteps(startup);
 }
 
 QString ProjectArgument(const QStringList& arguments)

@@ -6,11 +6,11 @@
 
 #include "CancelAt.h"
 #include "TestContext.h"
-#include "data/LotteryDbFixture.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "analysis/FltErrStat.h"
 
-#include "data/LotteryDbFixture.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "filters/WinCountFilter.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

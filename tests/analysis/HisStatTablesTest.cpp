@@ -1,7 +1,7 @@
 #include "analysis/HisStatTables.h"
 
 #include "analysis/StatItem.h"
-#include "data/LotteryDbFixture.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

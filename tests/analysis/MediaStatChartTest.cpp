@@ -1,6 +1,6 @@
 #include "analysis/MediaStatChart.h"
 
-#include "data/LotteryDbFixture.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "analysis/OddsMediaHistory.h"
 #include "analysis/ZcLossRatio.h"
-#include "data/LotteryDbFixture.h"
 #include "data/MediaFunc.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "analysis/StatItem.h"
 
 #include "analysis/StatDisplay.h"
-#include "data/LotteryDbFixture.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "analysis/ZcLossRatio.h"
 
 #include "analysis/OddsMediaHistory.h"
-#include "data/LotteryDbFixture.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "data/LotteryDbFixture.h"
+#include "support/LotteryDbFixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "filters/shared/BatFltSetData.h"
 
-#include "data/LotteryDbFixture.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

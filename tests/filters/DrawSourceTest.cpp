@@ -1,8 +1,9 @@
 #include "filters/shared/DrawSource.h"
 
 #include "ListDrawSource.h"
-#include "data/LotteryDbFixture.h"
+#include "filters/shared/FiltersStartup.h"
 #include "filters/shared/LotteryDrawSource.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ namespace {
         void SetUp() override
         {
             LotteryDbTest::SetUp();
+            // The program's source of drawn history is the filters' start-up step's.
+            AddFiltersStartupSteps(m_test.startup());
+            ASSERT_TRUE(m_test.startup().run(m_test.ctx()));
             addIssue(QStringLiteral("2024003"), QStringLiteral(" 31031031031031 "));
             addIssue(QStringLiteral("2024001"), QStringLiteral("3333333333333"));
             addIssue(QStringLiteral("2024002"), QStringLiteral("310"));
@@ -74,7 +78,7 @@ TEST_F(LotteryDrawSourceTest, AnInstalledSourceTakesThePlaceOfTheDatabase)
 
 TEST(DrawSourceTest, AFailedReadSaysWhy)
 {
-    TestContext t;
+    TestContext t{AddFiltersStartupSteps};
     // The database is not open.
     TArrDrawnIssue draws{{QStringLiteral("x"), QStringLiteral("y")}};
     QString error;

@@ -11,6 +11,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Prompter.h"
+#include "engine/builder/EngineStartup.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ namespace fuzz {
         options.programFolder = s.dir->path() + QStringLiteral("/home");
         options.prompter = &s.prompter;
         s.context = new AppContext(options);
+        InstallEngineParts(*s.context);
     }
 
     QString path(const QString& relative)

@@ -11,6 +11,7 @@
 #include "services/AppPath.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
+#include "support/LotteryDbFixture.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,7 @@ namespace {
         // An issue that closed two days ago, with its stored match list.
         void addIssue(const QString& issue, const QString& memo)
         {
-            ASSERT_TRUE(dmLottery().conShare().exec(
-                QStringLiteral("INSERT INTO FL_Issue (LotIssue, EndTime, Memo) VALUES (?, ?, ?)"),
-                {issue, DayNumber::toDbText(DayNumber::now() - 2), memo}));
+            LotteryDb::addIssue(issue, DayNumber::now() - 2, QVariant(), memo);
         }
 
         QString resultOf(const QString& issue)

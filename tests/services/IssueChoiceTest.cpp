@@ -9,6 +9,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "services/ServicesStartup.h"
+#include "support/LotteryDbFixture.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,7 @@ namespace {
 
         void addIssue(const QString& issue, double endTime)
         {
-            ASSERT_TRUE(
-                dmLottery().conShare().exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES (?, ?)"),
-                                            {issue, DayNumber::toDbText(endTime)}));
+            LotteryDb::addIssue(issue, endTime);
         }
 
         TestContext t{AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps};

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "engine/builder/EngineStartup.h"
+
 TestContext::TestContext()
 {
     m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
@@ -14,6 +16,8 @@ TestContext::TestContext()
     options.programFolder = m_dir.path() + QStringLiteral("/home");
     options.prompter = &m_prompter;
     m_ctx = std::make_unique<AppContext>(options);
+    // Code below the windows expects the engine's parts in any context.
+    InstallEngineParts(*m_ctx);
 }
 
 TestContext::TestContext(std::initializer_list<StartupLayer> layers)

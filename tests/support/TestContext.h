@@ -4,7 +4,7 @@
 // $XDG_CONFIG_HOME points into the temporary folder while it lives, so nothing a test runs reaches
 // the user's own settings.
 //
-// A bare context has only its folders. Given the start-up steps of the layers a test links
+// A bare context has its folders and the engine's parts. Given the start-up steps of the layers a test links
 // ({AddEngineStartupSteps, AddDataStartupSteps, ...}), it starts them as the program does: the
 // lottery database is then open, the bet streams and the builder exist, and so on.
 
@@ -16,6 +16,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/Startup.h"
+#include "engine/builder/EngineStartup.h"
 
 class TestContext
 {

@@ -16,11 +16,6 @@
 #include "engine/base/Prompter.h"
 #include "engine/base/QmTempFile.h"
 #include "engine/base/ShippedFiles.h"
-#include "engine/builder/Chip.h"
-#include "engine/filter/DllLoadList.h"
-#include "engine/filter/PlainFilterFactory.h"
-#include "engine/stream/ChipStream.h"
-#include "engine/stream/UnDoList.h"
 
 namespace {
 
@@ -51,26 +46,21 @@ AppContext::AppContext(const Options& options)
     }
     m_mainIni = std::make_unique<TExtIniFile>(appFile(QStringLiteral("lantu.ini")));
     m_tempFiles = std::make_unique<TQmTempFileList>();
-    m_undoList = std::make_unique<TUnDoList>();
     m_lottery = std::make_unique<TLotteryState>();
-    m_filterFactory = std::make_unique<TPlainFilterFactory>();
-    m_dllLoadList = std::make_unique<TDllLoadList>();
 }
 
 AppContext::~AppContext()
 {
     m_progress.reset();
-    while (!m_parts.empty()) {
-        m_parts.pop_back();
+    // A part going may still ask for the parts added before it, never for those after it. Plug-in
+    // filters (a part of the engine) unload their libraries here, before the scratch copies go.
+    for (size_t n = m_partCount.load(); n > 0; --n) {
+        std::unique_ptr<ContextPart> part = std::move(m_parts[n - 1]);
+        m_partCount.store(n - 1, std::memory_order_release);
+        part.reset();
     }
-    // Plug-in filters unload their libraries here, before the scratch copies are deleted.
-    m_filterFactory.reset();
-    m_dllLoadList.reset();
     m_lottery.reset();
-    freeBetBuilder();
-    freeChipStreams();
     m_mainIni.reset();
-    m_undoList.reset();
     m_tempFiles.reset();
     if (!m_runFolder.isEmpty()) {
         QDir(m_runFolder).removeRecursively();
@@ -157,11 +147,6 @@ TQmTempFileList& AppContext::tempFiles() const
     return *m_tempFiles;
 }
 
-TUnDoList& AppContext::undoList() const
-{
-    return *m_undoList;
-}
-
 ProgressSink& AppContext::progress()
 {
     if (!m_progress && m_progressFactory) {
@@ -190,69 +175,20 @@ TLotteryState& AppContext::lottery() const
     return *m_lottery;
 }
 
-void AppContext::createChipStreams()
-{
-    if (!m_currentResult) {
-        m_currentResult = std::make_unique<TChipStream>(workFile(QStringLiteral("~CurTZ.tmp")));
-    }
-    if (!m_removedBets) {
-        m_removedBets = std::make_unique<TChipStream>(workFile(QStringLiteral("~FltTZ.tmp")));
-    }
-}
-
-void AppContext::freeChipStreams()
-{
-    m_removedBets.reset();
-    m_currentResult.reset();
-}
-
-TChipStream* AppContext::currentResultStream() const
-{
-    return m_currentResult.get();
-}
-
-TChipStream* AppContext::removedBetsStream() const
-{
-    return m_removedBets.get();
-}
-
-void AppContext::createBetBuilder()
-{
-    if (!m_betBuilder) {
-        m_betBuilder = std::make_unique<TChip>();
-    }
-}
-
-void AppContext::freeBetBuilder()
-{
-    m_betBuilder.reset();
-}
-
-TChip* AppContext::betBuilder() const
-{
-    return m_betBuilder.get();
-}
-
 BetEntryState& AppContext::betEntry() const
 {
     return *m_betEntry;
 }
 
-TFilterFactoryBase& AppContext::filterFactory() const
+void AppContext::addPartEntry(std::unique_ptr<ContextPart> part)
 {
-    return *m_filterFactory;
-}
-
-void AppContext::setFilterFactory(std::unique_ptr<TFilterFactoryBase> factory)
-{
-    if (factory) {
-        m_filterFactory = std::move(factory);
+    const std::lock_guard lock(m_partsMutex);
+    const size_t n = m_partCount.load(std::memory_order_relaxed);
+    if (n >= MaxParts) {
+        qFatal("AppContext: more parts than the table holds (%zu).", MaxParts);
     }
-}
-
-TDllLoadList& AppContext::dllLoadList() const
-{
-    return *m_dllLoadList;
+    m_parts[n] = std::move(part);
+    m_partCount.store(n + 1, std::memory_order_release);
 }
 
 bool AppContext::createProgramFolder()
@@ -291,39 +227,9 @@ TExtIniFile& MainIni()
     return AppContext::current().mainIni();
 }
 
-TUnDoList& UnDoList()
-{
-    return AppContext::current().undoList();
-}
-
-TChipStream* CurrentResultStream()
-{
-    return AppContext::current().currentResultStream();
-}
-
-TChipStream* RemovedBetsStream()
-{
-    return AppContext::current().removedBetsStream();
-}
-
-TChip* BetBuilder()
-{
-    return AppContext::current().betBuilder();
-}
-
 BetEntryState& BetEntry()
 {
     return AppContext::current().betEntry();
-}
-
-TFilterFactoryBase& FilterFactory()
-{
-    return AppContext::current().filterFactory();
-}
-
-TDllLoadList& DllLoadList()
-{
-    return AppContext::current().dllLoadList();
 }
 
 TLotteryState& LotteryState()

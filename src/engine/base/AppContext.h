@@ -7,21 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <mutex>
 
 #include "engine/base/ShippedFiles.h"
 
 class Prompter;
 class ProgressSink;
-class TChip;
-class TChipStream;
 class TExtIniFile;
-class TFilterFactoryBase;
-struct TDllLoadList;
 class TQmTempFileList;
-class TUnDoList;
 struct TLotteryState;
 struct BetEntryState;
 
@@ -71,8 +68,6 @@ public:
     TExtIniFile& mainIni() const;
     // Scratch files deleted at the end of the run.
     TQmTempFileList& tempFiles() const;
-    // The undo ring of the current result list.
-    TUnDoList& undoList() const;
     // The progress window, created by the factory on first use; a silent sink without a factory.
     ProgressSink& progress();
     bool hasProgress() const;
@@ -83,40 +78,28 @@ public:
     // Start-up state of the current lottery; the data layer fills it at start-up.
     TLotteryState& lottery() const;
 
-    // The two global bet streams (current result "~CurTZ.tmp", removed bets "~FltTZ.tmp"): made
-    // by the main window at start-up and freed when it closes; nullptr outside that time.
-    void createChipStreams();
-    void freeChipStreams();
-    TChipStream* currentResultStream() const;
-    TChipStream* removedBetsStream() const;
-    // The bet builder of the main window: made at start-up with the bet streams and freed when the
-    // window closes; nullptr outside that time.
-    void createBetBuilder();
-    void freeBetBuilder();
-    TChip* betBuilder() const;
     // What the bet entry currently shows.
     BetEntryState& betEntry() const;
-    // The global filter list (the current plan). The context starts with one that keeps unknown
-    // kinds as they are; the kind registry installs its own with setFilterFactory.
-    TFilterFactoryBase& filterFactory() const;
-    void setFilterFactory(std::unique_ptr<TFilterFactoryBase> factory);
-    // The plug-in loader's counter and list of loaded libraries.
-    TDllLoadList& dllLoadList() const;
 
+    // The part of type T installed last (a test puts its own in place of the program's), nullptr
+    // when none was installed. Lock-free, so any thread may ask.
     template <typename T> T* part() const
     {
-        for (const auto& p : m_parts) {
-            if (auto* t = dynamic_cast<T*>(p.get())) {
+        for (size_t i = m_partCount.load(std::memory_order_acquire); i > 0; --i) {
+            if (auto* t = dynamic_cast<T*>(m_parts[i - 1].get())) {
                 return t;
             }
         }
         return nullptr;
     }
 
+    // Installs a part; the layer that owns it does so in its start-up step. The table only grows and
+    // a slot is filled before it is counted, so readers on other threads never see a half-made
+    // entry; adding is serialized.
     template <typename T> T& addPart(std::unique_ptr<T> part)
     {
         T& ref = *part;
-        m_parts.push_back(std::move(part));
+        addPartEntry(std::move(part));
         return ref;
     }
 
@@ -127,6 +110,7 @@ public:
     }
 
 private:
+    void addPartEntry(std::unique_ptr<ContextPart> part);
     bool createProgramFolder();
     bool createRunFolder();
     void installShippedFiles();
@@ -141,30 +125,17 @@ private:
     ProgressFactory m_progressFactory;
     std::unique_ptr<TExtIniFile> m_mainIni;
     std::unique_ptr<TQmTempFileList> m_tempFiles;
-    std::unique_ptr<TUnDoList> m_undoList;
     std::unique_ptr<TLotteryState> m_lottery;
     std::unique_ptr<BetEntryState> m_betEntry;
-    std::unique_ptr<TFilterFactoryBase> m_filterFactory;
-    std::unique_ptr<TDllLoadList> m_dllLoadList;
-    std::unique_ptr<TChipStream> m_currentResult;
-    std::unique_ptr<TChipStream> m_removedBets;
-    std::unique_ptr<TChip> m_betBuilder;
-    std::vector<std::unique_ptr<ContextPart>> m_parts;
+    // Enough for every layer's parts; addPart stops the program beyond it.
+    static constexpr size_t MaxParts = 64;
+    std::array<std::unique_ptr<ContextPart>, MaxParts> m_parts;
+    std::atomic<size_t> m_partCount{0};
+    std::mutex m_partsMutex;
     AppContext* m_previous = nullptr;
 };
 
 // The settings file "lantu.ini" of the current context.
 TExtIniFile& MainIni();
-// The undo ring of the current context.
-TUnDoList& UnDoList();
-// The global bet streams of the current context; nullptr while they do not exist.
-TChipStream* CurrentResultStream();
-TChipStream* RemovedBetsStream();
-// The bet builder of the current context; nullptr while it does not exist.
-TChip* BetBuilder();
 // The bet-entry state of the current context.
 BetEntryState& BetEntry();
-// The global filter list of the current context.
-TFilterFactoryBase& FilterFactory();
-// The plug-in loader's state of the current context.
-TDllLoadList& DllLoadList();

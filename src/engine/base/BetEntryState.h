@@ -9,15 +9,17 @@
 
 #include <optional>
 
-#include "engine/model/CurLotDef.h"
-
 struct BetEntryState
 {
+    // Every match of the game chosen (the bet model checks that these agree with CurLotDef).
+    static constexpr int AllMatchCount = 14;
+    static constexpr const char* AllMatchesMask = "YYYYYYYYYYYYYY";
+
     // The bet text of the bet-entry frame, in compact form.
     QString chipText;
     // 14 characters "Y" or "n": the matches chosen in the bet entry.
-    QString selMask = QString::fromLatin1(CurLotDef::AllMatchesFlagStr);
-    int selCount = CurLotDef::MatchCount;
+    QString selMask = QString::fromLatin1(AllMatchesMask);
+    int selCount = AllMatchCount;
     int unselCount = 0;
     // The trimmed text of the issue combo.
     QString issue;

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/AppContext.h"
-#include "engine/base/ExtIniFile.h"
-#include "engine/base/ShippedFiles.h"
-#include "engine/stream/UnDoList.h"
 
 void TStartupRoutine::add(StartupStage stage, const QString& name, Step step)
 {
@@ -47,25 +44,4 @@ QStringList TStartupRoutine::stepNames() const
         names.append(e.name);
     }
     return names;
-}
-
-void AddEngineStartupSteps(TStartupRoutine& startup)
-{
-    // The shipped files were installed when the context was made, before the logs were open.
-    startup.add(StartupStage::AfterCreate, QStringLiteral("shipped files"), [](AppContext& ctx, QString*) {
-        ShippedFiles::report(ctx.shippedFiles());
-        return true;
-    });
-    startup.add(StartupStage::UndoRing, QStringLiteral("undo ring"), [](AppContext& ctx, QString*) {
-        const QString section = QStringLiteral("SYSTEM");
-        TUnDoList& ring = ctx.undoList();
-        ring.SetEnabled(ctx.mainIni().ReadBool(section, QStringLiteral("chkReDo"), true));
-        ring.SetCapacity(ctx.mainIni().ReadInteger(section, QStringLiteral("edtRedoTimes"), 5));
-        return true;
-    });
-    startup.add(StartupStage::BetObjects, QStringLiteral("bet streams and builder"), [](AppContext& ctx, QString*) {
-        ctx.createChipStreams();
-        ctx.createBetBuilder();
-        return true;
-    });
 }

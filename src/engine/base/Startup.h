@@ -1,9 +1,9 @@
 #pragma once
 
 // The start of the program as one ordered list of steps. Each layer adds the steps that put its
-// parts of the context in place (AddEngineStartupSteps below, AddDataStartupSteps, ...); the
-// program and the test context run them through this one routine, so a test starts the layers it
-// links the way the program does.
+// parts of the context in place (AddEngineStartupSteps of engine/builder/EngineStartup.h, AddDataStartupSteps, ...);
+// the program and the test context run them through this one routine, so a test starts the layers it links the way the
+// program does.
 //
 // Steps run in the order of their stages, which is the order of the program's start; steps of one
 // stage run in the order they were added.
@@ -77,7 +77,3 @@ private:
     std::vector<Entry> m_steps;
     QStringList m_problems;
 };
-
-// The undo ring from "chkReDo" and "edtRedoTimes" of [SYSTEM], the two global bet streams and the
-// bet builder.
-void AddEngineStartupSteps(TStartupRoutine& startup);

@@ -89,3 +89,7 @@ private:
     std::optional<TIssueOdds> m_odds;
     QString m_oddsIssue;
 };
+
+// The bet builder of the current context (engine/builder/EngineStartup.h); nullptr while it does not
+// exist.
+TChip* BetBuilder();

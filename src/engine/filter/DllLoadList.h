@@ -19,3 +19,6 @@ struct TDllLoadList
         Paths.clear();
     }
 };
+
+// The plug-in loader's state of the current context (engine/filter/FilterParts.h).
+TDllLoadList& DllLoadList();

@@ -134,3 +134,6 @@ private:
     bool m_ownPluginCopies = false;
     int m_ownCopyCount = 0;
 };
+
+// The global filter list of the current context (engine/filter/FilterParts.h).
+TFilterFactoryBase& FilterFactory();

@@ -3,8 +3,15 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <string>
+
 #include "engine/base/BetEntryState.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
+
+// The bet entry's "every match" defaults live below the bet model and must agree with it.
+static_assert(BetEntryState::AllMatchCount == CurLotDef::MatchCount);
+static_assert(std::char_traits<char>::length(BetEntryState::AllMatchesMask) == CurLotDef::MatchCount);
 
 namespace {
 

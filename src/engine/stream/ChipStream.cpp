@@ -49,14 +49,13 @@ TChipStream::TChipStream(const QString& fileName)
         return;
     }
     // Under a global stream's work-file name the list is that stream's, not the file's.
-    const AppContext& ctx = AppContext::current();
     const QString self = cleanAbsolute(fileName);
-    if (ctx.currentResultStream() && self == cleanAbsolute(CurrentResultFileName())) {
-        CopyFrom(*ctx.currentResultStream());
+    if (CurrentResultStream() && self == cleanAbsolute(CurrentResultFileName())) {
+        CopyFrom(*CurrentResultStream());
         return;
     }
-    if (ctx.removedBetsStream() && self == cleanAbsolute(RemovedBetsFileName())) {
-        CopyFrom(*ctx.removedBetsStream());
+    if (RemovedBetsStream() && self == cleanAbsolute(RemovedBetsFileName())) {
+        CopyFrom(*RemovedBetsStream());
         return;
     }
     if (QFileInfo(fileName).isFile()) {

@@ -137,3 +137,7 @@ public:
 // The global streams' work files: "~CurTZ.tmp" and "~FltTZ.tmp" of the current context.
 QString CurrentResultFileName();
 QString RemovedBetsFileName();
+// The global streams of the current context (engine/stream/StreamParts.h); nullptr while they do not
+// exist.
+TChipStream* CurrentResultStream();
+TChipStream* RemovedBetsStream();

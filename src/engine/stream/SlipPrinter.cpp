@@ -40,9 +40,7 @@ bool TFileSlipPrinter::Print(const QString& lotteryCode, const QString& extraTex
 
 TSlipPrinter& SlipPrinter()
 {
-    AppContext& ctx = AppContext::current();
-    if (auto* p = ctx.part<TSlipPrinter>()) {
-        return *p;
-    }
-    return ctx.addPart(std::make_unique<TFileSlipPrinter>());
+    auto* printer = AppContext::current().part<TSlipPrinter>();
+    Q_ASSERT_X(printer, "SlipPrinter", "the engine's parts are installed when the context starts");
+    return *printer;
 }

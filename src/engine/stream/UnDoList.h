@@ -89,3 +89,6 @@ private:
     std::deque<Write> m_writes;
     std::atomic<bool> m_abandon{false};
 };
+
+// The undo ring of the current context (engine/stream/StreamParts.h).
+TUnDoList& UnDoList();

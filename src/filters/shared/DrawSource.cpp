@@ -25,9 +25,9 @@ bool TDrawSource::ReadResults(const TIssueRange& range, QStringList& results, QS
 
 TDrawSource& DrawSource()
 {
-    AppContext& ctx = AppContext::current();
-    if (TDrawSource* source = ctx.part<TDrawSource>()) {
-        return *source;
+    TDrawSource* source = AppContext::current().part<TDrawSource>();
+    if (!source) {
+        qFatal("DrawSource: no drawn history in the context; the filters' start-up step installs it.");
     }
-    return ctx.addPart(std::make_unique<TLotteryDrawSource>());
+    return *source;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where filters read the drawn history of the lottery. The program reads it from the lottery
-// database (TLotteryDrawSource); a test installs a source of its own on the context, so filters
-// that compare bets with past draws run without a database.
+// database (TLotteryDrawSource, installed by the filters' start-up step); a test installs a source
+// of its own on the context (the part installed last is the one read), so filters that compare bets
+// with past draws run without a database.
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,12 @@
 #include "filters/shared/MediaSource.h"
 
-#include <memory>
-
-#include "filters/shared/LotteryMediaSource.h"
+#include "engine/base/AppContext.h"
 
 TMediaSource& MediaSource()
 {
-    AppContext& ctx = AppContext::current();
-    if (TMediaSource* source = ctx.part<TMediaSource>()) {
-        return *source;
+    TMediaSource* source = AppContext::current().part<TMediaSource>();
+    if (!source) {
+        qFatal("MediaSource: no media tips in the context; the filters' start-up step installs it.");
     }
-    return ctx.addPart(std::make_unique<TLotteryMediaSource>());
+    return *source;
 }

@@ -20,16 +20,21 @@ namespace {
 
     ShotBounds& bounds()
     {
-        AppContext& ctx = AppContext::current();
-        if (auto* b = ctx.part<ShotBounds>()) {
-            return *b;
+        auto* b = AppContext::current().part<ShotBounds>();
+        if (!b) {
+            qFatal("TTemplateEditor: the bounds are installed by the main window (Install).");
         }
-        return ctx.addPart(std::make_unique<ShotBounds>());
+        return *b;
     }
 
 } // namespace
 
 namespace TTemplateEditor {
+
+    void Install(AppContext& context)
+    {
+        context.addPart(std::make_unique<ShotBounds>());
+    }
 
     void SetShotBound(TTemplateKind kind, int low, int high, int rangeMin, int rangeMax, int tolMin, int tolMax)
     {

@@ -22,7 +22,13 @@ struct TShotBound
     int TolMax = 0;
 };
 
+class AppContext;
+
 namespace TTemplateEditor {
+
+    // Puts the bounds below (at their defaults) on the context; the main window does it when it is
+    // created.
+    void Install(AppContext& context);
 
     // "IniEditor" is called with 0, 14, 6, 10, 4, 12 and "inieditor2" with -14, 14, -2, 2, -4, 4: the
     // bounds of a number, then the range and the tolerance of a new entry.

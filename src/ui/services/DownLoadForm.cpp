@@ -350,12 +350,16 @@ QString TfrmDownLoad::DownloadText(const QString& address)
     return text;
 }
 
+void InstallDownLoadForm(AppContext& ctx)
+{
+    ctx.addPart(std::make_unique<DownLoadFormHolder>());
+}
+
 TfrmDownLoad* frmDownLoad()
 {
-    AppContext& ctx = AppContext::current();
-    auto* holder = ctx.part<DownLoadFormHolder>();
+    auto* holder = AppContext::current().part<DownLoadFormHolder>();
     if (!holder) {
-        holder = &ctx.addPart(std::make_unique<DownLoadFormHolder>());
+        qFatal("frmDownLoad: the holder of the download window is installed by the main window.");
     }
     if (!holder->form) {
         holder->form = new TfrmDownLoad;

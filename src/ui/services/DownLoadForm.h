@@ -19,6 +19,8 @@ class QPushButton;
 class TCpDl;
 class THttpDownloader;
 
+class AppContext;
+
 class TfrmDownLoad : public TfrmBase
 {
     Q_OBJECT
@@ -88,7 +90,9 @@ private:
     QPushButton* m_btnCancel = nullptr;
 };
 
-// The shared download window, made on first use.
+// The place of the shared download window on the context; the main window installs it when it is
+// created. The window itself is made on first use and freed by frmDownLoadFree.
+void InstallDownLoadForm(AppContext& ctx);
 TfrmDownLoad* frmDownLoad();
 void frmDownLoadFree();
 

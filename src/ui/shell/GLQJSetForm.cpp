@@ -18,8 +18,7 @@
 #include "analysis/HisStatTables.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
-#include "ui/analysis/FltAssistant.h"
-#include "ui/analysis/HisStatForm.h"
+#include "ui/common/AnalysisWindows.h"
 
 namespace {
 
@@ -298,7 +297,7 @@ void TfrmGLQJSet::lstFilterClick(QListWidgetItem* item)
 void TfrmGLQJSet::btnChipHelperClick()
 {
     const bool byZone = m_rdbZone->isChecked();
-    const QString answer = TFltAssistant::PickRange(
+    const QString answer = TAnalysisWindows::PickRange(
         QStringLiteral("概率排名区间"), byZone ? QStringLiteral("区间") : QStringLiteral("排名"), HelpContext, this);
     const qsizetype tilde = answer.indexOf(u'~');
     if (tilde < 0) {
@@ -322,5 +321,5 @@ void TfrmGLQJSet::btnChipHelperClick()
 
 void TfrmGLQJSet::btnHisStatClick()
 {
-    TfrmStatBase::ShowStatDialog<TfrmHisStat>(THisStatTables::ProbRank, this);
+    TAnalysisWindows::ShowHisStat(THisStatTables::ProbRank, this);
 }

@@ -29,9 +29,11 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/base/Startup.h"
 #include "engine/builder/Chip.h"
+#include "engine/builder/EngineStartup.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 #include "services/AppPath.h"
 #include "services/QmUtils.h"
 #include "ui/analysis/ChipAssistantForm.h"
@@ -376,6 +378,7 @@ void TfrmMainBase::FormCreate(TStartupRoutine& startup)
         return;
     }
     m_created = true;
+    TTemplateEditor::Install(AppContext::current());
     // The rows' edit buttons open the kinds' editors over this window.
     if (!AppContext::current().part<TFilterEditorHost>()) {
         TFilterEditors::install(AppContext::current(), this);
@@ -438,14 +441,14 @@ void TfrmMainBase::FormShow()
             LoadProject(last);
         }
     }
-    TimerOnce->start();
+    startTimerOnce();
     showServices();
     LotteryState().ProjectChanged = false;
 }
 
 void TfrmMainBase::TimerOnceTimer()
 {
-    TimerOnce->stop();
+    stopTimerOnce();
     switch (m_timerOnceTag) {
     case 1:
         ActivateImageAd();
@@ -466,13 +469,42 @@ void TfrmMainBase::TimerOnceTimer()
     AfterTimerStep();
     ++m_timerOnceTag;
     if (m_timerOnceTag < TimerOnceTicks) {
-        TimerOnce->start();
+        startTimerOnce();
     }
 }
 
 int TfrmMainBase::TimerOnceTag() const
 {
     return m_timerOnceTag;
+}
+
+void TfrmMainBase::UseManualTimerClock()
+{
+    m_manualTimerClock = true;
+    TimerOnce->stop();
+}
+
+bool TfrmMainBase::TimerTick()
+{
+    if (!m_manualTimerClock || !m_timerTickDue) {
+        return false;
+    }
+    TimerOnceTimer();
+    return true;
+}
+
+void TfrmMainBase::startTimerOnce()
+{
+    m_timerTickDue = true;
+    if (!m_manualTimerClock) {
+        TimerOnce->start();
+    }
+}
+
+void TfrmMainBase::stopTimerOnce()
+{
+    m_timerTickDue = false;
+    TimerOnce->stop();
 }
 
 void TfrmMainBase::keyPressEvent(QKeyEvent* event)
@@ -505,7 +537,7 @@ void TfrmMainBase::FormClose()
         return;
     }
     m_closed = true;
-    TimerOnce->stop();
+    stopTimerOnce();
     hide();
     // The check windows hold their own copies of the plan and keep their single bet.
     TfrmFltValidate::FreeInstances();
@@ -516,10 +548,10 @@ void TfrmMainBase::FormClose()
     }
     // The objects of the creation step go in this order; the context frees the rest at its end.
     AppContext& ctx = AppContext::current();
-    ctx.freeBetBuilder();
-    ctx.filterFactory().FreeAll();
-    ctx.freeChipStreams();
-    ctx.dllLoadList().Clear();
+    BuilderParts().freeBetBuilder();
+    FilterFactory().FreeAll();
+    StreamParts().freeChipStreams();
+    DllLoadList().Clear();
     if (auto* dm = ctx.part<TdmLottery>()) {
         dm->conShare().close();
     }

@@ -36,6 +36,7 @@ class TFilter;
 class TFilterPaneWidget;
 class TMainServices;
 class TResultPageModel;
+class TResultPaneWidget;
 class TStartupRoutine;
 
 class TfrmMainBase : public TfrmFileBase, public TProjectView, public TResultToolHost
@@ -75,6 +76,11 @@ public:
 
     // The ticks of the start-up timer so far.
     int TimerOnceTag() const;
+    // The start-up timer's clock is a QTimer of TimerOnceInterval. After UseManualTimerClock the
+    // timer stays stopped and each TimerTick stands for one interval, so a test runs the ticks
+    // without waiting for them; TimerTick does nothing and is false while no tick is due.
+    void UseManualTimerClock();
+    bool TimerTick();
 
     // TProjectView: the plan a file keeps is the filter pane's, with the numbers of the total
     // tolerance also while it is off; a plan read from a file is shown in the pane.
@@ -96,9 +102,9 @@ public:
     bool PrepareFilters();
 
     // Draws page `page` of the current result list in the grid (the file name is not read: the page
-    // comes from the list in memory); with refresh also the bet and page counts.
+    // comes from the list in memory); with refresh also the bet and page counts. GUI thread only.
     virtual void ShowResultPage(const QString& fileName, int page, bool refresh);
-    // lblResultCount and lblTotalPage from the current result list.
+    // The bet count and the page count of the current result list.
     void UpdateResultCounts();
     // The page the grid shows.
     int CurrentResultPage() const;
@@ -193,8 +199,6 @@ protected:
     QWidget* rzpnlmsg = nullptr;
     QLabel* lblResultCount = nullptr;
     TFilterPaneWidget* m_filterPane = nullptr;
-    QLabel* lblTotalPage = nullptr;
-    QLineEdit* edtCurPage = nullptr;
     QTableView* lstResult = nullptr;
     QMenu* popResult = nullptr;
     // "投注结果(&R)" of the menu bar.
@@ -253,7 +257,6 @@ private:
     void clearResultGrid();
     QString rowBetText(int row) const;
 
-    void btnPriorPageClick(int tag);
     void lstResultMouseDown(const QPoint& pos);
     void ChipStart();
     bool ChipWork();
@@ -276,6 +279,12 @@ private:
     void actResultClearExecute();
     void PluginFuncClick(QAction* item);
     void actPrintExecute();
+
+    // Code sharing (MainBaseCodeShare.cpp): the submenu "云端号码" of the result menu, whose
+    // "保存投注结果" posts the current list and "调出投注结果" loads a list kept online.
+    void buildCodeShareMenu(QMenu* menu);
+    void fYunSaveClick();
+    void NYUnOpenClick();
 
     // The result tools (MainBaseTools.cpp): "自由选注", "过滤回收", "合并投注", "投注结果替换" and
     // "号码分布统计", placed in the menus and the tool bar.
@@ -322,7 +331,7 @@ private:
     QAction* actResultClear = nullptr;
     QAction* mnuCopySelect = nullptr;
     QAction* actPrint = nullptr;
-    TResultPageModel* m_resultModel = nullptr;
+    TResultPaneWidget* m_resultPane = nullptr;
     // The bet run: the builder's settings were read (else the message why not), the bet entry it
     // runs on, the result count and the clock.
     bool m_chipReady = false;
@@ -359,6 +368,10 @@ private:
     QWidget* m_chipFrameHolder = nullptr;
     QTimer* TimerOnce = nullptr;
     int m_timerOnceTag = 0;
+    bool m_manualTimerClock = false;
+    bool m_timerTickDue = false;
+    void startTimerOnce();
+    void stopTimerOnce();
     QString m_commandLineProject;
     bool m_created = false;
     bool m_shown = false;

@@ -6,16 +6,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QThread>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -36,12 +32,12 @@
 #include "engine/stream/ResultPlugin.h"
 #include "engine/stream/UnDoList.h"
 #include "ui/common/ChipEditForm.h"
-#include "ui/common/EditKeyFilter.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/MainBaseForm.h"
 #include "ui/shell/ResultPageModel.h"
+#include "ui/shell/ResultPaneWidget.h"
 #include "ui/shell/ResultPrintForm.h"
 
 namespace {
@@ -49,14 +45,6 @@ namespace {
     QString secondsText(qint64 elapsedMs)
     {
         return QString::number(double(elapsedMs) / 1000.0, 'g', 8);
-    }
-
-    QPushButton* pageButton(const QString& name, const QString& text, QWidget* parent)
-    {
-        auto* button = new QPushButton(text, parent);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        return button;
     }
 
     const QString ResultFileFilter = QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf");
@@ -110,74 +98,15 @@ void TfrmMainBase::buildResultActions()
 
 QWidget* TfrmMainBase::buildResultList(QWidget* parent)
 {
-    auto* area = new QWidget(parent);
-    area->setObjectName(QStringLiteral("pnlResultList"));
-    auto* layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-
-    m_resultModel = new TResultPageModel(this);
-    lstResult = new QTableView(area);
-    lstResult->setObjectName(QStringLiteral("lstResult"));
-    lstResult->setModel(m_resultModel);
-    lstResult->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstResult->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    lstResult->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstResult->setAlternatingRowColors(true);
-    lstResult->setWordWrap(false);
-    lstResult->verticalHeader()->hide();
-    lstResult->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    lstResult->verticalHeader()->setDefaultSectionSize(20);
-    lstResult->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lstResult->horizontalHeader()->setStretchLastSection(true);
-    lstResult->setColumnWidth(TResultPageModel::ColNumber, 64);
-    QFont mono = lstResult->font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    lstResult->setFont(mono);
-    lstResult->horizontalHeader()->setFont(font());
-    lstResult->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lstResult, &QWidget::customContextMenuRequested, this, &TfrmMainBase::lstResultMouseDown);
-    connect(lstResult, &QAbstractItemView::doubleClicked, this, [this] {
+    m_resultPane = new TResultPaneWidget(parent);
+    lstResult = m_resultPane->grid();
+    connect(m_resultPane, &TResultPaneWidget::contextMenuRequested, this, &TfrmMainBase::lstResultMouseDown);
+    connect(m_resultPane, &TResultPaneWidget::rowActivated, this, [this] {
         actChipEditExecute();
     });
-    layout->addWidget(lstResult, 1);
-
-    auto* paging = new QHBoxLayout;
-    paging->setSpacing(4);
-    QPushButton* prior = pageButton(QStringLiteral("btnPriorPage"), QStringLiteral("<<上页"), area);
-    QPushButton* next = pageButton(QStringLiteral("btnNextPage"), QStringLiteral("下页>>"), area);
-    QPushButton* jump = pageButton(QStringLiteral("btnJumpPage"), QStringLiteral("跳到"), area);
-    edtCurPage = new QLineEdit(QStringLiteral("1"), area);
-    edtCurPage->setObjectName(QStringLiteral("edtCurPage"));
-    edtCurPage->setAlignment(Qt::AlignRight);
-    edtCurPage->setFixedWidth(52);
-    EditKeyFilter::install(edtCurPage, EditKeyFilter::Kind::Integer);
-    lblTotalPage = new QLabel(QStringLiteral("0"), area);
-    lblTotalPage->setObjectName(QStringLiteral("lblTotalPage"));
-    paging->addWidget(prior);
-    paging->addWidget(next);
-    paging->addStretch(1);
-    paging->addWidget(edtCurPage);
-    paging->addWidget(jump);
-    paging->addWidget(new QLabel(QStringLiteral("共"), area));
-    paging->addWidget(lblTotalPage);
-    paging->addWidget(new QLabel(QStringLiteral("页"), area));
-    layout->addLayout(paging);
-
-    connect(prior, &QPushButton::clicked, this, [this] {
-        btnPriorPageClick(-1);
-    });
-    connect(next, &QPushButton::clicked, this, [this] {
-        btnPriorPageClick(1);
-    });
-    connect(jump, &QPushButton::clicked, this, [this] {
-        btnPriorPageClick(0);
-    });
-    connect(edtCurPage, &QLineEdit::returnPressed, this, [this] {
-        btnPriorPageClick(0);
-    });
-    return area;
+    connect(m_resultPane, &TResultPaneWidget::undoSnapshot, this, &TfrmMainBase::setUnDoEnabled);
+    connect(m_resultPane, &TResultPaneWidget::listReplaced, this, &TfrmMainBase::UpdateResultCounts);
+    return m_resultPane;
 }
 
 void TfrmMainBase::buildResultMenu(QPushButton* menuButton)
@@ -250,6 +179,7 @@ void TfrmMainBase::buildResultMenu(QPushButton* menuButton)
     popResult->addSeparator();
     popResult->addAction(actLoadResult);
     popResult->addAction(actSaveResult);
+    buildCodeShareMenu(popResult);
     popResult->addSeparator();
     popResult->addAction(actResultClear);
 
@@ -286,19 +216,9 @@ void TfrmMainBase::buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu)
 
 void TfrmMainBase::ShowResultPage(const QString& fileName, int page, bool refresh)
 {
-    if (QThread::currentThread() != thread()) {
-        RunOnMainThread([this, fileName, page, refresh] {
-            ShowResultPage(fileName, page, refresh);
-        });
-        return;
-    }
+    Q_UNUSED(fileName);
     ProgressInfo(QStringLiteral("加载投注结果"));
-    m_resultModel->showPage(CurrentResultStream(), page);
-    if (m_resultModel->betRows() > 0) {
-        lstResult->setCurrentIndex(m_resultModel->index(0, TResultPageModel::ColNumber));
-    }
-    lstResult->scrollToTop();
-    edtCurPage->setText(QString::number(page));
+    m_resultPane->showPage(page);
     if (refresh) {
         UpdateResultCounts();
     }
@@ -308,28 +228,28 @@ void TfrmMainBase::UpdateResultCounts()
 {
     const TChipStream* list = CurrentResultStream();
     lblResultCount->setText(QString::number(list ? list->TotalBets() : 0));
-    lblTotalPage->setText(QString::number(list ? list->PageCount() : 0));
+    m_resultPane->updatePageCount();
 }
 
 int TfrmMainBase::CurrentResultPage() const
 {
-    return m_resultModel->page();
+    return m_resultPane->page();
 }
 
 bool TfrmMainBase::resultGridEmpty() const
 {
-    return m_resultModel->betRows() == 0;
+    return m_resultPane->isEmpty();
 }
 
 void TfrmMainBase::clearResultGrid()
 {
-    m_resultModel->showPage(nullptr, 1);
+    m_resultPane->clear();
     lblResultCount->setText(QStringLiteral("0"));
 }
 
 QString TfrmMainBase::rowBetText(int row) const
 {
-    return m_resultModel->betText(row);
+    return m_resultPane->betText(row);
 }
 
 void TfrmMainBase::setUnDoEnabled(bool enabled)
@@ -350,18 +270,6 @@ void TfrmMainBase::popResultPopup()
 {
 }
 
-void TfrmMainBase::btnPriorPageClick(int tag)
-{
-    const TChipStream* list = CurrentResultStream();
-    const std::optional<int> page = TResultEdit::TargetPage(edtCurPage->text(), tag, list ? list->PageCount() : 0);
-    if (!page) {
-        TShareFunc::WarningBox(QStringLiteral("对不起，请输入正确的页码！"), this);
-        return;
-    }
-    edtCurPage->setText(QString::number(*page));
-    ShowResultPage(CurrentResultFileName(), *page, false);
-}
-
 void TfrmMainBase::lstResultMouseDown(const QPoint& pos)
 {
     const QModelIndex index = lstResult->indexAt(pos);
@@ -372,7 +280,7 @@ void TfrmMainBase::lstResultMouseDown(const QPoint& pos)
     actChipDeleteSelect->setEnabled(bet);
     actChipEdit->setEnabled(bet);
     if (lstResult->selectionModel()->selectedRows().size() <= 1) {
-        lstResult->setCurrentIndex(m_resultModel->index(index.row(), TResultPageModel::ColNumber));
+        lstResult->setCurrentIndex(m_resultPane->model()->index(index.row(), TResultPageModel::ColNumber));
     }
     popResult->popup(lstResult->viewport()->mapToGlobal(pos));
 }
@@ -461,67 +369,24 @@ void TfrmMainBase::ChipDone()
 
 void TfrmMainBase::actResultCombineExecute()
 {
-    TChipStream* list = CurrentResultStream();
+    const TChipStream* list = CurrentResultStream();
     if (!list || list->RecordCount() < 2) {
         return;
     }
-    // The run works on a copy and the list takes it only when it completes.
-    auto copy = std::make_shared<TChipStream>();
-    auto done = std::make_shared<bool>(false);
-    TfrmProgress::RunWorkThread(
-        [copy, done] {
-            *done = copy->CombineToCompounds();
-            return *done;
-        },
-        [this, list, copy] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            StopFlag().store(false);
-            Progress().SetInfo(QStringLiteral("正在准备合成复式，请稍等 ..."));
-            Progress().SetPosition(0);
-            Progress().SetPosition(10);
-            setUnDoEnabled(UnDoList().Backup());
-            copy->CopyFrom(*list);
-        },
-        [this, list, copy, done] {
-            if (*done) {
-                list->Swap(*copy);
-                ShowResultPage(CurrentResultFileName(), 1, true);
-            }
-            copy->ClearBets();
-            QApplication::restoreOverrideCursor();
-        });
+    m_resultPane->runOnList(QStringLiteral("正在准备合成复式，请稍等 ..."), [](TChipStream& copy, ProgressSink&) {
+        return copy.CombineToCompounds();
+    });
 }
 
 void TfrmMainBase::actResultUnCombineExecute()
 {
-    TChipStream* list = CurrentResultStream();
+    const TChipStream* list = CurrentResultStream();
     if (!list || list->CompoundCount() == 0) {
         return;
     }
-    auto copy = std::make_shared<TChipStream>();
-    auto done = std::make_shared<bool>(false);
-    TfrmProgress::RunWorkThread(
-        [copy, done] {
-            *done = copy->ExpandCompounds();
-            return *done;
-        },
-        [this, list, copy] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            Progress().SetInfo(QStringLiteral("正在进行复式分解，请稍等 ..."));
-            Progress().ShowAnimation(true);
-            setUnDoEnabled(UnDoList().Backup());
-            copy->CopyFrom(*list);
-        },
-        [this, list, copy, done] {
-            if (*done) {
-                list->Swap(*copy);
-                ShowResultPage(CurrentResultFileName(), 1, true);
-            } else if (!copy->ErrorString().isEmpty()) {
-                RunMessage() = copy->ErrorString();
-            }
-            copy->ClearBets();
-            QApplication::restoreOverrideCursor();
-        });
+    m_resultPane->runOnList(QStringLiteral("正在进行复式分解，请稍等 ..."), [](TChipStream& copy, ProgressSink&) {
+        return copy.ExpandCompounds();
+    });
 }
 
 // ---- shrinking
@@ -566,7 +431,7 @@ void TfrmMainBase::actChipEditExecute()
     if (!list || row < 0 || text.size() <= 3) {
         return;
     }
-    const int64_t record = m_resultModel->recordOfRow(row);
+    const int64_t record = m_resultPane->model()->recordOfRow(row);
     TfrmChipEdit dialog(this);
     dialog.SetRequireComplete(false);
     dialog.SetCode(text);
@@ -584,7 +449,7 @@ void TfrmMainBase::actChipEditExecute()
         TShareFunc::WarningBox(error, this);
         return;
     }
-    m_resultModel->updateRecord(record, list->RecordData(record));
+    m_resultPane->model()->updateRecord(record, list->RecordData(record));
     lblResultCount->setText(QString::number(list->TotalBets()));
 }
 
@@ -613,8 +478,8 @@ void TfrmMainBase::actChipAddExecute()
     }
     const int last = TResultEdit::PageOfRecord(list->RecordCount() - 1);
     ShowResultPage(CurrentResultFileName(), last, true);
-    const int row = m_resultModel->betRows() - 1;
-    lstResult->setCurrentIndex(m_resultModel->index(row, TResultPageModel::ColNumber));
+    const int row = m_resultPane->model()->betRows() - 1;
+    lstResult->setCurrentIndex(m_resultPane->model()->index(row, TResultPageModel::ColNumber));
     lstResult->scrollTo(lstResult->currentIndex());
 }
 
@@ -638,7 +503,7 @@ void TfrmMainBase::actChipDeleteSelectExecute()
         last = std::max(last, index.row());
     }
     setUnDoEnabled(UnDoList().Backup());
-    list->DeleteRange(int(m_resultModel->recordOfRow(first)), int(m_resultModel->recordOfRow(last)));
+    list->DeleteRange(int(m_resultPane->model()->recordOfRow(first)), int(m_resultPane->model()->recordOfRow(last)));
     // The page shown, or the last one when the deletion emptied it.
     const int page = std::clamp<int>(CurrentResultPage(), 1, int(std::max<int64_t>(list->PageCount(), 1)));
     ShowResultPage(CurrentResultFileName(), page, true);

@@ -98,6 +98,7 @@ void TfrmMainBase::buildServiceMenus(QMenu* online)
 void TfrmMainBase::addServiceSteps(TStartupRoutine& startup)
 {
     services();
+    InstallDownLoadForm(AppContext::current());
     startup.add(StartupStage::ImageAd, QStringLiteral("image ad"), [this](AppContext&, QString*) {
         auto* panel = findChild<QFrame*>(QStringLiteral("pnlads"));
         if (panel && !m_services->adImage) {

@@ -134,6 +134,8 @@ void TfrmMain::takeBackfilledBet(const QString& bet)
 
 void TfrmMain::buildResultMenuItems()
 {
+    // Hidden in this program; the windows themselves work.
+    findChild<QMenu*>(QStringLiteral("mnuYun"))->menuAction()->setVisible(false);
     popResult->addSeparator();
     mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
     mnuItem1->setObjectName(QStringLiteral("mnuItem1"));

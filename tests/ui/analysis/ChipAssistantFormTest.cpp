@@ -11,9 +11,9 @@
 #include <QToolBox>
 #include <QToolButton>
 
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/analysis/AnalysisWindows.h"
 #include "ui/common/StatChart.h"
 #include "ui/common/WindowOpeners.h"

@@ -13,11 +13,11 @@
 #include <functional>
 #include <thread>
 
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/DllFilter.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/analysis/FilterPluginHost.h"
 #include "ui/analysis/FltAssistant.h"
 #include "ui/common/StatChart.h"

@@ -30,6 +30,7 @@
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FiltersStartup.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/LotteryDataForm.h"
 
 #include <dlfcn.h>
@@ -94,9 +95,7 @@ namespace {
 
         void addIssue(const QString& issue, const QString& result)
         {
-            ASSERT_TRUE(dmLottery().conShare().exec(
-                QStringLiteral("INSERT INTO FL_Issue (LotIssue, EndTime, Result) VALUES (?, ?, ?)"),
-                {issue, DayNumber::toDbText(45000), result.isNull() ? QVariant() : QVariant(result)}));
+            LotteryDb::addIssue(issue, 45000, result.isNull() ? QVariant() : QVariant(result));
         }
 
         // The plan of the main window: the common filter, wins 3 to 9 without tolerance.

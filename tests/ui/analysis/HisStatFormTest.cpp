@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include "PdfText.h"
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/StatChart.h"
 
 #include <gtest/gtest.h>

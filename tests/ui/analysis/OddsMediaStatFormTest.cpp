@@ -16,10 +16,10 @@
 #include <QTest>
 
 #include "analysis/OddsMediaHistory.h"
-#include "data/LotteryDbFixture.h"
 #include "data/MediaFunc.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/analysis/AnalysisWindows.h"
 #include "ui/analysis/MTStatForm.h"
 #include "ui/analysis/PLStatForm.h"

@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/StatChart.h"
 #include "ui/common/StatConfigForm.h"
 

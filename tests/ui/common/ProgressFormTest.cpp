@@ -15,6 +15,7 @@
 #include "engine/builder/Chip.h"
 #include "engine/builder/ChipBase.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/StreamParts.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST_F(ProgressFormTest, WorkerRunClosesTheWindowAtItsEnd)
 
 TEST_F(ProgressFormTest, ShrinkCommandShowsTheWindowAndBusyCursorOnlyWhileItRuns)
 {
-    t.ctx().createChipStreams();
+    StreamParts().createChipStreams(t.ctx());
     TChipStream* list = CurrentResultStream();
     ASSERT_NE(list, nullptr);
     list->AddBet(u"(013)(013)(013)(013)3333333333");

@@ -13,6 +13,7 @@
 #include "TestEditors.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/filter/DllFilterHost.h"
+#include "engine/filter/FilterParts.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FltEditorFunc.h"
 #include "filters/shared/FltSettingsText.h"
@@ -91,7 +92,7 @@ namespace {
 
 TEST_F(FltBaseFormTest, AnEditorOpensThroughTheRegistryEditsSimulatesAndReturnsItsSettings)
 {
-    m_test.ctx().setFilterFactory(std::make_unique<TFilterFactory>());
+    FilterParts().setFilterFactory(std::make_unique<TFilterFactory>());
     QWidget mainWindow;
     TFilterEditors& host = TFilterEditors::install(m_test.ctx(), &mainWindow);
     host.SetEditor(TWinCountFilter::KindName(), &TfrmFltBase::EditWith<TWinCountEditor>);

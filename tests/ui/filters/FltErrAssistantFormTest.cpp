@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "TestEditors.h"
+#include "engine/filter/FilterParts.h"
 #include "engine/filter/PlainFilterFactory.h"
 #include "ui/common/StatChart.h"
 #include "ui/shell/BetEntryFixture.h"
@@ -104,7 +105,7 @@ TEST_F(FltErrAssistantFormTest, TheTotalCountsTheWholeFilterList)
     auto* g = static_cast<TWinCountFilter*>(list->Add(std::make_unique<TWinCountFilter>()));
     g->Settings = QStringLiteral("nnnnnnnnnnnnnY:0~0\r\n");
     ASSERT_TRUE(g->ParseAndPrepare());
-    m_test.ctx().setFilterFactory(std::move(list));
+    FilterParts().setFilterFactory(std::move(list));
 
     whenModal<TfrmFltErrAssistant>([](TfrmFltErrAssistant* form) {
         EXPECT_EQ(child<QLineEdit>(form, "edtFltSet")->text(), QStringLiteral("总容错 历史总容错统计"));

@@ -17,6 +17,7 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FilterPane.h"
+#include "filters/shared/FiltersStartup.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/shell/BetEntryFixture.h"
 
@@ -61,7 +62,9 @@ protected:
         }
         addIssue(QStringLiteral("2024008"), QString());
         BetEntry().issue = QStringLiteral("2024008");
-        m_test.ctx().setFilterFactory(std::make_unique<TFilterFactory>());
+        // The filter list and the sources of drawn history and media tips, as the program has them.
+        AddFiltersStartupSteps(m_test.startup());
+        ASSERT_TRUE(m_test.startup().run(m_test.ctx()));
         TFilterEditors::install(m_test.ctx(), &m_mainWindow);
     }
 

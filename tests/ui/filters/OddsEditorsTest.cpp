@@ -13,6 +13,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/Filter.h"
+#include "engine/filter/FilterParts.h"
 #include "filters/FilterBets.h"
 #include "filters/kinds/EuroBetFilter.h"
 #include "filters/kinds/OddFzFilter.h"
@@ -70,7 +71,7 @@ namespace {
         void SetUp() override
         {
             BetEntryTest::SetUp();
-            m_test.ctx().setFilterFactory(std::make_unique<TFilterFactory>());
+            FilterParts().setFilterFactory(std::make_unique<TFilterFactory>());
             TFilterEditors::install(m_test.ctx(), &m_mainWindow);
         }
 

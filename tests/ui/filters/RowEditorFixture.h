@@ -12,13 +12,14 @@
 #include <functional>
 
 #include "TestEditors.h"
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
 #include "filters/shared/FilterPane.h"
+#include "filters/shared/FiltersStartup.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/filters/FilterEditors.h"
 
 // Readable failure messages for texts.
@@ -33,6 +34,9 @@ protected:
     void SetUp() override
     {
         LotteryDbTest::SetUp();
+        // The sources of drawn history and media tips, as the program installs them at start.
+        AddFiltersStartupSteps(m_test.startup());
+        ASSERT_TRUE(m_test.startup().run(m_test.ctx()));
         TFilterEditors::install(m_test.ctx(), &m_window);
         BetEntry() = BetEntryState{};
     }

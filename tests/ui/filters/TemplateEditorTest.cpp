@@ -51,6 +51,7 @@ namespace {
     protected:
         void SetUp() override
         {
+            TTemplateEditor::Install(t.ctx());
             writeFile(path,
                       Gbk::encode(
                           QStringLiteral("[稳胆]\r\n体彩|新浪=-2~2@_@-4~4\r\n\r\n[防冷]\r\n网易|搜狐=0~3@_@0~1\r\n")));

@@ -60,6 +60,7 @@ namespace {
 
     TEST_F(DownLoadFormTest, ShowsItsStepsInfoAndMode)
     {
+        InstallDownLoadForm(t.ctx());
         TfrmDownLoad* form = frmDownLoad();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(frmDownLoad(), form);

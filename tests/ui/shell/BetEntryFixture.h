@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
+#include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "BetEntryFixture.h"
+#include "ui/analysis/AnalysisStartup.h"
 #include "ui/analysis/FltAssistantForm.h"
 #include "ui/analysis/HisStatForm.h"
 
@@ -24,6 +25,9 @@ namespace {
         void SetUp() override
         {
             BetEntryTest::SetUp();
+            // The assistant and the statistics are the analysis windows', which install them.
+            AddAnalysisStartupSteps(m_test.startup());
+            ASSERT_TRUE(m_test.startup().run(m_test.ctx()));
             m_form.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
         }

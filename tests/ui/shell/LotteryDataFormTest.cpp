@@ -20,9 +20,9 @@
 
 #include <functional>
 
-#include "data/LotteryDbFixture.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/Gbk.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/MtChipEditForm.h"
 #include "ui/shell/CodeChipClicks.h"

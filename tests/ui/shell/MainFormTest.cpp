@@ -369,14 +369,10 @@ TEST(MainForm, TheStartUpTimerRunsItsStepsOnceAndStopsAfterItsTicks)
         ASSERT_NE(timer, nullptr);
         EXPECT_EQ(timer->interval(), 5000);
         EXPECT_FALSE(timer->isActive());
-        timer->setInterval(1);
+        form.UseManualTimerClock();
         showAndWait(form);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return form.TimerOnceTag() == TfrmMainBase::TimerOnceTicks;
-            },
-            10000));
-        QTest::qWait(20);
+        while (form.TimerTick()) {
+        }
         EXPECT_FALSE(timer->isActive());
         EXPECT_EQ(form.TimerOnceTag(), 100);
         EXPECT_EQ(form.adTicks, QList<int>{1});

@@ -4,12 +4,12 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 
 #include "FakeHttpServer.h"
 #include "TestContext.h"
@@ -57,12 +57,17 @@ namespace {
 
     void runTimerThrough(TfrmMain& form)
     {
-        form.findChild<QTimer*>(QStringLiteral("TimerOnce"))->setInterval(1);
+        form.UseManualTimerClock();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // Replies of the servers come between the ticks, as they would with the real clock.
+        while (form.TimerTick()) {
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(form.TimerOnceTag(), TfrmMainBase::TimerOnceTicks);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return form.TimerOnceTag() == TfrmMainBase::TimerOnceTicks && TAsyncCall::Pending() == 0;
+                return TAsyncCall::Pending() == 0;
             },
             20000));
     }

@@ -44,6 +44,7 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/UiStartup.h"
 #include "ui/shell/MainForm.h"
 
@@ -137,10 +138,7 @@ namespace {
         const QVariant memo = matches.isEmpty()
                                   ? QVariant()
                                   : QVariant(QString::fromUtf8(QJsonDocument(matches).toJson(QJsonDocument::Compact)));
-        ASSERT_TRUE(dmLottery().conShare().exec(
-            QStringLiteral("INSERT INTO FL_Issue (LotIssue, EndTime, Memo) VALUES (?, ?, ?)"),
-            {issue, DayNumber::toDbText(endTime), memo}))
-            << dmLottery().conShare().lastError().toStdString();
+        LotteryDb::addIssue(issue, endTime, QVariant(), memo);
     }
 
     // Marks the outcomes of a match in the order given, as the labels of the entry cycle: each
@@ -550,17 +548,14 @@ TEST(MainWindow, TheTimerTipComesUntilItIsTurnedOff)
     Started t;
     TfrmMain form;
     form.FormCreate(t.startup());
-    auto* timer = child<QTimer>(form, QStringLiteral("TimerOnce"));
-    timer->setInterval(1);
+    form.UseManualTimerClock();
     t.prompter().answerTask(0, false);
     t.prompter().answerTask(0, false);
     t.prompter().answerTask(0, true);
     showAndWait(form);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return form.TimerOnceTag() == TfrmMainBase::TimerOnceTicks;
-        },
-        10000));
+    while (form.TimerTick()) {
+    }
+    EXPECT_EQ(form.TimerOnceTag(), TfrmMainBase::TimerOnceTicks);
     int tips = 0;
     for (const auto& task : t.prompter().tasks) {
         tips += task.text.startsWith(QStringLiteral("请先使用“选场次”后，再点“保存场次”来生成期号")) ? 1 : 0;
@@ -670,13 +665,12 @@ TEST(MainWindow, TheTimerTipWaitsWhileADialogIsOpen)
     Started t;
     TfrmMain form;
     form.FormCreate(t.startup());
-    auto* timer = child<QTimer>(form, QStringLiteral("TimerOnce"));
+    form.UseManualTimerClock();
     QDialog other(&form);
     other.setWindowModality(Qt::ApplicationModal);
     showAndWait(form);
     other.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &other);
-    timer->setInterval(1);
     const auto tips = [&t] {
         int n = 0;
         for (const auto& task : t.prompter().tasks) {
@@ -684,20 +678,16 @@ TEST(MainWindow, TheTimerTipWaitsWhileADialogIsOpen)
         }
         return n;
     };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return form.TimerOnceTag() >= 20;
-        },
-        10000));
+    for (int tick = 0; tick < 20; ++tick) {
+        ASSERT_TRUE(form.TimerTick());
+    }
     EXPECT_EQ(tips(), 0);
 
     other.close();
     t.prompter().answerTask(0, true);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return form.TimerOnceTag() == TfrmMainBase::TimerOnceTicks;
-        },
-        10000));
+    while (form.TimerTick()) {
+    }
+    EXPECT_EQ(form.TimerOnceTag(), TfrmMainBase::TimerOnceTicks);
     EXPECT_EQ(tips(), 1);
 }
 

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "data/LotteryDbFixture.h"
+#include "support/LotteryDbFixture.h"
 #include "ui/common/MatchTableModel.h"
 
 #include <gtest/gtest.h>

@@ -23,6 +23,7 @@
 #include "engine/base/LotteryState.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/SlipPrinter.h"
+#include "engine/stream/StreamParts.h"
 #include "services/AppPath.h"
 #include "services/ArchiveExtractor.h"
 #include "services/QmDB.h"
@@ -80,7 +81,7 @@ namespace {
     protected:
         void SetUp() override
         {
-            t.ctx().createChipStreams();
+            StreamParts().createChipStreams(t.ctx());
             BetEntry().issue = QStringLiteral("2024001");
             BetEntry().chipText = QStringLiteral("3(13)############");
             QJsonArray matches;

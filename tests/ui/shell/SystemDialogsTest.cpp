@@ -99,6 +99,7 @@ namespace {
             , m_ctx(AppContext::Options{root + QStringLiteral("/home"), &m_env.prompter()})
         {
             addAllSteps(m_startup);
+            InstallEngineParts(m_ctx);
             DllLoadList().Clear();
         }
 
