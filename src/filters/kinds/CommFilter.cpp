@@ -129,6 +129,15 @@ namespace {
         }
     }
 
+    // The set bits of a byte: std::popcount is a library call on the baseline processor.
+    constexpr auto LaneCounts = [] {
+        std::array<uint8_t, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            t[b] = uint8_t(std::popcount(b));
+        }
+        return t;
+    }();
+
     inline bool broken(int v, int min, int max)
     {
         return v < min || v > max;
@@ -376,7 +385,7 @@ TFilterErrors TCommFilter::Test(const TBetView& bet) const
         if ((bad & g.strict) != 0) {
             return {RejectErrors, 0};
         }
-        errors += std::popcount(bad & g.tolerant);
+        errors += LaneCounts[bad & g.tolerant];
     }
     const TFullRow* row = m_rest.data();
     const TFullRow* const strictEnd = row + m_restStrict;
