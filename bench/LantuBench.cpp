@@ -36,6 +36,8 @@
 #include "engine/base/Progress.h"
 #include "engine/builder/Chip.h"
 #include "engine/builder/EngineStartup.h"
+#include "engine/filter/BatchFltFactory.h"
+#include "engine/filter/BatchFltRun.h"
 #include "engine/filter/ExecuteFilter.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/filter/FilterRun.h"
@@ -593,6 +595,61 @@ namespace {
                             b});
         };
         commandRow(QStringLiteral("filter command end to end, common filter 15 rows"), common, cores);
+        // Ten plans of the common filter, each with slightly other ranges: run one after another
+        // through the filter run (each on the list the one before left), and as one batch with the
+        // range on (every plan marked, a bet kept when at most three plans remove it), the plans
+        // read from their files and prepared within the run as the batch window does.
+        {
+            QTemporaryDir planDir;
+            std::vector<std::unique_ptr<TFilterFactory>> plans;
+            TBatchList batchList{true, 0, 3, {}};
+            for (int i = 0; i < 10; ++i) {
+                auto plan = std::make_unique<TFilterFactory>();
+                addCommonFilter(
+                    *plan,
+                    QStringLiteral("胜场数:%1~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:%2~11;积分和:9~32;"
+                                   "主场连胜:1~5;主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:%3~26;"
+                                   "邻号乘积和:20~60;胜负连号:2~10;平负连号:0~6;号码位积和:%4~240;")
+                        .arg(2 + i % 3)
+                        .arg(5 + i % 2)
+                        .arg(11 + i % 4)
+                        .arg(70 + 5 * i),
+                    QStringLiteral("胜平连号|邻号间距和|邻号乘积和|胜负连号|平负连号|号码位积和|"));
+                plan->SetTotalTol(true, 0, 2);
+                const QString file = planDir.filePath(QStringLiteral("plan%1.zcp").arg(i));
+                plan->SaveToIni(file);
+                batchList.Projects.push_back({file, true});
+                plans.push_back(std::move(plan));
+            }
+            const Sample seq = best(
+                3,
+                [&] {
+                    for (const auto& plan : plans) {
+                        runFilter(*plan, cores);
+                    }
+                },
+                loadFull);
+            rows.push_back({QStringLiteral("ten plans one after another, %1 threads (kept %2)")
+                                .arg(cores)
+                                .arg(current->TotalBets()),
+                            seq});
+            const Sample batched = best(
+                3,
+                [&] {
+                    TBatchFltFactory batch(TBatchItems::Plans, [] {
+                        return std::make_unique<TFilterFactory>();
+                    });
+                    batch.SetList(batchList);
+                    TBatchFltRun worker(batch);
+                    worker.setThreads(cores);
+                    RunThread(worker);
+                },
+                loadFull);
+            rows.push_back({QStringLiteral("batch of the ten plans, range 0-3, %1 threads (kept %2)")
+                                .arg(cores)
+                                .arg(current->TotalBets()),
+                            batched});
+        }
         // The per-bet loop alone, without the run around it (undo snapshot, streams): how the test
         // of the filters scales by itself. These rows carry no peak: it is the runs'.
         const auto loopRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {

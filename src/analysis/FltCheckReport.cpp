@@ -1,7 +1,6 @@
 #include "analysis/FltCheckReport.h"
 
-#include <QSaveFile>
-
+#include "analysis/CheckPageWriter.h"
 #include "analysis/StatPage.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
@@ -35,80 +34,6 @@ namespace {
     {
         return QStringLiteral("<font color=\"red\">") + number(n) + QStringLiteral("</font>");
     }
-
-    // A page written line by line into a file that takes the place of the old one only when it is
-    // committed. Characters GBK cannot hold go in as character references, so nothing turns into "?".
-    class PageWriter
-    {
-    public:
-        explicit PageWriter(const QString& fileName)
-            : m_file(fileName)
-        {
-            if (!m_file.open(QIODevice::WriteOnly)) {
-                m_error = m_file.errorString();
-            }
-        }
-
-        void line(const QString& text)
-        {
-            if (!m_error.isEmpty()) {
-                return;
-            }
-            QByteArray bytes = encode(text);
-            bytes += "\r\n";
-            if (m_file.write(bytes) != bytes.size()) {
-                m_error = m_file.errorString();
-            }
-        }
-
-        bool failed() const
-        {
-            return !m_error.isEmpty();
-        }
-
-        bool commit(QString* error)
-        {
-            if (m_error.isEmpty() && !m_file.commit()) {
-                m_error = m_file.errorString();
-            }
-            if (!m_error.isEmpty()) {
-                if (error) {
-                    *error = QStringLiteral("无法写入校验结果页面 %1：%2").arg(m_file.fileName(), m_error);
-                }
-                return false;
-            }
-            return true;
-        }
-
-    private:
-        static QByteArray encode(const QString& text)
-        {
-            bool ok = true;
-            QByteArray bytes = Gbk::encode(text, &ok);
-            if (ok) {
-                return bytes;
-            }
-            QString safe;
-            safe.reserve(text.size());
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-                const QStringView one = QStringView(text).mid(i, pair ? 2 : 1);
-                if (Gbk::canEncode(one)) {
-                    safe += one;
-                } else {
-                    const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-                    safe += QStringLiteral("&#%1;").arg(uint(code));
-                }
-                if (pair) {
-                    ++i;
-                }
-            }
-            return Gbk::encode(safe);
-        }
-
-        QSaveFile m_file;
-        QString m_error;
-    };
 
     // The heads rows of the history table: 期号, 开奖号码, one column per filter under 过滤项目, 总容错.
     QString historyHeads(const QList<const TFilter*>& filters)
@@ -264,7 +189,7 @@ TFltCheckReport::Outcome TFltCheckReport::WriteBetReport(
         return Outcome::Failed;
     }
     const QList<const TFilter*> filters = takingPart(plan);
-    PageWriter page(fileName);
+    TCheckPageWriter page(fileName);
     page.line(PageHead(BetTitle()));
     page.line(BetHeads());
 
@@ -342,7 +267,7 @@ bool TFltCheckReport::WriteHistoryReport(const TFilterFactoryBase& plan,
                                          QString* error)
 {
     const QList<const TFilter*> filters = takingPart(plan);
-    PageWriter page(fileName);
+    TCheckPageWriter page(fileName);
     page.line(PageHead(HistoryTitle()));
     page.line(QStringLiteral("<table width=\"96%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\" "
                              "bordercolor=\"#ffffff\" bordercolorlight=\"#6699ff\">"));

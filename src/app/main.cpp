@@ -13,6 +13,8 @@
 #include "services/AsyncCall.h"
 #include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/GuiPrompter.h"
+#include "ui/services/ExceptionHandler.h"
+#include "ui/services/QmApplication.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/SplashForm.h"
 
@@ -53,7 +55,7 @@ namespace {
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TqmApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lantu"));
     QApplication::setApplicationDisplayName(AppInfo::productName());
     QApplication::setApplicationVersion(AppInfo::versionText());
@@ -68,6 +70,9 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("系统提示"), context.errorString());
         return 1;
     }
+    // From here on an exception that nothing caught shows the crash dialog; the dialog reads the
+    // settings of the context, so the handler goes before the context does.
+    TExceptionHandler::Scope exceptionHandler;
 
     TStartupRoutine startup;
     AddProgramStartupSteps(startup);

@@ -41,14 +41,16 @@ namespace matrixgen {
     // Codes recorded in other short forms, each with the number of words it must have. Words are
     // written one digit a match in the shape's order: the ternary matches, then the binary ones.
 
-    // A binary code that the cyclic shift of all its matches and complementation map onto itself:
-    // the union of the orbits of the representatives.
+    // A code of a pure shape that the cyclic shift of all its matches and, with translate, adding 1
+    // to every digit (complementation for binary matches) map onto itself: the union of the orbits of
+    // the representatives.
     struct OrbitRecord
     {
         Shape shape;
         int r = 1;
         uint64_t words = 0;
         std::vector<const char*> representatives;
+        bool translate = true;
     };
 
     // A code with no shorter description: its points (bit i of a point is match i).
@@ -59,19 +61,20 @@ namespace matrixgen {
         std::vector<uint32_t> points;
     };
 
-    // The two-level blockwise extension: every word w of a code D of radius r - 2 on the shape less
-    // six ternary matches (its ternary matches first) gets a colour (j, k) and becomes the nine words
-    // (w's ternary digits, y, y', w's binary digits) for y in Y_j and y' in Y_k, the cosets of the
-    // repetition code inside the parity code on three matches; a few patch words cover what the
-    // colouring leaves open.
+    // The blockwise extension by whole triples: every word w of a code D of radius r - levels on the
+    // shape less 3 x levels ternary matches (its ternary matches first) gets a colour (j, k) and
+    // becomes the nine words (w's ternary digits, y, y', w's binary digits) for y in Y_j and y' in
+    // Y_k, the cosets of the repetition code inside the parity code on three matches (one level: the
+    // three words with y in Y_j); a few patch words cover what the colouring leaves open.
     struct BlockRecord
     {
         Shape shape;
         int r = 3;
         uint64_t words = 0;
-        // The digits of a word of D followed by j and k.
+        // The digits of a word of D followed by j (and k).
         std::vector<const char*> coloured;
         std::vector<const char*> patches;
+        int levels = 2;
     };
 
     const std::vector<OrbitRecord>& orbitRecords();

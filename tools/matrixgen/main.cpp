@@ -18,6 +18,17 @@
 //       the long tabu search of the matrix method for T ternary and B binary matches and radius R:
 //       C syndromes in Z3^M x Z2^K. With --split, codes are searched (seeds S, S + 1, ...) until one
 //       has a split for the blockwise extension. Prints the entry for Records.cpp when it succeeds;
+//   matrixgen --orbits T B R --budget W [--no-translate] [--seed S] [--moves N] [--tries N]
+//       the tabu search for a code of at most W words of a pure shape that the cyclic shift of the
+//       matches (and, unless --no-translate, adding 1 to every digit) maps onto itself, as a set
+//       cover on the orbits. Prints the entry for Records.cpp when it succeeds;
+//   matrixgen --colour T B R --levels L --tables DIR [--seed S] [--moves N] [--attempts N]
+//             [--hot X] [--cold Y] [--tries N]
+//       the blockwise extension by L triples of the table of T - 3L ternary and B binary matches and
+//       radius R - L in DIR, coloured by simulated annealing (by default 200000 steps a word of the
+//       base, 2 to 20 million) and completed by greedy patch words.
+//       Prints the size reached (seeds S, S + 1, ... for --tries) and, when it is below the table
+//       of the shape in DIR, the entry for Records.cpp;
 //   matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]
 //       builds the tables up to the level of the table that the tails extend to T ternary and B binary
 //       matches and radius R, and tries the seeds 1, 2, ... of the split search on it. Prints the
@@ -36,6 +47,8 @@
 
 #include "Blockwise.h"
 #include "Build.h"
+#include "Colouring.h"
+#include "Cover.h"
 #include "Matrix.h"
 #include "MatrixFile.h"
 #include "Records.h"
@@ -216,8 +229,235 @@ namespace {
                      "       matrixgen --check-records\n"
                      "       matrixgen --search T B R --group M K --count C [--seed S] [--moves N] [--restarts Q]\n"
                      "                 [--stall X] [--tenure Y] [--split triples|pairs] [--tries N]\n"
+                     "       matrixgen --orbits T B R --budget W [--no-translate] [--seed S] [--moves N] [--tries N]\n"
+                     "       matrixgen --colour T B R --levels L --tables DIR [--seed S] [--moves N] [--attempts N]\n"
+                     "                 [--hot X] [--cold Y] [--tries N]\n"
                      "       matrixgen --split-seed T B R triples|pairs [--tries N] [--threads T]\n");
         return 2;
+    }
+
+    std::string commandLine(int argc, char** argv)
+    {
+        std::string command = "matrixgen";
+        for (int i = 1; i < argc; ++i) {
+            command += ' ';
+            command += argv[i];
+        }
+        return command;
+    }
+
+    std::string quotedList(const Shape& shape, const Code& points)
+    {
+        std::string text;
+        for (const uint32_t p : points) {
+            text += (text.empty() ? "\"" : ", \"") + wordText(shape, p) + "\"";
+        }
+        return text;
+    }
+
+    int orbitSearch(int argc, char** argv)
+    {
+        if (argc < 5) {
+            return usage();
+        }
+        OrbitGroup group{{std::atoi(argv[2]), std::atoi(argv[3])}, true};
+        const int r = std::atoi(argv[4]);
+        CoverSearch search;
+        int tries = 1;
+        for (int i = 5; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const bool hasValue = i + 1 < argc;
+            if (arg == "--budget" && hasValue) {
+                search.budget = std::strtoull(argv[++i], nullptr, 10);
+            } else if (arg == "--seed" && hasValue) {
+                search.seed = std::strtoull(argv[++i], nullptr, 10);
+            } else if (arg == "--moves" && hasValue) {
+                search.moves = std::strtoull(argv[++i], nullptr, 10);
+            } else if (arg == "--tries" && hasValue) {
+                tries = std::atoi(argv[++i]);
+            } else if (arg == "--no-translate") {
+                group.translate = false;
+            } else {
+                return usage();
+            }
+        }
+        const Shape& shape = group.shape;
+        if (shape.n() < 2 || shape.n() > MaxLevel || (shape.t > 0 && shape.b > 0) || r < 1 || search.budget < 1 ||
+            tries < 1) {
+            return usage();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const uint64_t firstSeed = search.seed;
+        uint32_t closest = UINT32_MAX;
+        std::optional<std::vector<uint32_t>> found;
+        for (int attempt = 0; attempt < tries && !found; ++attempt) {
+            search.seed = firstSeed + uint64_t(attempt);
+            uint32_t open = 0;
+            found = searchOrbits(group, r, search, &open);
+            closest = std::min(closest, open);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!found) {
+            std::printf("none: at best %u orbits left open (%.0f s)\n", closest, seconds);
+            return 1;
+        }
+        Code code;
+        for (const uint32_t rep : *found) {
+            const Code orbit = orbitOf(group, rep);
+            code.insert(code.end(), orbit.begin(), orbit.end());
+        }
+        std::sort(code.begin(), code.end());
+        if (!covers(shape, code, r)) {
+            std::fprintf(stderr, "matrixgen: the search gave a code that does not cover\n");
+            return 1;
+        }
+        std::printf("found %zu words in %zu orbits (%.0f s, seed %llu)\n",
+                    code.size(),
+                    found->size(),
+                    seconds,
+                    static_cast<unsigned long long>(search.seed));
+        std::printf("// %s\n{{%d, %d}, %d, %zu, {%s}%s},\n",
+                    commandLine(argc, argv).c_str(),
+                    shape.t,
+                    shape.b,
+                    r,
+                    code.size(),
+                    quotedList(shape, *found).c_str(),
+                    group.translate ? "" : ", false");
+        return 0;
+    }
+
+    // The table of a shape and radius in the files of dir; radius 0 is every point.
+    bool loadTable(const std::string& dir, const Shape& shape, int r, Code& code)
+    {
+        code.clear();
+        if (r == 0) {
+            for (uint32_t p = 0; p < shape.size(); ++p) {
+                code.push_back(p);
+            }
+            return true;
+        }
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> rows;
+        if (r > MaxRadius || !readFile(dir + "/" + FileNames[r], bytes) || !readRows(bytes, shape.key(), rows)) {
+            return false;
+        }
+        for (const uint32_t row : rows) {
+            uint32_t point = 0;
+            if (!pointOf(shape, row, point)) {
+                return false;
+            }
+            code.push_back(point);
+        }
+        std::sort(code.begin(), code.end());
+        return true;
+    }
+
+    int colourSearch(int argc, char** argv)
+    {
+        if (argc < 5) {
+            return usage();
+        }
+        ColouringSearch search;
+        search.shape = {std::atoi(argv[2]), std::atoi(argv[3])};
+        search.r = std::atoi(argv[4]);
+        std::string dir;
+        int tries = 1;
+        search.moves = 0;
+        for (int i = 5; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const bool hasValue = i + 1 < argc;
+            if (arg == "--levels" && hasValue) {
+                search.levels = std::atoi(argv[++i]);
+            } else if (arg == "--tables" && hasValue) {
+                dir = argv[++i];
+            } else if (arg == "--seed" && hasValue) {
+                search.seed = std::strtoull(argv[++i], nullptr, 10);
+            } else if (arg == "--moves" && hasValue) {
+                search.moves = std::strtoull(argv[++i], nullptr, 10);
+            } else if (arg == "--attempts" && hasValue) {
+                search.attempts = std::atoi(argv[++i]);
+            } else if (arg == "--hot" && hasValue) {
+                search.hot = std::atof(argv[++i]);
+            } else if (arg == "--cold" && hasValue) {
+                search.cold = std::atof(argv[++i]);
+            } else if (arg == "--tries" && hasValue) {
+                tries = std::atoi(argv[++i]);
+            } else {
+                return usage();
+            }
+        }
+        const Shape& shape = search.shape;
+        const Shape from{shape.t - 3 * search.levels, shape.b};
+        if (dir.empty() || shape.n() > MaxLevel || search.levels < 1 || search.levels > 2 || from.t < 0 ||
+            search.r - search.levels < 0 || search.r > MaxRadius || tries < 1 || search.attempts < 1) {
+            return usage();
+        }
+        Code base;
+        Code current;
+        if (!loadTable(dir, from, search.r - search.levels, base) || !loadTable(dir, shape, search.r, current)) {
+            std::fprintf(stderr, "matrixgen: cannot read the tables of %s\n", dir.c_str());
+            return 1;
+        }
+        if (search.moves == 0) {
+            // Enough for the 73-word base of twelve ternary matches to reach 657 words.
+            search.moves = std::clamp<uint64_t>(200000 * uint64_t(base.size()), 2000000, 20000000);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const uint64_t firstSeed = search.seed;
+        std::optional<Colouring> best;
+        uint64_t bestSeed = firstSeed;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            search.seed = firstSeed + uint64_t(attempt);
+            std::optional<Colouring> found = searchColouring(search, base);
+            if (!found) {
+                std::fprintf(
+                    stderr, "matrixgen: the table of %d ternary and %d binary matches is no base\n", from.t, from.b);
+                return 1;
+            }
+            std::printf("seed %llu: %zu words (%zu patch words)\n",
+                        static_cast<unsigned long long>(search.seed),
+                        found->code.size(),
+                        found->patches.size());
+            std::fflush(stdout);
+            if (!best || found->code.size() < best->code.size()) {
+                best = std::move(found);
+                bestSeed = search.seed;
+            }
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!covers(shape, best->code, search.r)) {
+            std::fprintf(stderr, "matrixgen: the search gave a code that does not cover\n");
+            return 1;
+        }
+        std::printf("best %zu words (seed %llu, %.0f s); the table has %zu\n",
+                    best->code.size(),
+                    static_cast<unsigned long long>(bestSeed),
+                    seconds,
+                    current.size());
+        if (best->code.size() >= current.size()) {
+            return 1;
+        }
+        std::string coloured;
+        for (size_t w = 0; w < base.size(); ++w) {
+            std::string text = wordText(from, base[w]);
+            text += char('0' + best->colours[w] % 3);
+            if (search.levels > 1) {
+                text += char('0' + best->colours[w] / 3);
+            }
+            coloured += (coloured.empty() ? "\"" : ", \"") + text + "\"";
+        }
+        std::printf("// %s --seed %llu --tries 1\n{{%d, %d}, %d, %zu, {%s}, {%s}, %d},\n",
+                    commandLine(argc, argv).c_str(),
+                    static_cast<unsigned long long>(bestSeed),
+                    shape.t,
+                    shape.b,
+                    search.r,
+                    best->code.size(),
+                    coloured.c_str(),
+                    quotedList(shape, best->patches).c_str(),
+                    search.levels);
+        return 0;
     }
 
     int splitSeed(int argc, char** argv)
@@ -388,6 +628,12 @@ int main(int argc, char** argv)
     }
     if (argc == 2 && std::strcmp(argv[1], "--check-records") == 0) {
         return checkRecords();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--orbits") == 0) {
+        return orbitSearch(argc, argv);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--colour") == 0) {
+        return colourSearch(argc, argv);
     }
     if (argc > 1 && std::strcmp(argv[1], "--split-seed") == 0) {
         return splitSeed(argc, argv);

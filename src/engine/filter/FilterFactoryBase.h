@@ -35,6 +35,9 @@ public:
     // The list's filter of that kind name (trimmed, ASCII letters in either case), or a new one
     // appended to the list. The list owns it. Null when no filter can be made for the name.
     virtual TFilter* FindOrCreate(const QString& kindName) = 0;
+    // A new empty list that finds kinds as this one does: plans loaded beside the global list
+    // (batch runs, checks) reach the same kinds as the current plan.
+    virtual std::unique_ptr<TFilterFactoryBase> NewList() const = 0;
 
     // Empties the list (the filters go with it) and zeroes the total range; the switch stays.
     void Reset();

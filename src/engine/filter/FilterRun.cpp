@@ -52,14 +52,14 @@ namespace {
     };
 
     // Tests bets [from, to); flags[i - from] is 1 for a removed bet. Returns the number removed.
-    int64_t
-    testRange(const TFilterFactoryBase& filters, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
+    int64_t testRange(
+        TFilterRun::TestFn test, const void* judge, const uint8_t* records, int64_t from, int64_t to, uint8_t* flags)
     {
         TBetView bet;
         int64_t removed = 0;
         for (int64_t i = from; i < to; ++i) {
             bet.fill(records + i * kLine);
-            const uint8_t r = filters.IsRejected(bet) ? 1 : 0;
+            const uint8_t r = test(judge, bet) ? 1 : 0;
             flags[i - from] = r;
             removed += r;
         }
@@ -250,7 +250,18 @@ namespace {
 } // namespace
 
 TFilterRun::TFilterRun(const TFilterFactoryBase& filters, int threads)
-    : m_filters(filters)
+    : TFilterRun(
+          [](const void* judge, const TBetView& bet) {
+              return static_cast<const TFilterFactoryBase*>(judge)->IsRejected(bet);
+          },
+          &filters,
+          threads)
+{
+}
+
+TFilterRun::TFilterRun(TestFn test, const void* judge, int threads)
+    : m_test(test)
+    , m_judge(judge)
     , m_threads(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()))
 {
 }
@@ -324,7 +335,7 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             h.chunk = c;
             const auto [from, to] = range(c);
             try {
-                counts[size_t(c)].own.store(testRange(m_filters, records, from, to, h.flags),
+                counts[size_t(c)].own.store(testRange(m_test, m_judge, records, from, to, h.flags),
                                             std::memory_order_release);
             } catch (...) {
                 counts[size_t(c)].own.store(kFailed, std::memory_order_release);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class TFilterFactoryBase;
+struct TBetView;
 
 class TFilterRun
 {
@@ -30,8 +31,13 @@ public:
     // run(); returns false to stop the run (Cancel).
     using StepFn = std::function<bool(int64_t b)>;
 
+    // The verdict on one bet, asked from several threads at once: true removes it.
+    using TestFn = bool (*)(const void* judge, const TBetView& bet);
+
     // threads <= 0: one per core.
     explicit TFilterRun(const TFilterFactoryBase& filters, int threads = 0);
+    // A run that asks test(judge, bet) instead of a filter list, such as a batch of plans.
+    TFilterRun(TestFn test, const void* judge, int threads = 0);
 
     // records: count single-bet lines of 14 bytes. step: the progress step, N div 100 + 1.
     Result run(const uint8_t* records, int64_t count, int64_t step, const StepFn& onStep) const;
@@ -42,6 +48,7 @@ public:
     }
 
 private:
-    const TFilterFactoryBase& m_filters;
+    TestFn m_test;
+    const void* m_judge;
     int m_threads;
 };

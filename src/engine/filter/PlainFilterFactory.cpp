@@ -13,3 +13,8 @@ TFilter* TPlainFilterFactory::FindOrCreate(const QString& kindName)
     }
     return Add(std::make_unique<TUnknownFilter>(kindName));
 }
+
+std::unique_ptr<TFilterFactoryBase> TPlainFilterFactory::NewList() const
+{
+    return std::make_unique<TPlainFilterFactory>();
+}

@@ -10,4 +10,5 @@ class TPlainFilterFactory : public TFilterFactoryBase
 {
 public:
     TFilter* FindOrCreate(const QString& kindName) override;
+    std::unique_ptr<TFilterFactoryBase> NewList() const override;
 };

@@ -35,3 +35,8 @@ std::unique_ptr<TFilter> TFilterFactory::CreateKind(const QString& kindName)
     const TFilterKind* k = TFilterKinds::Find(kindName);
     return k ? k->Class.Make() : nullptr;
 }
+
+std::unique_ptr<TFilterFactoryBase> TFilterFactory::NewList() const
+{
+    return std::make_unique<TFilterFactory>();
+}

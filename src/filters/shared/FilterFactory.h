@@ -21,6 +21,7 @@ public:
     // "过滤插件" of the settings file, then a filter that keeps the unknown kind as it was. The list
     // owns it.
     TFilter* FindOrCreate(const QString& kindName) override;
+    std::unique_ptr<TFilterFactoryBase> NewList() const override;
 
     // The built-in kind names in the order they are compared (the table of FilterKinds.h).
     static QStringList KindNames();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The windows of this folder that others open by name (TWindowOpeners): "frmMTStat", the media
-// statistics window the super media editor opens, and "frmChipAssistant", the bet assistant.
+// statistics window the super media editor opens, "frmChipAssistant", the bet assistant, and
+// the two batch checks "TfrmBatchFltValidate" and "TfrmBatBatFltValidate" (see TBatchCheckSource).
 
 class TWindowOpeners;
 

@@ -349,10 +349,11 @@ void TfrmFltValidateBase::RunValidate(int mode)
     if (!BeginCheck()) {
         return;
     }
+    m_checkingPage = mode;
     TWaitCursor wait;
     QString report;
     bool made = false;
-    if (BuildCheckList()) {
+    if (!UsesFilterList() || BuildCheckList()) {
         made = BuildReport(betFile, showAll, report);
         FreeCheckList();
     }

@@ -87,6 +87,18 @@ public:
     static const QString& SingleBetKey();
 
 protected:
+    // Whether a check runs the main window's filters: the check list is then made and prepared
+    // before the report. Checks of other plans load their own.
+    virtual bool UsesFilterList() const
+    {
+        return true;
+    }
+    // The tab of the check running now (or run last).
+    int CheckingPage() const
+    {
+        return m_checkingPage;
+    }
+
     // Makes the check's own filter list from the context's filter list and prepares it; false when
     // the user stopped at a filter that cannot be prepared.
     bool BuildCheckList();
@@ -145,6 +157,7 @@ private:
     std::unique_ptr<TFilterFactoryBase> m_checkList;
     int m_defaultIssues = 30;
     int m_helpContext = 402;
+    int m_checkingPage = PageSingleBet;
     QString m_pageFile;
     QByteArray m_pageBytes;
     bool m_pageInView = false;

@@ -341,6 +341,7 @@ void TfrmMainBase::buildLayout()
 
     buildSystemCommands(sysMenu, helpMenu, toolBar);
     buildToolCommands(mnuResult, toolBar);
+    buildBatchCommands(mnuResult);
 }
 
 QWidget* TfrmMainBase::buildColumn(

@@ -306,6 +306,13 @@ private:
     // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
     // about box, placed in the menus and the tool bar.
     void buildSystemCommands(QMenu* sysMenu, QMenu* helpMenu, QToolBar* toolBar);
+    // "批量方案过滤" and the hidden "批量批量方案过滤" in the result menu and the filter menu
+    // (MainBaseBatch.cpp).
+    void buildBatchCommands(QMenu* resultMenu);
+    void actBatchFilterExecute();
+    void actBatBatFilterExecute();
+    QAction* actBatchFilter = nullptr;
+    QAction* actBatBatFilter = nullptr;
     // "中奖查询" in the result menu and on the tool bar (MainBaseQuery.cpp).
     void buildQueryTools(QToolBar* toolBar);
     void actQueryWinResultExecute();

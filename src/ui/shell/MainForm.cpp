@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "data/MediaFunc.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
@@ -22,6 +23,7 @@
 #include "engine/builder/ResultConvert.h"
 #include "engine/builder/ResultMenuCaptions.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/ResultExport.h"
 #include "engine/stream/UnDoList.h"
@@ -42,6 +44,7 @@
 #include "ui/filters/FZDJForm.h"
 #include "ui/filters/FZDTForm.h"
 #include "ui/filters/TemplateEditor.h"
+#include "ui/services/UpdateForm.h"
 #include "ui/shell/ChipModePages.h"
 #include "ui/shell/IssuePanel.h"
 #include "ui/shell/TeamMapForm.h"
@@ -113,14 +116,34 @@ void TfrmMain::buildBetMenuItems()
     actMediaChip->setObjectName(QStringLiteral("actMediaChip"));
     popChip->addAction(actMediaChip);
     connect(actMediaChip, &QAction::triggered, this, [this] {
+        const QString issue = BetEntry().issue.trimmed();
+        offerDataUpdate(!issue.isEmpty() && TMediaFunc::GetIssueCommends(issue).trimmed().isEmpty(),
+                        QStringLiteral("媒体推荐"));
         takeBackfilledBet(TfrmMTTZ::PickBet(this));
     });
     auto* actBetChip = new QAction(QStringLiteral("赔率回填"), this);
     actBetChip->setObjectName(QStringLiteral("actBetChip"));
     popChip->addAction(actBetChip);
     connect(actBetChip, &QAction::triggered, this, [this] {
+        const TOddsProvider* provider = OddsProvider();
+        offerDataUpdate(!BetEntry().issue.trimmed().isEmpty() && provider && provider->CurrentIssueOdds().Empty,
+                        QStringLiteral("胜负赔率"));
         takeBackfilledBet(TfrmPLTZ::PickBet(this));
     });
+}
+
+void TfrmMain::offerDataUpdate(bool missing, const QString& what)
+{
+    // Without a data host there is nothing to offer; the back-fill windows take data by hand as well.
+    if (!missing || TServerConfig::DataHost().isEmpty()) {
+        return;
+    }
+    if (TShareFunc::QuestionBox(QStringLiteral("本期%1数据为空，要立即下载赔率及媒体数据吗？").arg(what),
+                                Prompter::Yes | Prompter::No,
+                                Prompter::Yes,
+                                this) == Prompter::Yes) {
+        TfrmUpdate::Execute(this);
+    }
 }
 
 void TfrmMain::takeBackfilledBet(const QString& bet)
@@ -223,6 +246,19 @@ void TfrmMain::buildOnlineMenu()
     QAction* update = online->addAction(QStringLiteral("数据更新"));
     update->setObjectName(QStringLiteral("mnuDataDownloadIssue"));
     connect(update, &QAction::triggered, actDataDownloadIssue, &QAction::trigger);
+    auto* actDataSmartUpdate = new QAction(QStringLiteral("媒体数据下载"), this);
+    actDataSmartUpdate->setObjectName(QStringLiteral("actDataSmartUpdate"));
+    addAction(actDataSmartUpdate);
+    connect(actDataSmartUpdate, &QAction::triggered, this, [this] {
+        if (TServerConfig::CheckHost(TServerConfig::DataHostKey(), true)) {
+            TfrmUpdate::Execute(this);
+        }
+    });
+    QAction* smartUpdate = online->addAction(QStringLiteral("媒体赔率数据下载"));
+    smartUpdate->setObjectName(QStringLiteral("mnuDataSmartUpdate"));
+    connect(smartUpdate, &QAction::triggered, actDataSmartUpdate, &QAction::trigger);
+    // Kept out of the menu: players reach the update through the back-fill windows' offer.
+    smartUpdate->setVisible(false);
     QAction* refresh = online->addAction(QStringLiteral("显示当前期号"));
     refresh->setObjectName(QStringLiteral("mnuDataRefreshIssue"));
     connect(refresh, &QAction::triggered, this, [this] {

@@ -58,6 +58,9 @@ private:
     // "媒体回填" and "赔率回填" of the bet menu: a bet from media shares or odds into the bet entry.
     void buildBetMenuItems();
     void takeBackfilledBet(const QString& bet);
+    // When the current issue lacks the data a back-fill window works from and the data host is set,
+    // offers the odds and media data update first.
+    void offerDataUpdate(bool missing, const QString& what);
     // "比赛信息维护" (a function plug-in) and the hidden "球队地图" of the data menu.
     void buildPluginMenuItems();
     // Runs the function plug-in that the sender's hint names below the program folder.

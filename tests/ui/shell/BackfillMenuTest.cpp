@@ -11,6 +11,7 @@
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/BetEntryState.h"
+#include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
@@ -18,6 +19,7 @@
 #include "ui/common/OddsFilePanel.h"
 #include "ui/common/PLTZForm.h"
 #include "ui/common/UiStartup.h"
+#include "ui/services/UpdateForm.h"
 #include "ui/shell/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +87,40 @@ TEST(BackfillMenu, TheBetMenuPutsTheOddsAndMediaBetsIntoTheBetEntry)
     });
     form.findChild<QAction*>(QStringLiteral("actMediaChip"))->trigger();
     EXPECT_EQ(BetEntry().chipText, QStringLiteral("00000000000000"));
+}
+
+// With a data host set, a back-fill entry whose issue lacks its data offers the data update first.
+TEST(BackfillMenu, MissingDataOffersTheUpdateFirst)
+{
+    TestContext t{
+        AddEngineStartupSteps, AddDataStartupSteps, AddFiltersStartupSteps, AddServicesStartupSteps, AddUiStartupSteps};
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    MainIni().WriteString("Server", "DataHost", "http://127.0.0.1:9/");
+    BetEntry().issue = QStringLiteral("2026100");
+
+    t.prompter().answer(Prompter::Yes);
+    bool updateShown = false;
+    whenModal<TfrmUpdate>([&updateShown](TfrmUpdate* w) {
+        updateShown = true;
+        whenModal<TfrmMTTZ>([](TfrmMTTZ* m) {
+            click(m, "btnCancel");
+        });
+        click(w, "btnClose");
+    });
+    form.findChild<QAction*>(QStringLiteral("actMediaChip"))->trigger();
+    EXPECT_TRUE(updateShown);
+    ASSERT_EQ(t.prompter().messages.size(), 1);
+    EXPECT_EQ(t.prompter().messages[0].text, QStringLiteral("本期媒体推荐数据为空，要立即下载赔率及媒体数据吗？"));
+
+    // "否" goes straight on to the back-fill window.
+    t.prompter().answer(Prompter::No);
+    whenModal<TfrmPLTZ>([](TfrmPLTZ* w) {
+        click(w, "btnCancel");
+    });
+    form.findChild<QAction*>(QStringLiteral("actBetChip"))->trigger();
+    ASSERT_EQ(t.prompter().messages.size(), 2);
+    EXPECT_EQ(t.prompter().messages[1].text, QStringLiteral("本期胜负赔率数据为空，要立即下载赔率及媒体数据吗？"));
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -18,6 +19,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/stream/ChipStream.h"
+#include "filters/shared/FilterFactory.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
 #include "ui/common/UiStartup.h"
@@ -156,5 +158,49 @@ TEST_F(MainToolsTest, ThePrizeQueryOpensFromTheResultMenuAndTheToolBar)
         });
         trigger->trigger();
     }
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(MainToolsTest, BatchFilteringRunsFromTheMenusAndTheBatchOfBatchesStaysHidden)
+{
+    auto* batch = child<QAction>("actBatchFilter");
+    auto* batBat = child<QAction>("actBatBatFilter");
+    EXPECT_EQ(batch->text(), QStringLiteral("批量方案过滤"));
+    EXPECT_EQ(batBat->text(), QStringLiteral("批量批量方案过滤"));
+    EXPECT_TRUE(batch->isVisible());
+    EXPECT_FALSE(batBat->isVisible());
+    for (const char* menu : {"mnuResult", "popFilter"}) {
+        EXPECT_TRUE(child<QMenu>(menu)->actions().contains(batch)) << menu;
+        EXPECT_TRUE(child<QMenu>(menu)->actions().contains(batBat)) << menu;
+    }
+
+    // The last list names one plan that keeps bets of at most 9 wins.
+    TFilterFactory plan;
+    plan.FindOrCreate(QStringLiteral("常用过滤"))->Settings = QStringLiteral("胜场数:0~9;");
+    ASSERT_TRUE(plan.SaveToIni(t.path("a.zcp")));
+    writeFile(t.path("LastBat.tmp"), QStringLiteral("@1 0 --- --- %1\r\n").arg(t.path("a.zcp")).toUtf8());
+    CurrentResultStream()->ClearBets();
+    CurrentResultStream()->AddBet(u"(31)(31)333333333311");
+    CurrentResultStream()->AddBet(u"33333333311111");
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+
+    int seen = 0;
+    onModal(QStringLiteral("frmBatchFlt"), [&](QWidget* w) {
+        ++seen;
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    batch->trigger();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(listTexts(), QStringList({"33333333311111"}));
+    EXPECT_EQ(child<QLabel>("lblResultCount")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(t.prompter().texts().constLast().startsWith(QStringLiteral("过滤前为：5 注。\r\n过滤后为：1 注。")));
+
+    onModal(QStringLiteral("frmBatBatFlt"), [&](QWidget* w) {
+        ++seen;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("批量批量方案过滤"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    batBat->trigger();
     EXPECT_EQ(seen, 2);
 }

@@ -542,6 +542,36 @@ TEST(MainWindow, DataUpdateFetchesTheDrawnResults)
     EXPECT_EQ(t.prompter().messages.constLast().icon, Prompter::Icon::Warning);
 }
 
+// "媒体赔率数据下载" of the online menu stays hidden; its action opens the odds and media data update
+// once a data host is set.
+TEST(MainWindow, TheOnlineMenuOpensTheOddsAndMediaUpdate)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    auto* item = child<QAction>(form, QStringLiteral("mnuDataSmartUpdate"));
+    EXPECT_EQ(item->text(), QStringLiteral("媒体赔率数据下载"));
+    EXPECT_TRUE(child<QMenu>(form, QStringLiteral("mnuOnline"))->actions().contains(item));
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_EQ(child<QAction>(form, QStringLiteral("actDataSmartUpdate"))->text(), QStringLiteral("媒体数据下载"));
+
+    MainIni().WriteString("Server", "DataHost", "");
+    const qsizetype tasks = t.prompter().tasks.size();
+    item->trigger();
+    ASSERT_EQ(t.prompter().tasks.size(), tasks + 1);
+    EXPECT_TRUE(t.prompter().tasks.constLast().text.contains(QStringLiteral("DataHost")));
+
+    MainIni().WriteString("Server", "DataHost", "http://127.0.0.1:9/");
+    QString title;
+    whenModal([&title](QDialog* dialog) {
+        title = dialog->windowTitle();
+        clickButton(*dialog, "btnClose");
+    });
+    item->trigger();
+    EXPECT_EQ(title, QStringLiteral("赔率及媒体数据更新"));
+}
+
 // The tip on saving issues comes with every tick of the start-up timer until "不再提醒".
 TEST(MainWindow, TheTimerTipComesUntilItIsTurnedOff)
 {

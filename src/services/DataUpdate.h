@@ -1,0 +1,126 @@
+#pragma once
+
+// The odds and media data update: the data host lists the files of a date range ("Update2.asp"),
+// they are downloaded into the program folder, the SQL scripts among them run on the lottery
+// database and the filter plug-ins among them are registered, then the day of the update is kept in
+// the user settings ("sys"/"LastUpdate").
+//
+// What comes from the network is checked before it is used: a file's place must lie inside the
+// program folder, scripts may only change rows of the lottery tables, and a plug-in library is put
+// in place and registered only when its detached signature (its address + ".sig") passes the code
+// signature check. A run in which a file did not arrive, a script ran no statement or a plug-in was
+// refused counts as failed, and the day of the last update stays as it was.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The kinds of date range, as the window's nodes carry them.
+enum class TUpdateRange
+{
+    Today = 0,
+    Week = 1,
+    Month = 2,
+    Smart = 3,
+    Custom = 4,
+};
+
+// One record of the data packet.
+struct TUpdateFile
+{
+    // 1 SQL script, 2 filter plug-in library, anything else a plain file.
+    int dataType = 0;
+    QString url;
+    // As the packet gives it, relative to the program folder.
+    QString localPath;
+    // The full path inside the program folder.
+    QString file;
+};
+
+// The steps of a run that need the windows: the downloads and the display.
+struct TDataUpdateSteps
+{
+    // The body of an address as text; empty on failure.
+    std::function<QString(const QString& address)> fetchText;
+    // Downloads the addresses into the files in order; the number that arrived.
+    std::function<int(const QStringList& addresses, const QStringList& files)> downloadFiles;
+    // The files of the packet, before the downloads start (their number is the maximum of both bars).
+    std::function<void(const QStringList& files)> listed;
+    // The position (from 1) of the file being applied.
+    std::function<void(int position)> applying;
+};
+
+class TDataUpdate
+{
+public:
+    TDataUpdate() = delete;
+
+    static constexpr int SqlScript = 1;
+    static constexpr int FilterPlugin = 2;
+
+    enum class ReplyKind
+    {
+        // Begins with "[e" in any case: the whole reply is the service's message.
+        Error,
+        // Begins with "<?xml": the data packet.
+        Packet,
+        // Anything else, also empty.
+        Unusable,
+    };
+
+    static ReplyKind KindOf(const QString& reply);
+
+    // The data host + "data/zc/Update2.asp" with softid, LotID, UpdateStartDate, UpdateEndDate and ver;
+    // an empty end date becomes "20990909".
+    static QString RequestUrl(const QString& host, const QString& start, const QString& end);
+
+    // The records of a data packet (DATAPACKET/METADATA/FIELDS and ROWDATA/ROW), those with an empty
+    // UpdateURL left out, each with its full local path. False with the reason when the text is no
+    // data packet, lacks one of the fields DataType, UpdateURL and LocalPath, or a record's place is
+    // refused (LocalFileOf).
+    static bool ReadPacket(const QString& xml, QList<TUpdateFile>& files, QString* error = nullptr);
+
+    // The full path of a place relative to the program folder. Refused (false, with the reason): an
+    // empty or absolute place, one with a ".." part, and one that leaves the program folder through a
+    // link. "\" separates folders as "/" does.
+    static bool LocalFileOf(const QString& localPath, QString& file, QString* error = nullptr);
+
+    // A script line as it is run: trimmed, lower case, every "flid" replaced by "LotIssue", then upper
+    // case (string constants too). Only ASCII letters change case.
+    static QString ReplaceSQL(const QString& line);
+
+    // Runs the non-blank lines of a script file (GBK, or UTF-8 after a byte-order mark), each through
+    // ReplaceSQL, on the lottery database in one transaction; a failing line is skipped. True when at
+    // least one line ran. Lines may only read and change rows of the lottery tables.
+    static bool ExecSqlFile(const QString& file, QString* error = nullptr);
+
+    // Registers a filter plug-in library in section "过滤插件" of "lantu.ini" under its name, with
+    // its version, author and path relative to the program folder. Only a library that passes the
+    // code signature check against its ".sig" file and lies in the plug-in folder is registered.
+    static bool RegisterFilterPlugin(const QString& file, QString* error = nullptr);
+
+    // "sys"/"LastUpdate" + kind of the user settings.
+    static QString GetDataLastUpdate(const QString& kind = QString());
+    // Writes value, or the current time as "yyyyMMddhhmmss" when it is empty.
+    static bool SetDataLastUpdate(const QString& value, const QString& kind = QString());
+
+    // The start of the smart range from the last update text, else from the closing time of the
+    // newest issue with media tips (0 when none) minus one day, else 90 days back; a day before today
+    // moves on by one.
+    static QDate SmartStartDate(const QDate& today, const QString& lastUpdate, double lastMediaEndTime);
+    // The same from the user settings and the lottery database.
+    static QDate SmartStartDate(const QDate& today);
+    // The pickers' dates of a range kind; false for the custom range, which leaves them alone.
+    static bool RangeOf(TUpdateRange kind, const QDate& today, QDate& start, QDate& end);
+
+    // The whole update; true when every file arrived and was applied. On false the error text says
+    // why (the service's message as received, the network-failure text, or what went wrong).
+    static bool Run(const QString& start, const QString& end, const TDataUpdateSteps& steps, QString* error);
+
+    static const QString& SuccessText();
+    // "yyyyMMdd".
+    static QString DateText(const QDate& date);
+};

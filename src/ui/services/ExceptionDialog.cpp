@@ -1,0 +1,546 @@
+#include "ui/services/ExceptionDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextCursor>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+#include "services/QmUtils.h"
+
+namespace {
+
+    TqmExceptionDialog* g_instance = nullptr;
+    bool g_reporting = false;
+    qint64 g_mainThreadId = 0;
+    TqmExceptionDialog::Display g_defaultDisplay;
+    TqmExceptionDialog::Restarter g_restarter;
+
+    constexpr int FormWidth = 520;
+    constexpr int MessageHeight = 110;
+    constexpr int ExpandedExtra = 320;
+
+    QString applicationTitle()
+    {
+        const QString title = QGuiApplication::applicationDisplayName();
+        return title.isEmpty() ? QCoreApplication::applicationName() : title;
+    }
+
+    // The message memo's message: the exception's text, or the class of what was thrown when it is
+    // no exception, with a final point.
+    QString messageOf(const TCaughtException& exception)
+    {
+        return CrashReport::WithFinalPoint(exception.isException ? exception.message : exception.className);
+    }
+
+    bool onMainThread()
+    {
+        const QCoreApplication* app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+
+    void restartProgram()
+    {
+        RunExe(QCoreApplication::applicationFilePath(),
+               TqmExceptionDialog::RestartArguments(QCoreApplication::arguments()),
+               false);
+        KillSelf(0);
+    }
+
+} // namespace
+
+TqmExceptionDialog::TqmExceptionDialog(QWidget* parent)
+    : TfrmBase(parent)
+{
+    setObjectName(QStringLiteral("qmExceptionDialog"));
+
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("IconLabel"));
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(iconSize));
+    m_icon->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_icon->setFixedWidth(iconSize + 15);
+
+    m_textMemo = new QPlainTextEdit(this);
+    m_textMemo->setObjectName(QStringLiteral("TextMemo"));
+    m_textMemo->setReadOnly(true);
+    m_textMemo->setFrameShape(QFrame::NoFrame);
+    m_textMemo->setToolTip(QStringLiteral("Use Ctrl+C to copy the report to the clipboard"));
+    m_textMemo->setFixedHeight(MessageHeight);
+    QPalette memoPalette = m_textMemo->palette();
+    memoPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
+    m_textMemo->setPalette(memoPalette);
+
+    m_okBtn = new QPushButton(QStringLiteral("软件\n重启"), this);
+    m_okBtn->setObjectName(QStringLiteral("OkBtn"));
+    m_okBtn->setDefault(true);
+    m_okBtn->setFixedSize(80, 52);
+
+    m_detailsBtn = new QPushButton(QStringLiteral("&Details"), this);
+    m_detailsBtn->setObjectName(QStringLiteral("DetailsBtn"));
+    m_detailsBtn->setToolTip(QStringLiteral("Show or hide additional information|"));
+    m_detailsBtn->setEnabled(false);
+    m_detailsBtn->setVisible(false);
+
+    m_sendBtn = new QPushButton(QStringLiteral("反馈错误"), this);
+    m_sendBtn->setObjectName(QStringLiteral("SendBtn"));
+    m_sendBtn->setToolTip(QStringLiteral("发送错误报告"));
+    m_sendBtn->setVisible(false);
+
+    m_sendLabel = new QLabel(this);
+    m_sendLabel->setObjectName(QStringLiteral("SendLabel"));
+    m_sendLabel->setWordWrap(true);
+
+    m_bevelDetails = new QFrame(this);
+    m_bevelDetails->setObjectName(QStringLiteral("BevelDetails"));
+    m_bevelDetails->setFrameShape(QFrame::HLine);
+    m_bevelDetails->setFrameShadow(QFrame::Sunken);
+
+    m_detailsMemo = new QPlainTextEdit(this);
+    m_detailsMemo->setObjectName(QStringLiteral("DetailsMemo"));
+    m_detailsMemo->setReadOnly(true);
+    m_detailsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_detailsMemo->setFont(fixed);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_okBtn);
+    buttons->addWidget(m_detailsBtn);
+    buttons->addWidget(m_sendBtn);
+    buttons->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(8, 12, 8, 3);
+    layout->addWidget(m_icon, 0, 0);
+    layout->addWidget(m_textMemo, 0, 1);
+    layout->addLayout(buttons, 0, 2);
+    layout->addWidget(m_sendLabel, 1, 1, 1, 2);
+    layout->addWidget(m_bevelDetails, 2, 0, 1, 3);
+    layout->addWidget(m_detailsMemo, 3, 0, 1, 3);
+    layout->setRowStretch(3, 1);
+    layout->setColumnStretch(1, 1);
+
+    connect(m_okBtn, &QPushButton::clicked, this, &TqmExceptionDialog::OkBtnClick);
+    connect(m_detailsBtn, &QPushButton::clicked, this, &TqmExceptionDialog::DetailsBtnClick);
+    connect(m_sendBtn, &QPushButton::clicked, this, &TqmExceptionDialog::SendBtnClick);
+    // Ctrl+C copies the whole report wherever the focus is, also in a memo that would copy its
+    // selection.
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_textMemo), static_cast<QWidget*>(m_detailsMemo), static_cast<QWidget*>(m_okBtn)}) {
+        w->installEventFilter(this);
+    }
+
+    FormCreate();
+}
+
+TqmExceptionDialog::~TqmExceptionDialog()
+{
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+int TqmExceptionDialog::SeparatorLength() const
+{
+    return 78;
+}
+
+QChar TqmExceptionDialog::SeparatorChar() const
+{
+    return u'-';
+}
+
+void TqmExceptionDialog::FormCreate()
+{
+    setWindowTitle(QStringLiteral("%1 - 程序异常").arg(applicationTitle()));
+    resize(FormWidth, sizeHint().height());
+    ShowDetails(false);
+}
+
+void TqmExceptionDialog::AppExceptionEvent(const TCaughtException& exception)
+{
+    if (exception.isEmpty()) {
+        return;
+    }
+    if (g_reporting) {
+        ShowDefault(exception);
+        return;
+    }
+    g_reporting = true;
+    struct TClear
+    {
+        ~TClear()
+        {
+            g_reporting = false;
+        }
+    } clear;
+    ShowExceptionReport(exception);
+}
+
+void TqmExceptionDialog::ThreadExceptionEvent(const TCaughtException& exception)
+{
+    // Worker exceptions arrive already described by the worker; the rest is the same.
+    AppExceptionEvent(exception);
+}
+
+void TqmExceptionDialog::ShowExceptionReport(const TCaughtException& exception)
+{
+    std::unique_ptr<TqmExceptionDialog> dialog;
+    if (!g_instance) {
+        dialog = std::make_unique<TqmExceptionDialog>();
+        g_instance = dialog.get();
+    }
+    TqmExceptionDialog* form = g_instance;
+    form->SetException(exception);
+    form->exec();
+}
+
+TqmExceptionDialog* TqmExceptionDialog::Instance()
+{
+    return g_instance;
+}
+
+void TqmExceptionDialog::SetMainThreadId(qint64 id)
+{
+    g_mainThreadId = id;
+}
+
+qint64 TqmExceptionDialog::MainThreadId()
+{
+    return g_mainThreadId != 0 ? g_mainThreadId : CrashReport::CurrentThreadId();
+}
+
+void TqmExceptionDialog::SetDefaultDisplay(Display display)
+{
+    g_defaultDisplay = std::move(display);
+}
+
+void TqmExceptionDialog::ShowDefault(const TCaughtException& exception)
+{
+    if (g_defaultDisplay) {
+        g_defaultDisplay(exception);
+        return;
+    }
+    QMessageBox::critical(nullptr, applicationTitle(), messageOf(exception));
+}
+
+QStringList TqmExceptionDialog::RestartArguments(const QStringList& arguments)
+{
+    // The same program folder as this run: without it the new run could open another one.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1StringView("--home") && i + 1 < arguments.size()) {
+            return {arguments[i], arguments[i + 1]};
+        }
+        if (arguments[i].startsWith(QLatin1StringView("--home="))) {
+            return {arguments[i]};
+        }
+    }
+    return {};
+}
+
+void TqmExceptionDialog::SetRestarter(Restarter restarter)
+{
+    g_restarter = std::move(restarter);
+}
+
+void TqmExceptionDialog::SetException(const TCaughtException& exception)
+{
+    m_exception = exception;
+    m_exceptionThreadId = exception.threadDescription.isEmpty() ? MainThreadId() : exception.threadId;
+    m_activeControl = QApplication::focusWidget();
+
+    m_message = CrashReport::ToCrLf(CrashReport::AdviceText() + messageOf(exception));
+    m_textMemo->setPlainText(QString(m_message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FitTextMemo();
+
+    m_details.clear();
+    AddSeparator();
+    AddLines(CrashReport::HeaderText(
+        QDateTime::currentDateTime(), applicationTitle(), QCoreApplication::applicationFilePath()));
+    AddSeparator();
+    m_details.append(QStringLiteral("Exception class: %1").arg(exception.className));
+    if (exception.isException) {
+        m_details.append(QStringLiteral("Exception message: %1").arg(CrashReport::WithFinalPoint(exception.message)));
+    }
+    if (!exception.threadDescription.isEmpty()) {
+        m_details.append(QStringLiteral("Thread: %1").arg(exception.threadDescription));
+    } else {
+        m_details.append(
+            QStringLiteral("Exception address: %1").arg(quint64(exception.address), 16, 16, QLatin1Char('0')));
+    }
+    AddSeparator();
+    ShowDetailsText();
+    m_reportBuilt = false;
+    m_posted = false;
+}
+
+void TqmExceptionDialog::showEvent(QShowEvent* event)
+{
+    TfrmBase::showEvent(event);
+    BeforeBuildReport();
+    QApplication::beep();
+    if (onMainThread() && thread() == QThread::currentThread()) {
+        // The report is written once the window is on the screen, so the player sees the message
+        // at once while the details and the post take their time.
+        QTimer::singleShot(0, this, &TqmExceptionDialog::BuildReport);
+    } else {
+        WriteDetails();
+    }
+}
+
+void TqmExceptionDialog::BeforeBuildReport()
+{
+    m_sendBtn->setEnabled(false);
+    m_okBtn->setEnabled(false);
+}
+
+void TqmExceptionDialog::AfterBuildReport()
+{
+    m_sendBtn->setEnabled(true);
+}
+
+void TqmExceptionDialog::BuildReport()
+{
+    repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_detailsMemo->setUpdatesEnabled(false);
+        WriteDetails();
+        m_detailsMemo->setUpdatesEnabled(true);
+        m_detailsMemo->moveCursor(QTextCursor::Start);
+        AfterBuildReport();
+    } catch (...) {
+        // A report that cannot be written in full still lets the player restart or go on.
+        m_detailsMemo->setUpdatesEnabled(true);
+    }
+    m_okBtn->setEnabled(true);
+    m_detailsBtn->setEnabled(true);
+    m_reportBuilt = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void TqmExceptionDialog::WriteDetails()
+{
+    m_details.append(QStringLiteral("Main thread ID = %1").arg(MainThreadId()));
+    m_details.append(QStringLiteral("Exception thread ID = %1").arg(m_exceptionThreadId));
+    AddSeparator();
+
+    if (!m_exception.stack.frames.isEmpty()) {
+        AddStack(QStringLiteral("Exception stack"), m_exception.stack);
+    }
+    if (onMainThread()) {
+        const TStackList main = CrashReport::CaptureStack();
+        if (!main.frames.isEmpty()) {
+            AddStack(QStringLiteral("Call stack for main thread"), main);
+        }
+    }
+
+    m_details.append(CrashReport::SystemLine());
+    m_details.append(CrashReport::ProcessorLine());
+    m_details.append(CrashReport::MemoryLine());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        m_details.append(CrashReport::DisplayLine(size.width(), size.height(), screen->depth()));
+    }
+    AddSeparator();
+
+    const QStringList modules = CrashReport::ModuleLines(CrashReport::LoadedModules());
+    if (!modules.isEmpty()) {
+        m_details.append(modules);
+        AddSeparator();
+    }
+
+    if (m_activeControl) {
+        m_details.append(QStringLiteral("Active Controls hierarchy:"));
+        for (QObject* control = m_activeControl; control; control = control->parent()) {
+            m_details.append(QStringLiteral("%1 \"%2\"")
+                                 .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName()));
+        }
+        AddSeparator();
+    }
+    ShowDetailsText();
+    SendBtnClick();
+}
+
+void TqmExceptionDialog::SendBtnClick()
+{
+    if (m_posted) {
+        return;
+    }
+    m_posted = true;
+    m_postResult = TCrashReportPost::Send(DetailsText());
+    m_sendLabel->setText(TCrashReportPost::ResultText(m_postResult));
+    if (!m_detailsShown) {
+        // The collapsed height makes room for the line.
+        ShowDetails(false);
+    }
+}
+
+void TqmExceptionDialog::OkBtnClick()
+{
+    if (g_restarter) {
+        g_restarter();
+        accept();
+        return;
+    }
+    restartProgram();
+}
+
+void TqmExceptionDialog::DetailsBtnClick()
+{
+    ShowDetails(!m_detailsShown);
+}
+
+void TqmExceptionDialog::ShowDetails(bool show)
+{
+    const bool wasShown = m_detailsShown;
+    m_detailsShown = show;
+    m_detailsMemo->setVisible(show);
+    m_detailsMemo->setEnabled(show);
+    if (show) {
+        m_detailsBtn->setText(QStringLiteral("<< &Details"));
+        const int screenHeight = screen() ? screen()->availableGeometry().height() : 768;
+        setMinimumHeight(qMin(m_collapsedHeight + 100, screenHeight));
+        setMaximumHeight(screenHeight);
+        m_expandedHeight = qMax(m_expandedHeight, m_collapsedHeight + ExpandedExtra);
+        resize(width(), qMin(m_expandedHeight, screenHeight));
+    } else {
+        if (wasShown) {
+            m_expandedHeight = height();
+        }
+        m_detailsBtn->setText(QStringLiteral("&Details >>"));
+        // Collapsed, the window ends at the bevel and keeps its height.
+        layout()->activate();
+        m_collapsedHeight = layout()->minimumSize().height();
+        setFixedHeight(m_collapsedHeight);
+    }
+}
+
+bool TqmExceptionDialog::DetailsShown() const
+{
+    return m_detailsShown;
+}
+
+void TqmExceptionDialog::resizeEvent(QResizeEvent* event)
+{
+    TfrmBase::resizeEvent(event);
+    FitTextMemo();
+}
+
+void TqmExceptionDialog::FitTextMemo()
+{
+    const int lines = int(m_textMemo->document()->size().height());
+    const int lineHeight = m_textMemo->fontMetrics().boundingRect(QStringLiteral("Wg")).height();
+    m_textMemo->setVerticalScrollBarPolicy(
+        lines * lineHeight > m_textMemo->viewport()->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void TqmExceptionDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyReport();
+        return;
+    }
+    TfrmBase::keyPressEvent(event);
+}
+
+bool TqmExceptionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopyReport();
+        return true;
+    }
+    return TfrmBase::eventFilter(watched, event);
+}
+
+void TqmExceptionDialog::CopyReport()
+{
+    QGuiApplication::clipboard()->setText(ReportText());
+    QApplication::beep();
+}
+
+void TqmExceptionDialog::AddSeparator()
+{
+    m_details.append(QString(SeparatorLength(), SeparatorChar()));
+}
+
+void TqmExceptionDialog::AddLines(const QString& text)
+{
+    m_details.append(CrashReport::ToCrLf(text).split(QStringLiteral("\r\n")));
+}
+
+void TqmExceptionDialog::AddStack(const QString& title, const TStackList& stack)
+{
+    m_details.append(title);
+    m_details.append(QStringLiteral("Stack list, generated %1").arg(CrashReport::TimeText(stack.taken)));
+    m_details.append(CrashReport::StackLines(stack));
+    AddSeparator();
+}
+
+void TqmExceptionDialog::ShowDetailsText()
+{
+    m_detailsMemo->setPlainText(m_details.join(u'\n'));
+}
+
+QString TqmExceptionDialog::MessageText() const
+{
+    return m_message;
+}
+
+QString TqmExceptionDialog::DetailsText() const
+{
+    return m_details.join(QStringLiteral("\r\n"));
+}
+
+QString TqmExceptionDialog::ReportText() const
+{
+    QString text = m_message;
+    if (!text.endsWith(QStringLiteral("\r\n"))) {
+        text += QStringLiteral("\r\n");
+    }
+    return text + QStringLiteral("\r\n") + DetailsText();
+}
+
+bool TqmExceptionDialog::IsReportBuilt() const
+{
+    return m_reportBuilt;
+}
+
+TCrashReportPost::Result TqmExceptionDialog::PostResult() const
+{
+    return m_postResult;
+}
+
+QPlainTextEdit* TqmExceptionDialog::TextMemo() const
+{
+    return m_textMemo;
+}
+
+QPlainTextEdit* TqmExceptionDialog::DetailsMemo() const
+{
+    return m_detailsMemo;
+}
+
+QPushButton* TqmExceptionDialog::OkBtn() const
+{
+    return m_okBtn;
+}
+
+QLabel* TqmExceptionDialog::SendLabel() const
+{
+    return m_sendLabel;
+}

@@ -1,0 +1,267 @@
+#include "services/CrashReport.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+
+#include <stdexcept>
+#include <thread>
+
+#include "engine/base/AppContext.h"
+#include "engine/base/ExtIniFile.h"
+#include "engine/base/Startup.h"
+#include "services/AppPath.h"
+#include "services/ServicesStartup.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    // The (name, value) pairs of a multipart body in the order they were sent.
+    QList<QPair<QByteArray, QByteArray>> formFields(const FakeHttpServer::Request& request)
+    {
+        const QByteArray type = request.header("Content-Type");
+        const QByteArray boundary = "--" + type.mid(type.indexOf("boundary=") + 9).replace("\"", "");
+        QList<QPair<QByteArray, QByteArray>> fields;
+        qsizetype at = request.body.indexOf(boundary);
+        while (at >= 0) {
+            const qsizetype start = at + boundary.size();
+            const qsizetype next = request.body.indexOf(boundary, start);
+            if (next < 0) {
+                break;
+            }
+            const QByteArray part = request.body.mid(start, next - start);
+            const qsizetype headEnd = part.indexOf("\r\n\r\n");
+            const QByteArray head = part.left(headEnd);
+            static const QRegularExpression nameRe(QStringLiteral("name=\"([^\"]*)\""));
+            const QString name = nameRe.match(QString::fromUtf8(head)).captured(1);
+            QByteArray value = part.mid(headEnd + 4);
+            value.chop(2); // the CR LF before the next boundary
+            fields.append({name.toUtf8(), value});
+            at = next;
+        }
+        return fields;
+    }
+
+    // A function the program keeps to itself: only its own symbol table names it.
+    [[gnu::noinline]] TStackList stackInsideALocalFunction()
+    {
+        TStackList stack = CrashReport::CaptureStack();
+        asm volatile("" ::: "memory");
+        return stack;
+    }
+
+    struct CrashReportPostTest : ::testing::Test
+    {
+        void SetUp() override
+        {
+            ASSERT_TRUE(server.isListening());
+            server.route("/bug/lantu", FakeHttpServer::text("ok"));
+        }
+
+        TestContext t{AddEngineStartupSteps, AddServicesStartupSteps};
+        FakeHttpServer server;
+    };
+
+} // namespace
+
+TEST(CrashReport, TheMessageEndsWithOnePointAndLineBreaksBecomeCrLf)
+{
+    struct Case
+    {
+        QString text;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"列表为空", "列表为空."},
+        {"Access violation.", "Access violation."},
+        {"", "."},
+        {"a.b", "a.b."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CrashReport::WithFinalPoint(c.text), c.expected) << c.text.toStdString();
+    }
+    EXPECT_EQ(CrashReport::ToCrLf("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
+}
+
+TEST(CrashReport, AnExceptionIsDescribedByItsClassMessageAndThread)
+{
+    struct Mine : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+    TCaughtException caught;
+    try {
+        throw Mine("注码文件损坏");
+    } catch (...) {
+        caught = CrashReport::Describe(std::current_exception(), QString());
+    }
+    EXPECT_TRUE(caught.isException);
+    EXPECT_TRUE(caught.className.endsWith("Mine")) << caught.className.toStdString();
+    EXPECT_EQ(caught.message, "注码文件损坏");
+    EXPECT_EQ(caught.threadId, CrashReport::CurrentThreadId());
+    EXPECT_FALSE(caught.stack.frames.isEmpty());
+    EXPECT_EQ(caught.address, caught.stack.frames.first().address);
+
+    // Anything else that is thrown is known by its class only.
+    try {
+        throw 42;
+    } catch (...) {
+        caught = CrashReport::Describe(std::current_exception(), QString());
+    }
+    EXPECT_FALSE(caught.isException);
+    EXPECT_EQ(caught.className, "int");
+    EXPECT_TRUE(caught.message.isEmpty());
+
+    qint64 workerId = 0;
+    std::thread([&] {
+        workerId = CrashReport::CurrentThreadId();
+    }).join();
+    EXPECT_NE(workerId, CrashReport::CurrentThreadId());
+}
+
+TEST(CrashReport, StackLinesNameModuleOffsetAndDemangledFunction)
+{
+    const TStackList stack = CrashReport::CaptureStack();
+    const QStringList lines = CrashReport::StackLines(stack);
+    ASSERT_EQ(lines.size(), stack.frames.size());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(QRegularExpression(QStringLiteral("^\\[[0-9a-f]{16}\\] \\S+ \\+ 0x[0-9a-f]+"))))
+        << lines.first().toStdString();
+    // The C library exports its names, so its frames show them.
+    EXPECT_TRUE(lines.join(u'\n').contains("libc.so")) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(CrashReport::Demangle("_ZN3foo3barEv"), "foo::bar()");
+
+    const QStringList local = CrashReport::StackLines(stackInsideALocalFunction());
+    ASSERT_FALSE(local.isEmpty());
+    EXPECT_TRUE(local.first().contains("stackInsideALocalFunction() + 0x")) << local.first().toStdString();
+    EXPECT_EQ(CrashReport::Demangle("main"), "main");
+}
+
+TEST(CrashReport, TheProcessorLineTakesTheFirstProcessorAndItsFeatureWordsInOrder)
+{
+    const QByteArray cpuinfo = "processor\t: 0\n"
+                               "vendor_id\t: AuthenticAMD\n"
+                               "model name\t: AMD Ryzen 5 3600 6-Core Processor\n"
+                               "cpu MHz\t\t: 3599.6\n"
+                               "fdiv_bug\t: no\n"
+                               "flags\t\t: fpu nx mmxext mmx sse sse2 pni ssse3 sse4_1 sse4_2 sse4a lm avx2\n"
+                               "\n"
+                               "processor\t: 1\n"
+                               "vendor_id\t: Other\n";
+    EXPECT_EQ(CrashReport::ProcessorLine(cpuinfo),
+              "Processor: AuthenticAMD, AMD Ryzen 5 3600 6-Core Processor, 3600 MHz"
+              " MMXex MMX SSE SSE2 SSE3 SSSE3 SSE41 SSE42 SSE4A 64 bits DEP");
+    EXPECT_EQ(CrashReport::ProcessorLine("vendor_id : GenuineIntel\nmodel name : Pentium\ncpu MHz : 60.2\n"
+                                         "fdiv_bug : yes\nflags : fpu 3dnow 3dnowext\n"),
+              "Processor: GenuineIntel, Pentium, 60 MHz [FDIV Bug] 3DNow!ex 3DNow!");
+    // The running machine gives a line of the same form.
+    EXPECT_TRUE(CrashReport::ProcessorLine().startsWith("Processor: "));
+}
+
+TEST(CrashReport, SystemMemoryAndDisplayLines)
+{
+    EXPECT_EQ(CrashReport::MemoryLine("MemTotal:       16318480 kB\nMemFree:  1000 kB\nMemAvailable:   8159240 kB\n"),
+              "Memory: 15936; free 7968");
+    EXPECT_EQ(CrashReport::MemoryLine("MemTotal: 2048 kB\nMemFree: 1024 kB\n"), "Memory: 2; free 1");
+    EXPECT_EQ(CrashReport::DisplayLine(1366, 768, 24), "Display  : 1366x768 pixels, 24 bpp");
+    EXPECT_TRUE(CrashReport::SystemLine().contains(
+        QRegularExpression(QStringLiteral("^System   : .+ Linux, Version: \\d+\\.\\d+, Build: [0-9a-f]+, \".*\"$"))))
+        << CrashReport::SystemLine().toStdString();
+}
+
+TEST(CrashReport, ModulesAreListedByBaseAddressWithTheirVersions)
+{
+    const QList<CrashReport::TModule> modules = CrashReport::LoadedModules();
+    ASSERT_GE(modules.size(), 3);
+    for (qsizetype i = 1; i < modules.size(); ++i) {
+        EXPECT_LT(modules[i - 1].base, modules[i].base);
+    }
+    bool sawQt = false;
+    for (const auto& module : modules) {
+        if (module.path.contains("libQt6Core.so")) {
+            sawQt = true;
+            EXPECT_TRUE(module.version.startsWith("6.")) << module.version.toStdString();
+        }
+    }
+    EXPECT_TRUE(sawQt);
+
+    CrashReport::TModule moved{0x7f0000001000, 0x1000, "/usr/lib/libQt6Core.so.6", "6.4.2", QString()};
+    CrashReport::TModule program{0x400000, 0x400000, "/opt/lantu/lantu", "1.7", "澜途"};
+    CrashReport::TModule bare{0x7f0000009000, 0x7f0000009000, "/lib/libz.so.1", QString(), QString()};
+    const QStringList lines = CrashReport::ModuleLines({program, moved, bare});
+    const QString blanks(11, u' ');
+    const QStringList expected = {
+        "List of loaded modules:",
+        "[00400000] /opt/lantu/lantu",
+        blanks + "1.7.0.0 - 1.7",
+        blanks + "澜途",
+        "[7f0000001000] /usr/lib/libQt6Core.so.6",
+        "<0000000000001000> 6.4.2.0 - 6.4.2",
+        "[7f0000009000] /lib/libz.so.1",
+        blanks + "(no module version info)",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(CrashReport::ModuleLines({}).isEmpty());
+}
+
+TEST_F(CrashReportPostTest, TheReportIsPostedWithItsFieldsInOrder)
+{
+    MainIni().WriteString("Server", "ApiHost", server.host());
+    ASSERT_EQ(TCrashReportPost::Send(QStringLiteral("报告\r\nline 2")), TCrashReportPost::Result::Sent);
+    ASSERT_EQ(server.requestCount(), 1);
+    const FakeHttpServer::Request r = server.lastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/bug/lantu");
+    const auto fields = formFields(r);
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[0].first, "qm");
+    EXPECT_EQ(fields[1].first, "mobile");
+    EXPECT_EQ(fields[2].first, "body");
+    const TAppPath* paths = t.ctx().part<TAppPath>();
+    ASSERT_TRUE(paths);
+    EXPECT_FALSE(paths->UserID().isEmpty());
+    EXPECT_EQ(fields[0].second, paths->UserID().toUtf8());
+    EXPECT_EQ(fields[1].second, "");
+    EXPECT_EQ(fields[2].second, QStringLiteral("报告\r\nline 2").toUtf8());
+}
+
+TEST_F(CrashReportPostTest, NothingLeavesWithoutAnEncryptedAddress)
+{
+    struct Case
+    {
+        QString host;
+        TCrashReportPost::Result result;
+    };
+    const std::vector<Case> cases = {
+        {"", TCrashReportPost::Result::NotConfigured},
+        {"http://example.com/", TCrashReportPost::Result::Refused},
+        {"ftp://127.0.0.1/", TCrashReportPost::Result::Refused},
+    };
+    for (const Case& c : cases) {
+        MainIni().WriteString("Server", "ApiHost", c.host);
+        EXPECT_EQ(TCrashReportPost::Send("report"), c.result) << c.host.toStdString();
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(TCrashReportPost::ResultText(TCrashReportPost::Result::NotConfigured).contains("ApiHost"));
+    EXPECT_TRUE(TCrashReportPost::ResultText(TCrashReportPost::Result::Failed).isEmpty());
+
+    // A server that refuses the report: a failure, which is not shown.
+    MainIni().WriteString("Server", "ApiHost", server.host());
+    server.route("/bug/lantu", FakeHttpServer::text("no", 500));
+    EXPECT_EQ(TCrashReportPost::Send("report"), TCrashReportPost::Result::Failed);
+}
+
+TEST(CrashReportPost, ALongReportIsCutWithinItsCapAndNeverInsideACharacter)
+{
+    const QString body = QString(TCrashReportPost::MaxBodyBytes / 3 + 10, QChar(0x4E2D));
+    const QList<TFormField> fields = TCrashReportPost::Fields("id", "", body);
+    ASSERT_EQ(fields.size(), 3);
+    const QByteArray sent = fields[2].value;
+    EXPECT_LE(sent.size(), TCrashReportPost::MaxBodyBytes);
+    EXPECT_TRUE(sent.endsWith("(report cut at 1 MB)"));
+    EXPECT_EQ(QString::fromUtf8(sent).toUtf8(), sent);
+    EXPECT_FALSE(QString::fromUtf8(sent).contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(TCrashReportPost::Fields("id", "", "short")[2].value, "short");
+}

@@ -1,0 +1,181 @@
+// "赔率及媒体数据更新" as the player uses it: the range nodes set the dates, "开始更新" fetches the
+// packet and its files from the fake server and reports how it went.
+
+#include "ui/services/UpdateForm.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "data/DataStartup.h"
+#include "data/LotteryModule.h"
+#include "engine/base/ExtIniFile.h"
+#include "services/DataUpdate.h"
+#include "services/HttpDownloader.h"
+#include "services/ServicesStartup.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    template <typename T> T* child(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QLatin1StringView(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    // Saves a picture of the window when LANTU_SHOTS names a folder, for looking at it.
+    void shoot(QWidget& w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LANTU_SHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        }
+    }
+
+    QString packet(const QString& rows)
+    {
+        return QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                              "<FIELDS><FIELD attrname=\"DataType\" fieldtype=\"i4\"/><FIELD attrname=\"UpdateURL\" "
+                              "fieldtype=\"string\" WIDTH=\"255\"/><FIELD attrname=\"LocalPath\" fieldtype=\"string\" "
+                              "WIDTH=\"255\"/></FIELDS><PARAMS/></METADATA><ROWDATA>%1</ROWDATA></DATAPACKET>")
+            .arg(rows);
+    }
+
+    class UpdateFormTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(t.startup().problems().isEmpty()) << t.startup().problems().join(u'\n').toStdString();
+            ASSERT_TRUE(server.isListening());
+            MainIni().WriteString("Server", "DataHost", server.host());
+            MainIni().WriteBool("SYSTEM", "rdbUseSysProxy", false);
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        }
+
+        void clickNode(const QString& text)
+        {
+            auto* tree = child<QTreeWidget>(form, "tvwUpdateType");
+            const QList<QTreeWidgetItem*> items = tree->findItems(text, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1) << text.toStdString();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(items.first()).center());
+        }
+
+        QDate start()
+        {
+            return child<QDateEdit>(form, "dateStart")->date();
+        }
+        QDate end()
+        {
+            return child<QDateEdit>(form, "dateEnd")->date();
+        }
+
+        void update()
+        {
+            QTest::mouseClick(child<QPushButton>(form, "btnUpdate"), Qt::LeftButton);
+        }
+
+        TestContext t{AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps};
+        FakeHttpServer server;
+        TfrmUpdate form;
+    };
+
+    TEST_F(UpdateFormTest, TheRangeNodesSetTheDates)
+    {
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("赔率及媒体数据更新"));
+        auto* tree = child<QTreeWidget>(form, "tvwUpdateType");
+        QStringList nodes;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            nodes.append(tree->topLevelItem(i)->text(0));
+        }
+        EXPECT_EQ(nodes, QStringList({"智能数据更新", "本日数据", "本周数据", "本月数据", "自定义日期范围"}));
+        // Shown, the smart range applies: no update yet and no media tips, so 89 days back.
+        EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("智能数据更新"));
+        EXPECT_EQ(start(), today.addDays(-89));
+        EXPECT_EQ(end(), today);
+        EXPECT_TRUE(child<QPushButton>(form, "btnUpdate")->isDefault());
+        shoot(form, QStringLiteral("frmUpdate"));
+
+        const std::pair<const char16_t*, int> ranges[] = {{u"本周数据", 7}, {u"本日数据", 0}, {u"本月数据", 30}};
+        for (const auto& [node, days] : ranges) {
+            clickNode(QString::fromUtf16(node));
+            EXPECT_EQ(start(), today.addDays(-days));
+            EXPECT_EQ(end(), today);
+        }
+        child<QDateEdit>(form, "dateStart")->setDate(QDate(2026, 3, 1));
+        child<QDateEdit>(form, "dateEnd")->setDate(QDate(2026, 3, 9));
+        clickNode(QStringLiteral("自定义日期范围"));
+        EXPECT_EQ(start(), QDate(2026, 3, 1));
+        EXPECT_EQ(end(), QDate(2026, 3, 9));
+
+        ASSERT_TRUE(TDataUpdate::SetDataLastUpdate(TDataUpdate::DateText(today)));
+        clickNode(QStringLiteral("智能数据更新"));
+        EXPECT_EQ(start(), today);
+    }
+
+    TEST_F(UpdateFormTest, AnUpdateRunsTheScriptsAndKeepsTheDay)
+    {
+        server.route("/files/m.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026100', 'tip', '3', 1)"));
+        server.route("/data/zc/Update2.asp",
+                     FakeHttpServer::text(
+                         packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\m.sql\"/>")
+                                    .arg(server.url("/files/m.sql")))
+                             .toUtf8()));
+        clickNode(QStringLiteral("本周数据"));
+        update();
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, QStringLiteral("恭喜，本次赔率及媒体数据下载成功！"));
+        EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Information);
+        const QString query = server.requests().first().query;
+        EXPECT_TRUE(query.contains(
+            QStringLiteral("UpdateStartDate=%1").arg(TDataUpdate::DateText(QDate::currentDate().addDays(-7)))));
+        auto* list = child<QListWidget>(form, "lstUpdateList");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QDir::toNativeSeparators(t.path("Data/m.sql")));
+        EXPECT_EQ(child<QProgressBar>(form, "prgDownload")->value(), 0);
+        EXPECT_EQ(child<QProgressBar>(form, "prgUpdate")->value(), 0);
+        EXPECT_EQ(dmLottery().QueryString("SELECT MediaName FROM FL_MediaCommend WHERE LotIssue = '2026100'", ""),
+                  QStringLiteral("TIP"));
+        EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), TDataUpdate::DateText(QDate::currentDate()));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(child<QPushButton>(form, "btnUpdate")->isEnabled());
+        shoot(form, QStringLiteral("frmUpdate-done"));
+    }
+
+    TEST_F(UpdateFormTest, FailuresAreShownAsWarnings)
+    {
+        const std::pair<QString, QString> cases[] = {
+            {QStringLiteral("[Error x"), QStringLiteral("[Error x")},
+            {QStringLiteral("<html>"), NetworkFailureText()},
+            {packet(QStringLiteral("<ROW DataType=\"0\" UpdateURL=\"%1\" LocalPath=\"Data\\gone.txt\"/>")
+                        .arg(server.url("/files/gone.txt"))),
+             QStringLiteral("Data\\gone.txt")},
+            {packet(QStringLiteral("<ROW DataType=\"0\" UpdateURL=\"http://x/a\" LocalPath=\"..\\a\"/>")),
+             QStringLiteral("不在程序文件夹内")},
+        };
+        for (const auto& [reply, text] : cases) {
+            t.prompter().clear();
+            server.route("/data/zc/Update2.asp", FakeHttpServer::text(reply.toUtf8()));
+            update();
+            ASSERT_EQ(t.prompter().messages.size(), 1) << reply.toStdString();
+            EXPECT_TRUE(t.prompter().messages[0].text.contains(text)) << t.prompter().messages[0].text.toStdString();
+            EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
+            EXPECT_FALSE(form.GetErrorText().isEmpty());
+        }
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+    }
+
+} // namespace
