@@ -3,6 +3,7 @@
 //   lantu-bench expand "<bet text>" OUT.zsf
 //   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
+//   lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]
 //
 // The throw-away folder has no lottery database; kinds that read drawn history take it from the
 // --draws file: one drawn issue a line, "issue result".
@@ -204,6 +205,20 @@ namespace {
         return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
     }
 
+    // The per-bet loop once over the records, without the run around it; the count kept. The
+    // blocks of the result go back to the spare pool, as the program's lists give theirs when
+    // they are replaced: the loop writes into mapped memory, as a run does once the program has
+    // made a list or two, and is timed without the page faults of fresh memory.
+    int64_t loopOnce(const TFilterRun& run, const uint8_t* records, int64_t n)
+    {
+        TFilterRun::Result r = run.run(records, n, n / 100 + 1, [](int64_t) {
+            return true;
+        });
+        TChipStreamBase::RecycleBlock(std::move(r.kept));
+        TChipStreamBase::RecycleBlock(std::move(r.removed));
+        return r.keptCount;
+    }
+
     // What the grid holds after a run: the first page's records and the texts of its rows.
     struct FirstPage
     {
@@ -365,6 +380,56 @@ namespace {
         f->SetToleranceItems(tolerance);
     }
 
+    // The plans of the suite's filter rows.
+    struct SuitePlans
+    {
+        BenchFactory cheap;
+        BenchFactory several;
+        TFilterFactory common;
+        TFilterFactory fourRows;
+
+        SuitePlans()
+        {
+            addBenchFilter(
+                cheap, QStringLiteral("benchhits"), {QStringLiteral("3(31)(30)(01)1(13)0330(31)(10)11|3|11")}, false);
+            addBenchFilter(several,
+                           QStringLiteral("benchhits1"),
+                           {QStringLiteral("3(31)(30)(01)1(13)0330(31)(10)11|3|11")},
+                           false);
+            addBenchFilter(
+                several,
+                QStringLiteral("benchhits2"),
+                {QStringLiteral("E|0-1"), QStringLiteral("33333333333333|1|10"), QStringLiteral("11111111111111|1|9")},
+                true);
+            addBenchFilter(several,
+                           QStringLiteral("benchhits3"),
+                           {QStringLiteral("(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)|4|12")},
+                           true);
+            addBenchFilter(several,
+                           QStringLiteral("benchhits4"),
+                           {QStringLiteral("00000000000000|0|7"), QStringLiteral("31031031031031|2|9")},
+                           false);
+            addBenchFilter(several,
+                           QStringLiteral("benchhits5"),
+                           {QStringLiteral("(013)(013)(013)(013)(013)(013)3333333333|6|14")},
+                           true);
+            addBenchFilter(several,
+                           QStringLiteral("benchhits6"),
+                           {QStringLiteral("1(03)1(03)1(03)1(03)1(03)1(03)1(03)|3|12")},
+                           false);
+            several.SetTotalTol(true, 0, 2);
+
+            // Every row of the frame at its default range; the six rows of the rarer items may err.
+            addCommonFilter(common,
+                            QStringLiteral("胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;"
+                                           "主场连胜:1~5;主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;"
+                                           "邻号乘积和:20~60;胜负连号:2~10;平负连号:0~6;号码位积和:80~240;"),
+                            QStringLiteral("胜平连号|邻号间距和|邻号乘积和|胜负连号|平负连号|号码位积和|"));
+            common.SetTotalTol(true, 0, 2);
+            addCommonFilter(fourRows, QStringLiteral("胜场数:3~9;平场数:2~6;积分和:9~32;断点数:6~11;"), QString());
+        }
+    };
+
     int cmdSuite()
     {
         const int cores = std::max(1, QThread::idealThreadCount());
@@ -419,43 +484,11 @@ namespace {
         }
         const Sample tExpand = best(3, expand);
 
-        BenchFactory cheap;
-        addBenchFilter(
-            cheap, QStringLiteral("benchhits"), {QStringLiteral("3(31)(30)(01)1(13)0330(31)(10)11|3|11")}, false);
-        BenchFactory several;
-        addBenchFilter(
-            several, QStringLiteral("benchhits1"), {QStringLiteral("3(31)(30)(01)1(13)0330(31)(10)11|3|11")}, false);
-        addBenchFilter(
-            several,
-            QStringLiteral("benchhits2"),
-            {QStringLiteral("E|0-1"), QStringLiteral("33333333333333|1|10"), QStringLiteral("11111111111111|1|9")},
-            true);
-        addBenchFilter(several,
-                       QStringLiteral("benchhits3"),
-                       {QStringLiteral("(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)(31)(30)(10)|4|12")},
-                       true);
-        addBenchFilter(several,
-                       QStringLiteral("benchhits4"),
-                       {QStringLiteral("00000000000000|0|7"), QStringLiteral("31031031031031|2|9")},
-                       false);
-        addBenchFilter(several,
-                       QStringLiteral("benchhits5"),
-                       {QStringLiteral("(013)(013)(013)(013)(013)(013)3333333333|6|14")},
-                       true);
-        addBenchFilter(
-            several, QStringLiteral("benchhits6"), {QStringLiteral("1(03)1(03)1(03)1(03)1(03)1(03)1(03)|3|12")}, false);
-        several.SetTotalTol(true, 0, 2);
-
-        // Every row of the frame at its default range; the six rows of the rarer items may err.
-        TFilterFactory common;
-        addCommonFilter(common,
-                        QStringLiteral("胜场数:3~9;平场数:2~6;负场数:2~8;连号个数:2~6;断点数:6~11;积分和:9~32;"
-                                       "主场连胜:1~5;主场连平:1~3;主场连负:1~4;胜平连号:2~10;邻号间距和:12~26;"
-                                       "邻号乘积和:20~60;胜负连号:2~10;平负连号:0~6;号码位积和:80~240;"),
-                        QStringLiteral("胜平连号|邻号间距和|邻号乘积和|胜负连号|平负连号|号码位积和|"));
-        common.SetTotalTol(true, 0, 2);
-        TFilterFactory fourRows;
-        addCommonFilter(fourRows, QStringLiteral("胜场数:3~9;平场数:2~6;积分和:9~32;断点数:6~11;"), QString());
+        SuitePlans plans;
+        BenchFactory& cheap = plans.cheap;
+        BenchFactory& several = plans.several;
+        TFilterFactory& common = plans.common;
+        TFilterFactory& fourRows = plans.fourRows;
 
         struct Row
         {
@@ -507,40 +540,10 @@ namespace {
                                 })});
         }
 
-        // The result tools: merging three lists of 1,000,000 singles each (every third, fourth and
-        // fifth single bet of the 3^14 list, so they overlap), and the outcome distribution of the
-        // whole list.
-        {
-            TChipStream lists[3];
-            for (int l = 0; l < 3; ++l) {
-                const int64_t step = 3 + l;
-                const int64_t count = 1000000;
-                QByteArray block = TChipStreamBase::NewBlock(count);
-                for (int64_t i = 0; i < count; ++i) {
-                    std::memcpy(block.data() + TChipStreamBase::HeaderSize + i * TChipStreamBase::LineSize,
-                                current->RecordData((i * step) % n),
-                                TChipStreamBase::LineSize);
-                }
-                lists[l].TakeRecords(std::move(block), count, 0, count);
-            }
-            int64_t merged = 0;
-            rows.push_back({QStringLiteral("merge 3 lists of 1,000,000 singles"), best(3, [&] {
-                                TMerger merger;
-                                for (const TChipStream& list : lists) {
-                                    merger.AddStream(list);
-                                }
-                                merger.Merge(nullptr);
-                                TChipStream out;
-                                merger.Return(1, 3, out, nullptr);
-                                merged = out.RecordCount();
-                            })});
-            rows.back().name += QStringLiteral(" (%1 distinct)").arg(merged);
-            rows.push_back({QStringLiteral("outcome distribution of the 3^14 list"), best(3, [&] {
-                                const TOutcomeCounts counts =
-                                    TResultAdjust::CountOutcomes(*current, TResultAdjust::All(*current));
-                                benchmarkSink(counts[0][3]);
-                            })});
-        }
+        // The result tools run after the filter rows, their rows shown here: the memory a merge
+        // frees stays with the allocator for later requests, and would count in the filter runs'
+        // peak.
+        const size_t toolRowsAt = rows.size();
 
         FirstPage firstPage;
         FirstPage* const firstPageOf = &firstPage;
@@ -655,13 +658,7 @@ namespace {
             const TFilterRun run(plan, threads);
             int64_t kept = 0;
             const Sample b = best(3, [&] {
-                kept = run.run(current->RecordData(0),
-                               n,
-                               n / 100 + 1,
-                               [](int64_t) {
-                                   return true;
-                               })
-                           .keptCount;
+                kept = loopOnce(run, current->RecordData(0), n);
             });
             rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
                                 .arg(name)
@@ -672,6 +669,45 @@ namespace {
         };
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, 1);
         loopRow(QStringLiteral("loop only, common filter 15 rows"), common, cores);
+
+        loadFull();
+        std::vector<Row> toolRows;
+        // The result tools: merging three lists of 1,000,000 singles each (every third, fourth and
+        // fifth single bet of the 3^14 list, so they overlap), and the outcome distribution of the
+        // whole list.
+        {
+            TChipStream lists[3];
+            for (int l = 0; l < 3; ++l) {
+                const int64_t step = 3 + l;
+                const int64_t count = 1000000;
+                QByteArray block = TChipStreamBase::NewBlock(count);
+                for (int64_t i = 0; i < count; ++i) {
+                    std::memcpy(block.data() + TChipStreamBase::HeaderSize + i * TChipStreamBase::LineSize,
+                                current->RecordData((i * step) % n),
+                                TChipStreamBase::LineSize);
+                }
+                lists[l].TakeRecords(std::move(block), count, 0, count);
+            }
+            int64_t merged = 0;
+            toolRows.push_back({QStringLiteral("merge 3 lists of 1,000,000 singles"), best(3, [&] {
+                                    TMerger merger;
+                                    for (const TChipStream& list : lists) {
+                                        merger.AddStream(list);
+                                    }
+                                    merger.Merge(nullptr);
+                                    TChipStream out;
+                                    merger.Return(1, 3, out, nullptr);
+                                    merged = out.RecordCount();
+                                })});
+            toolRows.back().name += QStringLiteral(" (%1 distinct)").arg(merged);
+            toolRows.push_back({QStringLiteral("outcome distribution of the 3^14 list"), best(3, [&] {
+                                    const TOutcomeCounts counts =
+                                        TResultAdjust::CountOutcomes(*current, TResultAdjust::All(*current));
+                                    benchmarkSink(counts[0][3]);
+                                })});
+        }
+
+        rows.insert(rows.begin() + qsizetype(toolRowsAt), toolRows.begin(), toolRows.end());
 
         // One filter of a kind with typical settings: its preparation, and the per-bet loop over the
         // 3^14 singles in million bets per second on one thread and on all.
@@ -698,13 +734,7 @@ namespace {
             for (int threads : {1, cores}) {
                 const TFilterRun run(plan, threads);
                 const double t = best(3, [&] {
-                                     row.kept = run.run(current->RecordData(0),
-                                                        n,
-                                                        n / 100 + 1,
-                                                        [](int64_t) {
-                                                            return true;
-                                                        })
-                                                    .keptCount;
+                                     row.kept = loopOnce(run, current->RecordData(0), n);
                                  }).seconds;
                 (threads == 1 ? row.oneThread : row.allThreads) = double(n) / t / 1e6;
             }
@@ -759,6 +789,57 @@ namespace {
         } else {
             std::printf("peak memory: not measured (no /proc/self/clear_refs)\n");
         }
+        return 0;
+    }
+
+    // The per-bet loop of one plan over the 3^14 singles, run after run, for a profiler:
+    // "lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]".
+    int cmdLoop(QStringList args)
+    {
+        int threads = 1;
+        int runs = 10;
+        for (const char* option : {"--threads", "--runs"}) {
+            const qsizetype at = args.indexOf(QLatin1StringView(option));
+            if (at >= 0 && at + 1 < args.size()) {
+                (std::strcmp(option, "--runs") == 0 ? runs : threads) = args[at + 1].toInt();
+                args.remove(at, 2);
+            }
+        }
+        SuitePlans plans;
+        TFilterFactory none;
+        const std::pair<const char*, TFilterFactoryBase*> named[] = {{"none", &none},
+                                                                     {"cheap", &plans.cheap},
+                                                                     {"plan6", &plans.several},
+                                                                     {"common15", &plans.common},
+                                                                     {"common4", &plans.fourRows}};
+        TFilterFactoryBase* plan = nullptr;
+        for (const auto& [name, p] : named) {
+            if (args.size() == 1 && args[0] == QLatin1StringView(name)) {
+                plan = p;
+            }
+        }
+        if (!plan) {
+            std::fprintf(stderr,
+                         "usage: lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]\n");
+            return 2;
+        }
+        TBinChipF full{};
+        TAChipFunc::CompactToMasks(QStringView(QString(14, u'*')), full);
+        const int64_t n = TAChipFunc::BetCount(full);
+        TChipStream list;
+        list.ReplaceAll(&full, 1, n);
+        list.ExpandCompounds();
+        plan->PrepareAll();
+        const TFilterRun run(*plan, threads);
+        int64_t kept = 0;
+        const Sample b = best(runs, [&] {
+            kept = loopOnce(run, list.RecordData(0), n);
+        });
+        std::printf("kept: %lld\nbest seconds: %.6f\nM bets/s: %.1f\nfaults: %ld\n",
+                    static_cast<long long>(kept),
+                    b.seconds,
+                    double(n) / b.seconds / 1e6,
+                    b.faults);
         return 0;
     }
 
@@ -858,7 +939,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite|tools ...\n");
+        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite|loop|tools ...\n");
         return 2;
     }
     QTemporaryDir home;
@@ -875,6 +956,9 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1StringView("suite")) {
         return cmdSuite();
+    }
+    if (command == QLatin1StringView("loop")) {
+        return cmdLoop(args);
     }
     if (command == QLatin1StringView("tools")) {
         return cmdTools();

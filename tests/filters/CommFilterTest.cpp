@@ -217,6 +217,93 @@ TEST(CommFilter, TheVerdictDoesNotDependOnRowOrder)
     }
 }
 
+TEST(CommFilter, ManyRowsOfOneFormAndBoundsBeyondAnyValueDecideAsEachRowSays)
+{
+    // Rows read from tables, more than the test checks side by side at once, with bounds far
+    // outside every value and inside them, repeated items, and random rows that may err.
+    const QStringList items = {"负场数",
+                               "平场数",
+                               "胜场数",
+                               "胜平场数",
+                               "胜负场数",
+                               "平负场数",
+                               "胜平场数差",
+                               "胜负场数差",
+                               "平负场数差",
+                               "积分和",
+                               "邻号间距和",
+                               "号码位积和",
+                               "邻号乘积和",
+                               "连号个数",
+                               "断点数",
+                               "奇偶断点",
+                               "大小断点",
+                               "主场连胜",
+                               "胜平连号"};
+    const int bounds[] = {-2147483647, -40000, -32769, -32768, -1, 0, 1, 3, 7, 12, 40, 120, 32767, 32768, 2147483647};
+    std::mt19937 rng(11);
+    std::vector<TBetView> bets;
+    std::uniform_int_distribution<int> pick(0, 2);
+    static constexpr char Digits[] = {'0', '1', '3'};
+    for (int i = 0; i < 2000; ++i) {
+        char d[15] = {};
+        for (int k = 0; k < 14; ++k) {
+            d[k] = Digits[pick(rng)];
+        }
+        bets.push_back(bet(d));
+    }
+    std::uniform_int_distribution<int> bound(0, int(std::size(bounds)) - 1);
+    std::uniform_int_distribution<int> item(0, int(items.size()) - 1);
+    std::uniform_int_distribution<int> rowCount(1, 20);
+    for (int plan = 0; plan < 60; ++plan) {
+        struct Row
+        {
+            QString name;
+            int min;
+            int max;
+            bool tolerant;
+        };
+        std::vector<Row> rows;
+        QString settings;
+        QString tolerance;
+        const int count = rowCount(rng);
+        for (int r = 0; r < count; ++r) {
+            // Mostly ranges that real values pass, so that the rows that may err get counted.
+            int min = bounds[bound(rng)];
+            int max = bounds[bound(rng)];
+            if (pick(rng) != 0) {
+                min = std::min(min, 0);
+                max = std::max(max, 40);
+            }
+            const QString name = items[item(rng)];
+            rows.push_back({name, min, max, false});
+            settings += QStringLiteral("%1:%2~%3;").arg(name).arg(min).arg(max);
+            if (pick(rng) == 0 && !tolerance.split(u'|').contains(name)) {
+                tolerance += name + u'|';
+            }
+        }
+        for (Row& row : rows) {
+            row.tolerant = tolerance.split(u'|').contains(row.name);
+        }
+        Prepared p(settings, tolerance);
+        ASSERT_TRUE(p.ok) << qPrintable(settings);
+        for (const TBetView& b : bets) {
+            int errors = 0;
+            for (const Row& row : rows) {
+                const int v = TLotFunc::GetValue(TLotFunc::NameToCode(row.name), b.digits);
+                if (v < row.min || v > row.max) {
+                    if (!row.tolerant) {
+                        errors = TCommFilterBase::RejectErrors;
+                        break;
+                    }
+                    ++errors;
+                }
+            }
+            ASSERT_EQ(p.f.Test(b).Errors, errors) << qPrintable(settings) << " | " << qPrintable(tolerance);
+        }
+    }
+}
+
 TEST(CommFilter, EveryItemHasItsIndicatorValueOnEveryKindOfBet)
 {
     // Every indicator name, and one the filter does not know.

@@ -74,23 +74,6 @@ void TFilter::SetToleranceItems(const QString&)
 {
 }
 
-int TFilter::adjusted(const TFilterErrors& raw) const
-{
-    int e = raw.Errors;
-    int s = raw.SupErrors;
-    applyBand(TolEnabled, TolMin, TolMax, e);
-    if (!SupTolEnabled) {
-        s = 0;
-    }
-    applyBand(SupTolEnabled, SupTolMin, SupTolMax, s);
-    return capped(e, s, CapAtOne);
-}
-
-int TFilter::CountErrors(const TBetView& bet) const
-{
-    return adjusted(Test(bet));
-}
-
 int TFilter::CountAllErrors(const TBetView& bet) const
 {
     return adjusted(TestAll(bet));

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <climits>
 #include <cstdint>
 
 #include "engine/model/ChipTypes.h"
@@ -120,8 +121,12 @@ public:
     virtual QString GetToleranceItems() const;
     virtual void SetToleranceItems(const QString& text);
 
-    // The tolerance-adjusted count that the filter list adds up.
-    int CountErrors(const TBetView& bet) const;
+    // The tolerance-adjusted count that the filter list adds up. Inline: the filter run calls it
+    // for every bet and filter.
+    int CountErrors(const TBetView& bet) const
+    {
+        return adjusted(Test(bet));
+    }
     // The same through TestAll.
     int CountAllErrors(const TBetView& bet) const;
     // The raw count without any early stop: kind 1 the errors, 2 the super errors, else both.
@@ -151,7 +156,33 @@ public:
 
 private:
     // Raw counts with the own and super tolerance bands applied.
-    int adjusted(const TFilterErrors& raw) const;
+    int adjusted(const TFilterErrors& raw) const
+    {
+        int e = raw.Errors;
+        int s = raw.SupErrors;
+        bandCount(TolEnabled, TolMin, TolMax, e);
+        if (!SupTolEnabled) {
+            s = 0;
+        }
+        bandCount(SupTolEnabled, SupTolMin, SupTolMax, s);
+        const int64_t sum = int64_t(e) + s;
+        if (sum > 1 && CapAtOne) {
+            return 1;
+        }
+        return sum > INT_MAX ? INT_MAX : int(sum);
+    }
+    // A band of counts that passes: inside it the count is 0; a 0 outside it costs 1.
+    static void bandCount(bool enabled, int min, int max, int& count)
+    {
+        if (!enabled) {
+            return;
+        }
+        if (min <= count && count <= max) {
+            count = 0;
+        } else if (count == 0) {
+            count = 1;
+        }
+    }
 
     bool m_prepareFailed = false;
 };

@@ -226,24 +226,6 @@ void TFilterFactoryBase::CopyPlan(const TFilterFactoryBase& plan)
     SetTotalTol(plan.m_totalTolEnabled, plan.m_totalTolMin, plan.m_totalTolMax);
 }
 
-bool TFilterFactoryBase::IsRejected(const TBetView& bet) const
-{
-    const int totalMin = m_totalTolEnabled ? m_totalTolMin : 0;
-    const int totalMax = m_totalTolEnabled ? m_totalTolMax : 0;
-    int64_t sum = 0;
-    for (const auto& f : m_filters) {
-        if (f->PrepareFailed()) {
-            continue;
-        }
-        const int e = f->CountErrors(bet);
-        sum += e;
-        if (sum > totalMax || (e > 0 && !f->InTolGroup)) {
-            return true;
-        }
-    }
-    return sum < totalMin;
-}
-
 bool TFilterFactoryBase::PrepareAll()
 {
     for (const auto& f : m_filters) {

@@ -71,7 +71,24 @@ public:
     // the errors of the group filters must add up to the total range. Stops at the first filter
     // that decides. Filters whose preparation failed take no part.
     // While the total tolerance is switched off its range is 0-0 whatever was stored.
-    bool IsRejected(const TBetView& bet) const;
+    // Inline: the filter run asks for every bet.
+    bool IsRejected(const TBetView& bet) const
+    {
+        const int totalMin = m_totalTolEnabled ? m_totalTolMin : 0;
+        const int totalMax = m_totalTolEnabled ? m_totalTolMax : 0;
+        int64_t sum = 0;
+        for (const auto& f : m_filters) {
+            if (f->PrepareFailed()) {
+                continue;
+            }
+            const int e = f->CountErrors(bet);
+            sum += e;
+            if (sum > totalMax || (e > 0 && !f->InTolGroup)) {
+                return true;
+            }
+        }
+        return sum < totalMin;
+    }
 
     // Prepares every filter in plan order. One that fails is offered to the user, who may go on
     // without it for this run (true at the end) or stop (false).

@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -95,35 +96,155 @@ namespace {
         return Before::Known;
     }
 
-    // Copies the records of [from, to) to the kept and removed lists by their flags.
+    // Copies the records of [from, to) to the kept and removed lists by their flags. Both write
+    // positions stay in registers and move by the flag without a branch: the flags of a filter
+    // that removes about half the bets are unpredictable.
     void
     copyRange(const uint8_t* records, int64_t from, int64_t to, const uint8_t* flags, uint8_t* kept, uint8_t* removed)
     {
-        uint8_t* out[2] = {kept, removed};
-        for (int64_t i = from; i < to; ++i) {
-            const uint8_t f = flags[i - from];
-            std::memcpy(out[f], records + i * kLine, kLine);
-            out[f] += kLine;
+        const uint8_t* in = records + from * kLine;
+        for (int64_t i = 0; i < to - from; ++i, in += kLine) {
+            const int64_t f = flags[i];
+            uint8_t* const out = f ? removed : kept;
+            std::memcpy(out, in, kLine);
+            kept += (1 - f) * kLine;
+            removed += f * kLine;
         }
     }
+
+    // Threads kept for the runs of the whole program. A new thread costs its start and the page
+    // faults of its stack (the system takes a finished thread's stack pages back), which on all
+    // cores is a good part of a run that takes a few milliseconds. One run uses them at a time.
+    class HelperPool
+    {
+    public:
+        // Never destroyed: its threads wait in it until the process ends.
+        static HelperPool& shared()
+        {
+            static auto* pool = new HelperPool;
+            return *pool;
+        }
+
+        // Runs job on n of the pool's threads; false, with nothing started, while another run has
+        // the pool or when no thread can be made.
+        bool start(int n, const std::function<void()>& job)
+        {
+            std::lock_guard guard(m_mutex);
+            if (m_busy) {
+                return false;
+            }
+            try {
+                while (int(m_threads.size()) < n) {
+                    m_threads.emplace_back([this] {
+                        serve();
+                    });
+                    m_threads.back().detach();
+                }
+            } catch (const std::system_error&) {
+                return false;
+            }
+            m_busy = true;
+            m_job = &job;
+            m_toTake = n;
+            m_running = n;
+            m_wake.notify_all();
+            return true;
+        }
+
+        // Until every thread given the job has returned from it.
+        void wait()
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [this] {
+                return m_running == 0;
+            });
+            m_job = nullptr;
+            m_busy = false;
+        }
+
+    private:
+        void serve()
+        {
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                m_wake.wait(lock, [this] {
+                    return m_toTake > 0;
+                });
+                --m_toTake;
+                const std::function<void()>* job = m_job;
+                lock.unlock();
+                // The job catches what it throws.
+                (*job)();
+                lock.lock();
+                if (--m_running == 0) {
+                    m_done.notify_all();
+                }
+            }
+        }
+
+        std::mutex m_mutex;
+        std::condition_variable m_wake;
+        std::condition_variable m_done;
+        std::vector<std::thread> m_threads;
+        const std::function<void()>* m_job = nullptr;
+        int m_toTake = 0;
+        int m_running = 0;
+        bool m_busy = false;
+    };
+
+    // A job on n threads of the pool, or on threads of its own while the pool is taken; the
+    // destructor waits for them.
+    class Helpers
+    {
+    public:
+        Helpers(int n, const std::function<void()>& job)
+        {
+            if (n <= 0) {
+                return;
+            }
+            m_pooled = HelperPool::shared().start(n, job);
+            if (!m_pooled) {
+                m_own.reserve(size_t(n));
+                for (int t = 0; t < n; ++t) {
+                    m_own.emplace_back(job);
+                }
+            }
+        }
+        Helpers(const Helpers&) = delete;
+        Helpers& operator=(const Helpers&) = delete;
+        ~Helpers()
+        {
+            join();
+        }
+
+        void join()
+        {
+            if (m_pooled) {
+                HelperPool::shared().wait();
+                m_pooled = false;
+            }
+            for (std::thread& th : m_own) {
+                th.join();
+            }
+            m_own.clear();
+        }
+
+    private:
+        bool m_pooled = false;
+        std::vector<std::thread> m_own;
+    };
 
     // Runs body(i) for i in [0, n) on up to `threads` threads, the calling one included.
     template <typename Body> void forEach(int threads, int64_t n, const Body& body)
     {
         std::atomic<int64_t> next{0};
-        const auto work = [&] {
+        const std::function<void()> work = [&] {
             for (int64_t i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
                 body(i);
             }
         };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < std::min<int64_t>(threads, n); ++t) {
-            pool.emplace_back(work);
-        }
+        Helpers helpers(int(std::min<int64_t>(threads, n)) - 1, work);
         work();
-        for (std::thread& th : pool) {
-            th.join();
-        }
     }
 
 } // namespace
@@ -245,7 +366,7 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     std::atomic<int64_t> due{1};
 
     std::exception_ptr failure;
-    const auto work = [&] {
+    const std::function<void()> work = [&] {
         try {
             testChunks(
                 [&]() -> int64_t {
@@ -275,11 +396,17 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     };
 
     const int helpers = (m_threads > 1 && chunks > 1) ? int(std::min<int64_t>(m_threads, chunks)) : 0;
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(helpers));
-    for (int t = 0; t < helpers; ++t) {
-        pool.emplace_back(work);
-    }
+    // Declared after everything the work reads: however this thread leaves, the helpers are told
+    // to stop and waited for before any of it goes.
+    struct Stopped
+    {
+        std::atomic<bool>& stop;
+        Helpers helpers;
+        ~Stopped()
+        {
+            stop = true;
+        }
+    } pool{stop, Helpers(helpers, work)};
 
     // Bets are finished in chunks, so the steps a chunk passes are reported together; the first
     // step (bet 1) is reported before any work, as a one-thread loop would.
@@ -321,9 +448,7 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             });
         }
         stop = true;
-        for (std::thread& th : pool) {
-            th.join();
-        }
+        pool.helpers.join();
         if (failure) {
             std::rethrow_exception(failure);
         }

@@ -3,10 +3,6 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/model/AChipFunc.h"
 #include "engine/model/CurLotDef.h"
 #include "engine/model/PackedLine.h"
@@ -74,42 +70,9 @@ void TBetView::fill(const TBinChipF& line)
     fill(line.data());
 }
 
-void TBetView::fill(const uint8_t* line)
+void TBetView::fillPlain(const uint8_t* line)
 {
     std::memcpy(masks.data(), line, CurLotDef::MatchCount);
-#if defined(__SSE2__)
-    // Bytes 0..13 in one register, bytes 14 and 15 zero; read from the record itself, not from a
-    // copy just stored, which the processor would have to gather from several stores.
-    const __m128i m =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)),
-                           _mm_srli_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + 6)), 16));
-    const __m128i zero = _mm_setzero_si128();
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(0x0F), m), zero)) != 0xFFFF) {
-        fillOddBytes();
-        return;
-    }
-    // Two matches a 16-bit lane: the second's mask shifted onto the high nibble of the first's byte,
-    // then the lanes' low bytes side by side.
-    const __m128i pairs = _mm_and_si128(_mm_or_si128(m, _mm_srli_epi16(m, 4)), _mm_set1_epi16(0x00FF));
-    packed = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, zero)));
-    // The digits by comparisons, the match set of each digit by one byte compare and a move mask.
-    // Bytes 14 and 15 are 0 and come out as 9.
-    __m128i d = zero;
-    d = _mm_sub_epi8(d, _mm_cmpgt_epi8(m, _mm_set1_epi8(1)));
-    d = _mm_sub_epi8(d, _mm_cmpgt_epi8(m, _mm_set1_epi8(3)));
-    d = _mm_sub_epi8(d, _mm_cmpgt_epi8(m, _mm_set1_epi8(5)));
-    d = _mm_add_epi8(d, _mm_and_si128(_mm_cmpeq_epi8(m, zero), _mm_set1_epi8(9)));
-    // Bytes 0..7 and 6..13 in two 8-byte stores.
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(digits.data()), d);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(digits.data() + 6), _mm_srli_si128(d, 6));
-    const auto matchesOf = [d](char digit) {
-        return uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_set1_epi8(digit))));
-    };
-    pos[0] = matchesOf(0);
-    pos[1] = matchesOf(1);
-    pos[2] = matchesOf(2);
-    pos[3] = matchesOf(3);
-#else
     const uint64_t low = PackedLine::detail::load8(line);
     const uint64_t high = PackedLine::detail::load8(line + 6);
     if (((low | high) & 0xF0F0F0F0F0F0F0F0ull) != 0) {
@@ -122,7 +85,6 @@ void TBetView::fill(const uint8_t* line)
     std::memcpy(digits.data(), &d0, 8);
     std::memcpy(digits.data() + 6, &d1, 8);
     positionsFromPacked(*this);
-#endif
     used = pos[0] | pos[1] | pos[2] | pos[3];
 }
 

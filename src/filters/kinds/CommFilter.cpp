@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +13,10 @@
 #include "engine/model/PackedLine.h"
 #include "filters/shared/FilterKinds.h"
 #include "filters/shared/HalfNumber.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -122,6 +128,15 @@ namespace {
             right[size_t(h)] = int16_t(longest | (start << 8) | (startSeen << 12));
         }
     }
+
+    // The set bits of a byte: std::popcount is a library call on the baseline processor.
+    constexpr auto LaneCounts = [] {
+        std::array<uint8_t, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            t[b] = uint8_t(std::popcount(b));
+        }
+        return t;
+    }();
 
     inline bool broken(int v, int min, int max)
     {
@@ -258,6 +273,9 @@ bool TCommFilter::Prepare()
     m_full.clear();
     m_fullOf.clear();
     m_fullStrict = 0;
+    m_sumGroups.clear();
+    m_rest.clear();
+    m_restStrict = 0;
     if (!TCommFilterBase::Prepare()) {
         return false;
     }
@@ -283,7 +301,73 @@ bool TCommFilter::Prepare()
         m_full.push_back(rows[i]);
         m_fullStrict += Conditions[i].Tolerant ? 0 : 1;
     }
+    groupSumRows();
     return true;
+}
+
+void TCommFilter::groupSumRows()
+{
+    m_sumGroups.clear();
+    m_rest.clear();
+    m_restStrict = 0;
+    // A sum of a left and a right entry is added in 16 bits: a row whose entries could overflow
+    // them (none of this lottery's items) stays with the others.
+    const auto fits = [](const TFullRow& row) {
+        const auto [leftMin, leftMax] = std::minmax_element(row.left, row.left + HalfNumber::Count);
+        const auto [rightMin, rightMax] = std::minmax_element(row.right, row.right + 3 * HalfNumber::Count);
+        return *leftMax + *rightMax<SHRT_MAX&& * leftMin + *rightMin> SHRT_MIN;
+    };
+    // Every value lies strictly inside 16 bits, so a bound clamped to them decides as the bound.
+    const auto clamp16 = [](int v) {
+        return int16_t(std::clamp(v, int(SHRT_MIN), int(SHRT_MAX)));
+    };
+    for (size_t i = 0; i < m_full.size(); ++i) {
+        const TFullRow& row = m_full[i];
+        const bool strict = i < m_fullStrict;
+        if (row.form != TRowForm::Sum || !fits(row)) {
+            m_rest.push_back(row);
+            m_restStrict += strict ? 1 : 0;
+            continue;
+        }
+        if (m_sumGroups.empty() || (m_sumGroups.back().strict | m_sumGroups.back().tolerant) == 0xFFu) {
+            TSumGroup& g = m_sumGroups.emplace_back();
+            g.left.assign(size_t(HalfNumber::Count) * TSumGroup::Lanes, 0);
+            g.right.assign(size_t(3 * HalfNumber::Count) * TSumGroup::Lanes, 0);
+            std::fill(std::begin(g.min), std::end(g.min), int16_t(SHRT_MIN));
+            std::fill(std::begin(g.max), std::end(g.max), int16_t(SHRT_MAX));
+        }
+        TSumGroup& g = m_sumGroups.back();
+        const int lane = std::popcount(g.strict | g.tolerant);
+        for (size_t h = 0; h < size_t(HalfNumber::Count); ++h) {
+            g.left[h * TSumGroup::Lanes + size_t(lane)] = row.left[h];
+        }
+        for (size_t h = 0; h < size_t(3 * HalfNumber::Count); ++h) {
+            g.right[h * TSumGroup::Lanes + size_t(lane)] = row.right[h];
+        }
+        g.min[lane] = clamp16(row.min);
+        g.max[lane] = clamp16(row.max);
+        (strict ? g.strict : g.tolerant) |= 1u << lane;
+    }
+}
+
+inline unsigned TCommFilter::TSumGroup::brokenLanes(int l, int rightAt) const
+{
+    const int16_t* a = left.data() + size_t(l) * Lanes;
+    const int16_t* b = right.data() + size_t(rightAt) * Lanes;
+#if defined(__SSE2__)
+    const __m128i v = _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    const __m128i bad = _mm_or_si128(_mm_cmplt_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(min))),
+                                     _mm_cmpgt_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(max))));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(bad, bad))) & 0xFFu;
+#else
+    unsigned bad = 0;
+    for (int k = 0; k < Lanes; ++k) {
+        const int v = a[k] + b[k];
+        bad |= (v < min[k] || v > max[k]) ? 1u << k : 0u;
+    }
+    return bad;
+#endif
 }
 
 TFilterErrors TCommFilter::Test(const TBetView& bet) const
@@ -293,15 +377,24 @@ TFilterErrors TCommFilter::Test(const TBetView& bet) const
     }
     const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
     const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
-    const TFullRow* row = m_full.data();
-    const TFullRow* const strictEnd = row + m_fullStrict;
-    const TFullRow* const end = row + m_full.size();
+    const int rightAt = (l / HalfNumber::LastWeight) * HalfNumber::Count + r;
+    // As the base: a broken row that may not err decides; else the broken rows that may err count.
+    int errors = 0;
+    for (const TSumGroup& g : m_sumGroups) {
+        const unsigned bad = g.brokenLanes(l, rightAt);
+        if ((bad & g.strict) != 0) {
+            return {RejectErrors, 0};
+        }
+        errors += LaneCounts[bad & g.tolerant];
+    }
+    const TFullRow* row = m_rest.data();
+    const TFullRow* const strictEnd = row + m_restStrict;
+    const TFullRow* const end = row + m_rest.size();
     for (; row != strictEnd; ++row) {
         if (broken(row->valueOf(l, r, bet), row->min, row->max)) {
             return {RejectErrors, 0};
         }
     }
-    int errors = 0;
     for (; row != end; ++row) {
         errors += broken(row->valueOf(l, r, bet), row->min, row->max) ? 1 : 0;
     }
