@@ -7,6 +7,7 @@
 #include <array>
 
 #include "FuzzContext.h"
+#include "FuzzFilterSources.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/Filter.h"
 #include "engine/model/BetView.h"
@@ -48,6 +49,7 @@ namespace {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::init(argc, argv);
+    fuzz::installFilterSources();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // settings and as condition lines, and named bet lists (".mdc").
 
 #include "FuzzContext.h"
+#include "FuzzFilterSources.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/kinds/SupMTFilter.h"
@@ -11,6 +12,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::init(argc, argv);
+    fuzz::installFilterSources();
     return 0;
 }
 

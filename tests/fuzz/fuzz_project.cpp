@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "FuzzContext.h"
+#include "FuzzFilterSources.h"
 #include "engine/builder/Chip.h"
 #include "engine/model/BetView.h"
 #include "filters/shared/FilterFactory.h"
@@ -12,6 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::init(argc, argv);
+    fuzz::installFilterSources();
     return 0;
 }
 
