@@ -46,11 +46,8 @@ QString TScriptUpdate::WorkFile()
     return AppContext::current().workFile(QStringLiteral("~team.sql"));
 }
 
-TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps, int* statements)
+TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps)
 {
-    if (statements) {
-        *statements = 0;
-    }
     const QString file = WorkFile();
     const RemovedOnExit removed(file);
     // A script left by an earlier run is never taken for this one's.
@@ -62,11 +59,7 @@ TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUp
     if (steps.applying) {
         steps.applying();
     }
-    const int count = dmLottery().ExecSQLFile(file);
-    if (statements) {
-        *statements = count;
-    }
-    return count > 0 ? Result::Updated : Result::NothingRan;
+    return dmLottery().ExecSQLFile(file) > 0 ? Result::Updated : Result::NothingRan;
 }
 
 QString TScriptUpdate::SuccessText(TScriptUpdateKind kind)

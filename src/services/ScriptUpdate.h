@@ -47,9 +47,8 @@ public:
     // "~team.sql" among the work files.
     static QString WorkFile();
 
-    // Downloads the script, runs it and deletes the work file. statements, when given, receives the
-    // number of statements that ran.
-    static Result Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps, int* statements = nullptr);
+    // Downloads the script, runs it and deletes the work file.
+    static Result Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps);
 
     // The information after an update, and the warning when no statement ran.
     static QString SuccessText(TScriptUpdateKind kind);
