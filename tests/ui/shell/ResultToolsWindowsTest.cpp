@@ -567,9 +567,13 @@ TEST_F(ResultToolsWindowsTest, BetMenuFillsTheBetEntry)
     fromMenu("popChip", QStringLiteral("随机选号"));
     EXPECT_NE(BetEntry().chipText, QStringLiteral("#").repeated(14));
     activate();
-    onModal([](QWidget* dialog) {
+    const QString picked = BetEntry().chipText;
+    onModal([&picked](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("输入投注"));
+        EXPECT_TRUE(in<QLabel>(dialog, "lblInfo")->text().startsWith(QStringLiteral("请按标准格式输入投注复式")));
         auto* edit = in<QLineEdit>(dialog, "edtVal");
+        // Filled with the bet of the entry.
+        EXPECT_EQ(edit->text(), picked);
         edit->setText(QStringLiteral("3310(31)333333333"));
         press(dialog, "btnOK");
     });
