@@ -48,6 +48,7 @@
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/TemplateEditor.h"
+#include "ui/shell/ShellCommands.h"
 
 namespace {
 
@@ -365,6 +366,23 @@ void TfrmMainBase::bindBaseCommands()
         {"actEditPaste",
          [this](QAction*) {
              editCommand(Qt::Key_V);
+         }},
+        {"actDataMatchUpdate",
+         [this](QAction*) {
+             RunMatchScriptUpdate(this);
+         }},
+        {"actDataLotRuleUpdate",
+         [this](QAction*) {
+             RunLotRuleScriptUpdate(this);
+         }},
+        // The item's hint names the program: "notepad" or "calc".
+        {"mnuToolNotebook",
+         [this](QAction* sender) {
+             StartToolProgram(this, sender->statusTip());
+         }},
+        {"mnuToolCalc",
+         [this](QAction* sender) {
+             StartToolProgram(this, sender->statusTip());
          }},
         {"mnuAbout",
          [this](QAction*) {

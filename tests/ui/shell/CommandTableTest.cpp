@@ -402,3 +402,14 @@ TEST_F(CommandTableTest, TheEditCommandsWorkOnTheFocusedEdit)
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), QStringLiteral("31031310311"));
 }
+
+// The hidden "联赛对阵比分更新" works from the window: before the data host has answered it only says
+// the server is busy.
+TEST_F(CommandTableTest, TheHiddenMatchUpdateWaitsForTheDataHost)
+{
+    QAction* command = form.Command(QStringLiteral("actDataMatchUpdate"));
+    EXPECT_FALSE(form.Command(QStringLiteral("mnuDataMatchUpdate"))->isVisible());
+    command->trigger();
+    EXPECT_EQ(t.prompter().texts(), QStringList({"网络忙或数据服务器不可用，请稍后再试！"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
