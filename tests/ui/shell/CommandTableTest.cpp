@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <functional>
 
 #include "TestContext.h"
@@ -243,6 +246,36 @@ TEST_F(CommandTableTest, EveryCommandStandsWhereTheTableGivesIt)
             // Triggered all the same, nothing happens.
             action->trigger();
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+    }
+    // Pictures for looking at, when LANTU_SHOT_DIR names a folder: the window with each menu open.
+    const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        auto* bar = form.findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+        const std::pair<const char*, const char*> drops[] = {
+            {"popChip", "btnChipMenu"}, {"popFilter", "btnFilterMenu"}, {"popResult", "btnResultMenu"}};
+        QList<std::pair<QMenu*, QPoint>> opened;
+        for (QAction* a : bar->actions()) {
+            if (a->menu()) {
+                opened.append({a->menu(), bar->mapTo(&form, bar->actionGeometry(a).bottomLeft())});
+            }
+        }
+        for (const auto& [menu, button] : drops) {
+            auto* b = form.findChild<QPushButton*>(QString::fromLatin1(button));
+            opened.append({form.CommandMenu(QString::fromLatin1(menu)), b->mapTo(&form, b->rect().bottomLeft())});
+        }
+        form.grab().save(QDir(dir).filePath(QStringLiteral("main-window.png")));
+        for (const auto& [menu, at] : opened) {
+            menu->popup(form.mapToGlobal(at));
+            QTest::qWait(20);
+            QPixmap picture = form.grab();
+            QPainter painter(&picture);
+            // Where the screen would put it: inside the window's right edge.
+            const QPixmap shown = menu->grab();
+            painter.drawPixmap(QPoint(std::min(at.x(), form.width() - shown.width()), at.y()), shown);
+            painter.end();
+            menu->hide();
+            picture.save(QDir(dir).filePath(QStringLiteral("main-%1.png").arg(menu->objectName())));
         }
     }
     // The tool bar's captions, in order.
