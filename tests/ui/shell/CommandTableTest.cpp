@@ -38,6 +38,15 @@
 
 namespace {
 
+    // What a command opens: the object name of its window, modal or not; the data pages also the page.
+    struct Opens
+    {
+        const char* command;
+        const char* window;
+        bool modal = true;
+        int page = -1;
+    };
+
     class CommandTableTest : public ::testing::Test
     {
     protected:
@@ -106,17 +115,63 @@ namespace {
             return list;
         }
 
+        // Runs `run` and expects it to open the window `c` names (on its page), which is then closed.
+        void expectOpens(const Opens& c, const std::function<void()>& run)
+        {
+            QString seen;
+            int page = -1;
+            const auto note = [&](QWidget* w) {
+                seen = w->objectName();
+                if (auto* pages = w->findChild<QTabWidget*>(QStringLiteral("pageData"))) {
+                    page = pages->currentIndex();
+                }
+            };
+            QPointer<QTimer> closer;
+            if (c.modal) {
+                // Closes the first modal window that is not the progress window.
+                closer = new QTimer;
+                closer->setInterval(20);
+                QObject::connect(closer, &QTimer::timeout, [&, timer = closer.data()] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (!modal || modal->objectName() == QStringLiteral("frmProgress")) {
+                        return;
+                    }
+                    timer->stop();
+                    note(modal);
+                    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                        dialog->reject();
+                    } else {
+                        modal->close();
+                    }
+                });
+                closer->start();
+            }
+            QSet<QWidget*> before;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->isVisible()) {
+                    before.insert(w);
+                }
+            }
+            run();
+            delete closer;
+            if (!c.modal) {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible() && !before.contains(w) && w->objectName() == QLatin1StringView(c.window)) {
+                        note(w);
+                        w->close();
+                    }
+                }
+            }
+            EXPECT_EQ(seen.toStdString(), std::string(c.window));
+            if (c.page >= 0) {
+                EXPECT_EQ(page, c.page);
+            }
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_TRUE(form.isVisible());
+        }
+
         TestContext t;
         TfrmMain form;
-    };
-
-    // What a command opens: the object name of its window, modal or not; the data pages also the page.
-    struct Opens
-    {
-        const char* command;
-        const char* window;
-        bool modal = true;
-        int page = -1;
     };
 
     // Windows that need only the empty program folder, or the one bet the test puts in the list.
@@ -298,56 +353,42 @@ TEST_F(CommandTableTest, EveryCommandThatOpensAWindowOpensItAndItClosesAgain)
         QAction* command = form.Command(QString::fromLatin1(c.command));
         ASSERT_NE(command, nullptr);
         ASSERT_TRUE(enabledWhenShown(command));
-        QString seen;
-        int page = -1;
-        const auto note = [&](QWidget* w) {
-            seen = w->objectName();
-            if (auto* pages = w->findChild<QTabWidget*>(QStringLiteral("pageData"))) {
-                page = pages->currentIndex();
-            }
-        };
-        QPointer<QTimer> closer;
-        if (c.modal) {
-            // Closes the first modal window that is not the progress window.
-            closer = new QTimer;
-            closer->setInterval(20);
-            QObject::connect(closer, &QTimer::timeout, [&, timer = closer.data()] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || modal->objectName() == QStringLiteral("frmProgress")) {
-                    return;
-                }
-                timer->stop();
-                note(modal);
-                if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                    dialog->reject();
-                } else {
-                    modal->close();
-                }
-            });
-            closer->start();
+        expectOpens(c, [command] {
+            command->trigger();
+        });
+    }
+}
+
+// The shortcuts work from the window, the hidden "投注助手" item's too, with no two commands sharing one.
+TEST_F(CommandTableTest, TheShortcutsOpenTheirWindows)
+{
+    CurrentResultStream()->ClearBets();
+    CurrentResultStream()->AddBet(QStringLiteral("31031031031031"));
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+    QSet<QString> keys;
+    for (const TCommandRow& row : TCommandTable::Rows()) {
+        if (row.kind == CommandKind::Action && row.shortcut) {
+            EXPECT_FALSE(keys.contains(row.Shortcut())) << row.name;
+            keys.insert(row.Shortcut());
         }
-        QSet<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible()) {
-                before.insert(w);
-            }
-        }
-        command->trigger();
-        delete closer;
-        if (!c.modal) {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->isVisible() && !before.contains(w) && w->objectName() == QLatin1StringView(c.window)) {
-                    note(w);
-                    w->close();
-                }
-            }
-        }
-        EXPECT_EQ(seen.toStdString(), std::string(c.window));
-        if (c.page >= 0) {
-            EXPECT_EQ(page, c.page);
-        }
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_TRUE(form.isVisible());
+    }
+    const std::pair<const char*, Opens> Keys[] = {
+        {"Ctrl+E", {"actDataBouns", "frmLotteryData", true, 0}},
+        {"F3", {"actQueryWinResult", "frmShotQuery"}},
+        {"F7", {"actPrint", "frmResultPrint"}},
+        {"Ctrl+Alt+R", {"actRandSelect", "frmRandSelect"}},
+        {"Ctrl+I", {"actCodeInput", "frmInput"}},
+        {"Ctrl+F1", {"actChipAssistant", "frmChipAssistant", false}},
+        {"Ctrl+F2", {"actDataStatView", "frmHisStat", false}},
+    };
+    for (const auto& [key, opens] : Keys) {
+        SCOPED_TRACE(key);
+        // A closed dialog leaves no active window behind on the test platform.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        expectOpens(opens, [this, key] {
+            QTest::keySequence(&form, QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
+        });
     }
 }
 
