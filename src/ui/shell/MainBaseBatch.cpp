@@ -2,7 +2,6 @@
 // result menu and the filter menu. The second command stays hidden, its window works all the same.
 
 #include <QAction>
-#include <QMenu>
 
 #include "engine/stream/ChipStream.h"
 #include "ui/analysis/BatchFltForm.h"

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include "engine/base/AppContext.h"
@@ -25,7 +24,6 @@
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/ProgressForm.h"
-#include "ui/common/SkinModule.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/FilterPaneWidget.h"
 #include "ui/shell/MainBaseForm.h"

@@ -343,8 +343,6 @@ private:
     QAction* actResultAdjust = nullptr;
     QAction* actResultCodeStat = nullptr;
 
-    // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
-    // about box.
     // "批量方案过滤" and the hidden "批量批量方案过滤" (MainBaseBatch.cpp).
     void actBatchFilterExecute();
     void actBatBatFilterExecute();
@@ -353,6 +351,8 @@ private:
     // "中奖查询" (MainBaseQuery.cpp).
     void actQueryWinResultExecute();
     QAction* actQueryWinResult = nullptr;
+    // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
+    // about box.
     void actSysConfigExecute();
     void actSysFilterDllExecute(int mode);
     void mnuAboutClick();

@@ -1,11 +1,8 @@
 // "中奖查询": the prize query of the current result list, from the result menu and the tool bar.
 
 #include <QAction>
-#include <QMenu>
-#include <QToolBar>
 
 #include "ui/analysis/ShotQueryForm.h"
-#include "ui/common/SkinModule.h"
 #include "ui/shell/MainBaseForm.h"
 
 void TfrmMainBase::actQueryWinResultExecute()

@@ -1,15 +1,13 @@
 // The main window's online services: the image ad in the tool bar, the start-up report and the usage
 // tag of the creation step, the addresses, the ticker and the release checks of the show step, the
-// steps of the start-up timer that call them, and their menu places. Each does nothing while its
-// server is not configured.
+// steps of the start-up timer that call them, and the list of the maker's other programs. Each does
+// nothing while its server is not configured.
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 

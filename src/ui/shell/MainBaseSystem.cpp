@@ -2,16 +2,12 @@
 // plug-ins that work on the lottery database.
 
 #include <QAction>
-#include <QMenu>
-#include <QToolBar>
 
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
-#include "engine/base/AppInfo.h"
 #include "engine/base/LotteryState.h"
 #include "engine/filter/DllFuncBase.h"
 #include "engine/stream/UnDoList.h"
-#include "ui/common/SkinModule.h"
 #include "ui/shell/AboutForm.h"
 #include "ui/shell/ConfigForm.h"
 #include "ui/shell/DllFltManageForm.h"

@@ -4,9 +4,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QMenu>
 #include <QTableView>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -14,7 +12,6 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
-#include "ui/common/SkinModule.h"
 #include "ui/shell/AllInOneForm.h"
 #include "ui/shell/CodeStatForm.h"
 #include "ui/shell/FltCallbackForm.h"

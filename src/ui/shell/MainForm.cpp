@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
