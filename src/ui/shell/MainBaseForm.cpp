@@ -161,26 +161,58 @@ TfrmMainBase::~TfrmMainBase()
 void TfrmMainBase::bindBaseCommands()
 {
     // The handlers of this window by command name; the concrete window binds its own.
+    const std::pair<const char*, void (TfrmMainBase::*)()> members[] = {
+        {"actFileNewProj", &TfrmMainBase::actFileNewProjExecute},
+        {"actFileLoadProj", &TfrmMainBase::actFileLoadProjExecute},
+        {"actLoadResult", &TfrmMainBase::actLoadResultExecute},
+        {"actSaveResult", &TfrmMainBase::actSaveResultExecute},
+        {"actPrint", &TfrmMainBase::actPrintExecute},
+        {"actQueryWinResult", &TfrmMainBase::actQueryWinResultExecute},
+        {"actResultUnite", &TfrmMainBase::actResultUniteExecute},
+        {"actBatchFilter", &TfrmMainBase::actBatchFilterExecute},
+        {"actBatBatFilter", &TfrmMainBase::actBatBatFilterExecute},
+        {"actFltCallback", &TfrmMainBase::actFltCallbackExecute},
+        {"actUnDo", &TfrmMainBase::actUnDoExecute},
+        {"actReDo", &TfrmMainBase::actReDoExecute},
+        {"actResultCodeStat", &TfrmMainBase::actResultCodeStatExecute},
+        {"actResultClear", &TfrmMainBase::actResultClearExecute},
+        {"actDataStat", &TfrmMainBase::actDataStatExecute},
+        {"actSysConfig", &TfrmMainBase::actSysConfigExecute},
+        {"actHelp", &TfrmMainBase::actHelpExecute},
+        {"actHelpHomePage", &TfrmMainBase::actHelpHomePageExecute},
+        {"actHelpGuestBook", &TfrmMainBase::actHelpGuestBookExecute},
+        {"actFileLoadChipSet", &TfrmMainBase::actFileLoadChipSetExecute},
+        {"actFileSaveChipSet", &TfrmMainBase::actFileSaveChipSetExecute},
+        {"actChipResultToFs", &TfrmMainBase::actChipResultToFsExecute},
+        {"actChip", &TfrmMainBase::actChipExecute},
+        {"actFilter", &TfrmMainBase::actFilterExecute},
+        {"actFileLoadFltSet", &TfrmMainBase::actFileLoadFltSetExecute},
+        {"actFileSaveFltSet", &TfrmMainBase::actFileSaveFltSetExecute},
+        {"actResultRandSort", &TfrmMainBase::actResultRandSortExecute},
+        {"actRandSelect", &TfrmMainBase::actRandSelectExecute},
+        {"actChipEdit", &TfrmMainBase::actChipEditExecute},
+        {"actChipDeleteSelect", &TfrmMainBase::actChipDeleteSelectExecute},
+        {"actChipAdd", &TfrmMainBase::actChipAddExecute},
+        {"actResultAdjust", &TfrmMainBase::actResultAdjustExecute},
+        {"actResultCombine", &TfrmMainBase::actResultCombineExecute},
+        {"actResultUnCombine", &TfrmMainBase::actResultUnCombineExecute},
+        {"actResultSaveToDisk", &TfrmMainBase::actResultSaveToDiskExecute},
+        {"mnuAbout", &TfrmMainBase::mnuAboutClick},
+        {"Nqmsoft", &TfrmMainBase::NqmsoftClick},
+        {"mnuClearFilter", &TfrmMainBase::mnuClearFilterClick},
+        {"mnuTotalErrAide", &TfrmMainBase::lblTotalErrClick},
+        {"mnuCopySelect", &TfrmMainBase::mnuCopySelectClick},
+    };
+    for (const auto& [name, member] : members) {
+        BindCommand(QString::fromLatin1(name), [this, member](QAction*) {
+            (this->*member)();
+        });
+    }
+    // The handlers that read their sender's tag or hint, or call elsewhere.
     const std::pair<const char*, CommandHandler> handlers[] = {
-        {"actFileNewProj",
-         [this](QAction*) {
-             actFileNewProjExecute();
-         }},
-        {"actFileLoadProj",
-         [this](QAction*) {
-             actFileLoadProjExecute();
-         }},
         {"actFileSaveProj",
          [this](QAction*) {
              actFileSaveProjExecute();
-         }},
-        {"actLoadResult",
-         [this](QAction*) {
-             actLoadResultExecute();
-         }},
-        {"actSaveResult",
-         [this](QAction*) {
-             actSaveResultExecute();
          }},
         {"actFileExit",
          [this](QAction*) {
@@ -189,46 +221,6 @@ void TfrmMainBase::bindBaseCommands()
         {"actSoftUpdate",
          [this](QAction*) {
              CheckSoftUpdate(false);
-         }},
-        {"actPrint",
-         [this](QAction*) {
-             actPrintExecute();
-         }},
-        {"actQueryWinResult",
-         [this](QAction*) {
-             actQueryWinResultExecute();
-         }},
-        {"actResultUnite",
-         [this](QAction*) {
-             actResultUniteExecute();
-         }},
-        {"actBatchFilter",
-         [this](QAction*) {
-             actBatchFilterExecute();
-         }},
-        {"actBatBatFilter",
-         [this](QAction*) {
-             actBatBatFilterExecute();
-         }},
-        {"actFltCallback",
-         [this](QAction*) {
-             actFltCallbackExecute();
-         }},
-        {"actUnDo",
-         [this](QAction*) {
-             actUnDoExecute();
-         }},
-        {"actReDo",
-         [this](QAction*) {
-             actReDoExecute();
-         }},
-        {"actResultCodeStat",
-         [this](QAction*) {
-             actResultCodeStatExecute();
-         }},
-        {"actResultClear",
-         [this](QAction*) {
-             actResultClearExecute();
          }},
         {"actDataStatView",
          [this](QAction*) {
@@ -243,17 +235,9 @@ void TfrmMainBase::bindBaseCommands()
          [this](QAction* sender) {
              actDataBounsExecute(sender->data().toInt());
          }},
-        {"actDataStat",
-         [this](QAction*) {
-             actDataStatExecute();
-         }},
         {"actSysFilterDll",
          [this](QAction* sender) {
              actSysFilterDllExecute(sender->data().toInt());
-         }},
-        {"actSysConfig",
-         [this](QAction*) {
-             actSysConfigExecute();
          }},
         {"actSysStatConfig",
          [this](QAction*) {
@@ -267,46 +251,6 @@ void TfrmMainBase::bindBaseCommands()
          [this](QAction*) {
              TTemplateEditor::ModeFileEdit(TTemplateKind::MediaCompare, LotteryState().WorkFiles.ZCCompSet, this);
          }},
-        {"actHelp",
-         [this](QAction*) {
-             actHelpExecute();
-         }},
-        {"actHelpHomePage",
-         [this](QAction*) {
-             actHelpHomePageExecute();
-         }},
-        {"actHelpGuestBook",
-         [this](QAction*) {
-             actHelpGuestBookExecute();
-         }},
-        {"actFileLoadChipSet",
-         [this](QAction*) {
-             actFileLoadChipSetExecute();
-         }},
-        {"actFileSaveChipSet",
-         [this](QAction*) {
-             actFileSaveChipSetExecute();
-         }},
-        {"actChipResultToFs",
-         [this](QAction*) {
-             actChipResultToFsExecute();
-         }},
-        {"actChip",
-         [this](QAction*) {
-             actChipExecute();
-         }},
-        {"actFilter",
-         [this](QAction*) {
-             actFilterExecute();
-         }},
-        {"actFileLoadFltSet",
-         [this](QAction*) {
-             actFileLoadFltSetExecute();
-         }},
-        {"actFileSaveFltSet",
-         [this](QAction*) {
-             actFileSaveFltSetExecute();
-         }},
         {"actFltValidate",
          [this](QAction* sender) {
              actFltValidateExecute(sender->data().toInt());
@@ -318,42 +262,6 @@ void TfrmMainBase::bindBaseCommands()
         {"actResultSort",
          [this](QAction* sender) {
              actResultSortExecute(sender->data().toInt());
-         }},
-        {"actResultRandSort",
-         [this](QAction*) {
-             actResultRandSortExecute();
-         }},
-        {"actRandSelect",
-         [this](QAction*) {
-             actRandSelectExecute();
-         }},
-        {"actChipEdit",
-         [this](QAction*) {
-             actChipEditExecute();
-         }},
-        {"actChipDeleteSelect",
-         [this](QAction*) {
-             actChipDeleteSelectExecute();
-         }},
-        {"actChipAdd",
-         [this](QAction*) {
-             actChipAddExecute();
-         }},
-        {"actResultAdjust",
-         [this](QAction*) {
-             actResultAdjustExecute();
-         }},
-        {"actResultCombine",
-         [this](QAction*) {
-             actResultCombineExecute();
-         }},
-        {"actResultUnCombine",
-         [this](QAction*) {
-             actResultUnCombineExecute();
-         }},
-        {"actResultSaveToDisk",
-         [this](QAction*) {
-             actResultSaveToDiskExecute();
          }},
         {"actEditCut",
          [this](QAction*) {
@@ -383,26 +291,6 @@ void TfrmMainBase::bindBaseCommands()
         {"mnuToolCalc",
          [this](QAction* sender) {
              StartToolProgram(this, sender->statusTip());
-         }},
-        {"mnuAbout",
-         [this](QAction*) {
-             mnuAboutClick();
-         }},
-        {"Nqmsoft",
-         [this](QAction*) {
-             NqmsoftClick();
-         }},
-        {"mnuClearFilter",
-         [this](QAction*) {
-             mnuClearFilterClick();
-         }},
-        {"mnuTotalErrAide",
-         [this](QAction*) {
-             lblTotalErrClick();
-         }},
-        {"mnuCopySelect",
-         [this](QAction*) {
-             mnuCopySelectClick();
          }},
     };
     for (const auto& [name, handler] : handlers) {
