@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ProgramWindowFixture.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "data/LotIssue.h"
@@ -47,25 +48,13 @@ namespace {
         int page = -1;
     };
 
-    class CommandTableTest : public ::testing::Test
+    class CommandTableTest : public ProgramWindowTest
     {
     protected:
-        CommandTableTest()
-            : t{AddEngineStartupSteps,
-                AddDataStartupSteps,
-                AddFiltersStartupSteps,
-                AddServicesStartupSteps,
-                AddUiStartupSteps}
-        {
-        }
-
         void SetUp() override
         {
             StopFlag().store(false);
-            form.FormCreate(t.startup());
-            form.resize(1366, 768);
-            form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            ASSERT_NO_FATAL_FAILURE(showWindow(QSize(1366, 768)));
         }
 
         // The widget that holds the entries of a place: a menu, the tool bar or the menu bar.
@@ -169,9 +158,6 @@ namespace {
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             EXPECT_TRUE(form.isVisible());
         }
-
-        TestContext t;
-        TfrmMain form;
     };
 
     // Windows that need only the empty program folder, or the one bet the test puts in the list.
