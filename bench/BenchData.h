@@ -2,6 +2,8 @@
 
 // Data shared by the benchmarks.
 
+#include <QString>
+
 #include "engine/model/ChipTypes.h"
 #include "engine/model/LotChip.h"
 
@@ -26,4 +28,22 @@ inline const TArrBinChipF& allBets()
         return list;
     }();
     return bets;
+}
+
+// A compound bet text drawn from `seed`: each of the first `compoundMatches` matches takes one of
+// 3, 1, 0, (31), (10), (310); the others a single outcome.
+inline QString randomChipText(uint32_t& seed, int compoundMatches = 14)
+{
+    static const QString outcomes[] = {QStringLiteral("3"),
+                                       QStringLiteral("1"),
+                                       QStringLiteral("0"),
+                                       QStringLiteral("(31)"),
+                                       QStringLiteral("(10)"),
+                                       QStringLiteral("(310)")};
+    QString chip;
+    for (int k = 0; k < 14; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        chip += outcomes[(seed >> 16) % (k < compoundMatches ? 6 : 3)];
+    }
+    return chip;
 }

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchData.h"
 #include "BenchPrompter.h"
 #include "analysis/FltCheckReport.h"
 #include "engine/base/AppContext.h"
@@ -21,19 +22,9 @@ namespace {
 
     QString fileText(uint32_t seed)
     {
-        static const QString outcomes[] = {QStringLiteral("3"),
-                                           QStringLiteral("1"),
-                                           QStringLiteral("0"),
-                                           QStringLiteral("(31)"),
-                                           QStringLiteral("(10)"),
-                                           QStringLiteral("(310)")};
         QString text;
         for (int i = 0; i < LinesPerFile; ++i) {
-            QString chip;
-            for (int k = 0; k < 14; ++k) {
-                seed = seed * 1103515245u + 12345u;
-                chip += outcomes[(seed >> 16) % 6];
-            }
+            const QString chip = randomChipText(seed);
             text += QStringLiteral("Y|媒体%1|%2|2-12|1-14|保留\r\n").arg(i).arg(chip);
         }
         return text;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "BenchData.h"
 #include "BenchPrompter.h"
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
@@ -23,20 +24,10 @@ namespace {
     // Lines of compound chips of 1 to 6,561 bets, names repeating every 37 lines.
     QString listText()
     {
-        static const QString outcomes[] = {QStringLiteral("3"),
-                                           QStringLiteral("1"),
-                                           QStringLiteral("0"),
-                                           QStringLiteral("(31)"),
-                                           QStringLiteral("(10)"),
-                                           QStringLiteral("(310)")};
         QString text;
         uint32_t seed = 12345;
         for (int i = 0; i < LineCount; ++i) {
-            QString chip;
-            for (int k = 0; k < 14; ++k) {
-                seed = seed * 1103515245u + 12345u;
-                chip += outcomes[(seed >> 16) % (k < 8 ? 6 : 3)];
-            }
+            const QString chip = randomChipText(seed, 8);
             text += QStringLiteral("Y|媒体%1|%2|6-12|5-14|保留\r\n").arg(i % 37).arg(chip);
         }
         return text;
@@ -60,7 +51,8 @@ namespace {
         }
     }
 
-    void BM_SupMediaSortByBetCount(benchmark::State& state)
+    // "按注数排序" and "按名称排序" over the list as it was read.
+    void BM_SupMediaSort(benchmark::State& state, void (TfrmFltSupMedia::*sort)())
     {
         TfrmFltSupMedia form;
         form.show();
@@ -69,21 +61,7 @@ namespace {
             form.SetSettingsText(sharedText());
             form.RefreshList(0, true);
             state.ResumeTiming();
-            form.SortByBetCount();
-            QApplication::processEvents();
-        }
-    }
-
-    void BM_SupMediaSortByName(benchmark::State& state)
-    {
-        TfrmFltSupMedia form;
-        form.show();
-        for (auto _ : state) {
-            state.PauseTiming();
-            form.SetSettingsText(sharedText());
-            form.RefreshList(0, true);
-            state.ResumeTiming();
-            form.SortByName();
+            (form.*sort)();
             QApplication::processEvents();
         }
     }
@@ -121,8 +99,8 @@ namespace {
 } // namespace
 
 BENCHMARK(BM_SupMediaOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SupMediaSortByBetCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SupMediaSortByName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SupMediaSort, ByBetCount, &TfrmFltSupMedia::SortByBetCount)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SupMediaSort, ByName, &TfrmFltSupMedia::SortByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupMediaBatchModify)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupMediaSave)->Unit(benchmark::kMillisecond);
 
