@@ -3,7 +3,7 @@
 //   lantu-bench expand "<bet text>" OUT.zsf
 //   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
-//   lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]
+//   lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]
 //
 // The throw-away folder has no lottery database; kinds that read drawn history take it from the
 // --draws file: one drawn issue a line, "issue result".
@@ -792,12 +792,14 @@ namespace {
         return 0;
     }
 
-    // The per-bet loop of one plan over the 3^14 singles, run after run, for a profiler:
-    // "lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]".
+    // The per-bet loop of one plan over the 3^14 singles, run after run, for a profiler; with --run
+    // the whole filter run of the suite's rows instead of the loop alone:
+    // "lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]".
     int cmdLoop(QStringList args)
     {
         int threads = 1;
         int runs = 10;
+        const bool whole = args.removeAll(QStringLiteral("--run")) > 0;
         for (const char* option : {"--threads", "--runs"}) {
             const qsizetype at = args.indexOf(QLatin1StringView(option));
             if (at >= 0 && at + 1 < args.size()) {
@@ -819,8 +821,8 @@ namespace {
             }
         }
         if (!plan) {
-            std::fprintf(stderr,
-                         "usage: lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]\n");
+            std::fprintf(
+                stderr, "usage: lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]\n");
             return 2;
         }
         TBinChipF full{};
@@ -829,12 +831,29 @@ namespace {
         TChipStream list;
         list.ReplaceAll(&full, 1, n);
         list.ExpandCompounds();
-        plan->PrepareAll();
-        const TFilterRun run(*plan, threads);
         int64_t kept = 0;
-        const Sample b = best(runs, [&] {
-            kept = loopOnce(run, list.RecordData(0), n);
-        });
+        Sample b;
+        if (whole) {
+            // The suite's "filter run" row: the undo snapshot, the run and the swap, on the current
+            // result loaded anew before each run.
+            TChipStream* current = CurrentResultStream();
+            b = best(
+                runs,
+                [&] {
+                    runFilter(*plan, threads);
+                },
+                [&] {
+                    current->ReplaceAll(&full, 1, n);
+                    current->ExpandCompounds();
+                });
+            kept = current->TotalBets();
+        } else {
+            plan->PrepareAll();
+            const TFilterRun run(*plan, threads);
+            b = best(runs, [&] {
+                kept = loopOnce(run, list.RecordData(0), n);
+            });
+        }
         std::printf("kept: %lld\nbest seconds: %.6f\nM bets/s: %.1f\nfaults: %ld\n",
                     static_cast<long long>(kept),
                     b.seconds,
