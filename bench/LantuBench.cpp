@@ -549,6 +549,13 @@ namespace {
         FirstPage* const firstPageOf = &firstPage;
         const bool peaks = resetPeak();
         int after = 0;
+        // Each run starts after a player's pause, in which the ring wrote the snapshot of the run
+        // before: a run straight after another would find that write still holding the old list's
+        // block, and map fresh memory for its own.
+        const auto loadSettled = [&] {
+            loadFull();
+            UnDoList().Flush();
+        };
         const auto filterRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
             resetPeak();
             const Sample b = best(
@@ -556,7 +563,7 @@ namespace {
                 [&] {
                     runFilter(plan, threads);
                 },
-                loadFull);
+                loadSettled);
             after = current->TotalBets();
             rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
                                 .arg(name)
@@ -835,7 +842,7 @@ namespace {
         Sample b;
         if (whole) {
             // The suite's "filter run" row: the undo snapshot, the run and the swap, on the current
-            // result loaded anew before each run.
+            // result loaded anew before each run, the snapshot before it written.
             TChipStream* current = CurrentResultStream();
             b = best(
                 runs,
@@ -845,6 +852,7 @@ namespace {
                 [&] {
                     current->ReplaceAll(&full, 1, n);
                     current->ExpandCompounds();
+                    UnDoList().Flush();
                 });
             kept = current->TotalBets();
         } else {
