@@ -377,7 +377,9 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
         return false;
     }
     const QString reply = steps.fetchText ? steps.fetchText(RequestUrl(host, start, end)) : QString();
-    switch (KindOf(reply)) {
+    const ReplyKind kind = KindOf(reply);
+    SetServerAnswer(kind == ReplyKind::Unusable ? QString() : reply);
+    switch (kind) {
     case ReplyKind::Error:
         setError(error, reply);
         return false;
@@ -487,4 +489,33 @@ const QString& TDataUpdate::SuccessText()
 QString TDataUpdate::DateText(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+namespace {
+
+    TDataUpdateState& dataUpdateState()
+    {
+        auto* state = AppContext::current().part<TDataUpdateState>();
+        if (!state) {
+            qFatal("TDataUpdate: no data-update state in the context; the services' start-up step installs it "
+                   "(InstallServicesParts).");
+        }
+        return *state;
+    }
+
+} // namespace
+
+QString TDataUpdate::ServerAnswer()
+{
+    return dataUpdateState().serverAnswer;
+}
+
+bool TDataUpdate::HasServerAnswer()
+{
+    return !ServerAnswer().isEmpty();
+}
+
+void TDataUpdate::SetServerAnswer(const QString& reply)
+{
+    dataUpdateState().serverAnswer = reply;
 }

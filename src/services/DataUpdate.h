@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include "engine/base/AppContext.h"
+
 // The kinds of date range, as the window's nodes carry them.
 enum class TUpdateRange
 {
@@ -123,4 +125,19 @@ public:
     static const QString& SuccessText();
     // "yyyyMMdd".
     static QString DateText(const QDate& date);
+
+    // What the data host answered to the last update request of this run (a data packet or a
+    // message of the service); empty until it answered, and again after a request that got no
+    // usable reply. The script update of fixtures and scores runs only while it holds an answer.
+    static QString ServerAnswer();
+    static bool HasServerAnswer();
+    static void SetServerAnswer(const QString& reply);
+};
+
+// The state of the data update for the run, on the context; the services' start-up step installs it
+// (InstallServicesParts).
+class TDataUpdateState : public ContextPart
+{
+public:
+    QString serverAnswer;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/Startup.h"
 #include "services/AppPath.h"
 #include "services/CpDl.h"
+#include "services/DataUpdate.h"
 #include "services/QmDB.h"
 #include "services/SimpleLog.h"
 
@@ -85,6 +86,9 @@ void InstallServicesParts(AppContext& ctx)
     }
     if (!ctx.part<TSimpleLog>()) {
         ctx.addPart(std::make_unique<TSimpleLog>());
+    }
+    if (!ctx.part<TDataUpdateState>()) {
+        ctx.addPart(std::make_unique<TDataUpdateState>());
     }
 }
 

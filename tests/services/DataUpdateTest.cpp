@@ -289,6 +289,25 @@ namespace {
         EXPECT_TRUE(error.contains("DataHost"));
     }
 
+    // Whatever the service answered (a packet or a message of its own) is kept for the run; no usable
+    // reply clears it again.
+    TEST_F(DataUpdateTest, TheServersAnswerIsKeptUntilARequestGetsNone)
+    {
+        EXPECT_FALSE(TDataUpdate::HasServerAnswer());
+        const std::pair<QString, bool> cases[] = {
+            {QStringLiteral("[e]本期数据尚未发布"), true},
+            {QStringLiteral("<html>"), false},
+            {packet({}), true},
+            {QString(), false},
+        };
+        for (const auto& [reply, answered] : cases) {
+            QString error;
+            run(reply, &error);
+            EXPECT_EQ(TDataUpdate::HasServerAnswer(), answered) << reply.toStdString();
+            EXPECT_EQ(TDataUpdate::ServerAnswer(), answered ? reply : QString());
+        }
+    }
+
     TEST_F(DataUpdateTest, AnEmptyPacketSucceedsAndKeepsTheDay)
     {
         QString error = "x";

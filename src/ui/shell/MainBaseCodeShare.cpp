@@ -24,10 +24,8 @@ namespace {
 
 } // namespace
 
-void TfrmMainBase::buildCodeShareMenu(QMenu* menu)
+void TfrmMainBase::buildCodeShareMenu(QMenu* yun)
 {
-    QMenu* yun = menu->addMenu(QStringLiteral("云端号码"));
-    yun->setObjectName(QStringLiteral("mnuYun"));
     QAction* save = yun->addAction(QStringLiteral("保存投注结果"));
     save->setObjectName(QStringLiteral("fYunSave"));
     QAction* open = yun->addAction(QStringLiteral("调出投注结果"));

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 
 #include "engine/base/AppContext.h"
@@ -25,58 +24,15 @@
 #include "ui/analysis/FltValidateForm.h"
 #include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/ProgressForm.h"
-#include "ui/common/SkinModule.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/FilterPaneWidget.h"
 #include "ui/shell/MainBaseForm.h"
-
-void TfrmMainBase::buildFilterActions()
-{
-    const auto make = [this](const char* name, const QString& text, const QString& icon, const QKeySequence& key) {
-        auto* action = new QAction(TdtmdlSkin::icon(icon), text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        addAction(action);
-        return action;
-    };
-    actFilter = make("actFilter", QStringLiteral("过滤"), QStringLiteral("filter"), QKeySequence(Qt::Key_F6));
-    actFileLoadFltSet = make("actFileLoadFltSet", QStringLiteral("调出过滤设置"), QStringLiteral("open"), {});
-    actFileSaveFltSet = make("actFileSaveFltSet", QStringLiteral("保存过滤设置"), QStringLiteral("save"), {});
-    connect(actFilter, &QAction::triggered, this, &TfrmMainBase::actFilterExecute);
-    connect(actFileLoadFltSet, &QAction::triggered, this, &TfrmMainBase::actFileLoadFltSetExecute);
-    connect(actFileSaveFltSet, &QAction::triggered, this, &TfrmMainBase::actFileSaveFltSetExecute);
-}
 
 QWidget* TfrmMainBase::buildFilterColumn()
 {
     auto* menu = new QPushButton(QStringLiteral("过滤操作"), this);
     menu->setObjectName(QStringLiteral("btnFilterMenu"));
     menu->setAutoDefault(false);
-    popFilter = new QMenu(menu);
-    popFilter->setObjectName(QStringLiteral("popFilter"));
-    popFilter->addAction(actFileLoadFltSet);
-    popFilter->addAction(actFileSaveFltSet);
-    popFilter->addSeparator();
-    QAction* clear = popFilter->addAction(QStringLiteral("清空过滤条件"));
-    clear->setObjectName(QStringLiteral("mnuClearFilter"));
-    connect(clear, &QAction::triggered, this, &TfrmMainBase::mnuClearFilterClick);
-    QAction* total = popFilter->addAction(QStringLiteral("总容错助手"));
-    total->setObjectName(QStringLiteral("mnuTotalErrAide"));
-    connect(total, &QAction::triggered, this, &TfrmMainBase::lblTotalErrClick);
-    popFilter->addSeparator();
-    // The pages of the check window, by the items' tags.
-    const struct
-    {
-        const char* caption;
-        int page;
-    } checks[] = {{"过滤前校验", 1}, {"被滤除注校验", 2}, {"单注校验", 0}, {"历史开奖校验", 3}};
-    for (const auto& check : checks) {
-        QAction* item = popFilter->addAction(QString::fromUtf8(check.caption));
-        item->setObjectName(QStringLiteral("mnuFltValidate%1").arg(check.page));
-        connect(item, &QAction::triggered, this, [this, page = check.page] {
-            actFltValidateExecute(page);
-        });
-    }
     menu->setMenu(popFilter);
 
     m_filterPane = new TFilterPaneWidget(this);

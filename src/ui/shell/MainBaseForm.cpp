@@ -20,11 +20,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "data/LotIssue.h"
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
+#include "engine/base/Progress.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/base/Startup.h"
@@ -43,8 +45,10 @@
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/SkinModule.h"
 #include "ui/common/StatConfigForm.h"
+#include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/TemplateEditor.h"
+#include "ui/shell/ShellCommands.h"
 
 namespace {
 
@@ -94,9 +98,49 @@ TfrmMainBase::TfrmMainBase(QWidget* parent)
     setObjectName(QStringLiteral("frmMainBase"));
     setSizeGripEnabled(false);
     resize(1200, 740);
-    buildActions();
-    buildResultActions();
+    buildCommands();
+    const auto command = [this](const char* name) {
+        return m_commands.value(QString::fromLatin1(name));
+    };
+    actFileNewProj = command("actFileNewProj");
+    actFileLoadProj = command("actFileLoadProj");
+    actFileSaveProj = command("actFileSaveProj");
+    actFileExit = command("actFileExit");
+    actFileLoadChipSet = command("actFileLoadChipSet");
+    actFileSaveChipSet = command("actFileSaveChipSet");
+    actHelp = command("actHelp");
+    actDataBouns = command("actDataBouns");
+    actDataStatView = command("actDataStatView");
+    actFilter = command("actFilter");
+    actFileLoadFltSet = command("actFileLoadFltSet");
+    actFileSaveFltSet = command("actFileSaveFltSet");
+    actChip = command("actChip");
+    actUnDo = command("actUnDo");
+    actReDo = command("actReDo");
+    actLoadResult = command("actLoadResult");
+    actSaveResult = command("actSaveResult");
+    actChipEdit = command("actChipEdit");
+    actChipAdd = command("actChipAdd");
+    actChipDeleteSelect = command("actChipDeleteSelect");
+    actChipResultToFs = command("actChipResultToFs");
+    actResultCombine = command("actResultCombine");
+    actResultUnCombine = command("actResultUnCombine");
+    actResultRandSort = command("actResultRandSort");
+    actResultClear = command("actResultClear");
+    mnuCopySelect = command("mnuCopySelect");
+    actPrint = command("actPrint");
+    actRandSelect = command("actRandSelect");
+    actFltCallback = command("actFltCallback");
+    actResultUnite = command("actResultUnite");
+    actResultAdjust = command("actResultAdjust");
+    actResultCodeStat = command("actResultCodeStat");
+    actBatchFilter = command("actBatchFilter");
+    actBatBatFilter = command("actBatBatFilter");
+    actQueryWinResult = command("actQueryWinResult");
+    actSysConfig = command("actSysConfig");
+    actSysFilterDll = command("actSysFilterDll");
     buildLayout();
+    bindBaseCommands();
 
     TimerOnce = new QTimer(this);
     TimerOnce->setObjectName(QStringLiteral("TimerOnce"));
@@ -114,51 +158,144 @@ TfrmMainBase::~TfrmMainBase()
     FormDestroy();
 }
 
-void TfrmMainBase::buildActions()
+void TfrmMainBase::bindBaseCommands()
 {
-    const auto make = [this](const char* name, const QString& text, const QString& icon, const QKeySequence& key) {
-        auto* action = new QAction(TdtmdlSkin::icon(icon), text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        addAction(action);
-        return action;
+    // The handlers of this window by command name; the concrete window binds its own.
+    const std::pair<const char*, void (TfrmMainBase::*)()> members[] = {
+        {"actFileNewProj", &TfrmMainBase::actFileNewProjExecute},
+        {"actFileLoadProj", &TfrmMainBase::actFileLoadProjExecute},
+        {"actLoadResult", &TfrmMainBase::actLoadResultExecute},
+        {"actSaveResult", &TfrmMainBase::actSaveResultExecute},
+        {"actPrint", &TfrmMainBase::actPrintExecute},
+        {"actQueryWinResult", &TfrmMainBase::actQueryWinResultExecute},
+        {"actResultUnite", &TfrmMainBase::actResultUniteExecute},
+        {"actBatchFilter", &TfrmMainBase::actBatchFilterExecute},
+        {"actBatBatFilter", &TfrmMainBase::actBatBatFilterExecute},
+        {"actFltCallback", &TfrmMainBase::actFltCallbackExecute},
+        {"actUnDo", &TfrmMainBase::actUnDoExecute},
+        {"actReDo", &TfrmMainBase::actReDoExecute},
+        {"actResultCodeStat", &TfrmMainBase::actResultCodeStatExecute},
+        {"actResultClear", &TfrmMainBase::actResultClearExecute},
+        {"actDataStat", &TfrmMainBase::actDataStatExecute},
+        {"actSysConfig", &TfrmMainBase::actSysConfigExecute},
+        {"actHelp", &TfrmMainBase::actHelpExecute},
+        {"actHelpHomePage", &TfrmMainBase::actHelpHomePageExecute},
+        {"actHelpGuestBook", &TfrmMainBase::actHelpGuestBookExecute},
+        {"actFileLoadChipSet", &TfrmMainBase::actFileLoadChipSetExecute},
+        {"actFileSaveChipSet", &TfrmMainBase::actFileSaveChipSetExecute},
+        {"actChipResultToFs", &TfrmMainBase::actChipResultToFsExecute},
+        {"actChip", &TfrmMainBase::actChipExecute},
+        {"actFilter", &TfrmMainBase::actFilterExecute},
+        {"actFileLoadFltSet", &TfrmMainBase::actFileLoadFltSetExecute},
+        {"actFileSaveFltSet", &TfrmMainBase::actFileSaveFltSetExecute},
+        {"actResultRandSort", &TfrmMainBase::actResultRandSortExecute},
+        {"actRandSelect", &TfrmMainBase::actRandSelectExecute},
+        {"actChipEdit", &TfrmMainBase::actChipEditExecute},
+        {"actChipDeleteSelect", &TfrmMainBase::actChipDeleteSelectExecute},
+        {"actChipAdd", &TfrmMainBase::actChipAddExecute},
+        {"actResultAdjust", &TfrmMainBase::actResultAdjustExecute},
+        {"actResultCombine", &TfrmMainBase::actResultCombineExecute},
+        {"actResultUnCombine", &TfrmMainBase::actResultUnCombineExecute},
+        {"actResultSaveToDisk", &TfrmMainBase::actResultSaveToDiskExecute},
+        {"mnuAbout", &TfrmMainBase::mnuAboutClick},
+        {"Nqmsoft", &TfrmMainBase::NqmsoftClick},
+        {"mnuClearFilter", &TfrmMainBase::mnuClearFilterClick},
+        {"mnuTotalErrAide", &TfrmMainBase::lblTotalErrClick},
+        {"mnuCopySelect", &TfrmMainBase::mnuCopySelectClick},
     };
-    actFileNewProj = make("actFileNewProj", QStringLiteral("新建投注方案"), QStringLiteral("new"), {});
-    actFileLoadProj = make(
-        "actFileLoadProj", QStringLiteral("调出投注方案"), QStringLiteral("open"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    actFileSaveProj = make(
-        "actFileSaveProj", QStringLiteral("保存投注方案"), QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    actFileExit = make("actFileExit", QStringLiteral("退出(&X)"), QStringLiteral("exit"), {});
-    actFileLoadChipSet = make("actFileLoadChipSet", QStringLiteral("调出投注设置"), QString(), {});
-    actFileSaveChipSet = make("actFileSaveChipSet", QStringLiteral("保存投注设置"), QString(), {});
-    actHelp = make("actHelp", QStringLiteral("帮助"), QStringLiteral("help"), QKeySequence(Qt::Key_F1));
-
-    connect(actFileNewProj, &QAction::triggered, this, &TfrmMainBase::actFileNewProjExecute);
-    connect(actFileLoadProj, &QAction::triggered, this, &TfrmMainBase::actFileLoadProjExecute);
-    connect(actFileSaveProj, &QAction::triggered, this, &TfrmMainBase::actFileSaveProjExecute);
-    connect(actFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(actFileLoadChipSet, &QAction::triggered, this, &TfrmMainBase::actFileLoadChipSetExecute);
-    connect(actFileSaveChipSet, &QAction::triggered, this, &TfrmMainBase::actFileSaveChipSetExecute);
-    connect(actHelp, &QAction::triggered, this, &TfrmMainBase::actHelpExecute);
-
-    // The lottery data window opens on the page its sender names; the action itself opens the first.
-    actDataBouns = make(
-        "actDataBouns", QStringLiteral("开奖记录维护"), QStringLiteral("data"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    actDataStatView = make(
-        "actDataStatView", QStringLiteral("数据统计图表"), QStringLiteral("stat"), QKeySequence(Qt::CTRL | Qt::Key_F2));
-    connect(actDataBouns, &QAction::triggered, this, [this] {
-        actDataBounsExecute(TfrmBaseLotteryData::PageIssues);
-    });
-    connect(actDataStatView, &QAction::triggered, this, [this] {
-        TfrmHisStat::ShowWindow(this);
-    });
-    // One bet assistant: a second call brings the open one to the front.
-    auto* actChipAssistant =
-        make("actChipAssistant", QStringLiteral("投注助手"), QString(), QKeySequence(Qt::CTRL | Qt::Key_F1));
-    connect(actChipAssistant, &QAction::triggered, this, [this] {
-        TfrmChipAssistant::ShowNamed(this);
-    });
-    buildFilterActions();
+    for (const auto& [name, member] : members) {
+        BindCommand(QString::fromLatin1(name), [this, member](QAction*) {
+            (this->*member)();
+        });
+    }
+    // The handlers that read their sender's tag or hint, or call elsewhere.
+    const std::pair<const char*, CommandHandler> handlers[] = {
+        {"actFileSaveProj",
+         [this](QAction*) {
+             actFileSaveProjExecute();
+         }},
+        {"actFileExit",
+         [this](QAction*) {
+             close();
+         }},
+        {"actSoftUpdate",
+         [this](QAction*) {
+             CheckSoftUpdate(false);
+         }},
+        {"actDataStatView",
+         [this](QAction*) {
+             TfrmHisStat::ShowWindow(this);
+         }},
+        // One bet assistant: a second call brings the open one to the front.
+        {"actChipAssistant",
+         [this](QAction*) {
+             TfrmChipAssistant::ShowNamed(this);
+         }},
+        {"actDataBouns",
+         [this](QAction* sender) {
+             actDataBounsExecute(sender->data().toInt());
+         }},
+        {"actSysFilterDll",
+         [this](QAction* sender) {
+             actSysFilterDllExecute(sender->data().toInt());
+         }},
+        {"actSysStatConfig",
+         [this](QAction*) {
+             TfrmStatConfig::EditSettings(this);
+         }},
+        {"actMediaModal",
+         [this](QAction*) {
+             TTemplateEditor::ModeFileEdit(TTemplateKind::SuperMedia, LotteryState().WorkFiles.ZCMTSet, this);
+         }},
+        {"actMCompModal",
+         [this](QAction*) {
+             TTemplateEditor::ModeFileEdit(TTemplateKind::MediaCompare, LotteryState().WorkFiles.ZCCompSet, this);
+         }},
+        {"actFltValidate",
+         [this](QAction* sender) {
+             actFltValidateExecute(sender->data().toInt());
+         }},
+        {"actResultFreeShrink",
+         [this](QAction* sender) {
+             actResultFreeShrinkExecute(sender->data().toInt());
+         }},
+        {"actResultSort",
+         [this](QAction* sender) {
+             actResultSortExecute(sender->data().toInt());
+         }},
+        {"actEditCut",
+         [this](QAction*) {
+             editCommand(Qt::Key_X);
+         }},
+        {"actEditCopy",
+         [this](QAction*) {
+             editCommand(Qt::Key_C);
+         }},
+        {"actEditPaste",
+         [this](QAction*) {
+             editCommand(Qt::Key_V);
+         }},
+        {"actDataMatchUpdate",
+         [this](QAction*) {
+             RunMatchScriptUpdate(this);
+         }},
+        {"actDataLotRuleUpdate",
+         [this](QAction*) {
+             RunLotRuleScriptUpdate(this);
+         }},
+        // The item's hint names the program: "notepad" or "calc".
+        {"mnuToolNotebook",
+         [this](QAction* sender) {
+             StartToolProgram(this, sender->statusTip());
+         }},
+        {"mnuToolCalc",
+         [this](QAction* sender) {
+             StartToolProgram(this, sender->statusTip());
+         }},
+    };
+    for (const auto& [name, handler] : handlers) {
+        BindCommand(QString::fromLatin1(name), handler);
+    }
 }
 
 void TfrmMainBase::actDataBounsExecute(int page)
@@ -174,72 +311,6 @@ void TfrmMainBase::buildLayout()
 
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("mnuMain"));
-    QMenu* fileMenu = menuBar->addMenu(QStringLiteral("文件(&F)"));
-    fileMenu->setObjectName(QStringLiteral("mnuFile"));
-    fileMenu->addAction(actFileNewProj);
-    fileMenu->addAction(actFileLoadProj);
-    fileMenu->addAction(actFileSaveProj);
-    fileMenu->addSeparator();
-    mnuResult = menuBar->addMenu(QStringLiteral("投注结果(&R)"));
-    mnuResult->setObjectName(QStringLiteral("mnuResult"));
-    buildResultMenuBar(fileMenu, mnuResult);
-    fileMenu->addSeparator();
-    fileMenu->addAction(actFileExit);
-    QMenu* dataMenu = menuBar->addMenu(QStringLiteral("数据图表(&I)"));
-    dataMenu->setObjectName(QStringLiteral("mnuData"));
-    const struct
-    {
-        const char* name;
-        const char16_t* caption;
-        int page;
-    } DataPages[] = {{"mnuKJResult", u"开奖记录维护", TfrmBaseLotteryData::PageIssues},
-                     {"N39", u"对阵表维护", TfrmBaseLotteryData::PageFixtures},
-                     {"N43", u"赔率数据维护", TfrmBaseLotteryData::PageOdds},
-                     {"N46", u"媒体数据维护", TfrmBaseLotteryData::PageMedia}};
-    for (const auto& item : DataPages) {
-        QAction* action = dataMenu->addAction(QString::fromUtf16(item.caption));
-        action->setObjectName(QString::fromLatin1(item.name));
-        connect(action, &QAction::triggered, this, [this, page = item.page] {
-            actDataBounsExecute(page);
-        });
-    }
-    dataMenu->addSeparator();
-    dataMenu->addAction(actDataStatView);
-    // The menu item is hidden; Ctrl+F1 of the window's action still opens the assistant.
-    QAction* mnuChipAssistant = dataMenu->addAction(QStringLiteral("投注助手"));
-    mnuChipAssistant->setObjectName(QStringLiteral("mnuChipAssistant"));
-    mnuChipAssistant->setVisible(false);
-    connect(mnuChipAssistant,
-            &QAction::triggered,
-            findChild<QAction*>(QStringLiteral("actChipAssistant")),
-            &QAction::trigger);
-    // The system menu: the statistics settings and the two media template files.
-    QMenu* sysMenu = menuBar->addMenu(QStringLiteral("系统(&S)"));
-    sysMenu->setObjectName(QStringLiteral("mnuSystem"));
-    QAction* statConfig = sysMenu->addAction(QStringLiteral("统计参数设置"));
-    statConfig->setObjectName(QStringLiteral("actSysStatConfig"));
-    connect(statConfig, &QAction::triggered, this, [this] {
-        TfrmStatConfig::EditSettings(this);
-    });
-    const struct
-    {
-        const char* name;
-        const char16_t* caption;
-        TTemplateKind kind;
-    } Templates[] = {{"actMediaModal", u"媒体过滤模板", TTemplateKind::SuperMedia},
-                     {"actMCompModal", u"媒体对比模板", TTemplateKind::MediaCompare}};
-    for (const auto& item : Templates) {
-        QAction* action = sysMenu->addAction(QString::fromUtf16(item.caption));
-        action->setObjectName(QString::fromLatin1(item.name));
-        connect(action, &QAction::triggered, this, [this, kind = item.kind] {
-            const TWorkFiles& files = LotteryState().WorkFiles;
-            TTemplateEditor::ModeFileEdit(
-                kind, kind == TTemplateKind::SuperMedia ? files.ZCMTSet : files.ZCCompSet, this);
-        });
-    }
-    QMenu* helpMenu = menuBar->addMenu(QStringLiteral("使用帮助(&H)"));
-    helpMenu->setObjectName(QStringLiteral("mnuHelp"));
-    helpMenu->addAction(actHelp);
     root->setMenuBar(menuBar);
 
     // Tool bar with the ad panel at its right end.
@@ -251,16 +322,16 @@ void TfrmMainBase::buildLayout()
     toolBar->setObjectName(QStringLiteral("tlbMain"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar->setIconSize(QSize(24, 24));
-    // The tool bar's own captions, as the buttons are narrower than the menu items.
-    const auto toolButton = [&](QAction* action, const QString& text) {
-        QAction* button = toolBar->addAction(action->icon(), text);
-        button->setToolTip(action->text());
-        connect(button, &QAction::triggered, action, &QAction::trigger);
-    };
-    toolButton(actFileLoadProj, QStringLiteral("调出方案"));
-    toolButton(actFileSaveProj, QStringLiteral("保存方案"));
-    toolButton(actDataBouns, QStringLiteral("数据维护"));
-    buildQueryTools(toolBar);
+
+    QHash<QString, std::function<void(QMenu*)>> fillers;
+    addResultSubmenuFillers(fillers);
+    buildCommandMenus(menuBar, toolBar, fillers);
+    mnuResult = CommandMenu(QStringLiteral("mnuResult"));
+    popResult = CommandMenu(QStringLiteral("popResult"));
+    popFilter = CommandMenu(QStringLiteral("popFilter"));
+    mnuDllApp = CommandMenu(QStringLiteral("mnuDllApp"));
+    connectResultMenu();
+
     topLayout->addWidget(toolBar);
     topLayout->addStretch(1);
     auto* ads = new QFrame(top);
@@ -277,12 +348,7 @@ void TfrmMainBase::buildLayout()
     // Column 1: the bet entry.
     {
         QPushButton* menu = menuButton(QStringLiteral("btnChipMenu"), QStringLiteral("投注操作"), this);
-        auto* chipMenu = new QMenu(menu);
-        chipMenu->setObjectName(QStringLiteral("popChip"));
-        chipMenu->addAction(actFileLoadChipSet);
-        chipMenu->addAction(actFileSaveChipSet);
-        chipMenu->addAction(actChipResultToFs);
-        menu->setMenu(chipMenu);
+        menu->setMenu(CommandMenu(QStringLiteral("popChip")));
         m_chipFrameHolder = new QWidget(this);
         m_chipFrameHolder->setObjectName(QStringLiteral("pnlChipFrame"));
         auto* holderLayout = new QVBoxLayout(m_chipFrameHolder);
@@ -305,7 +371,7 @@ void TfrmMainBase::buildLayout()
     // Column 3: the result list.
     {
         QPushButton* menu = menuButton(QStringLiteral("btnResultMenu"), QStringLiteral("结果处理"), this);
-        buildResultMenu(menu);
+        menu->setMenu(popResult);
         QWidget* list = buildResultList(this);
         auto* footer = new QWidget(this);
         auto* footerLayout = new QHBoxLayout(footer);
@@ -344,10 +410,6 @@ void TfrmMainBase::buildLayout()
     stpChip->setMinimumWidth(320);
     status->addWidget(stpChip);
     root->addWidget(status);
-
-    buildSystemCommands(sysMenu, helpMenu, toolBar);
-    buildToolCommands(mnuResult, toolBar);
-    buildBatchCommands(mnuResult);
 }
 
 QWidget* TfrmMainBase::buildColumn(
@@ -745,5 +807,71 @@ void TfrmMainBase::actHelpExecute()
     }
     if (TServerConfig::CheckHost(TServerConfig::WebHostKey(), true)) {
         TShareFunc::OpenInBrowser(TServerConfig::Url(TServerConfig::WebHost(), QStringLiteral("help/")));
+    }
+}
+
+void TfrmMainBase::actHelpHomePageExecute()
+{
+    if (TServerConfig::CheckHost(TServerConfig::WebHostKey(), true)) {
+        TShareFunc::OpenInBrowser(TServerConfig::Url(TServerConfig::WebHost(), QString()));
+    }
+}
+
+void TfrmMainBase::actHelpGuestBookExecute()
+{
+    if (TServerConfig::CheckHost(TServerConfig::WebHostKey(), true)) {
+        TShareFunc::OpenInBrowser(TServerConfig::Url(TServerConfig::WebHost(), QStringLiteral("yjfk.htm")));
+    }
+}
+
+void TfrmMainBase::actDataStatExecute()
+{
+    if (TShareFunc::QuestionBox(QStringLiteral("系统将对历史数据进行重新统计分析，这可能需要几分钟。\r\n"
+                                               "您确实需要继续执行该功能吗？"),
+                                Prompter::Yes | Prompter::No,
+                                Prompter::Yes,
+                                this) != Prompter::Yes) {
+        return;
+    }
+    bool done = false;
+    {
+        TWaitCursor wait;
+        done = TLotIssue::RebuildStatistics();
+        Progress().CloseProgress();
+    }
+    // A step that failed or was cancelled leaves statistics that are not complete: it is not
+    // reported as done.
+    if (!done) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，历史数据统计未能完成，请稍后再试！"), this);
+        return;
+    }
+    TShareFunc::InfoBox(QStringLiteral("恭喜，本次历史数据统计完毕！"), this);
+}
+
+void TfrmMainBase::actResultSaveToDiskExecute()
+{
+    // No floppy drive here: the list goes to a text file of the user's choice under the same name.
+    TChipStream* list = CurrentResultStream();
+    if (!list) {
+        return;
+    }
+    const QString file = SelectSaveFile(
+        QStringLiteral("投注结果文件(*.txt)|*.txt"), defaultChipDir(), CurLotInfo().LotName, QStringLiteral("txt"));
+    if (file.isEmpty()) {
+        return;
+    }
+    bool saved = false;
+    {
+        TWaitCursor wait;
+        QStringList lines;
+        list->ToStrings(lines, false);
+        saved = TShareFunc::SaveTextFile(file, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+    if (saved) {
+        TShareFunc::InfoBox(QStringLiteral("投注结果保存成功！\r\n") + file, this);
+    } else {
+        TShareFunc::InfoBox(QStringLiteral("对不起，投注结果保存失败！\r\n"
+                                           "请检查所选位置可以写入，并且有足够的空间保存本次投注结果！"),
+                            this);
     }
 }

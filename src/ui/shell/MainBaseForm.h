@@ -8,7 +8,9 @@
 // the objects it uses exist from FormCreate until the window closes; nothing uses them after that.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +26,7 @@ class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPoint;
 class QPushButton;
 class QSplitter;
@@ -39,6 +42,7 @@ class TMainServices;
 class TResultPageModel;
 class TResultPaneWidget;
 class TStartupRoutine;
+struct TCommandRow;
 
 class TfrmMainBase : public TfrmFileBase, public TProjectView, public TResultToolHost
 {
@@ -113,11 +117,25 @@ public:
     // The page the grid shows.
     int CurrentResultPage() const;
 
+    // The commands of the command table (MainBaseCommands.cpp): the action or menu item of that
+    // object name (also the items and tool buttons that stand for an action), the submenus and
+    // drop-downs, and whether a handler was bound to the command.
+    QAction* Command(const QString& name) const;
+    QMenu* CommandMenu(const QString& name) const;
+    bool HasCommandHandler(const QString& name) const;
+
     // TResultToolHost (MainBaseTools.cpp): the result tools put their lists in place through these.
     void CommitResult(TChipStream& built, bool refreshCounts) override;
     std::pair<int64_t, int64_t> SelectedSerials() const override;
 
 protected:
+    // The handler of a command gets the action or item that was triggered, whose data is the row's
+    // tag and whose status tip its hint.
+    using CommandHandler = std::function<void(QAction* sender)>;
+    // Binds the handler to the command of that name and to the items that share its handler, and
+    // enables them (undo and redo wait for a step).
+    void BindCommand(const QString& name, CommandHandler handler);
+
     // Called once, right after the lottery database has been opened.
     virtual void UpgradeDatabase();
     // The show step's parts of the filter pane.
@@ -176,9 +194,6 @@ protected:
     virtual void CheckSoftUpdate(bool silent);
 
     // Online services (MainBaseServices.cpp).
-    // Puts "软件在线升级" into the online menu and "禾沐其他软件下载" on the menu bar; the concrete
-    // window calls it once it has made its online menu.
-    void buildServiceMenus(QMenu* online);
     // The message ticker in the status bar, started by the show step.
     void StartMessageTicker();
     // The completion of the data-change poll: offers the issue-data download when the server has
@@ -220,7 +235,25 @@ private:
     TMainServices& services();
     TMainServices* m_services = nullptr;
 
-    void buildActions();
+    // Every action and item of the command table, disabled until bound, and the menus, drop-downs and
+    // tool bar that hold them; the fillers make the items of the submenus of those names.
+    void buildCommands();
+    void
+    buildCommandMenus(QMenuBar* menuBar, QToolBar* toolBar, const QHash<QString, std::function<void(QMenu*)>>& fillers);
+    QAction* commandEntry(const TCommandRow& row, uint32_t place, QToolBar* toolBar);
+    void bindBaseCommands();
+    // "剪切", "复制", "粘贴" (Qt::Key_X, Key_C, Key_V) on the focused edit control.
+    void editCommand(int key);
+    // "历史数据统计": every derived statistic recomputed after a question.
+    void actDataStatExecute();
+    // "投注结果发送到软盘 ": the records as text in a file the user names.
+    void actResultSaveToDiskExecute();
+    void actHelpHomePageExecute();
+    void actHelpGuestBookExecute();
+    QHash<QString, QAction*> m_commands;
+    QHash<QString, QMenu*> m_commandMenus;
+    QSet<QString> m_boundCommands;
+
     void buildLayout();
     QWidget*
     buildColumn(const QString& name, const QString& title, QPushButton* menuButton, QWidget* body, QWidget* footer);
@@ -236,7 +269,6 @@ private:
     // The lottery data window on one of its pages, modal.
     void actDataBounsExecute(int page);
 
-    void buildFilterActions();
     QWidget* buildFilterColumn();
     void btnSupFltClick(int number);
     void btnDllFltClick(int index);
@@ -253,10 +285,13 @@ private:
     bool collectAndPrepare();
 
     // The result column (MainBaseResult.cpp): its actions, its grid and paging controls, its menu.
-    void buildResultActions();
     QWidget* buildResultList(QWidget* parent);
-    void buildResultMenu(QPushButton* menuButton);
-    void buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu);
+    // The items of the result menu's submenus and of the function plug-ins' submenu.
+    void addResultSubmenuFillers(QHash<QString, std::function<void(QMenu*)>>& fillers);
+    // The captions set when the result menu opens, the row commands enabled again when it closes.
+    void connectResultMenu();
+    // "禾沐其他软件下载" of the menu bar (MainBaseServices.cpp).
+    void NqmsoftClick();
     // True when the grid shows no bet.
     bool resultGridEmpty() const;
     // An empty grid and a bet count of 0; the list itself stays.
@@ -293,8 +328,7 @@ private:
     void NYUnOpenClick();
 
     // The result tools (MainBaseTools.cpp): "自由选注", "过滤回收", "合并投注", "投注结果替换" and
-    // "号码分布统计", placed in the menus and the tool bar.
-    void buildToolCommands(QMenu* resultMenu, QToolBar* toolBar);
+    // "号码分布统计".
     // Splits the compounds of the current list after asking; false when the user said No or the
     // split did not complete.
     bool splitForTool();
@@ -309,20 +343,16 @@ private:
     QAction* actResultAdjust = nullptr;
     QAction* actResultCodeStat = nullptr;
 
-    // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
-    // about box, placed in the menus and the tool bar.
-    void buildSystemCommands(QMenu* sysMenu, QMenu* helpMenu, QToolBar* toolBar);
-    // "批量方案过滤" and the hidden "批量批量方案过滤" in the result menu and the filter menu
-    // (MainBaseBatch.cpp).
-    void buildBatchCommands(QMenu* resultMenu);
+    // "批量方案过滤" and the hidden "批量批量方案过滤" (MainBaseBatch.cpp).
     void actBatchFilterExecute();
     void actBatBatFilterExecute();
     QAction* actBatchFilter = nullptr;
     QAction* actBatBatFilter = nullptr;
-    // "中奖查询" in the result menu and on the tool bar (MainBaseQuery.cpp).
-    void buildQueryTools(QToolBar* toolBar);
+    // "中奖查询" (MainBaseQuery.cpp).
     void actQueryWinResultExecute();
     QAction* actQueryWinResult = nullptr;
+    // The system commands (MainBaseSystem.cpp): the settings dialog, the plug-in manager and the
+    // about box.
     void actSysConfigExecute();
     void actSysFilterDllExecute(int mode);
     void mnuAboutClick();

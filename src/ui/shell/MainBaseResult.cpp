@@ -52,50 +52,6 @@ namespace {
 
 } // namespace
 
-void TfrmMainBase::buildResultActions()
-{
-    const auto make = [this](const char* name, const QString& text, const QKeySequence& key) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        addAction(action);
-        return action;
-    };
-    actChip = make("actChip", QStringLiteral("投注"), QKeySequence(Qt::Key_F5));
-    actUnDo = make("actUnDo", QStringLiteral("投注结果恢复"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actReDo = make("actReDo", QStringLiteral("投注结果重做"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    actLoadResult = make("actLoadResult", QStringLiteral("调出投注结果"), {});
-    actSaveResult = make("actSaveResult", QStringLiteral("保存投注结果"), QKeySequence(Qt::Key_F12));
-    actChipEdit = make("actChipEdit", QStringLiteral("投注编辑(&E)"), {});
-    actChipAdd = make("actChipAdd", QStringLiteral("添加投注"), {});
-    actChipDeleteSelect = make("actChipDeleteSelect", QStringLiteral("删除选中注"), {});
-    actChipResultToFs = make("actChipResultToFs", QStringLiteral("投注结果还原"), {});
-    actResultCombine = make("actResultCombine", QStringLiteral("合成复式"), {});
-    actResultUnCombine = make("actResultUnCombine", QStringLiteral("分解复式"), {});
-    actResultRandSort = make("actResultRandSort", QStringLiteral("乱序重排"), {});
-    actResultClear = make("actResultClear", QStringLiteral("全部清除"), {});
-    mnuCopySelect = make("mnuCopySelect", QStringLiteral("复制选中注(&C)"), {});
-    actPrint = make("actPrint", QStringLiteral("打印"), QKeySequence(Qt::Key_F7));
-    actUnDo->setEnabled(false);
-    actReDo->setEnabled(false);
-
-    connect(actChip, &QAction::triggered, this, &TfrmMainBase::actChipExecute);
-    connect(actUnDo, &QAction::triggered, this, &TfrmMainBase::actUnDoExecute);
-    connect(actReDo, &QAction::triggered, this, &TfrmMainBase::actReDoExecute);
-    connect(actLoadResult, &QAction::triggered, this, &TfrmMainBase::actLoadResultExecute);
-    connect(actSaveResult, &QAction::triggered, this, &TfrmMainBase::actSaveResultExecute);
-    connect(actChipEdit, &QAction::triggered, this, &TfrmMainBase::actChipEditExecute);
-    connect(actChipAdd, &QAction::triggered, this, &TfrmMainBase::actChipAddExecute);
-    connect(actChipDeleteSelect, &QAction::triggered, this, &TfrmMainBase::actChipDeleteSelectExecute);
-    connect(actChipResultToFs, &QAction::triggered, this, &TfrmMainBase::actChipResultToFsExecute);
-    connect(actResultCombine, &QAction::triggered, this, &TfrmMainBase::actResultCombineExecute);
-    connect(actResultUnCombine, &QAction::triggered, this, &TfrmMainBase::actResultUnCombineExecute);
-    connect(actResultRandSort, &QAction::triggered, this, &TfrmMainBase::actResultRandSortExecute);
-    connect(actResultClear, &QAction::triggered, this, &TfrmMainBase::actResultClearExecute);
-    connect(mnuCopySelect, &QAction::triggered, this, &TfrmMainBase::mnuCopySelectClick);
-    connect(actPrint, &QAction::triggered, this, &TfrmMainBase::actPrintExecute);
-}
-
 QWidget* TfrmMainBase::buildResultList(QWidget* parent)
 {
     m_resultPane = new TResultPaneWidget(parent);
@@ -109,80 +65,72 @@ QWidget* TfrmMainBase::buildResultList(QWidget* parent)
     return m_resultPane;
 }
 
-void TfrmMainBase::buildResultMenu(QPushButton* menuButton)
+void TfrmMainBase::addResultSubmenuFillers(QHash<QString, std::function<void(QMenu*)>>& fillers)
 {
-    popResult = new QMenu(this);
-    popResult->setObjectName(QStringLiteral("popResult"));
-    popResult->addAction(actChipEdit);
-    popResult->addAction(actChipAdd);
-    popResult->addAction(actChipDeleteSelect);
-    popResult->addAction(mnuCopySelect);
-    popResult->addSeparator();
-    popResult->addAction(actResultCombine);
-    popResult->addAction(actResultUnCombine);
-    popResult->addSeparator();
-
-    QMenu* freeShrink = popResult->addMenu(QStringLiteral("自由缩水"));
-    freeShrink->setObjectName(QStringLiteral("mnuPopFreeShrink"));
-    const QStringList freeCaptions = {
-        QStringLiteral("中N保N-1缩水"), QStringLiteral("中N保N-2缩水"), QStringLiteral("中N保N-3缩水")};
-    for (int i = 0; i < freeCaptions.size(); ++i) {
-        QAction* item = freeShrink->addAction(freeCaptions[i]);
-        item->setObjectName(QStringLiteral("mnuPopFreeShrink%1").arg(i + 1));
-        const int kind = 101 + i;
-        connect(item, &QAction::triggered, this, [this, kind] {
-            actResultFreeShrinkExecute(kind);
-        });
-        mnuPopFreeShrink.append(item);
-    }
-    QMenu* shrink = popResult->addMenu(QStringLiteral("投注结果缩水"));
-    shrink->setObjectName(QStringLiteral("mnuPopShrinkMenu"));
-    for (int k = 1; k <= 10; ++k) {
-        QAction* item = shrink->addAction(QStringLiteral("中14保%1缩水").arg(14 - k));
-        item->setObjectName(QStringLiteral("mnuPopShrink%1").arg(k));
-        connect(item, &QAction::triggered, this, [this, k] {
-            actResultFreeShrinkExecute(k);
-        });
-        mnuPopShrink.append(item);
-    }
-
-    QMenu* sort = popResult->addMenu(QStringLiteral("投注结果排序"));
-    sort->setObjectName(QStringLiteral("mnuPopSort"));
-    const struct
-    {
-        const char* caption;
-        int tag;
-    } sorts[] = {{"按字母顺序", 1},
-                 {"按投注注数(由小到大)", 21},
-                 {"按投注注数(由大到小)", 22},
-                 {nullptr, 0},
-                 {"按赔率和(由小到大)", 23},
-                 {"按赔率和(由大到小)", 24},
-                 {nullptr, 0},
-                 {"按赔率积(由小到大)", 25},
-                 {"按赔率积(由大到小)", 26}};
-    for (const auto& s : sorts) {
-        if (!s.caption) {
-            sort->addSeparator();
-            continue;
+    fillers.insert(QStringLiteral("mnuPopFreeShrink"), [this](QMenu* freeShrink) {
+        const QStringList freeCaptions = {
+            QStringLiteral("中N保N-1缩水"), QStringLiteral("中N保N-2缩水"), QStringLiteral("中N保N-3缩水")};
+        for (int i = 0; i < freeCaptions.size(); ++i) {
+            QAction* item = freeShrink->addAction(freeCaptions[i]);
+            item->setObjectName(QStringLiteral("mnuPopFreeShrink%1").arg(i + 1));
+            const int kind = 101 + i;
+            connect(item, &QAction::triggered, this, [this, kind] {
+                actResultFreeShrinkExecute(kind);
+            });
+            mnuPopFreeShrink.append(item);
         }
-        QAction* item = sort->addAction(QString::fromUtf8(s.caption));
-        item->setObjectName(QStringLiteral("mnuSort%1").arg(s.tag));
-        const int tag = s.tag;
-        connect(item, &QAction::triggered, this, [this, tag] {
-            actResultSortExecute(tag);
-        });
-    }
-    sort->addSeparator();
-    sort->addAction(actResultRandSort);
+    });
+    fillers.insert(QStringLiteral("mnuPopShrinkMenu"), [this](QMenu* shrink) {
+        for (int k = 1; k <= 10; ++k) {
+            QAction* item = shrink->addAction(QStringLiteral("中14保%1缩水").arg(14 - k));
+            item->setObjectName(QStringLiteral("mnuPopShrink%1").arg(k));
+            connect(item, &QAction::triggered, this, [this, k] {
+                actResultFreeShrinkExecute(k);
+            });
+            mnuPopShrink.append(item);
+        }
+    });
+    // "乱序重排" follows the sort items, after a separator.
+    fillers.insert(QStringLiteral("mnuPopSort"), [this](QMenu* sort) {
+        const struct
+        {
+            const char* caption;
+            int tag;
+        } sorts[] = {{"按字母顺序", 1},
+                     {"按投注注数(由小到大)", 21},
+                     {"按投注注数(由大到小)", 22},
+                     {nullptr, 0},
+                     {"按赔率和(由小到大)", 23},
+                     {"按赔率和(由大到小)", 24},
+                     {nullptr, 0},
+                     {"按赔率积(由小到大)", 25},
+                     {"按赔率积(由大到小)", 26}};
+        for (const auto& s : sorts) {
+            if (!s.caption) {
+                sort->addSeparator();
+                continue;
+            }
+            QAction* item = sort->addAction(QString::fromUtf8(s.caption));
+            item->setObjectName(QStringLiteral("mnuSort%1").arg(s.tag));
+            const int tag = s.tag;
+            connect(item, &QAction::triggered, this, [this, tag] {
+                actResultSortExecute(tag);
+            });
+        }
+    });
+    fillers.insert(QStringLiteral("mnuYun"), [this](QMenu* yun) {
+        buildCodeShareMenu(yun);
+    });
+    fillers.insert(QStringLiteral("mnuDllApp"), [](QMenu* dllApp) {
+        QAction* manage = dllApp->addAction(QStringLiteral("功能插件管理"));
+        manage->setObjectName(QStringLiteral("mnuDllAppManage"));
+        manage->setData(1);
+        manage->setEnabled(false);
+    });
+}
 
-    popResult->addSeparator();
-    popResult->addAction(actLoadResult);
-    popResult->addAction(actSaveResult);
-    buildCodeShareMenu(popResult);
-    popResult->addSeparator();
-    popResult->addAction(actResultClear);
-
+void TfrmMainBase::connectResultMenu()
+{
     connect(popResult, &QMenu::aboutToShow, this, [this] {
         popResultPopup();
     });
@@ -191,27 +139,6 @@ void TfrmMainBase::buildResultMenu(QPushButton* menuButton)
         actChipEdit->setEnabled(true);
         actChipDeleteSelect->setEnabled(true);
     });
-    menuButton->setMenu(popResult);
-}
-
-void TfrmMainBase::buildResultMenuBar(QMenu* fileMenu, QMenu* resultMenu)
-{
-    fileMenu->addAction(actLoadResult);
-    fileMenu->addAction(actSaveResult);
-    resultMenu->addAction(actPrint);
-    resultMenu->addSeparator();
-    resultMenu->addAction(actUnDo);
-    resultMenu->addAction(actReDo);
-    resultMenu->addSeparator();
-    resultMenu->addAction(actResultClear);
-    mnuDllApp = resultMenu->addMenu(QStringLiteral("功能插件"));
-    mnuDllApp->setObjectName(QStringLiteral("mnuDllApp"));
-    QAction* manage = mnuDllApp->addAction(QStringLiteral("功能插件管理"));
-    manage->setObjectName(QStringLiteral("mnuDllAppManage"));
-    manage->setData(1);
-    manage->setEnabled(false);
-    // Shown only while plug-ins are registered.
-    mnuDllApp->menuAction()->setVisible(false);
 }
 
 void TfrmMainBase::ShowResultPage(const QString& fileName, int page, bool refresh)

@@ -1,15 +1,13 @@
 // The main window's online services: the image ad in the tool bar, the start-up report and the usage
 // tag of the creation step, the addresses, the ticker and the release checks of the show step, the
-// steps of the start-up timer that call them, and their menu places. Each does nothing while its
-// server is not configured.
+// steps of the start-up timer that call them, and the list of the maker's other programs. Each does
+// nothing while its server is not configured.
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 
@@ -58,7 +56,6 @@ public:
     QPointer<TAdImage> adImage;
     QPointer<TAdTextLink> ticker;
     TAutoUpgrader* autoUpgrader = nullptr;
-    QAction* actSoftUpdate = nullptr;
     std::unique_ptr<TDownSoftInfo> softInfo;
     std::unique_ptr<TGTag> gtag;
     std::unique_ptr<TQmUpdater> updater;
@@ -73,26 +70,9 @@ TMainServices& TfrmMainBase::services()
     return *m_services;
 }
 
-void TfrmMainBase::buildServiceMenus(QMenu* online)
+void TfrmMainBase::NqmsoftClick()
 {
-    TMainServices& s = services();
-    s.actSoftUpdate = new QAction(QStringLiteral("软件在线升级"), this);
-    s.actSoftUpdate->setObjectName(QStringLiteral("actSoftUpdate"));
-    addAction(s.actSoftUpdate);
-    connect(s.actSoftUpdate, &QAction::triggered, this, [this] {
-        CheckSoftUpdate(false);
-    });
-    online->addSeparator();
-    online->addAction(s.actSoftUpdate);
-
-    auto* menuBar = findChild<QMenuBar*>(QStringLiteral("mnuMain"));
-    auto* others = new QAction(QStringLiteral("禾沐其他软件下载"), menuBar);
-    others->setObjectName(QStringLiteral("Nqmsoft"));
-    auto* help = findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    menuBar->insertAction(help ? help->menuAction() : nullptr, others);
-    connect(others, &QAction::triggered, this, [this] {
-        TfmqmSoft::Execute(this);
-    });
+    TfmqmSoft::Execute(this);
 }
 
 void TfrmMainBase::addServiceSteps(TStartupRoutine& startup)

@@ -4,9 +4,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QMenu>
 #include <QTableView>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -14,7 +12,6 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/UnDoList.h"
-#include "ui/common/SkinModule.h"
 #include "ui/shell/AllInOneForm.h"
 #include "ui/shell/CodeStatForm.h"
 #include "ui/shell/FltCallbackForm.h"
@@ -23,52 +20,6 @@
 #include "ui/shell/ResultAdjustForm.h"
 #include "ui/shell/ResultPageModel.h"
 #include "ui/shell/ResultToolHost.h"
-
-void TfrmMainBase::buildToolCommands(QMenu* resultMenu, QToolBar* toolBar)
-{
-    const auto make = [this](const char* name, const QString& text, const QKeySequence& key) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        addAction(action);
-        return action;
-    };
-    actRandSelect = make("actRandSelect", QStringLiteral("自由选注"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
-    actFltCallback = make("actFltCallback", QStringLiteral("过滤回收"), {});
-    actResultUnite = make("actResultUnite", QStringLiteral("合并投注"), {});
-    actResultAdjust = make("actResultAdjust", QStringLiteral("投注结果替换"), {});
-    actResultCodeStat = make("actResultCodeStat", QStringLiteral("号码分布统计"), {});
-    actResultCodeStat->setIcon(TdtmdlSkin::icon(QStringLiteral("stat")));
-    connect(actRandSelect, &QAction::triggered, this, &TfrmMainBase::actRandSelectExecute);
-    connect(actFltCallback, &QAction::triggered, this, &TfrmMainBase::actFltCallbackExecute);
-    connect(actResultUnite, &QAction::triggered, this, &TfrmMainBase::actResultUniteExecute);
-    connect(actResultAdjust, &QAction::triggered, this, &TfrmMainBase::actResultAdjustExecute);
-    connect(actResultCodeStat, &QAction::triggered, this, &TfrmMainBase::actResultCodeStatExecute);
-
-    // "投注结果(&R)": after printing, the tools that gather or inspect lists.
-    resultMenu->insertAction(actUnDo, actResultUnite);
-    resultMenu->insertAction(actUnDo, actFltCallback);
-    resultMenu->insertAction(actUnDo, actResultCodeStat);
-    resultMenu->insertSeparator(actUnDo);
-
-    // The result menu: the tools that change the list, before the shrink submenus.
-    QAction* combine = actResultCombine;
-    popResult->insertAction(combine, actRandSelect);
-    popResult->insertAction(combine, actResultAdjust);
-    popResult->insertAction(combine, actResultCodeStat);
-    popResult->insertSeparator(combine);
-
-    popFilter->addSeparator();
-    popFilter->addAction(actFltCallback);
-
-    // The tool bar, before "关于".
-    QAction* about = toolBar->findChild<QAction*>(QStringLiteral("tbtnExit"));
-    QAction* button = new QAction(actResultCodeStat->icon(), QStringLiteral("号码分布"), toolBar);
-    button->setObjectName(QStringLiteral("tbtnCodeStat"));
-    button->setToolTip(actResultCodeStat->text());
-    connect(button, &QAction::triggered, actResultCodeStat, &QAction::trigger);
-    toolBar->insertAction(about, button);
-}
 
 void TfrmMainBase::CommitResult(TChipStream& built, bool refreshCounts)
 {

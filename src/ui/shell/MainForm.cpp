@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -76,11 +75,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     connect(pnlIssue, &TIssuePanel::MatchesChosen, this, [this](const QJsonArray& matches) {
         SetMatchList(matches);
     });
-    buildBetMenuItems();
-    buildResultMenuItems();
-    buildChipMenuItems();
-    buildOnlineMenu();
-    buildPluginMenuItems();
+    bindMainCommands();
     // The editors of the filter folder open the media statistics by name.
     RegisterAnalysisWindows(TWindowOpeners::install(AppContext::current()));
 }
@@ -108,30 +103,6 @@ QWidget* TfrmMain::CreateChipFrame(QWidget* parent)
     return column;
 }
 
-void TfrmMain::buildBetMenuItems()
-{
-    QMenu* popChip = findChild<QMenu*>(QStringLiteral("popChip"));
-    popChip->addSeparator();
-    auto* actMediaChip = new QAction(QStringLiteral("媒体回填"), this);
-    actMediaChip->setObjectName(QStringLiteral("actMediaChip"));
-    popChip->addAction(actMediaChip);
-    connect(actMediaChip, &QAction::triggered, this, [this] {
-        const QString issue = BetEntry().issue.trimmed();
-        offerDataUpdate(!issue.isEmpty() && TMediaFunc::GetIssueCommends(issue).trimmed().isEmpty(),
-                        QStringLiteral("媒体推荐"));
-        takeBackfilledBet(TfrmMTTZ::PickBet(this));
-    });
-    auto* actBetChip = new QAction(QStringLiteral("赔率回填"), this);
-    actBetChip->setObjectName(QStringLiteral("actBetChip"));
-    popChip->addAction(actBetChip);
-    connect(actBetChip, &QAction::triggered, this, [this] {
-        const TOddsProvider* provider = OddsProvider();
-        offerDataUpdate(!BetEntry().issue.trimmed().isEmpty() && provider && provider->CurrentIssueOdds().Empty,
-                        QStringLiteral("胜负赔率"));
-        takeBackfilledBet(TfrmPLTZ::PickBet(this));
-    });
-}
-
 void TfrmMain::offerDataUpdate(bool missing, const QString& what)
 {
     // Without a data host there is nothing to offer; the back-fill windows take data by hand as well.
@@ -155,57 +126,6 @@ void TfrmMain::takeBackfilledBet(const QString& bet)
     LotteryState().ProjectChanged = true;
 }
 
-void TfrmMain::buildResultMenuItems()
-{
-    // Hidden in this program; the windows themselves work.
-    findChild<QMenu*>(QStringLiteral("mnuYun"))->menuAction()->setVisible(false);
-    popResult->addSeparator();
-    mnuItem1 = popResult->addAction(TResultMenuCaptions::ConvertItem(14));
-    mnuItem1->setObjectName(QStringLiteral("mnuItem1"));
-    connect(mnuItem1, &QAction::triggered, this, &TfrmMain::mnuItem1Click);
-    mnuItem2 = popResult->addAction(QStringLiteral("导出任意几场结果"));
-    mnuItem2->setObjectName(QStringLiteral("mnuItem2"));
-    connect(mnuItem2, &QAction::triggered, this, &TfrmMain::mnuItem2Click);
-    QAction* l1 = popResult->addAction(QStringLiteral("另存投注单软件打印格式"));
-    l1->setObjectName(QStringLiteral("l1"));
-    connect(l1, &QAction::triggered, this, &TfrmMain::l1Click);
-    BuildConvertMenu(popResult);
-    mnuPopValidate28 = popResult->addAction(TResultMenuCaptions::ValidateItem(14));
-    mnuPopValidate28->setObjectName(QStringLiteral("mnuPopValidate28"));
-    connect(mnuPopValidate28, &QAction::triggered, this, &TfrmMain::mnuPopValidate28Click);
-}
-
-void TfrmMain::buildChipMenuItems()
-{
-    auto* popChip = findChild<QMenu*>(QStringLiteral("popChip"));
-    QAction* first = popChip->actions().value(0);
-    // Where the menu item has a caption of its own, the menu shows it.
-    const auto make = [&](const char* name, const QString& text, const QString& item, const QKeySequence& key) {
-        auto* action = new QAction(item.isEmpty() ? text : item, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(text);
-        action->setShortcut(key);
-        addAction(action);
-        popChip->insertAction(first, action);
-        return action;
-    };
-    QAction* actCodeSelectAll =
-        make("actCodeSelectAll", QStringLiteral("全部选择"), QStringLiteral("选择全部号码"), {});
-    QAction* actCodeClearAll = make("actCodeClearAll", QStringLiteral("全部清除"), QStringLiteral("清除全部号码"), {});
-    QAction* actCodeRandom = make("actCodeRandom", QStringLiteral("随机选号"), QString(), {});
-    QAction* actCodeSmart = make("actCodeSmart", QStringLiteral("智能选号"), QString(), {});
-    actCodeSmart->setVisible(false);
-    popChip->insertSeparator(first);
-    QAction* actCodeInput =
-        make("actCodeInput", QStringLiteral("号码录入"), QString(), QKeySequence(Qt::CTRL | Qt::Key_I));
-    popChip->insertSeparator(first);
-    connect(actCodeSelectAll, &QAction::triggered, fraChip, &TfraLotFsChip::SelectAll);
-    connect(actCodeClearAll, &QAction::triggered, fraChip, &TfraLotFsChip::ClearAll);
-    connect(actCodeRandom, &QAction::triggered, fraChip, &TfraLotFsChip::RandomSelect);
-    connect(actCodeSmart, &QAction::triggered, fraChip, &TfraLotFsChip::SmartSelect);
-    connect(actCodeInput, &QAction::triggered, this, &TfrmMain::actCodeInputExecute);
-}
-
 void TfrmMain::actCodeInputExecute()
 {
     TfrmInput input(this);
@@ -217,10 +137,102 @@ void TfrmMain::actCodeInputExecute()
     }
 }
 
-void TfrmMain::BuildConvertMenu(QMenu* parent)
+void TfrmMain::bindMainCommands()
 {
-    QMenu* menu = parent->addMenu(TResultMenuCaptions::AutoConvertMenu());
-    menu->setObjectName(QStringLiteral("mnuAutoConvert"));
+    // The handlers this window adds to the command table's commands.
+    const std::pair<const char*, CommandHandler> handlers[] = {
+        {"actDataDownloadIssue",
+         [this](QAction*) {
+             actDataDownloadIssueExecute();
+         }},
+        {"actDataSmartUpdate",
+         [this](QAction*) {
+             if (TServerConfig::CheckHost(TServerConfig::DataHostKey(), true)) {
+                 TfrmUpdate::Execute(this);
+             }
+         }},
+        {"actCodeSelectAll",
+         [this](QAction*) {
+             fraChip->SelectAll();
+         }},
+        {"actCodeClearAll",
+         [this](QAction*) {
+             fraChip->ClearAll();
+         }},
+        {"actCodeRandom",
+         [this](QAction*) {
+             fraChip->RandomSelect();
+         }},
+        {"actCodeSmart",
+         [this](QAction*) {
+             fraChip->SmartSelect();
+         }},
+        {"actCodeInput",
+         [this](QAction*) {
+             actCodeInputExecute();
+         }},
+        {"actMediaChip",
+         [this](QAction*) {
+             const QString issue = BetEntry().issue.trimmed();
+             offerDataUpdate(!issue.isEmpty() && TMediaFunc::GetIssueCommends(issue).trimmed().isEmpty(),
+                             QStringLiteral("媒体推荐"));
+             takeBackfilledBet(TfrmMTTZ::PickBet(this));
+         }},
+        {"actBetChip",
+         [this](QAction*) {
+             const TOddsProvider* provider = OddsProvider();
+             offerDataUpdate(!BetEntry().issue.trimmed().isEmpty() && provider && provider->CurrentIssueOdds().Empty,
+                             QStringLiteral("胜负赔率"));
+             takeBackfilledBet(TfrmPLTZ::PickBet(this));
+         }},
+        {"actResultSpecShotFlt",
+         [this](QAction*) {
+             mnuPopValidate28Click();
+         }},
+        {"actRunDllFunc",
+         [this](QAction* sender) {
+             actRunDllFuncExecute(sender);
+         }},
+        {"mnuMediaStat",
+         [this](QAction*) {
+             TfrmMTStat::Execute(this);
+         }},
+        {"mnuOddStat",
+         [this](QAction*) {
+             TfrmPLStat::Execute(this);
+         }},
+        {"mnuTeamInfo",
+         [this](QAction*) {
+             TfrmTeamMap::Execute(this);
+         }},
+        {"mnuDataRefreshIssue",
+         [this](QAction*) {
+             pnlIssue->FillIssues();
+         }},
+        {"mnuItem1",
+         [this](QAction*) {
+             mnuItem1Click();
+         }},
+        {"mnuItem2",
+         [this](QAction*) {
+             mnuItem2Click();
+         }},
+        {"l1",
+         [this](QAction*) {
+             l1Click();
+         }},
+    };
+    for (const auto& [name, handler] : handlers) {
+        BindCommand(QString::fromLatin1(name), handler);
+    }
+    mnuItem1 = Command(QStringLiteral("mnuItem1"));
+    mnuItem2 = Command(QStringLiteral("mnuItem2"));
+    mnuPopValidate28 = Command(QStringLiteral("mnuPopValidate28"));
+    BuildConvertMenu(CommandMenu(QStringLiteral("mnuAutoConvert")));
+}
+
+void TfrmMain::BuildConvertMenu(QMenu* menu)
+{
     for (int count = TResultMenuCaptions::AutoConvertMax; count >= 1; --count) {
         QAction* item = menu->addAction(TResultMenuCaptions::AutoConvertItem(count));
         item->setObjectName(QStringLiteral("mnuAutoConvert%1").arg(count));
@@ -230,77 +242,6 @@ void TfrmMain::BuildConvertMenu(QMenu* parent)
         });
         mnuAutoConvert.append(item);
     }
-}
-
-void TfrmMain::buildOnlineMenu()
-{
-    auto* actDataDownloadIssue = new QAction(QStringLiteral("期号开奖数据下载"), this);
-    actDataDownloadIssue->setObjectName(QStringLiteral("actDataDownloadIssue"));
-    addAction(actDataDownloadIssue);
-    connect(actDataDownloadIssue, &QAction::triggered, this, &TfrmMain::actDataDownloadIssueExecute);
-
-    auto* menuBar = findChild<QMenuBar*>(QStringLiteral("mnuMain"));
-    auto* online = new QMenu(QStringLiteral("在线更新(&U)"), menuBar);
-    online->setObjectName(QStringLiteral("mnuOnline"));
-    menuBar->insertMenu(mnuResult->menuAction(), online);
-    QAction* update = online->addAction(QStringLiteral("数据更新"));
-    update->setObjectName(QStringLiteral("mnuDataDownloadIssue"));
-    connect(update, &QAction::triggered, actDataDownloadIssue, &QAction::trigger);
-    auto* actDataSmartUpdate = new QAction(QStringLiteral("媒体数据下载"), this);
-    actDataSmartUpdate->setObjectName(QStringLiteral("actDataSmartUpdate"));
-    addAction(actDataSmartUpdate);
-    connect(actDataSmartUpdate, &QAction::triggered, this, [this] {
-        if (TServerConfig::CheckHost(TServerConfig::DataHostKey(), true)) {
-            TfrmUpdate::Execute(this);
-        }
-    });
-    QAction* smartUpdate = online->addAction(QStringLiteral("媒体赔率数据下载"));
-    smartUpdate->setObjectName(QStringLiteral("mnuDataSmartUpdate"));
-    connect(smartUpdate, &QAction::triggered, actDataSmartUpdate, &QAction::trigger);
-    // Kept out of the menu: players reach the update through the back-fill windows' offer.
-    smartUpdate->setVisible(false);
-    QAction* refresh = online->addAction(QStringLiteral("显示当前期号"));
-    refresh->setObjectName(QStringLiteral("mnuDataRefreshIssue"));
-    connect(refresh, &QAction::triggered, this, [this] {
-        pnlIssue->FillIssues();
-    });
-    buildServiceMenus(online);
-}
-
-void TfrmMain::buildPluginMenuItems()
-{
-    auto* actRunDllFunc = new QAction(QStringLiteral("功能插件"), this);
-    actRunDllFunc->setObjectName(QStringLiteral("actRunDllFunc"));
-    addAction(actRunDllFunc);
-    connect(actRunDllFunc, &QAction::triggered, this, [this, actRunDllFunc] {
-        actRunDllFuncExecute(actRunDllFunc);
-    });
-
-    QMenu* dataMenu = findChild<QMenu*>(QStringLiteral("mnuData"));
-    dataMenu->addSeparator();
-    QAction* mnuMediaStat = dataMenu->addAction(QStringLiteral("历史媒体统计"));
-    mnuMediaStat->setObjectName(QStringLiteral("mnuMediaStat"));
-    connect(mnuMediaStat, &QAction::triggered, this, [this] {
-        TfrmMTStat::Execute(this);
-    });
-    QAction* mnuOddStat = dataMenu->addAction(QStringLiteral("历史赔率统计"));
-    mnuOddStat->setObjectName(QStringLiteral("mnuOddStat"));
-    connect(mnuOddStat, &QAction::triggered, this, [this] {
-        TfrmPLStat::Execute(this);
-    });
-    QAction* mnuMatchInfo = dataMenu->addAction(QStringLiteral("比赛信息维护"));
-    mnuMatchInfo->setObjectName(QStringLiteral("mnuMatchInfo"));
-    mnuMatchInfo->setStatusTip(QStringLiteral("Com/Func/MatchInfo.so"));
-    connect(mnuMatchInfo, &QAction::triggered, this, [this, mnuMatchInfo] {
-        actRunDllFuncExecute(mnuMatchInfo);
-    });
-    // Hidden in this program; the window itself works.
-    QAction* mnuTeamInfo = dataMenu->addAction(QStringLiteral("球队地图"));
-    mnuTeamInfo->setObjectName(QStringLiteral("mnuTeamInfo"));
-    mnuTeamInfo->setVisible(false);
-    connect(mnuTeamInfo, &QAction::triggered, this, [this] {
-        TfrmTeamMap::Execute(this);
-    });
 }
 
 void TfrmMain::actRunDllFuncExecute(const QAction* sender)

@@ -50,23 +50,17 @@ private:
     // Called by the bet-entry frame after every change of a selection.
     void DllChipChanged();
     void UpdateChipParams();
-    void buildResultMenuItems();
-    // The bet menu's commands on the bet-entry frame: select all, clear, random, smart, input.
-    void buildChipMenuItems();
+    // Binds this window's handlers of the command table's commands.
+    void bindMainCommands();
     void actCodeInputExecute();
-    void buildOnlineMenu();
-    // "媒体回填" and "赔率回填" of the bet menu: a bet from media shares or odds into the bet entry.
-    void buildBetMenuItems();
     void takeBackfilledBet(const QString& bet);
     // When the current issue lacks the data a back-fill window works from and the data host is set,
     // offers the odds and media data update first.
     void offerDataUpdate(bool missing, const QString& what);
-    // "比赛信息维护" (a function plug-in) and the hidden "球队地图" of the data menu.
-    void buildPluginMenuItems();
     // Runs the function plug-in that the sender's hint names below the program folder.
     void actRunDllFuncExecute(const QAction* sender);
-    // "自动转换N场" with its eight items.
-    void BuildConvertMenu(QMenu* parent);
+    // The eight items of "自动转换N场".
+    void BuildConvertMenu(QMenu* menu);
 
     void N9Click(int count);
     void mnuItem2Click();

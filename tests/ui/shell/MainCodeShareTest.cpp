@@ -16,6 +16,7 @@
 
 #include "FakeHttpServer.h"
 #include "MultipartForm.h"
+#include "ProgramWindowFixture.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/BetEntryState.h"
@@ -47,30 +48,17 @@ namespace {
         });
     }
 
-    class MainCodeShareTest : public ::testing::Test
+    class MainCodeShareTest : public ProgramWindowTest
     {
     protected:
-        MainCodeShareTest()
-            : t{AddEngineStartupSteps,
-                AddDataStartupSteps,
-                AddFiltersStartupSteps,
-                AddServicesStartupSteps,
-                AddUiStartupSteps}
-        {
-        }
-
         void SetUp() override
         {
             ASSERT_TRUE(server.isListening());
             MainIni().WriteString("Server", "ApiHost", server.host());
-            form.FormCreate(t.startup());
-            form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            ASSERT_NO_FATAL_FAILURE(showWindow());
         }
 
-        TestContext t;
         FakeHttpServer server;
-        TfrmMain form;
     };
 
     TEST_F(MainCodeShareTest, TheHiddenSubmenuSharesAndLoadsTheResultList)

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "ProgramWindowFixture.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/AppContext.h"
@@ -36,31 +37,9 @@
 namespace {
 
     // The main window of a context started as the program starts it, shown.
-    class MainResultTest : public ::testing::Test
+    class MainResultTest : public ProgramWindowTest
     {
     protected:
-        MainResultTest()
-            : t{AddEngineStartupSteps,
-                AddDataStartupSteps,
-                AddFiltersStartupSteps,
-                AddServicesStartupSteps,
-                AddUiStartupSteps}
-        {
-        }
-
-        void SetUp() override
-        {
-            form.FormCreate(t.startup());
-            form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        }
-
-        template <typename T> T* child(const char* name)
-        {
-            auto* w = form.findChild<T*>(QString::fromLatin1(name));
-            EXPECT_NE(w, nullptr) << name;
-            return w;
-        }
         QTableView* grid()
         {
             return child<QTableView>("lstResult");
@@ -138,9 +117,6 @@ namespace {
                 step(modal);
             });
         }
-
-        TestContext t;
-        TfrmMain form;
     };
 
     // The classes of the windows shown while it lives.

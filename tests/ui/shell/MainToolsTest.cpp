@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "ProgramWindowFixture.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/AppContext.h"
@@ -29,32 +30,9 @@
 
 namespace {
 
-    class MainToolsTest : public ::testing::Test
+    class MainToolsTest : public ProgramWindowTest
     {
     protected:
-        MainToolsTest()
-            : t{AddEngineStartupSteps,
-                AddDataStartupSteps,
-                AddFiltersStartupSteps,
-                AddServicesStartupSteps,
-                AddUiStartupSteps}
-        {
-        }
-
-        void SetUp() override
-        {
-            form.FormCreate(t.startup());
-            form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        }
-
-        template <typename T> T* child(const char* name)
-        {
-            auto* w = form.findChild<T*>(QString::fromLatin1(name));
-            EXPECT_NE(w, nullptr) << name;
-            return w;
-        }
-
         // Runs the step on the first modal window whose object name is `name`, polling while other
         // modal windows (the progress window) come and go; the step must close it.
         static void onModal(const QString& name, std::function<void(QWidget*)> step)
@@ -78,9 +56,6 @@ namespace {
             CurrentResultStream()->ToStrings(lines, false);
             return lines;
         }
-
-        TestContext t;
-        TfrmMain form;
     };
 
 } // namespace

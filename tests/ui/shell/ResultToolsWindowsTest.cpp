@@ -29,6 +29,7 @@
 
 #include <functional>
 
+#include "ProgramWindowFixture.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "data/LotIssue.h"
@@ -44,32 +45,14 @@
 
 namespace {
 
-    class ResultToolsWindowsTest : public ::testing::Test
+    class ResultToolsWindowsTest : public ProgramWindowTest
     {
     protected:
-        ResultToolsWindowsTest()
-            : t{AddEngineStartupSteps,
-                AddDataStartupSteps,
-                AddFiltersStartupSteps,
-                AddServicesStartupSteps,
-                AddUiStartupSteps}
-        {
-        }
-
         void SetUp() override
         {
-            form.FormCreate(t.startup());
-            form.resize(1366, 740);
-            form.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            ASSERT_NO_FATAL_FAILURE(showWindow(QSize(1366, 740)));
         }
 
-        template <typename T> T* child(const char* name)
-        {
-            auto* w = form.findChild<T*>(QString::fromLatin1(name));
-            EXPECT_NE(w, nullptr) << name;
-            return w;
-        }
         template <typename T> static T* in(QWidget* window, const char* name)
         {
             auto* w = window->findChild<T*>(QString::fromLatin1(name));
@@ -192,9 +175,6 @@ namespace {
             f.write(bets.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
             return file;
         }
-
-        TestContext t;
-        TfrmMain form;
     };
 
 } // namespace
@@ -567,9 +547,13 @@ TEST_F(ResultToolsWindowsTest, BetMenuFillsTheBetEntry)
     fromMenu("popChip", QStringLiteral("随机选号"));
     EXPECT_NE(BetEntry().chipText, QStringLiteral("#").repeated(14));
     activate();
-    onModal([](QWidget* dialog) {
+    const QString picked = BetEntry().chipText;
+    onModal([&picked](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("输入投注"));
+        EXPECT_TRUE(in<QLabel>(dialog, "lblInfo")->text().startsWith(QStringLiteral("请按标准格式输入投注复式")));
         auto* edit = in<QLineEdit>(dialog, "edtVal");
+        // Filled with the bet of the entry.
+        EXPECT_EQ(edit->text(), picked);
         edit->setText(QStringLiteral("3310(31)333333333"));
         press(dialog, "btnOK");
     });
