@@ -28,8 +28,11 @@ namespace {
     // for about a hundred progress steps on a small list and for a chunk's records to stay in the
     // cache between its test and its copy.
     constexpr int64_t kChunk = 4096;
-    // Tested chunks a thread keeps while the chunks before them are still being tested elsewhere.
-    constexpr int kHeld = 8;
+    // Tested chunks a thread keeps while the chunks before them are still being tested elsewhere:
+    // enough to ride out another thread put aside for a few milliseconds (by the system or by a
+    // page fault), after which the held chunks are written from the cache in one go; a chunk held
+    // longer is left, and written from memory after the tests.
+    constexpr int kHeld = 32;
     // Words of one chunk's flags at one bit a bet.
     constexpr int64_t kWords = kChunk / 64;
 
@@ -340,7 +343,8 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     // further chunk, while its records are likely still in the cache; a chunk held too long, and
     // those still held at the end, are left for placeLeft. afterChunk(from, to) follows each test.
     const auto testChunks = [&](const auto& nextChunk, const auto& afterChunk) {
-        Held held[kHeld];
+        // On the heap: a run may be called on a thread with a small stack.
+        const std::unique_ptr<Held[]> held(new Held[kHeld]);
         int first = 0;
         int holding = 0;
         for (int64_t c = nextChunk(); c >= 0; c = nextChunk()) {
