@@ -3,7 +3,7 @@
 //   lantu-bench expand "<bet text>" OUT.zsf
 //   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
-//   lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]
+//   lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]
 //
 // The throw-away folder has no lottery database; kinds that read drawn history take it from the
 // --draws file: one drawn issue a line, "issue result".
@@ -549,6 +549,13 @@ namespace {
         FirstPage* const firstPageOf = &firstPage;
         const bool peaks = resetPeak();
         int after = 0;
+        // Each run starts after a player's pause, in which the ring wrote the snapshot of the run
+        // before: a run straight after another would find that write still holding the old list's
+        // block, and map fresh memory for its own.
+        const auto loadSettled = [&] {
+            loadFull();
+            UnDoList().Flush();
+        };
         const auto filterRow = [&](const QString& name, TFilterFactoryBase& plan, int threads) {
             resetPeak();
             const Sample b = best(
@@ -556,7 +563,7 @@ namespace {
                 [&] {
                     runFilter(plan, threads);
                 },
-                loadFull);
+                loadSettled);
             after = current->TotalBets();
             rows.push_back({QStringLiteral("%1, %2 thread%3 (kept %4)")
                                 .arg(name)
@@ -792,12 +799,14 @@ namespace {
         return 0;
     }
 
-    // The per-bet loop of one plan over the 3^14 singles, run after run, for a profiler:
-    // "lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]".
+    // The per-bet loop of one plan over the 3^14 singles, run after run, for a profiler; with --run
+    // the whole filter run of the suite's rows instead of the loop alone:
+    // "lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]".
     int cmdLoop(QStringList args)
     {
         int threads = 1;
         int runs = 10;
+        const bool whole = args.removeAll(QStringLiteral("--run")) > 0;
         for (const char* option : {"--threads", "--runs"}) {
             const qsizetype at = args.indexOf(QLatin1StringView(option));
             if (at >= 0 && at + 1 < args.size()) {
@@ -819,8 +828,8 @@ namespace {
             }
         }
         if (!plan) {
-            std::fprintf(stderr,
-                         "usage: lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R]\n");
+            std::fprintf(
+                stderr, "usage: lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]\n");
             return 2;
         }
         TBinChipF full{};
@@ -829,12 +838,30 @@ namespace {
         TChipStream list;
         list.ReplaceAll(&full, 1, n);
         list.ExpandCompounds();
-        plan->PrepareAll();
-        const TFilterRun run(*plan, threads);
         int64_t kept = 0;
-        const Sample b = best(runs, [&] {
-            kept = loopOnce(run, list.RecordData(0), n);
-        });
+        Sample b;
+        if (whole) {
+            // The suite's "filter run" row: the undo snapshot, the run and the swap, on the current
+            // result loaded anew before each run, the snapshot before it written.
+            TChipStream* current = CurrentResultStream();
+            b = best(
+                runs,
+                [&] {
+                    runFilter(*plan, threads);
+                },
+                [&] {
+                    current->ReplaceAll(&full, 1, n);
+                    current->ExpandCompounds();
+                    UnDoList().Flush();
+                });
+            kept = current->TotalBets();
+        } else {
+            plan->PrepareAll();
+            const TFilterRun run(*plan, threads);
+            b = best(runs, [&] {
+                kept = loopOnce(run, list.RecordData(0), n);
+            });
+        }
         std::printf("kept: %lld\nbest seconds: %.6f\nM bets/s: %.1f\nfaults: %ld\n",
                     static_cast<long long>(kept),
                     b.seconds,

@@ -56,6 +56,7 @@ bool TExecuteFilterThread::prepareRun()
     }
     TChipStream* current = CurrentResultStream();
     m_before = m_beforeCount ? m_beforeCount() : QString::number(current ? current->TotalBets() : 0);
+    m_writeHold.emplace(UnDoList());
     const bool backedUp = UnDoList().Backup();
     if (m_backupDone) {
         m_backupDone(backedUp);
@@ -120,6 +121,7 @@ void TExecuteFilterThread::finishRun()
     }
     // The list the run replaced (or its expanded copy): its block is the next run's output.
     m_bets.ClearBets();
+    m_writeHold.reset();
     if (m_end) {
         m_end();
     }

@@ -14,10 +14,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "engine/base/WorkThread.h"
 #include "engine/filter/FilterRun.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/UnDoList.h"
 
 class TFilterFactoryBase;
 
@@ -75,6 +77,8 @@ private:
     bool m_ran = false;
     QString m_msg;
     TFilterRun::Result m_result;
+    // The run's snapshot is written once the run is over and its result in place.
+    std::optional<TUnDoList::WriteHold> m_writeHold;
 };
 
 // Runs the filter worker behind the modal progress window; cancel runs after a Cancel, once the

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,6 +17,10 @@
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStreamBase.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
     constexpr int kLine = TChipStreamBase::LineSize;
@@ -26,8 +28,11 @@ namespace {
     // for about a hundred progress steps on a small list and for a chunk's records to stay in the
     // cache between its test and its copy.
     constexpr int64_t kChunk = 4096;
-    // Tested chunks a thread keeps while the chunks before them are still being tested elsewhere.
-    constexpr int kHeld = 8;
+    // Tested chunks a thread keeps while the chunks before them are still being tested elsewhere:
+    // enough to ride out another thread put aside for a few milliseconds (by the system or by a
+    // page fault), after which the held chunks are written from the cache in one go; a chunk held
+    // longer is left, and written from memory after the tests.
+    constexpr int kHeld = 32;
     // Words of one chunk's flags at one bit a bet.
     constexpr int64_t kWords = kChunk / 64;
 
@@ -42,6 +47,8 @@ namespace {
     {
         std::atomic<int64_t> own{kPending};
         std::atomic<int64_t> upTo{kPending};
+        // Set when the thread that tested the chunk left it, its flags in the left-over bits.
+        std::atomic<bool> left{false};
     };
 
     // A tested chunk waiting for its places.
@@ -112,9 +119,23 @@ namespace {
         }
     }
 
+    // Lets another thread of the run go on while this one waits a moment for it.
+    void relax(int& spins)
+    {
+        if (++spins < 256) {
+#if defined(__SSE2__)
+            _mm_pause();
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+    }
+
     // Threads kept for the runs of the whole program. A new thread costs its start and the page
     // faults of its stack (the system takes a finished thread's stack pages back), which on all
     // cores is a good part of a run that takes a few milliseconds. One run uses them at a time.
+    // Each thread sleeps on a word of its own, so that a start wakes them all at once rather than
+    // one after another through a shared lock.
     class HelperPool
     {
     public:
@@ -134,61 +155,75 @@ namespace {
                 return false;
             }
             try {
-                while (int(m_threads.size()) < n) {
-                    m_threads.emplace_back([this] {
-                        serve();
-                    });
-                    m_threads.back().detach();
+                while (int(m_slots.size()) < n) {
+                    Slot* slot = m_slots.emplace_back(std::make_unique<Slot>()).get();
+                    try {
+                        std::thread([this, slot] {
+                            serve(*slot);
+                        }).detach();
+                    } catch (...) {
+                        m_slots.pop_back();
+                        throw;
+                    }
                 }
-            } catch (const std::system_error&) {
+            } catch (const std::exception&) {
                 return false;
             }
             m_busy = true;
-            m_job = &job;
-            m_toTake = n;
-            m_running = n;
-            m_wake.notify_all();
+            m_running.store(n, std::memory_order_relaxed);
+            for (int i = 0; i < n; ++i) {
+                Slot& slot = *m_slots[size_t(i)];
+                slot.job = &job;
+                slot.turn.fetch_add(1, std::memory_order_release);
+                slot.turn.notify_one();
+            }
             return true;
         }
 
-        // Until every thread given the job has returned from it.
+        // Until every thread given the job has returned from it. The helpers of a run end within a
+        // chunk of the caller, so it spins a little before it sleeps: waking it costs more.
         void wait()
         {
-            std::unique_lock lock(m_mutex);
-            m_done.wait(lock, [this] {
-                return m_running == 0;
-            });
-            m_job = nullptr;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            for (int spins = 0; m_running.load(std::memory_order_acquire) != 0;) {
+                if (spins % 64 == 63 && std::chrono::steady_clock::now() > until) {
+                    for (int r = m_running.load(std::memory_order_acquire); r != 0;
+                         r = m_running.load(std::memory_order_acquire)) {
+                        m_running.wait(r, std::memory_order_acquire);
+                    }
+                    break;
+                }
+                relax(spins);
+            }
+            std::lock_guard guard(m_mutex);
             m_busy = false;
         }
 
     private:
-        void serve()
+        struct Slot
         {
-            std::unique_lock lock(m_mutex);
+            // Counts the jobs given to the thread; it sleeps while the count is the one it has seen.
+            std::atomic<uint32_t> turn{0};
+            const std::function<void()>* job = nullptr;
+        };
+
+        void serve(Slot& slot)
+        {
+            uint32_t seen = 0;
             for (;;) {
-                m_wake.wait(lock, [this] {
-                    return m_toTake > 0;
-                });
-                --m_toTake;
-                const std::function<void()>* job = m_job;
-                lock.unlock();
+                slot.turn.wait(seen, std::memory_order_acquire);
+                seen = slot.turn.load(std::memory_order_acquire);
                 // The job catches what it throws.
-                (*job)();
-                lock.lock();
-                if (--m_running == 0) {
-                    m_done.notify_all();
+                (*slot.job)();
+                if (m_running.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                    m_running.notify_one();
                 }
             }
         }
 
         std::mutex m_mutex;
-        std::condition_variable m_wake;
-        std::condition_variable m_done;
-        std::vector<std::thread> m_threads;
-        const std::function<void()>* m_job = nullptr;
-        int m_toTake = 0;
-        int m_running = 0;
+        std::vector<std::unique_ptr<Slot>> m_slots;
+        std::atomic<int> m_running{0};
         bool m_busy = false;
     };
 
@@ -234,19 +269,6 @@ namespace {
         std::vector<std::thread> m_own;
     };
 
-    // Runs body(i) for i in [0, n) on up to `threads` threads, the calling one included.
-    template <typename Body> void forEach(int threads, int64_t n, const Body& body)
-    {
-        std::atomic<int64_t> next{0};
-        const std::function<void()> work = [&] {
-            for (int64_t i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
-                body(i);
-            }
-        };
-        Helpers helpers(int(std::min<int64_t>(threads, n)) - 1, work);
-        work();
-    }
-
 } // namespace
 
 TFilterRun::TFilterRun(const TFilterFactoryBase& filters, int threads)
@@ -281,10 +303,9 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     uint8_t* const keptBase = reinterpret_cast<uint8_t*>(kept.data()) + TChipStreamBase::HeaderSize;
     uint8_t* const removedBase = reinterpret_cast<uint8_t*>(removed.data()) + TChipStreamBase::HeaderSize;
     const std::unique_ptr<ChunkCounts[]> counts(new ChunkCounts[size_t(std::max<int64_t>(chunks, 1))]);
-    // The flags of chunks left over when their threads are done, one bit a bet, written once the
-    // run is done; only the pages of such chunks are ever touched.
+    // The flags of the chunks left over, one bit a bet, until placeLeft writes their bets; only
+    // the pages of such chunks are ever touched.
     const std::unique_ptr<uint64_t[]> leftFlags(new uint64_t[size_t(std::max<int64_t>(chunks, 1) * kWords)]);
-    std::vector<uint8_t> left(size_t(chunks), 0);
 
     const auto range = [count](int64_t c) {
         return std::pair<int64_t, int64_t>(c * kChunk, std::min(count, (c + 1) * kChunk));
@@ -314,15 +335,16 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         for (int64_t i = 0; i < to - from; ++i) {
             bits[i / 64] |= uint64_t(h.flags[i]) << (i % 64);
         }
-        left[size_t(h.chunk)] = 1;
+        counts[size_t(h.chunk)].left.store(true, std::memory_order_release);
     };
 
     // One thread's share: the chunks nextChunk() gives, each tested and then written as soon as the
     // chunks before it are tested. A chunk that has to wait is held, and tried again after each
-    // further chunk, while its records are likely still in the cache; the few still held at the end
-    // are left for the end of the run. afterChunk(from, to) follows each test.
+    // further chunk, while its records are likely still in the cache; a chunk held too long, and
+    // those still held at the end, are left for placeLeft. afterChunk(from, to) follows each test.
     const auto testChunks = [&](const auto& nextChunk, const auto& afterChunk) {
-        Held held[kHeld];
+        // On the heap: a run may be called on a thread with a small stack.
+        const std::unique_ptr<Held[]> held(new Held[kHeld]);
         int first = 0;
         int holding = 0;
         for (int64_t c = nextChunk(); c >= 0; c = nextChunk()) {
@@ -349,53 +371,87 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             }
             afterChunk(from, to);
         }
+        while (holding > 0 && place(held[first])) {
+            first = (first + 1) % kHeld;
+            --holding;
+        }
         for (; holding > 0; --holding) {
             leave(held[first]);
             first = (first + 1) % kHeld;
         }
     };
 
-    // Chunks are taken in order from a shared counter; `done` counts the bets tested, and the
-    // calling thread reports the progress steps they have passed.
+    // Chunks are taken in order from a shared counter; `done` counts the bets tested. The calling
+    // thread takes chunks as the helpers do and reports the progress steps between its own chunks,
+    // so no helper ever wakes it and it keeps a core of the run busy.
     std::atomic<int64_t> next{0};
     std::atomic<int64_t> done{0};
     std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable progressed;
-    // The bet whose test makes a progress step due; the tests before it do not wake the caller.
-    std::atomic<int64_t> due{1};
+    const auto nextChunk = [&]() -> int64_t {
+        if (stop.load(std::memory_order_relaxed)) {
+            return -1;
+        }
+        const int64_t c = next.fetch_add(1, std::memory_order_relaxed);
+        return c < chunks ? c : -1;
+    };
+    const auto tested = [&](int64_t from, int64_t to) {
+        return done.fetch_add(to - from, std::memory_order_relaxed) + (to - from);
+    };
 
+    // After its last test each thread writes the chunks left over, taken in order from a shared
+    // counter, each once its thread has left it and the chunks before it are tested: the threads
+    // already running do it, with no further wake-up. between() runs while a thread waits.
+    std::atomic<int64_t> nextLeft{0};
+    const auto placeLeft = [&](const auto& between) {
+        Held h;
+        for (int64_t c = nextLeft.fetch_add(1, std::memory_order_relaxed); c < chunks;
+             c = nextLeft.fetch_add(1, std::memory_order_relaxed)) {
+            const ChunkCounts& counted = counts[size_t(c)];
+            // Still tested or held by its thread, which writes it or leaves it.
+            for (int spins = 0;
+                 counted.upTo.load(std::memory_order_acquire) < 0 && !counted.left.load(std::memory_order_acquire);
+                 relax(spins)) {
+                if (stop.load(std::memory_order_relaxed)) {
+                    return;
+                }
+                between();
+            }
+            if (counted.upTo.load(std::memory_order_acquire) >= 0) {
+                continue;
+            }
+            h.chunk = c;
+            const auto [from, to] = range(c);
+            const uint64_t* bits = leftFlags.get() + c * kWords;
+            for (int64_t j = 0; j < to - from; ++j) {
+                h.flags[j] = uint8_t((bits[j / 64] >> (j % 64)) & 1);
+            }
+            for (int spins = 0; !place(h); relax(spins)) {
+                if (stop.load(std::memory_order_relaxed)) {
+                    return;
+                }
+                between();
+            }
+        }
+    };
+
+    std::mutex failed;
     std::exception_ptr failure;
     const std::function<void()> work = [&] {
         try {
-            testChunks(
-                [&]() -> int64_t {
-                    if (stop.load(std::memory_order_relaxed)) {
-                        return -1;
-                    }
-                    const int64_t c = next.fetch_add(1);
-                    return c < chunks ? c : -1;
-                },
-                [&](int64_t from, int64_t to) {
-                    const int64_t finished = done.fetch_add(to - from) + (to - from);
-                    if (finished >= due.load(std::memory_order_relaxed) || finished >= count) {
-                        std::lock_guard guard(mutex);
-                        progressed.notify_one();
-                    }
-                });
+            testChunks(nextChunk, tested);
+            placeLeft([] {});
         } catch (...) {
             // An exception must not end the process from a pool thread: the run stops and the
             // calling thread rethrows it.
-            std::lock_guard guard(mutex);
+            std::lock_guard guard(failed);
             if (!failure) {
                 failure = std::current_exception();
             }
             stop = true;
-            progressed.notify_one();
         }
     };
 
-    const int helpers = (m_threads > 1 && chunks > 1) ? int(std::min<int64_t>(m_threads, chunks)) : 0;
+    const int helpers = (m_threads > 1 && chunks > 1) ? int(std::min<int64_t>(m_threads, chunks)) - 1 : 0;
     // Declared after everything the work reads: however this thread leaves, the helpers are told
     // to stop and waited for before any of it goes.
     struct Stopped
@@ -420,67 +476,30 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
             }
             nextStep += step;
         }
-        due.store(nextStep, std::memory_order_relaxed);
     };
     if (count > 0) {
         report(1);
     }
-    if (helpers == 0) {
-        // One thread: this one, chunk by chunk, with the steps between chunks.
-        int64_t c = 0;
-        testChunks(
-            [&]() -> int64_t {
-                return (c < chunks && !cancelled) ? c++ : -1;
-            },
-            [&](int64_t, int64_t to) {
-                report(to);
-            });
-    } else {
-        for (;;) {
-            const int64_t finished = done.load();
-            report(finished);
-            if (cancelled || finished >= count || stop.load()) {
-                break;
-            }
-            std::unique_lock lock(mutex);
-            progressed.wait_for(lock, std::chrono::milliseconds(20), [&] {
-                return done.load() != finished || stop.load();
-            });
-        }
-        stop = true;
-        pool.helpers.join();
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+    testChunks(nextChunk, [&](int64_t from, int64_t to) {
+        report(tested(from, to));
+    });
+    placeLeft([&] {
+        report(done.load(std::memory_order_relaxed));
+    });
+    pool.helpers.join();
+    if (failure) {
+        std::rethrow_exception(failure);
     }
+    // The steps of the chunks the helpers finished last.
+    report(done.load());
     if (cancelled) {
         TChipStreamBase::RecycleBlock(std::move(kept));
         TChipStreamBase::RecycleBlock(std::move(removed));
         return result;
     }
 
-    // The chunks left over, now that every count is known.
-    std::vector<int64_t> late;
-    int64_t removedCount = 0;
-    for (int64_t c = 0; c < chunks; ++c) {
-        if (left[size_t(c)]) {
-            counts[size_t(c)].upTo.store(removedCount + counts[size_t(c)].own.load());
-            late.push_back(c);
-        }
-        removedCount = counts[size_t(c)].upTo.load();
-    }
-    forEach(late.size() > 8 ? m_threads : 1, int64_t(late.size()), [&](int64_t i) {
-        Held h;
-        h.chunk = late[size_t(i)];
-        const auto [from, to] = range(h.chunk);
-        const uint64_t* bits = leftFlags.get() + h.chunk * kWords;
-        for (int64_t j = 0; j < to - from; ++j) {
-            h.flags[j] = uint8_t((bits[j / 64] >> (j % 64)) & 1);
-        }
-        const int64_t before = h.chunk > 0 ? counts[size_t(h.chunk - 1)].upTo.load() : 0;
-        copyRange(records, from, to, h.flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
-    });
-
+    // Every chunk is written now; the last one's count is the run's.
+    const int64_t removedCount = chunks > 0 ? counts[size_t(chunks - 1)].upTo.load() : 0;
     result.keptCount = count - removedCount;
     result.removedCount = removedCount;
     kept.resize(TChipStreamBase::HeaderSize + result.keptCount * kLine);

@@ -33,6 +33,7 @@ bool TResultListRun::prepareRun()
     Progress().SetInfo(m_info);
     Progress().ShowAnimation(true);
     Progress().SetPosition(0);
+    m_writeHold.emplace(UnDoList());
     m_undoSaved = UnDoList().Backup();
     m_copy->CopyFrom(m_list);
     return true;
@@ -53,4 +54,5 @@ void TResultListRun::finishRun()
     }
     // The copy now holds the list's old blocks (or the unfinished change): they are the next run's.
     m_copy->ClearBets();
+    m_writeHold.reset();
 }

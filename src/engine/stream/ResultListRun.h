@@ -22,8 +22,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/base/WorkThread.h"
+#include "engine/stream/UnDoList.h"
 
 class ProgressSink;
 class TChipStream;
@@ -57,4 +59,6 @@ private:
     bool m_done = false;
     bool m_swapped = false;
     bool m_undoSaved = false;
+    // The run's snapshot is written once the run is over and its result in place.
+    std::optional<TUnDoList::WriteHold> m_writeHold;
 };

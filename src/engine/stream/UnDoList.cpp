@@ -90,8 +90,31 @@ bool TUnDoList::writeSnapshot(const QString& file, QByteArray bytes, const std::
     return true;
 }
 
+TUnDoList::WriteHold::WriteHold(TUnDoList& ring)
+    : m_ring(ring)
+{
+    ++m_ring.m_holds;
+}
+
+TUnDoList::WriteHold::~WriteHold()
+{
+    if (--m_ring.m_holds == 0) {
+        m_ring.releaseWrites();
+    }
+}
+
+void TUnDoList::releaseWrites()
+{
+    if (m_released.valid()) {
+        m_release.set_value();
+        m_release = {};
+        m_released = {};
+    }
+}
+
 bool TUnDoList::Flush()
 {
+    releaseWrites();
     bool ok = true;
     for (Write& w : m_writes) {
         ok = w.done.get() && ok;
@@ -111,6 +134,7 @@ bool TUnDoList::keep(int index)
         m_writes.pop_front();
     }
     if (m_writes.size() >= kWritesInFlight) {
+        releaseWrites();
         m_writes.front().done.wait();
         m_writes.pop_front();
     }
@@ -120,13 +144,21 @@ bool TUnDoList::keep(int index)
     m_newestIndex = index;
     // After the write before it: two writes to one slot must land in the order they were made.
     std::shared_future<bool> before = m_writes.empty() ? std::shared_future<bool>() : m_writes.back().done;
+    if (m_holds > 0 && !m_released.valid()) {
+        m_released = m_release.get_future().share();
+    }
+    const std::shared_future<void> released = m_holds > 0 ? m_released : std::shared_future<void>();
     m_writes.push_back(
-        {file, std::async(std::launch::async, [before, file, bytes = m_newest, abandon = &m_abandon]() mutable {
-                   if (before.valid()) {
-                       before.wait();
-                   }
-                   return writeSnapshot(file, std::move(bytes), abandon);
-               }).share()});
+        {file,
+         std::async(std::launch::async, [before, released, file, bytes = m_newest, abandon = &m_abandon]() mutable {
+             if (before.valid()) {
+                 before.wait();
+             }
+             if (released.valid()) {
+                 released.wait();
+             }
+             return writeSnapshot(file, std::move(bytes), abandon);
+         }).share()});
     return true;
 }
 
@@ -141,6 +173,7 @@ void TUnDoList::load(int index)
         return;
     }
     const QString file = snapshot(index);
+    releaseWrites();
     // The file's last write, and with it those before it.
     for (auto w = m_writes.rbegin(); w != m_writes.rend(); ++w) {
         if (w->file == file) {

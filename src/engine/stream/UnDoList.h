@@ -63,6 +63,22 @@ public:
     // Waits until every snapshot is in its file; false when writing one failed.
     bool Flush();
 
+    // While a hold lasts, the snapshots taken wait in memory before their files are written: a run
+    // that starts right after its snapshot has every core and the memory to itself. The writes start
+    // when the last hold ends, or as soon as something waits for them (Flush, an undo that reads a
+    // file, a backup that finds two writes still to do).
+    class WriteHold
+    {
+    public:
+        explicit WriteHold(TUnDoList& ring);
+        ~WriteHold();
+        WriteHold(const WriteHold&) = delete;
+        WriteHold& operator=(const WriteHold&) = delete;
+
+    private:
+        TUnDoList& m_ring;
+    };
+
 private:
     QString snapshot(int index) const;
     // The state at `index` becomes the newest snapshot and goes to its file in the background.
@@ -71,6 +87,8 @@ private:
     // Writes the bytes and lets go of them at once, so a list they came from can be recycled. Stops
     // early, removing the file, once `abandon` is set: the ring is going away and nothing reads it.
     static bool writeSnapshot(const QString& file, QByteArray bytes, const std::atomic<bool>* abandon);
+    // Lets the writes held so far start.
+    void releaseWrites();
 
     bool m_enabled = true;
     QStringList m_files;
@@ -87,6 +105,10 @@ private:
         std::shared_future<bool> done;
     };
     std::deque<Write> m_writes;
+    // Holds in force, and what the writes taken under them wait for (no state: none held).
+    int m_holds = 0;
+    std::promise<void> m_release;
+    std::shared_future<void> m_released;
     std::atomic<bool> m_abandon{false};
 };
 

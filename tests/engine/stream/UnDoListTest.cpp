@@ -274,3 +274,61 @@ TEST_F(UnDoListTest, ARingGoingAwayLeavesNoHalfWrittenFile)
     const qint64 size = QFileInfo(file).size();
     EXPECT_TRUE(size == 0 || size == s->Size()) << size;
 }
+
+// Under a write hold the snapshots wait in memory; whatever needs their files lets the writes go
+// (an undo to an older snapshot, a backup that finds two writes still to do, Flush, the hold's
+// end), so nothing waits for ever and every step comes back.
+TEST_F(UnDoListTest, HeldWritesWaitInMemoryUntilSomethingNeedsThem)
+{
+    TUnDoList ring;
+    ring.SetCapacity(5);
+    const auto written = [](const TUnDoList& r, int slot) {
+        return QFileInfo(r.Files().at(slot)).size() > 0;
+    };
+    setState(0);
+    operation(ring, 0);
+    operation(ring, 1);
+    ASSERT_TRUE(ring.Flush());
+    {
+        const TUnDoList::WriteHold hold(ring);
+        operation(ring, 2);
+        EXPECT_FALSE(written(ring, 2));
+        EXPECT_TRUE(ring.Undo()); // from memory
+        EXPECT_EQ(currentState(), 2);
+        EXPECT_TRUE(ring.Undo()); // from the file written before the hold
+        EXPECT_EQ(currentState(), 1);
+        EXPECT_TRUE(ring.Redo()); // from the file held until now
+        EXPECT_EQ(currentState(), 2);
+    }
+    EXPECT_TRUE(ring.Flush());
+    {
+        const TUnDoList::WriteHold hold(ring);
+        for (int n = 10; n < 13; ++n) {
+            operation(ring, n); // the third finds two writes still to do
+        }
+    }
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 12);
+    EXPECT_TRUE(ring.Undo());
+    EXPECT_EQ(currentState(), 11);
+
+    TUnDoList other;
+    setState(5);
+    {
+        const TUnDoList::WriteHold outer(other);
+        {
+            const TUnDoList::WriteHold inner(other);
+            operation(other, 5);
+        }
+        EXPECT_FALSE(written(other, 0)); // the outer hold still holds it
+        EXPECT_TRUE(other.Flush());
+        EXPECT_TRUE(written(other, 0));
+        operation(other, 6);
+    }
+    EXPECT_TRUE(other.Flush());
+    EXPECT_TRUE(written(other, 1));
+    EXPECT_TRUE(other.Undo());
+    EXPECT_EQ(currentState(), 6);
+    EXPECT_FALSE(other.Undo());
+    EXPECT_EQ(currentState(), 5);
+}
