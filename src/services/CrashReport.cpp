@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QUrl>
@@ -19,6 +18,7 @@
 #include "engine/base/AppInfo.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
+#include "services/HttpClient.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -204,22 +204,6 @@ namespace {
             parts.append(QStringLiteral("0"));
         }
         return parts.mid(0, 4).join(u'.');
-    }
-
-    bool isPrivateEnough(const QUrl& url)
-    {
-        // The report carries the installation's id and a picture of the machine: it leaves the
-        // machine only encrypted.
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1StringView("https")) {
-            return true;
-        }
-        if (scheme != QLatin1StringView("http")) {
-            return false;
-        }
-        const QString host = url.host();
-        return host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0 ||
-               QHostAddress(host).isLoopback();
     }
 
 } // namespace
@@ -551,7 +535,9 @@ TCrashReportPost::Result TCrashReportPost::Send(const QString& body)
     if (url.isEmpty()) {
         return Result::NotConfigured;
     }
-    if (!isPrivateEnough(QUrl(url))) {
+    // The report carries the installation's id and a picture of the machine: it leaves the machine
+    // only encrypted.
+    if (!THttpClient::IsEncryptedOrLocal(QUrl(url))) {
         return Result::Refused;
     }
     QString userId;

@@ -1,6 +1,5 @@
 #include "services/GTag.h"
 
-#include <QHostAddress>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
@@ -9,25 +8,6 @@
 #include "services/AsyncCall.h"
 #include "services/QmHttp.h"
 #include "services/QmUtils.h"
-
-namespace {
-
-    // Usage events carry the installation's ids, so they leave the machine only encrypted.
-    bool isPrivateEnough(const QUrl& url)
-    {
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1StringView("https")) {
-            return true;
-        }
-        if (scheme != QLatin1StringView("http")) {
-            return false;
-        }
-        const QString host = url.host();
-        return host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0 ||
-               QHostAddress(host).isLoopback();
-    }
-
-} // namespace
 
 TGTag::TGTag(const TGTagValues& values, const QString& endpoint)
     : m_values(values)
@@ -82,7 +62,8 @@ QString TGTag::EventUrl(const QString& endpoint, const TGTagValues& values, bool
         return QString();
     }
     QUrl url(TServerConfig::Url(endpoint.trimmed(), QStringLiteral("collect")), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !isPrivateEnough(url)) {
+    // Usage events carry the installation's ids, so they leave the machine only encrypted.
+    if (!url.isValid() || url.host().isEmpty() || !THttpClient::IsEncryptedOrLocal(url)) {
         return QString();
     }
     QUrlQuery query;

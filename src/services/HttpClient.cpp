@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -78,6 +79,20 @@ bool THttpClient::IsAllowedUrl(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https")) &&
            !url.host().isEmpty();
+}
+
+bool THttpClient::IsLoopbackHost(const QString& host)
+{
+    return host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+bool THttpClient::IsEncryptedOrLocal(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1StringView("https")) {
+        return true;
+    }
+    return scheme == QLatin1StringView("http") && IsLoopbackHost(url.host());
 }
 
 void THttpClient::SetAborting(bool aborting)

@@ -83,6 +83,10 @@ public:
 
     // http and https addresses with a host.
     static bool IsAllowedUrl(const QUrl& url);
+    // "localhost" or a loopback address.
+    static bool IsLoopbackHost(const QString& host);
+    // https, or http to this machine: what may carry the installation's ids.
+    static bool IsEncryptedOrLocal(const QUrl& url);
 
     // While set, running requests are aborted and new ones fail at once.
     static void SetAborting(bool aborting);

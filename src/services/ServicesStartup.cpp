@@ -1,6 +1,5 @@
 #include "services/ServicesStartup.h"
 
-#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
@@ -10,6 +9,7 @@
 #include "services/AppPath.h"
 #include "services/CpDl.h"
 #include "services/DataUpdate.h"
+#include "services/HttpClient.h"
 #include "services/QmDB.h"
 #include "services/SimpleLog.h"
 
@@ -52,9 +52,7 @@ namespace {
 
         QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
         {
-            const QString host = query.peerHostName();
-            const QHostAddress address(host);
-            if (host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0 || address.isLoopback()) {
+            if (THttpClient::IsLoopbackHost(query.peerHostName())) {
                 return {QNetworkProxy(QNetworkProxy::NoProxy)};
             }
             return {m_proxy};
