@@ -8,9 +8,7 @@
 #include <memory>
 
 #include "engine/base/Gbk.h"
-
-#include <archive.h>
-#include <archive_entry.h>
+#include "services/ArchiveHandles.h"
 
 namespace {
 
@@ -20,23 +18,6 @@ namespace {
     // absolute path inside the target folder.
     constexpr int DiskFlags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
                               ARCHIVE_EXTRACT_SAFE_WRITES;
-
-    struct ReadFree
-    {
-        void operator()(struct archive* a) const
-        {
-            archive_read_free(a);
-        }
-    };
-    struct WriteFree
-    {
-        void operator()(struct archive* a) const
-        {
-            archive_write_free(a);
-        }
-    };
-    using ReadPtr = std::unique_ptr<struct archive, ReadFree>;
-    using WritePtr = std::unique_ptr<struct archive, WriteFree>;
 
     int failed(QString* error, int code, const QString& why)
     {
@@ -103,9 +84,9 @@ namespace {
         return QString();
     }
 
-    ReadPtr openArchive(const QString& archive, const QString& password)
+    TArchiveReader openArchive(const QString& archive, const QString& password)
     {
-        ReadPtr a(archive_read_new());
+        TArchiveReader a(archive_read_new());
         if (!a) {
             return nullptr;
         }
@@ -145,7 +126,7 @@ int TArchiveExtractor::Extract(const QString& archive, const QString& folder, co
 
     // First pass: every name and type is checked before anything is written.
     {
-        ReadPtr a = openArchive(archive, password);
+        TArchiveReader a = openArchive(archive, password);
         if (!a) {
             return failed(error, OpenFailed, QStringLiteral("无法打开压缩包：%1").arg(archive));
         }
@@ -171,8 +152,8 @@ int TArchiveExtractor::Extract(const QString& archive, const QString& folder, co
         }
     }
 
-    ReadPtr a = openArchive(archive, password);
-    WritePtr disk(archive_write_disk_new());
+    TArchiveReader a = openArchive(archive, password);
+    TArchiveWriter disk(archive_write_disk_new());
     if (!a || !disk) {
         return failed(error, OpenFailed, QStringLiteral("无法打开压缩包：%1").arg(archive));
     }

@@ -13,36 +13,12 @@
 #include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
+#include "services/ArchiveHandles.h"
 #include "services/QmDown.h"
 #include "services/QmHash.h"
 #include "services/QmHttp.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 namespace {
-
-    struct ReadFree
-    {
-        void operator()(struct archive* a) const
-        {
-            archive_read_free(a);
-        }
-    };
-    struct WriteFree
-    {
-        void operator()(struct archive* a) const
-        {
-            archive_write_free(a);
-        }
-    };
-    struct EntryFree
-    {
-        void operator()(struct archive_entry* e) const
-        {
-            archive_entry_free(e);
-        }
-    };
 
     constexpr int CompressionLevel = 5;
     // libarchive gives a regular file the archive attribute (32) and keeps this mode beside it.
@@ -171,7 +147,7 @@ bool TCodeShare::BuildArchive(
     if (name.isEmpty()) {
         return fail(error, QStringLiteral("号码文件名为空。"));
     }
-    std::unique_ptr<struct archive, WriteFree> a(archive_write_new());
+    TArchiveWriter a(archive_write_new());
     if (!a) {
         return fail(error, QStringLiteral("无法创建压缩包。"));
     }
@@ -185,7 +161,7 @@ bool TCodeShare::BuildArchive(
         archive_write_open(a.get(), &out, nullptr, appendToBuffer, nullptr) != ARCHIVE_OK) {
         return fail(error, QStringLiteral("无法创建压缩包：%1").arg(libraryError(a.get())));
     }
-    std::unique_ptr<struct archive_entry, EntryFree> entry(archive_entry_new());
+    TArchiveEntry entry(archive_entry_new());
     archive_entry_copy_pathname_w(entry.get(), name.toStdWString().c_str());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), FileMode);
@@ -206,7 +182,7 @@ bool TCodeShare::BuildArchive(
 TCodeShare::ExtractResult TCodeShare::ExtractFirstFile(const QByteArray& archive, QByteArray& content, qint64 maxBytes)
 {
     content.clear();
-    std::unique_ptr<struct archive, ReadFree> a(archive_read_new());
+    TArchiveReader a(archive_read_new());
     if (!a || archive.isEmpty()) {
         return ExtractResult::Damaged;
     }
