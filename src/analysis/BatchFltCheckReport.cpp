@@ -102,19 +102,6 @@ namespace {
         return false;
     }
 
-    TFltCheckReport::Outcome finish(TFltCheckReport::Outcome outcome, TCheckPageWriter& page, QString* error)
-    {
-        ProgressFree();
-        if (outcome == TFltCheckReport::Outcome::Cancelled) {
-            // The page is not committed: the old one stays as it was.
-            if (error) {
-                *error = TBatchFltCheckReport::CancelledMessage();
-            }
-            return outcome;
-        }
-        return page.commit(error) ? TFltCheckReport::Outcome::Written : TFltCheckReport::Outcome::Failed;
-    }
-
 } // namespace
 
 // ---------------------------------------------------------------- a prepared batch
@@ -301,7 +288,7 @@ TFltCheckReport::Outcome TBatchFltCheckReport::WriteBatchReport(const TBatchPlan
     if (outcome == Outcome::Written) {
         page.line(QStringLiteral("</body></html>"));
     }
-    return finish(outcome, page, error);
+    return TFltCheckReport::FinishPage(page, outcome == Outcome::Cancelled, CancelledMessage(), error);
 }
 
 TFltCheckReport::Outcome TBatchFltCheckReport::WriteBatBatReport(
@@ -370,5 +357,5 @@ TFltCheckReport::Outcome TBatchFltCheckReport::WriteBatBatReport(
         page.line(keptRow + QStringLiteral("<td colspan=\"2\">保留注数</td></tr>"));
         page.line(QStringLiteral("</table></body></html>"));
     }
-    return finish(outcome, page, error);
+    return TFltCheckReport::FinishPage(page, outcome == Outcome::Cancelled, CancelledMessage(), error);
 }

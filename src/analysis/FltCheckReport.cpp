@@ -72,6 +72,20 @@ namespace {
 
 } // namespace
 
+TFltCheckReport::Outcome
+TFltCheckReport::FinishPage(TCheckPageWriter& page, bool cancelled, const QString& cancelledText, QString* error)
+{
+    ProgressFree();
+    if (cancelled) {
+        // The page is not committed: the old one stays as it was.
+        if (error) {
+            *error = cancelledText;
+        }
+        return Outcome::Cancelled;
+    }
+    return page.commit(error) ? Outcome::Written : Outcome::Failed;
+}
+
 const QString& TFltCheckReport::CancelledMessage()
 {
     static const QString text = QStringLiteral("过滤校验操作被取消！");
@@ -222,16 +236,10 @@ TFltCheckReport::Outcome TFltCheckReport::WriteBetReport(
             }
         }
     }
-    ProgressFree();
-    if (cancelled) {
-        // The page is not committed: the old one stays as it was.
-        if (error) {
-            *error = CancelledMessage();
-        }
-        return Outcome::Cancelled;
+    if (!cancelled) {
+        page.line(QStringLiteral("</body></html>"));
     }
-    page.line(QStringLiteral("</body></html>"));
-    return page.commit(error) ? Outcome::Written : Outcome::Failed;
+    return FinishPage(page, cancelled, CancelledMessage(), error);
 }
 
 const QString& TFltCheckReport::BatchTitle()
@@ -331,15 +339,10 @@ TFltCheckReport::Outcome TFltCheckReport::WriteBatchMediaReport(const TFilterFac
         row += QStringLiteral("<td width=\"50\">") + number(failures) + QStringLiteral("</td></tr></table>");
         page.line(row);
     }
-    ProgressFree();
-    if (cancelled) {
-        if (error) {
-            *error = BatchCancelledMessage();
-        }
-        return Outcome::Cancelled;
+    if (!cancelled) {
+        page.line(QStringLiteral("</body></html>"));
     }
-    page.line(QStringLiteral("</body></html>"));
-    return page.commit(error) ? Outcome::Written : Outcome::Failed;
+    return FinishPage(page, cancelled, BatchCancelledMessage(), error);
 }
 
 bool TFltCheckReport::ReadDraws(const QString& first, const QString& last, TCheckDraws& draws, QString* error)

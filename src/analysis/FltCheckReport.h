@@ -18,6 +18,7 @@
 
 #include "engine/filter/Filter.h"
 
+class TCheckPageWriter;
 class TChipStream;
 class TFilterFactoryBase;
 
@@ -55,6 +56,10 @@ public:
     static constexpr int ProgressStep = 500;
     // Pages above this size take a window long to lay out; the window offers the system browser.
     static constexpr qint64 WindowPageLimit = 3 * 1024 * 1024;
+
+    // Ends a check: the progress window goes; a cancelled check leaves the old page in place and
+    // gives cancelledText as its reason, any other puts the page in place of the old one.
+    static Outcome FinishPage(TCheckPageWriter& page, bool cancelled, const QString& cancelledText, QString* error);
 
     // Line 1 of both pages: the head with the title and the fonts, then the opening body tag.
     static QString PageHead(const QString& title);
