@@ -27,13 +27,10 @@ bool TfrmBatZsmFltValidate::BuildReport(const QString& betFile, bool, QString& r
     if (!plan) {
         return false;
     }
-    TChipStream bets(betFile);
-    const QString page = LotteryState().WorkFiles.FltCheck;
-    QString error;
-    if (TFltCheckReport::WriteBatchMediaReport(*plan, bets, page, &error) != TFltCheckReport::Outcome::Written) {
-        reportFile = error;
-        return false;
-    }
-    reportFile = page;
-    return true;
+    return WriteReport(
+        betFile,
+        [&](TChipStream& bets, const QString& page, QString* error) {
+            return TFltCheckReport::WriteBatchMediaReport(*plan, bets, page, error);
+        },
+        reportFile);
 }

@@ -100,16 +100,13 @@ bool TfrmBatchFltValidate::BuildReport(const QString& betFile, bool showAll, QSt
         reportFile = error;
         return false;
     }
-    TChipStream bets(betFile);
-    const QString page = LotteryState().WorkFiles.FltCheck;
-    if (TBatchFltCheckReport::WriteBatchReport(
-            *plans, TBatchRange::Of(m_rangeOn, m_min, m_max), bets, showAll, page, &error) !=
-        TFltCheckReport::Outcome::Written) {
-        reportFile = error;
-        return false;
-    }
-    reportFile = page;
-    return true;
+    return WriteReport(
+        betFile,
+        [&](TChipStream& bets, const QString& page, QString* why) {
+            return TBatchFltCheckReport::WriteBatchReport(
+                *plans, TBatchRange::Of(m_rangeOn, m_min, m_max), bets, showAll, page, why);
+        },
+        reportFile);
 }
 
 // ---------------------------------------------------------------- over lists of plans
@@ -194,15 +191,13 @@ bool TfrmBatBatFltValidate::BuildReport(const QString& betFile, bool /*showAll*/
         reportFile = error;
         return false;
     }
-    TChipStream bets(betFile);
-    const QString page = LotteryState().WorkFiles.FltCheck;
-    if (TBatchFltCheckReport::WriteBatBatReport(*lists, TBatchRange::Of(m_rangeOn, m_min, m_max), bets, page, &error) !=
-        TFltCheckReport::Outcome::Written) {
-        reportFile = error;
-        return false;
-    }
-    reportFile = page;
-    return true;
+    return WriteReport(
+        betFile,
+        [&](TChipStream& bets, const QString& page, QString* why) {
+            return TBatchFltCheckReport::WriteBatBatReport(
+                *lists, TBatchRange::Of(m_rangeOn, m_min, m_max), bets, page, why);
+        },
+        reportFile);
 }
 
 void TfrmBatBatFltValidate::closeEvent(QCloseEvent* event)

@@ -574,3 +574,16 @@ void TfrmFltValidateBase::closeEvent(QCloseEvent* event)
     MainIni().WriteString(SettingsSection(), SingleBetKey(), m_edtAChip->text());
     TfrmFileBase::closeEvent(event);
 }
+
+bool TfrmFltValidateBase::WriteReport(const QString& betFile, const TPageWrite& write, QString& reportFile)
+{
+    TChipStream bets(betFile);
+    const QString page = LotteryState().WorkFiles.FltCheck;
+    QString error;
+    if (write(bets, page, &error) != TFltCheckReport::Outcome::Written) {
+        reportFile = error;
+        return false;
+    }
+    reportFile = page;
+    return true;
+}

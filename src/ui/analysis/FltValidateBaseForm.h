@@ -16,8 +16,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+#include "analysis/FltCheckReport.h"
 #include "ui/common/FileBaseForm.h"
 
 class QCheckBox;
@@ -29,6 +31,7 @@ class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 class QTextDocument;
+class TChipStream;
 class TFilterFactoryBase;
 
 class TfrmFltValidateBase : public TfrmFileBase
@@ -87,6 +90,12 @@ public:
     static const QString& SingleBetKey();
 
 protected:
+    // The page writer of a check: the bets, the page's file, the reason of a failure.
+    using TPageWrite = std::function<TFltCheckReport::Outcome(TChipStream& bets, const QString& page, QString* error)>;
+    // Writes the check page of the bets of betFile into the program's page file: true with that file
+    // in reportFile, false with the reason there.
+    static bool WriteReport(const QString& betFile, const TPageWrite& write, QString& reportFile);
+
     // Whether a check runs the main window's filters: the check list is then made and prepared
     // before the report. Checks of other plans load their own.
     virtual bool UsesFilterList() const

@@ -103,15 +103,12 @@ bool TfrmFltValidate::BuildReport(const QString& betFile, bool showAll, QString&
     if (!plan) {
         return false;
     }
-    TChipStream bets(betFile);
-    const QString page = LotteryState().WorkFiles.FltCheck;
-    QString error;
-    if (TFltCheckReport::WriteBetReport(*plan, bets, showAll, page, &error) != TFltCheckReport::Outcome::Written) {
-        reportFile = error;
-        return false;
-    }
-    reportFile = page;
-    return true;
+    return WriteReport(
+        betFile,
+        [&](TChipStream& bets, const QString& page, QString* error) {
+            return TFltCheckReport::WriteBetReport(*plan, bets, showAll, page, error);
+        },
+        reportFile);
 }
 
 void TfrmFltValidate::btnValidateHisClick()
