@@ -34,6 +34,23 @@ QString Gbk::decode(QByteArrayView bytes, bool* ok)
     return decoder.decode(bytes);
 }
 
+QString Gbk::decodeUtf8OrGbk(QByteArrayView bytes, bool* ok)
+{
+    QByteArrayView body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        body = body.sliced(3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError()) {
+        if (ok) {
+            *ok = true;
+        }
+        return text;
+    }
+    return decode(bytes, ok);
+}
+
 bool Gbk::canEncode(QStringView text)
 {
     return firstUnencodable(text) < 0;

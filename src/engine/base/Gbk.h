@@ -18,6 +18,9 @@ public:
     static QByteArray encode(QStringView text, bool* ok = nullptr);
     // Bytes that are no GBK become U+FFFD; pass ok to learn whether any were.
     static QString decode(QByteArrayView bytes, bool* ok = nullptr);
+    // Text from outside that may be either: valid UTF-8 (a byte-order mark is dropped) is UTF-8,
+    // anything else GBK. ok is false when the bytes are neither.
+    static QString decodeUtf8OrGbk(QByteArrayView bytes, bool* ok = nullptr);
     // Whether GBK holds every character of the text.
     static bool canEncode(QStringView text);
     // The index of the first character GBK cannot hold, -1 when it holds them all.
