@@ -1,13 +1,7 @@
 #include "data/AdoBaseModule.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QThread>
-
 #include <cmath>
 #include <limits>
-
-#include "engine/base/Gbk.h"
 
 namespace {
 
@@ -72,15 +66,6 @@ namespace {
         return value.toString();
     }
 
-    bool startsWithAsciiLetter(const QString& s)
-    {
-        if (s.isEmpty()) {
-            return false;
-        }
-        const char16_t c = s.front().unicode();
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    }
-
 } // namespace
 
 TdmAdoBase::TdmAdoBase() = default;
@@ -119,76 +104,13 @@ bool TdmAdoBase::ExecSQL(const QString& sql, const QVariantList& params)
     return true;
 }
 
-bool TdmAdoBase::runScriptLine(const QString& line)
+bool TdmAdoBase::OpenSecondConnection(Database& db)
 {
-    Statement st = m_db.prepare(line);
-    if (!st.isValid()) {
-        m_lastError = m_db.lastError();
-        return false;
-    }
-    if (!st.exec()) {
-        m_lastError = st.errorString();
+    if (!m_db.isOpen() || !db.open(m_db.fileName(), QString())) {
+        m_lastError = m_db.isOpen() ? db.lastError() : QStringLiteral("数据库没有打开");
         return false;
     }
     return true;
-}
-
-int TdmAdoBase::ExecSQLList(const QStringList& lines)
-{
-    if (!m_db.beginTransaction()) {
-        m_lastError = m_db.lastError();
-        return 0;
-    }
-    m_db.restrictToTables(ScriptTables());
-    const bool mainThread =
-        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    int count = 0;
-    int tried = 0;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (!startsWithAsciiLetter(line)) {
-            continue;
-        }
-        if (runScriptLine(line)) {
-            ++count;
-        }
-        if (!m_db.inTransaction()) {
-            // A statement with its own ROLLBACK clause ended the whole transaction.
-            m_db.clearRestriction();
-            return 0;
-        }
-        // A long script keeps the window alive.
-        if (mainThread && (++tried % 64) == 0) {
-            QCoreApplication::processEvents();
-        }
-    }
-    m_db.clearRestriction();
-    if (!m_db.commit()) {
-        m_lastError = m_db.lastError();
-        m_db.rollback();
-        return 0;
-    }
-    return count;
-}
-
-int TdmAdoBase::ExecSQLFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.exists()) {
-        return 0;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString());
-        return 0;
-    }
-    const QByteArray bytes = file.readAll();
-    QStringList lines;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        lines = QString::fromUtf8(bytes.mid(3)).split(u'\n');
-    } else {
-        lines = Gbk::decodeLines(bytes);
-    }
-    return ExecSQLList(lines);
 }
 
 QVariant TdmAdoBase::QueryValue(const QString& sql, const QVariantList& params)

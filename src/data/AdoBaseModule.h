@@ -28,14 +28,6 @@ public:
     // False for an empty statement or on an error (kept in LastError).
     bool ExecSQL(const QString& sql, const QVariantList& params = {});
 
-    // A script, in one transaction: each trimmed line that begins with an ASCII letter is run and
-    // counted when it succeeds; a failing line is skipped. Lines may only read and change rows of
-    // ScriptTables(). Returns the number run without error, 0 when nothing could be committed.
-    int ExecSQLList(const QStringList& lines);
-    // ExecSQLList over the lines of a file (GBK, or UTF-8 after a byte-order mark); 0 when the
-    // file does not exist.
-    int ExecSQLFile(const QString& fileName);
-
     // The first column of the first row; NULL gives a null QVariant, no row or an error gives 0.
     QVariant QueryValue(const QString& sql, const QVariantList& params = {});
     // The default when there is no row, the value is NULL or cannot be converted, or on error.
@@ -65,13 +57,13 @@ public:
     // Joins values with the separator rule of QueryColumnText.
     static QString JoinValues(const QStringList& values, const QString& separator);
 
-protected:
-    // The tables a script may touch.
+    // The tables a script from the network may touch (see TScriptRun).
     virtual QStringList ScriptTables() const;
+    // Opens another connection to the open database, for a script run that commits on its own.
+    // False with LastError.
+    virtual bool OpenSecondConnection(Database& db);
 
 private:
-    bool runScriptLine(const QString& line);
-
     Database m_db;
     QString m_lastError;
 };

@@ -88,6 +88,7 @@ bool TdmLottery::OpenDatabase(const QString& connectString)
         return false;
     }
     Database& db = conShare();
+    m_connectString.clear();
     if (!db.open(fileName, password)) {
         SetLastError(db.lastError());
         return false;
@@ -96,6 +97,22 @@ bool TdmLottery::OpenDatabase(const QString& connectString)
     if (!LotterySchema::Upgrade(db, &error)) {
         SetLastError(QStringLiteral("无法使用数据库文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), error));
         db.close();
+        return false;
+    }
+    m_connectString = connectString;
+    return true;
+}
+
+bool TdmLottery::OpenSecondConnection(Database& db)
+{
+    QString fileName;
+    QString password;
+    if (!conShare().isOpen() || !ParseConnectString(m_connectString, fileName, password)) {
+        SetLastError(QStringLiteral("数据库没有打开"));
+        return false;
+    }
+    if (!db.open(fileName, password)) {
+        SetLastError(db.lastError());
         return false;
     }
     return true;

@@ -27,8 +27,12 @@ public:
     // False when the string names no data source.
     static bool ParseConnectString(const QString& connectString, QString& fileName, QString& password);
 
-protected:
     QStringList ScriptTables() const override;
+    // With the key of the open database.
+    bool OpenSecondConnection(Database& db) override;
+
+private:
+    QString m_connectString;
 };
 
 // The lottery data module of the context, installed (closed) when it has none yet. The data layer's

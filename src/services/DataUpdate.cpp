@@ -11,10 +11,11 @@
 #include "data/DayNumber.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
+#include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
-#include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
+#include "engine/base/WorkThread.h"
 #include "engine/filter/PluginRegistry.h"
 #include "services/AppPath.h"
 #include "services/CodeSignature.h"
@@ -64,22 +65,154 @@ namespace {
         return path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
     }
 
-    // Replaces a file by another one (same folder), keeping the old one when the move fails.
-    bool moveInPlace(const QString& from, const QString& to)
+    // Files put in place by a run, with what was there before, until the run is kept or undone.
+    class TFilePlacement
     {
-        const QString old = to + QStringLiteral(".old");
-        QFile::remove(old);
-        const bool hadOld = QFile::exists(to);
-        if (hadOld && !QFile::rename(to, old)) {
-            return false;
+    public:
+        ~TFilePlacement()
+        {
+            Undo();
         }
-        if (!QFile::rename(from, to)) {
-            if (hadOld) {
-                QFile::rename(old, to);
+
+        // Moves from onto to (same folder), keeping the file that was there beside it.
+        bool Place(const QString& from, const QString& to)
+        {
+            Entry entry{to, to + QStringLiteral(".old"), QFile::exists(to)};
+            QFile::remove(entry.backup);
+            if (entry.hadOld && !QFile::rename(to, entry.backup)) {
+                return false;
             }
+            if (!QFile::rename(from, to)) {
+                if (entry.hadOld) {
+                    QFile::rename(entry.backup, to);
+                }
+                return false;
+            }
+            m_entries.append(entry);
+            return true;
+        }
+
+        // Puts back what was there, last placed first.
+        void Undo()
+        {
+            for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+                const Entry& e = m_entries[i];
+                QFile::remove(e.target);
+                if (e.hadOld) {
+                    QFile::rename(e.backup, e.target);
+                }
+            }
+            m_entries.clear();
+        }
+
+        void Keep()
+        {
+            for (const Entry& e : std::as_const(m_entries)) {
+                QFile::remove(e.backup);
+            }
+            m_entries.clear();
+        }
+
+    private:
+        struct Entry
+        {
+            QString target;
+            QString backup;
+            bool hadOld = false;
+        };
+        QList<Entry> m_entries;
+    };
+
+    // Removes the files when the run leaves, on every way out.
+    class RemovedOnExit
+    {
+    public:
+        explicit RemovedOnExit(const QStringList& files)
+            : m_files(files)
+        {
+        }
+        ~RemovedOnExit()
+        {
+            removeAll();
+        }
+        RemovedOnExit(const RemovedOnExit&) = delete;
+        RemovedOnExit& operator=(const RemovedOnExit&) = delete;
+
+        void removeAll() const
+        {
+            for (const QString& file : m_files) {
+                QFile::remove(file);
+            }
+        }
+
+    private:
+        QStringList m_files;
+    };
+
+    const QString& NothingAppliedText()
+    {
+        static const QString s = QStringLiteral("\r\n本次数据更新没有完成，数据没有任何改动。");
+        return s;
+    }
+
+    // A library or a program by its name: what the loader, the shell or a desktop would run.
+    bool isCodeName(const QString& name)
+    {
+        static const QStringList suffixes = {QStringLiteral(".so"),
+                                             QStringLiteral(".dll"),
+                                             QStringLiteral(".exe"),
+                                             QStringLiteral(".com"),
+                                             QStringLiteral(".bat"),
+                                             QStringLiteral(".cmd"),
+                                             QStringLiteral(".sh"),
+                                             QStringLiteral(".bash"),
+                                             QStringLiteral(".py"),
+                                             QStringLiteral(".run"),
+                                             QStringLiteral(".bin"),
+                                             QStringLiteral(".appimage"),
+                                             QStringLiteral(".desktop"),
+                                             QStringLiteral(".sig")};
+        const QString lower = name.toLower();
+        for (const QString& suffix : suffixes) {
+            if (lower.endsWith(suffix)) {
+                return true;
+            }
+        }
+        // Versioned libraries: "libx.so.1".
+        return lower.contains(QStringLiteral(".so."));
+    }
+
+    bool execSqlFile(const QString& file, const QString& shownName, TScriptRun& run, QString* error)
+    {
+        if (!QFile::exists(file)) {
+            setError(error, QStringLiteral("数据文件“%1”不存在！").arg(shownName));
             return false;
         }
-        QFile::remove(old);
+        QStringList lines;
+        QString why;
+        if (!run.ReadScriptFile(file, lines, &why)) {
+            setError(error, QStringLiteral("对不起，数据文件“%1”无法执行：%2").arg(shownName, why));
+            return false;
+        }
+        for (QString& line : lines) {
+            line = TDataUpdate::ReplaceSQL(line);
+        }
+        int ran = 0;
+        RunBeside([&] {
+            ran = run.Run(lines);
+        });
+        if (run.Stopped() != TScriptRun::Stop::None) {
+            setError(error, QStringLiteral("对不起，数据文件“%1”没有执行完：%2").arg(shownName, run.StopText()));
+            return false;
+        }
+        if (ran <= 0) {
+            QString text = QStringLiteral("对不起，数据文件“%1”中没有一条更新语句执行成功！").arg(shownName);
+            if (!run.LastLineError().isEmpty()) {
+                text += QStringLiteral("\r\n") + run.LastLineError();
+            }
+            setError(error, text);
+            return false;
+        }
         return true;
     }
 
@@ -185,7 +318,7 @@ bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QStr
             row.dataType = value(dataTypeField).trimmed().toInt();
             row.localPath = value(pathField);
             QString why;
-            if (!LocalFileOf(row.localPath, row.file, &why)) {
+            if (!LocalFileOf(row.localPath, row.file, &why) || !PlaceAllowed(row, &why)) {
                 setError(error, why);
                 return false;
             }
@@ -247,33 +380,67 @@ QString TDataUpdate::ReplaceSQL(const QString& line)
 
 bool TDataUpdate::ExecSqlFile(const QString& file, QString* error)
 {
-    const QString name = QDir::toNativeSeparators(file);
-    QFile f(file);
-    if (!f.exists()) {
-        setError(error, QStringLiteral("数据文件“%1”不存在！").arg(name));
+    TScriptRun run(dmLottery());
+    QString why;
+    if (!run.Begin(&why)) {
+        setError(error, why);
         return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("无法读取数据文件“%1”：%2").arg(name, f.errorString()));
+    return execSqlFile(file, QDir::toNativeSeparators(file), run, error) && run.Commit(error);
+}
+
+bool TDataUpdate::PlaceAllowed(const TUpdateFile& record, QString* error)
+{
+    const QString& file = record.file;
+    const QString root = QDir::cleanPath(AppContext::current().programFolder());
+    const QStringList parts = QDir(root).relativeFilePath(file).split(u'/', Qt::SkipEmptyParts);
+    const QString name = parts.isEmpty() ? QString() : parts.last();
+    const QString& shown = record.localPath;
+    if (record.dataType == SqlScript) {
+        return true;
+    }
+    if (record.dataType == FilterPlugin) {
+        const QStringList folder = TPluginRegistry::FolderName(TPluginKind::Filter).split(u'/');
+        if (parts.size() == folder.size() + 1 && parts.mid(0, folder.size()) == folder &&
+            name.endsWith(QStringLiteral(".so")) && name.size() > 3) {
+            return true;
+        }
+        setError(error,
+                 QStringLiteral("对不起，数据包要把过滤插件放到“%1”，插件只能放在 %2 中，本次数据更新已取消！")
+                     .arg(shown, QDir::toNativeSeparators(TPluginRegistry::FolderName(TPluginKind::Filter))));
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    const QStringList lines =
-        bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)).split(u'\n') : Gbk::decodeLines(bytes);
-    QStringList statements;
-    for (const QString& line : lines) {
-        if (!line.trimmed().isEmpty()) {
-            statements.append(ReplaceSQL(line));
-        }
+    const QString first = parts.size() > 1 ? parts.first().toLower() : QString();
+    const QString database = QDir::cleanPath(dmLottery().conShare().fileName());
+    const bool dataPlace = first == QLatin1StringView("data") || first == QLatin1StringView("help");
+    const bool isDatabase = !database.isEmpty() && (file == database || file.startsWith(database + u'-'));
+    if (!dataPlace || isDatabase || isCodeName(name)) {
+        setError(error,
+                 QStringLiteral("对不起，数据包要替换文件“%1”，数据文件只能放在 data 或 help 文件夹中，且不能是数据库、"
+                                "签名、程序或插件，本次数据更新已取消！")
+                     .arg(shown));
+        return false;
     }
-    TdmLottery& dm = dmLottery();
-    dm.SetLastError(QString());
-    if (statements.isEmpty() || dm.ExecSQLList(statements) <= 0) {
-        QString text = QStringLiteral("对不起，数据文件“%1”中没有一条更新语句执行成功！").arg(name);
-        if (!dm.LastError().isEmpty()) {
-            text += QStringLiteral("\r\n") + dm.LastError();
-        }
-        setError(error, text);
+    return true;
+}
+
+bool TDataUpdate::IsDataContent(const QString& downloaded, const TUpdateFile& record, QString* error)
+{
+    const QString& place = record.file;
+    QFile f(downloaded);
+    QByteArray head;
+    if (f.open(QIODevice::ReadOnly)) {
+        head = f.read(4);
+    }
+    const bool program = head.startsWith("\x7F"
+                                         "ELF") ||
+                         head.startsWith("#!") || head.startsWith("MZ");
+    const QFileInfo existing(place);
+    if (program || (existing.exists() && existing.isExecutable())) {
+        setError(
+            error,
+            QStringLiteral("对不起，数据包中的“%1”是程序，不是数据文件，本次数据更新已取消！")
+                .arg(QDir::toNativeSeparators(QDir(AppContext::current().programFolder()).relativeFilePath(place))));
         return false;
     }
     return true;
@@ -406,75 +573,118 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
             targets.append(staged(TCodeSignature::SignatureFileOf(f.file)));
         }
     }
-    for (const QString& target : std::as_const(targets)) {
-        QFile::remove(target);
-    }
+    // Whatever the run ends with, nothing it fetched stays beside the places.
+    const RemovedOnExit stagedFiles(targets);
+    stagedFiles.removeAll();
     if (steps.listed) {
         steps.listed(shown);
     }
     if (!targets.isEmpty() && steps.downloadFiles) {
         steps.downloadFiles(addresses, targets);
     }
+    if (steps.cancel && steps.cancel->load()) {
+        setError(error, CancelledText());
+        return false;
+    }
 
+    // Everything must have arrived and passed its checks before anything is applied.
     QStringList missing;
-    QStringList failures;
+    for (const TUpdateFile& f : std::as_const(files)) {
+        if (!QFile::exists(staged(f.file))) {
+            missing.append(f.localPath);
+        }
+    }
+    if (!missing.isEmpty()) {
+        setError(error,
+                 QStringLiteral("对不起，以下数据文件没有下载成功，本次数据更新没有完成，数据没有任何改动：\r\n") +
+                     missing.join(QStringLiteral("\r\n")));
+        return false;
+    }
+    for (const TUpdateFile& f : std::as_const(files)) {
+        const QString file = staged(f.file);
+        if (f.dataType == FilterPlugin) {
+            const TCodeSignature::Result check = TCodeSignature::VerifyFile(
+                file, staged(TCodeSignature::SignatureFileOf(f.file)), TServerConfig::CodeSignKey());
+            if (!check.ok) {
+                setError(error,
+                         QStringLiteral("过滤插件“%1”没有通过签名校验，本次数据更新已取消：\r\n%2")
+                             .arg(nativePath(f), check.error));
+                return false;
+            }
+        } else if (f.dataType != SqlScript && !IsDataContent(file, f, error)) {
+            return false;
+        }
+    }
+
+    // The scripts run in one transaction, the files go to their places keeping what was there, and
+    // the plug-ins are registered; only when all of it worked is the transaction committed.
+    TScriptRun scripts(dmLottery());
+    scripts.SetCancelFlag(steps.cancel);
+    QString why;
+    if (!scripts.Begin(&why)) {
+        setError(error, QStringLiteral("无法打开数据库，本次数据更新没有完成：%1").arg(why));
+        return false;
+    }
+    TFilePlacement placement;
+    const QStringList iniBefore = MainIni().GetLines();
+    const auto abandon = [&](const QString& text) {
+        scripts.Rollback();
+        placement.Undo();
+        setError(error, text);
+        return false;
+    };
+    QList<const TUpdateFile*> plugins;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const TUpdateFile& f = files[i];
         if (steps.applying) {
             steps.applying(int(i + 1));
         }
         const QString file = staged(f.file);
-        if (!QFile::exists(file)) {
-            missing.append(f.localPath);
-            continue;
-        }
-        QString why;
         if (f.dataType == SqlScript) {
-            if (!ExecSqlFile(file, &why)) {
-                failures.append(why.replace(QDir::toNativeSeparators(file), nativePath(f)));
+            if (!execSqlFile(file, nativePath(f), scripts, &why)) {
+                return abandon(why + NothingAppliedText());
             }
-            QFile::remove(file);
         } else if (f.dataType == FilterPlugin) {
-            const QString signature = staged(TCodeSignature::SignatureFileOf(f.file));
-            const TCodeSignature::Result check =
-                TCodeSignature::VerifyFile(file, signature, TServerConfig::CodeSignKey());
-            if (!check.ok) {
-                // Code that fails the check is not kept, so nobody registers it later by hand.
-                failures.append(
-                    QStringLiteral("过滤插件“%1”没有通过签名校验，未注册：\r\n%2").arg(nativePath(f), check.error));
-                QFile::remove(file);
-                QFile::remove(signature);
-                continue;
-            }
             // The signature first: a library in place is taken as checked.
-            if (!moveInPlace(signature, TCodeSignature::SignatureFileOf(f.file)) || !moveInPlace(file, f.file)) {
-                failures.append(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)));
-                QFile::remove(file);
-                QFile::remove(signature);
-                continue;
+            if (!placement.Place(staged(TCodeSignature::SignatureFileOf(f.file)),
+                                 TCodeSignature::SignatureFileOf(f.file)) ||
+                !placement.Place(file, f.file)) {
+                return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)) + NothingAppliedText());
             }
-            if (!RegisterFilterPlugin(f.file, &why)) {
-                failures.append(why);
-            }
-        } else if (!moveInPlace(file, f.file)) {
-            failures.append(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)));
-            QFile::remove(file);
+            plugins.append(&f);
+        } else if (!placement.Place(file, f.file)) {
+            return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)) + NothingAppliedText());
         }
     }
-    // A signature whose library did not arrive.
-    for (const QString& target : std::as_const(targets)) {
-        QFile::remove(target);
+    if (!plugins.isEmpty()) {
+        MainIni().BeginUpdate();
+        QString failure;
+        for (const TUpdateFile* f : std::as_const(plugins)) {
+            if (failure.isEmpty() && !RegisterFilterPlugin(f->file, &why)) {
+                failure = why;
+            }
+        }
+        if (failure.isEmpty() && !MainIni().Commit(&why)) {
+            failure = QStringLiteral("无法写入设置文件：%1").arg(why);
+        }
+        if (!failure.isEmpty()) {
+            MainIni().SetText(iniBefore.join(QStringLiteral("\r\n")));
+            MainIni().Commit();
+            return abandon(failure + NothingAppliedText());
+        }
     }
-    if (!missing.isEmpty()) {
-        failures.prepend(QStringLiteral("对不起，以下数据文件没有下载成功，本次数据更新没有完成：\r\n") +
-                         missing.join(QStringLiteral("\r\n")));
-    }
-    if (!failures.isEmpty()) {
-        setError(error, failures.join(QStringLiteral("\r\n")));
+    if (!scripts.Commit(&why)) {
+        if (!plugins.isEmpty()) {
+            MainIni().SetText(iniBefore.join(QStringLiteral("\r\n")));
+            MainIni().Commit();
+        }
+        placement.Undo();
+        setError(error, QStringLiteral("本次数据更新没有完成：%1").arg(why) + NothingAppliedText());
         return false;
     }
+    placement.Keep();
     if (!SetDataLastUpdate(DateText(QDate::currentDate()))) {
-        setError(error, QStringLiteral("无法保存本次数据更新的日期。"));
+        setError(error, QStringLiteral("数据已更新，但无法保存本次数据更新的日期。"));
         return false;
     }
     return true;
@@ -483,6 +693,12 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
 const QString& TDataUpdate::SuccessText()
 {
     static const QString s = QStringLiteral("恭喜，本次赔率及媒体数据下载成功！");
+    return s;
+}
+
+const QString& TDataUpdate::CancelledText()
+{
+    static const QString s = QStringLiteral("数据更新已取消，数据没有任何改动。");
     return s;
 }
 

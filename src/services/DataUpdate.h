@@ -5,17 +5,24 @@
 // database and the filter plug-ins among them are registered, then the day of the update is kept in
 // the user settings ("sys"/"LastUpdate").
 //
-// What comes from the network is checked before it is used: a file's place must lie inside the
-// program folder, scripts may only change rows of the lottery tables, and a plug-in library is put
-// in place and registered only when its detached signature (its address + ".sig") passes the code
-// signature check. A run in which a file did not arrive, a script ran no statement or a plug-in was
-// refused counts as failed, and the day of the last update stays as it was.
+// What comes from the network is checked before it is used: a plain file may only go to the data
+// places (see PlaceAllowed), never onto the settings, the database, plug-ins, programs or the
+// player's files; scripts may only change rows of the lottery tables and are bounded (TScriptRun);
+// a plug-in library is put in place and registered only when its detached signature (its address
+// + ".sig") passes the code signature check.
+//
+// A run is all or nothing: every file is fetched and checked first, then the scripts run in one
+// transaction, the files go to their places (keeping what was there) and the plug-ins are
+// registered; only when all of that worked is the transaction committed and the day of the update
+// kept. On any failure or a cancel the database, the program folder and the settings stay as they
+// were.
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 #include "engine/base/AppContext.h"
@@ -53,6 +60,8 @@ struct TDataUpdateSteps
     std::function<void(const QStringList& files)> listed;
     // The position (from 1) of the file being applied.
     std::function<void(int position)> applying;
+    // Set by the window to cancel the run; the scripts poll it while they run.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 class TDataUpdate
@@ -90,13 +99,23 @@ public:
     // link. "\" separates folders as "/" does.
     static bool LocalFileOf(const QString& localPath, QString& file, QString* error = nullptr);
 
+    // Whether a record may put its file at its place (the record's full path): a plain file only
+    // inside the data folders ("data/", "help/") and never onto the lottery database, a signature, a
+    // library or a program (by its name); a plug-in library only as a ".so" in the filter plug-in
+    // folder. Scripts are never put in place. False with a message naming the file as the packet does.
+    static bool PlaceAllowed(const TUpdateFile& record, QString* error = nullptr);
+    // Whether a downloaded plain file is data and may replace the file at its place: no library or
+    // program by its content (ELF, "#!", "MZ"), and no executable file replaced. False with a message.
+    static bool IsDataContent(const QString& downloaded, const TUpdateFile& record, QString* error = nullptr);
+
     // A script line as it is run: trimmed, lower case, every "flid" replaced by "LotIssue", then upper
     // case (string constants too). Only ASCII letters change case.
     static QString ReplaceSQL(const QString& line);
 
-    // Runs the non-blank lines of a script file (GBK, or UTF-8 after a byte-order mark), each through
-    // ReplaceSQL, on the lottery database in one transaction; a failing line is skipped. True when at
-    // least one line ran. Lines may only read and change rows of the lottery tables.
+    // Runs the non-blank lines of a script file (UTF-8 when it is valid UTF-8, else GBK), each through
+    // ReplaceSQL, on the lottery database in one transaction (TScriptRun, on a thread beside the
+    // caller's); a failing line is skipped. True when at least one line ran and nothing stopped the
+    // script; otherwise nothing of it stays.
     static bool ExecSqlFile(const QString& file, QString* error = nullptr);
 
     // Registers a filter plug-in library in section "过滤插件" of "lantu.ini" under its name, with
@@ -123,6 +142,7 @@ public:
     static bool Run(const QString& start, const QString& end, const TDataUpdateSteps& steps, QString* error);
 
     static const QString& SuccessText();
+    static const QString& CancelledText();
     // "yyyyMMdd".
     static QString DateText(const QDate& date);
 

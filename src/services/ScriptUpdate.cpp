@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include "data/LotteryModule.h"
+#include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ServerConfig.h"
+#include "engine/base/WorkThread.h"
 
 namespace {
 
@@ -46,8 +48,14 @@ QString TScriptUpdate::WorkFile()
     return AppContext::current().workFile(QStringLiteral("~team.sql"));
 }
 
-TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps)
+TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps, QString* why)
 {
+    const auto stopped = [why](const QString& text) {
+        if (why) {
+            *why = text;
+        }
+        return Result::Stopped;
+    };
     const QString file = WorkFile();
     const RemovedOnExit removed(file);
     // A script left by an earlier run is never taken for this one's.
@@ -59,7 +67,24 @@ TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUp
     if (steps.applying) {
         steps.applying();
     }
-    return dmLottery().ExecSQLFile(file) > 0 ? Result::Updated : Result::NothingRan;
+    TScriptRun run(dmLottery());
+    run.SetCancelFlag(steps.cancel);
+    QStringList lines;
+    QString error;
+    if (!run.ReadScriptFile(file, lines, &error) || !run.Begin(&error)) {
+        return stopped(error);
+    }
+    int ran = 0;
+    RunBeside([&] {
+        ran = run.Run(lines);
+    });
+    if (run.Stopped() != TScriptRun::Stop::None) {
+        return stopped(run.StopText());
+    }
+    if (ran <= 0) {
+        return Result::NothingRan;
+    }
+    return run.Commit(&error) ? Result::Updated : stopped(error);
 }
 
 QString TScriptUpdate::SuccessText(TScriptUpdateKind kind)
@@ -76,6 +101,13 @@ QString TScriptUpdate::NothingRanText(TScriptUpdateKind kind)
                      "提供最新数据下载！")
                : QStringLiteral(
                      "对不起，更新彩票玩法失败！\r\n可能您的彩票玩法已经更新，或者服务器未提供最新数据下载！");
+}
+
+QString TScriptUpdate::StoppedText(TScriptUpdateKind kind, const QString& why)
+{
+    const QString failed = kind == TScriptUpdateKind::Match ? QStringLiteral("对不起，更新联赛对阵及比分数据失败！")
+                                                            : QStringLiteral("对不起，更新彩票玩法失败！");
+    return failed + QStringLiteral("\r\n") + why + QStringLiteral("\r\n数据没有任何改动。");
 }
 
 const QString& TScriptUpdate::ServerBusyText()

@@ -4,10 +4,13 @@
 // ("data/zc/match.sql" for fixtures and scores, "data/zc/LotRule.sql" for the lottery rules) is
 // fetched into the work file "~team.sql", run on the lottery database as one script and deleted
 // again, whatever happened. As every script that comes from the network, it may only read and
-// change rows of the lottery tables; anything else it tries is refused and does not count.
+// change rows of the lottery tables; anything else it tries is refused and does not count. It runs
+// beside the window (TScriptRun), bounded, and a script that crosses a bound or is cancelled
+// changes nothing.
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 enum class TScriptUpdateKind
@@ -25,6 +28,8 @@ struct TScriptUpdateSteps
     std::function<bool(const QString& address, const QString& file)> download;
     // The script arrived and is about to run.
     std::function<void()> applying;
+    // Set by the window to cancel the script; polled while it runs.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 class TScriptUpdate
@@ -38,6 +43,8 @@ public:
         NotDownloaded,
         // The script arrived but no statement of it ran.
         NothingRan,
+        // The script could not be read, crossed a bound or was cancelled; nothing of it stays.
+        Stopped,
         Updated,
     };
 
@@ -47,12 +54,14 @@ public:
     // "~team.sql" among the work files.
     static QString WorkFile();
 
-    // Downloads the script, runs it and deletes the work file.
-    static Result Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps);
+    // Downloads the script, runs it and deletes the work file. For Stopped, why says why.
+    static Result Run(TScriptUpdateKind kind, const TScriptUpdateSteps& steps, QString* why = nullptr);
 
     // The information after an update, and the warning when no statement ran.
     static QString SuccessText(TScriptUpdateKind kind);
     static QString NothingRanText(TScriptUpdateKind kind);
+    // The warning when the script was stopped, with the reason.
+    static QString StoppedText(TScriptUpdateKind kind, const QString& why);
     // The warning when the data host has not answered in this run.
     static const QString& ServerBusyText();
 };

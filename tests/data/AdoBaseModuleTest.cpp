@@ -1,8 +1,6 @@
-#include <QFile>
 #include <QStringList>
 
 #include "LotteryDbFixture.h"
-#include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -18,78 +16,6 @@ namespace {
             addIssue(QStringLiteral("2024002"), QString());
         }
     };
-
-    TEST_F(AdoBaseTest, ScriptSkipsCommentsAndBlankLinesAndCommitsTheStatementsThatRun)
-    {
-        TdmLottery& dm = dmLottery();
-        const QStringList script = {
-            QStringLiteral("-- update of the draws"),
-            QString(),
-            QStringLiteral("UPDATE FL_Issue SET Sale = 100 WHERE LotIssue = '2024001'"),
-            QStringLiteral("INSERT INTO FL_Issue (LotIssue) VALUES ('2024001')"),
-            QStringLiteral("  UPDATE FL_Issue SET Sale = 200 WHERE LotIssue = '2024002'"),
-            QStringLiteral("1 UPDATE FL_Issue SET Sale = 300"),
-        };
-        EXPECT_EQ(dm.ExecSQLList(script), 2);
-        EXPECT_FALSE(dm.LastError().isEmpty());
-        EXPECT_FALSE(dm.conShare().inTransaction());
-        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 100);
-        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024002'")), 200);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_Issue")), 2);
-    }
-
-    TEST_F(AdoBaseTest, ScriptMayOnlyTouchRowsOfTheLotteryTables)
-    {
-        TdmLottery& dm = dmLottery();
-        const QString other = m_test.path(QStringLiteral("other.db"));
-        const QStringList refused = {
-            QStringLiteral("ATTACH DATABASE '%1' AS other").arg(other),
-            QStringLiteral("DROP TABLE FL_Player"),
-            QStringLiteral("PRAGMA user_version = 7"),
-            QStringLiteral("CREATE TABLE Extra (x)"),
-            QStringLiteral("CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Player; END"),
-            QStringLiteral("ALTER TABLE FL_Issue ADD COLUMN Extra TEXT"),
-            QStringLiteral("COMMIT"),
-            QStringLiteral("SELECT load_extension('libevil')"),
-            QStringLiteral("SELECT * FROM sqlite_master"),
-            QStringLiteral("DELETE FROM sqlite_master"),
-            QStringLiteral("UPDATE FL_Issue SET Sale = 1; DROP TABLE FL_Player"),
-        };
-        for (const QString& line : refused) {
-            EXPECT_EQ(dm.ExecSQLList({line}), 0) << line.toStdString();
-        }
-        EXPECT_FALSE(QFile::exists(other));
-        EXPECT_TRUE(dm.FieldExists(QStringLiteral("FL_Player"), QStringLiteral("HostTeam")));
-        EXPECT_FALSE(dm.FieldExists(QStringLiteral("FL_Issue"), QStringLiteral("Extra")));
-        EXPECT_EQ(dm.conShare().userVersion(), 2);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_Issue WHERE Sale = 1")), 0);
-
-        // Rows of the tables can be read and changed, functions called, a trailing ";" is fine.
-        const QStringList allowed = {
-            QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, upper('abc'));"),
-            QStringLiteral("UPDATE FL_Issue SET Sale = (SELECT COUNT(*) FROM FT_Teams) WHERE LotIssue = '2024001'"),
-            QStringLiteral("DELETE FROM FL_Player"),
-        };
-        EXPECT_EQ(dm.ExecSQLList(allowed), 3) << dm.LastError().toStdString();
-        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 1);
-
-        // The restriction ends with the script.
-        EXPECT_TRUE(dm.ExecSQL(QStringLiteral("CREATE TEMP TABLE Scratch (x)")));
-    }
-
-    TEST_F(AdoBaseTest, ScriptFileIsReadInGbkAndAMissingFileRunsNothing)
-    {
-        TdmLottery& dm = dmLottery();
-        const QString file = m_test.path(QStringLiteral("~team.sql"));
-        writeFile(file,
-                  Gbk::encodeLines({QStringLiteral("-- 球队"),
-                                    QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (7, '曼联')"),
-                                    QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (8, '切尔西')")}));
-        EXPECT_EQ(dm.ExecSQLFile(file), 2);
-        EXPECT_EQ(dm.QueryString(QStringLiteral("SELECT TeamName FROM FT_Teams WHERE TeamID = 8"), QString()),
-                  QStringLiteral("切尔西"));
-        EXPECT_EQ(dm.ExecSQLFile(m_test.path(QStringLiteral("missing.sql"))), 0);
-    }
 
     TEST_F(AdoBaseTest, QueryHelpersFallBackToTheirDefaults)
     {

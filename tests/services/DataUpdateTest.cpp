@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include "TestSigner.h"
 #include "data/DataStartup.h"
@@ -59,7 +60,7 @@ namespace {
         }
 
         // The run with the packet as the service's reply and the files fetched from the fake server.
-        bool run(const QString& reply, QString* error)
+        bool run(const QString& reply, QString* error, const std::atomic<bool>* cancel = nullptr)
         {
             server.route("/data/zc/Update2.asp", FakeHttpServer::text(reply.toUtf8()));
             TDataUpdateSteps steps;
@@ -84,6 +85,7 @@ namespace {
             steps.applying = [this](int position) {
                 applied.append(position);
             };
+            steps.cancel = cancel;
             return TDataUpdate::Run("20261201", "20261217", steps, error);
         }
 
@@ -240,7 +242,7 @@ namespace {
         QList<TUpdateFile> files;
         // The text is decoded already: a declared encoding does not apply again.
         const QString xml =
-            packet({{1, "http://h/a.sql", "data\\媒体.sql"}, {0, "", "skipped"}, {2, "http://h/b", "b"}},
+            packet({{1, "http://h/a.sql", "data\\媒体.sql"}, {0, "", "skipped"}, {2, "http://h/b", "Com\\Flt\\b.so"}},
                    QStringLiteral("version=\"1.0\" encoding=\"GB2312\""))
                 .replace("DataType=", "datatype=");
         ASSERT_TRUE(TDataUpdate::ReadPacket(xml, files));
@@ -377,27 +379,200 @@ namespace {
         EXPECT_TRUE(TPluginRegistry::Read(TPluginKind::Filter).isEmpty());
     }
 
-    TEST_F(DataUpdateTest, AMissingFileOrAScriptWithoutAnyStatementFailsTheRun)
+    // Plain files go only where data goes; plug-ins only into their folder. A refused record ends the
+    // run before anything is fetched.
+    TEST_F(DataUpdateTest, PlainFilesAndPluginsGoOnlyToTheirPlaces)
+    {
+        const std::pair<int, const char*> allowed[] = {
+            {0, "data\\upd\\20261217.txt"},
+            {0, "Data\\MT\\2026100.zsm"},
+            {0, "Data\\PL\\2026100.pl"},
+            {0, "data\\ZCMTSet.mtm"},
+            {0, "help\\477.htm"},
+            {1, "~update.sql"},
+            {2, "Com\\Flt\\new.so"},
+        };
+        const std::pair<int, const char*> refused[] = {
+            {0, "lantu.ini"},
+            {0, "LANTU.INI"},
+            {0, "data\\lantu.db"},
+            {0, "data\\lantu.db-journal"},
+            {0, "Com\\Flt\\evil.so"},
+            {0, "Com\\Func\\MatchInfo.so"},
+            {0, "com\\readme.txt"},
+            {0, "Matrix\\kvr.dll"},
+            {0, "User\\plan.zcp"},
+            {0, "LastProj.tmp"},
+            {0, "qm.cfg.v1"},
+            {0, "Soft\\StatMod.htm"},
+            {0, "data"},
+            {0, "data\\pl\\x.pl.sig"},
+            {0, "data\\tool.so"},
+            {0, "data\\libtool.so.1"},
+            {0, "help\\run.sh"},
+            {0, "data\\setup.EXE"},
+            {0, "data\\x.desktop"},
+            {2, "lantu.ini"},
+            {2, "Com\\Func\\x.so"},
+            {2, "Com\\Flt\\sub\\x.so"},
+            {2, "Com\\Flt\\x.txt"},
+            {2, "data\\x.so"},
+        };
+        const auto record = [](int type, const char* place) {
+            TUpdateFile f{type, QStringLiteral("http://h/x"), QString::fromUtf8(place), QString()};
+            EXPECT_TRUE(TDataUpdate::LocalFileOf(f.localPath, f.file)) << place;
+            return f;
+        };
+        for (const auto& [type, place] : allowed) {
+            QString error;
+            EXPECT_TRUE(TDataUpdate::PlaceAllowed(record(type, place), &error)) << place << error.toStdString();
+        }
+        for (const auto& [type, place] : refused) {
+            QString error;
+            EXPECT_FALSE(TDataUpdate::PlaceAllowed(record(type, place), &error)) << place;
+            EXPECT_TRUE(error.contains(QString::fromUtf8(place))) << place << error.toStdString();
+        }
+
+        // The packet of the attack: a library among the plug-ins and the settings with another key.
+        const QByteArray settingsBefore = readFile(t.path("lantu.ini"));
+        server.route("/f/evil.so",
+                     FakeHttpServer::text("\x7F"
+                                          "ELF"));
+        server.route("/f/lantu.ini", FakeHttpServer::text("[Security]\r\nCodeSignKey=ATTACKER\r\n"));
+        QString error;
+        EXPECT_FALSE(run(
+            packet({{0, server.url("/f/evil.so"), "Com\\Flt\\evil.so"}, {0, server.url("/f/lantu.ini"), "lantu.ini"}}),
+            &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Com\\Flt\\evil.so"))) << error.toStdString();
+        EXPECT_EQ(server.requestCount(), 1);
+        EXPECT_TRUE(listed.isEmpty());
+        EXPECT_FALSE(QFile::exists(t.path("Com/Flt/evil.so")));
+        EXPECT_EQ(readFile(t.path("lantu.ini")), settingsBefore);
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+    }
+
+    // A program is refused by its content too, and an executable file is not replaced.
+    TEST_F(DataUpdateTest, ProgramsAreRefusedByTheirContent)
+    {
+        writeFile(t.path("data/tool"), "#!/bin/sh\n");
+        QFile::setPermissions(t.path("data/tool"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const std::pair<const char*, QByteArray> cases[] = {
+            {"data/upd/a.txt",
+             QByteArray("\x7F"
+                        "ELF\x02\x01\x01",
+                        7)},
+            {"data/upd/b.txt", QByteArray("#!/bin/sh\nrm -rf ~\n")},
+            {"data/upd/c.txt", QByteArray("MZ\x90\x00", 4)},
+            {"data/tool", QByteArray("plain text")},
+        };
+        for (const auto& [place, body] : cases) {
+            server.route("/f/x", FakeHttpServer::text(body));
+            const QByteArray before = readFile(t.path(QString::fromLatin1(place)));
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/x"), QString::fromLatin1(place)}}), &error)) << place;
+            EXPECT_TRUE(error.contains(QString::fromLatin1(place))) << error.toStdString();
+            EXPECT_EQ(readFile(t.path(QString::fromLatin1(place))), before) << place;
+            EXPECT_FALSE(QFile::exists(t.path(QString::fromLatin1(place) + ".download"))) << place;
+        }
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+    }
+
+    // Nothing of a run that fails is applied: not the scripts that ran before the failure, not the files
+    // that arrived. A retry applies everything once.
+    TEST_F(DataUpdateTest, AFailedRunAppliesNothingAndARetryAppliesEverythingOnce)
+    {
+        server.route("/f/odds.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026101', 'b', '3', 1)"));
+        server.route("/f/2026101.pl", FakeHttpServer::text("new odds"));
+        publishPlugin("/f/flt.so", "good");
+        writeFile(t.path("Data/PL/2026101.pl"), "old odds");
+        const QString reply = packet({{1, server.url("/f/odds.sql"), "odds.sql"},
+                                      {0, server.url("/f/2026101.pl"), "Data\\PL\\2026101.pl"},
+                                      {2, server.url("/f/flt.so"), "Com\\Flt\\flt.so"},
+                                      {0, server.url("/f/last.txt"), "Data\\last.txt"}});
+        const auto mediaRows = [] {
+            return dmLottery().QueryInteger(
+                QStringLiteral("SELECT COUNT(*) FROM FL_MediaCommend WHERE LotIssue = '2026101'"), -1);
+        };
+        QString error;
+        EXPECT_FALSE(run(reply, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Data\\last.txt"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("没有任何改动"))) << error.toStdString();
+        EXPECT_EQ(mediaRows(), 0);
+        EXPECT_EQ(readFile(t.path("Data/PL/2026101.pl")), QByteArray("old odds"));
+        EXPECT_FALSE(QFile::exists(t.path("Com/Flt/flt.so")));
+        EXPECT_TRUE(TPluginRegistry::Read(TPluginKind::Filter).isEmpty());
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        EXPECT_TRUE(QDir(t.path("Data")).entryList({"*.download", "*.old"}, QDir::Files).isEmpty());
+
+        server.route("/f/last.txt", FakeHttpServer::text("last"));
+        ASSERT_TRUE(run(reply, &error)) << error.toStdString();
+        EXPECT_EQ(mediaRows(), 1);
+        EXPECT_EQ(readFile(t.path("Data/PL/2026101.pl")), QByteArray("new odds"));
+        EXPECT_EQ(readFile(t.path("Data/last.txt")), QByteArray("last"));
+        EXPECT_EQ(TPluginRegistry::Read(TPluginKind::Filter).size(), 1);
+        EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
+        EXPECT_TRUE(QDir(t.path("Data/PL")).entryList({"*.download", "*.old"}, QDir::Files).isEmpty());
+    }
+
+    // A script that ran nothing, was stopped by a bound or was cancelled takes back the scripts that ran
+    // and the files put in place before it.
+    TEST_F(DataUpdateTest, AStoppedScriptTakesBackTheWholeRun)
     {
         server.route("/f/good.sql",
                      FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
                                           "('2026101', 'b', '3', 1)"));
-        server.route("/f/bad.sql", FakeHttpServer::text("pragma writable_schema = 1\r\ndelete from nosuchtable"));
-        writeFile(t.path("Data/old.txt"), "kept");
-        QString error;
-        EXPECT_FALSE(run(packet({{1, server.url("/f/good.sql"), "good.sql"},
-                                 {0, server.url("/f/none.txt"), "Data\\old.txt"},
-                                 {1, server.url("/f/bad.sql"), "bad.sql"}}),
-                         &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("Data\\old.txt"))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("bad.sql"))) << error.toStdString();
-        // What arrived was applied; the file whose download failed is the one that was there.
-        EXPECT_EQ(mediaName("2026101"), QStringLiteral("B"));
-        EXPECT_EQ(readFile(t.path("Data/old.txt")), QByteArray("kept"));
-        EXPECT_FALSE(QFile::exists(t.path("bad.sql")));
+        server.route("/f/new.pl", FakeHttpServer::text("new odds"));
+        server.route("/f/nothing.sql", FakeHttpServer::text("pragma writable_schema = 1\r\ndelete from nosuchtable"));
+        // Each line would grow the database by 900 MB.
+        server.route("/f/grow.sql",
+                     FakeHttpServer::text(
+                         QByteArray("INSERT INTO FT_Teams (TeamName) VALUES (zeroblob(900000000))\r\n").repeated(3)));
+        // 200 rows, then a line that cross-joins them four times: hours of work.
+        QByteArray hang;
+        for (int i = 0; i < 200; ++i) {
+            hang += "INSERT INTO FT_Teams (TeamName) VALUES ('t" + QByteArray::number(i) + "')\r\n";
+        }
+        hang += "UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, FT_Teams c, FT_Teams d) "
+                "WHERE rowid = 1\r\n";
+        server.route("/f/hang.sql", FakeHttpServer::text(hang));
+        writeFile(t.path("Data/PL/2026101.pl"), "old odds");
+        std::atomic<bool> cancel{false};
+        struct Case
+        {
+            const char* path;
+            const char* said;
+            bool cancelled;
+        } cases[] = {
+            {"/f/nothing.sql", "没有一条更新语句执行成功", false},
+            {"/f/grow.sql", "KB", false},
+            {"/f/hang.sql", "取消", true},
+        };
+        for (const Case& c : cases) {
+            cancel = false;
+            if (c.cancelled) {
+                // The window's cancel, pressed while the script runs.
+                QTimer::singleShot(300, [&cancel] {
+                    cancel = true;
+                });
+            }
+            QString error;
+            EXPECT_FALSE(run(packet({{1, server.url("/f/good.sql"), "good.sql"},
+                                     {0, server.url("/f/new.pl"), "Data\\PL\\2026101.pl"},
+                                     {1, server.url(QString::fromLatin1(c.path)), "last.sql"}}),
+                             &error,
+                             &cancel))
+                << c.path;
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.path << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("last.sql"))) << error.toStdString();
+            EXPECT_EQ(mediaName("2026101"), QString()) << c.path;
+            EXPECT_EQ(readFile(t.path("Data/PL/2026101.pl")), QByteArray("old odds")) << c.path;
+            EXPECT_EQ(dmLottery().QueryInteger(QStringLiteral("SELECT COUNT(*) FROM FT_Teams"), -1), 0) << c.path;
+            EXPECT_FALSE(QFile::exists(t.path("good.sql.download")));
+        }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
-
-        EXPECT_FALSE(TDataUpdate::ExecSqlFile(t.path("none.sql"), &error));
+        EXPECT_FALSE(TDataUpdate::ExecSqlFile(t.path("none.sql")));
     }
 
 } // namespace

@@ -25,6 +25,33 @@ void RunOnMainThread(const std::function<void()>& f)
     QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
 }
 
+void RunBeside(const std::function<void()>& f)
+{
+    if (!f) {
+        return;
+    }
+    if (!QCoreApplication::instance()) {
+        f();
+        return;
+    }
+    std::exception_ptr failure;
+    const std::unique_ptr<QThread> thread(QThread::create([&f, &failure] {
+        try {
+            f();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 TWorkerBase::TWorkerBase(QObject* parent)
     : QThread(parent)
 {

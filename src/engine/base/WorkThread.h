@@ -17,6 +17,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWork)
 
 // Runs f on the main thread and waits for it; runs it at once when already there.
 void RunOnMainThread(const std::function<void()>& f);
+// Runs f on a thread of its own while the calling thread goes on processing its events (so its
+// window stays alive and its cancel can be clicked), and returns once f has ended; what f throws
+// is thrown here. Without an application object f runs at once.
+void RunBeside(const std::function<void()>& f);
 
 // Base of the workers of the program: prepareRun and finishRun run on the main thread before and
 // after the body, which runs on its own thread. The end event (which closes the progress window)

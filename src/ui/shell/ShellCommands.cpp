@@ -12,7 +12,11 @@
 
 namespace {
 
-    void report(TScriptUpdateKind kind, TScriptUpdate::Result result, const QString& downloadError, QWidget* parent)
+    void report(TScriptUpdateKind kind,
+                TScriptUpdate::Result result,
+                const QString& downloadError,
+                const QString& why,
+                QWidget* parent)
     {
         switch (result) {
         case TScriptUpdate::Result::NotDownloaded:
@@ -23,6 +27,9 @@ namespace {
             break;
         case TScriptUpdate::Result::NothingRan:
             TShareFunc::WarningBox(TScriptUpdate::NothingRanText(kind), parent);
+            break;
+        case TScriptUpdate::Result::Stopped:
+            TShareFunc::WarningBox(TScriptUpdate::StoppedText(kind, why), parent);
             break;
         case TScriptUpdate::Result::Updated:
             TShareFunc::InfoBox(TScriptUpdate::SuccessText(kind), parent);
@@ -75,9 +82,10 @@ void RunMatchScriptUpdate(QWidget* parent)
             form->SetMode(1);
         }
     };
-    const TScriptUpdate::Result result = TScriptUpdate::Run(TScriptUpdateKind::Match, steps);
+    QString why;
+    const TScriptUpdate::Result result = TScriptUpdate::Run(TScriptUpdateKind::Match, steps, &why);
     frmDownLoadFree();
-    report(TScriptUpdateKind::Match, result, downloadError, parent);
+    report(TScriptUpdateKind::Match, result, downloadError, why, parent);
 }
 
 void RunLotRuleScriptUpdate(QWidget* parent)
@@ -90,6 +98,7 @@ void RunLotRuleScriptUpdate(QWidget* parent)
     steps.download = [](const QString& address, const QString& file) {
         return TfrmDownLoad::DownloadFile(address, file, true, true);
     };
-    const TScriptUpdate::Result result = TScriptUpdate::Run(TScriptUpdateKind::LotRule, steps);
-    report(TScriptUpdateKind::LotRule, result, QString(), parent);
+    QString why;
+    const TScriptUpdate::Result result = TScriptUpdate::Run(TScriptUpdateKind::LotRule, steps, &why);
+    report(TScriptUpdateKind::LotRule, result, QString(), why, parent);
 }

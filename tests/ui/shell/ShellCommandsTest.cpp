@@ -175,6 +175,20 @@ namespace {
             EXPECT_FALSE(QFile::exists(work));
             t.prompter().clear();
 
+            // A script that crosses a bound is taken back whole: the lines before it stay out too.
+            server.route(command.path,
+                         FakeHttpServer::text("DELETE FROM FT_Teams\r\n"
+                                              "INSERT INTO FT_Teams (TeamName) VALUES (zeroblob(900000000))\r\n"));
+            command.run(&parent);
+            EXPECT_EQ(teams(), 70);
+            ASSERT_EQ(t.prompter().messages.size(), 1);
+            EXPECT_TRUE(t.prompter().messages[0].text.startsWith(
+                TScriptUpdate::NothingRanText(command.kind).section(QStringLiteral("\r\n"), 0, 0)));
+            EXPECT_TRUE(t.prompter().messages[0].text.contains(QStringLiteral("数据没有任何改动")));
+            EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
+            EXPECT_FALSE(QFile::exists(work));
+            t.prompter().clear();
+
             writeFile(work, "DELETE FROM FT_Teams\r\n");
             server.route(command.path, FakeHttpServer::text("gone", 404));
             command.run(&parent);

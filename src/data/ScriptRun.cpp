@@ -1,0 +1,272 @@
+#include "data/ScriptRun.h"
+
+#include <QFile>
+
+#include "data/AdoBaseModule.h"
+#include "engine/base/Gbk.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+    // The progress handler runs every so many virtual-machine steps: often enough that a cancel
+    // answers at once, seldom enough to cost nothing.
+    constexpr int StepsPerCheck = 1000;
+
+    bool fail(QString* error, const QString& why)
+    {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
+
+    bool startsWithAsciiLetter(const QString& line)
+    {
+        if (line.isEmpty()) {
+            return false;
+        }
+        const char16_t c = line.front().unicode();
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    }
+
+    // Lines end at CR, LF or CR LF, as Gbk::splitLines counts them.
+    qsizetype lineCount(const QByteArray& bytes)
+    {
+        qsizetype lines = 0;
+        const char* p = bytes.constData();
+        const qsizetype n = bytes.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))) {
+                ++lines;
+            }
+        }
+        const char last = n > 0 ? p[n - 1] : '\n';
+        return lines + (last == '\n' || last == '\r' ? 0 : 1);
+    }
+
+    QString tooLargeText(const TScriptLimits& limits)
+    {
+        return QStringLiteral("脚本超过 %1 MB，未执行。").arg(limits.maxScriptBytes >> 20);
+    }
+
+} // namespace
+
+TScriptRun::TScriptRun(TdmAdoBase& module, const TScriptLimits& limits)
+    : m_module(module)
+    , m_limits(limits)
+{
+}
+
+TScriptRun::~TScriptRun()
+{
+    Rollback();
+}
+
+bool TScriptRun::ReadScript(const QByteArray& bytes, const TScriptLimits& limits, QStringList& lines, QString* error)
+{
+    lines.clear();
+    if (bytes.size() > limits.maxScriptBytes) {
+        return fail(error, tooLargeText(limits));
+    }
+    if (lineCount(bytes) > limits.maxLines) {
+        return fail(error, QStringLiteral("脚本超过 %1 行，未执行。").arg(limits.maxLines));
+    }
+    bool ok = false;
+    const QString text = Gbk::decodeUtf8OrGbk(bytes, &ok);
+    if (!ok) {
+        return fail(error, QStringLiteral("脚本既不是 UTF-8 也不是 GBK 编码的文本，未执行。"));
+    }
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        lines.append((line.endsWith(u'\r') ? line.chopped(1) : line).toString());
+    }
+    return true;
+}
+
+bool TScriptRun::ReadScriptFile(const QString& fileName, QStringList& lines, QString* error) const
+{
+    lines.clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(error, file.errorString());
+    }
+    // Checked before reading: a file far beyond the bound is not taken into memory.
+    if (file.size() > m_limits.maxScriptBytes) {
+        return fail(error, tooLargeText(m_limits));
+    }
+    return ReadScript(file.readAll(), m_limits, lines, error);
+}
+
+bool TScriptRun::Begin(QString* error)
+{
+    Rollback();
+    m_stop = Stop::None;
+    m_steps = 0;
+    m_cancel = false;
+    if (!m_module.OpenSecondConnection(m_db)) {
+        return fail(error, m_module.LastError());
+    }
+    sqlite3* db = m_db.handle();
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, m_limits.maxValueBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, m_limits.maxValueBytes);
+    // The growth bound: the pages the file has now and as many again as the bound allows.
+    Statement pages = m_db.prepare(QStringLiteral("PRAGMA page_count"));
+    const int64_t pageCount = pages.next() ? pages.int64(0) : 0;
+    pages = m_db.prepare(QStringLiteral("PRAGMA page_size"));
+    const int64_t pageSize = pages.next() ? pages.int64(0) : 0;
+    pages = Statement();
+    if (pageSize <= 0 ||
+        !m_db.exec(QStringLiteral("PRAGMA max_page_count = %1")
+                       .arg(pageCount + (m_limits.maxGrowthBytes + pageSize - 1) / pageSize)) ||
+        !m_db.beginTransaction()) {
+        const QString why = m_db.lastError();
+        m_db.close();
+        return fail(error, why);
+    }
+    m_tables = m_module.ScriptTables();
+    m_db.restrictToTables(m_tables);
+    sqlite3_progress_handler(db, StepsPerCheck, &TScriptRun::onProgress, this);
+    return true;
+}
+
+int TScriptRun::onProgress(void* self)
+{
+    auto* run = static_cast<TScriptRun*>(self);
+    run->m_steps += StepsPerCheck;
+    if (run->m_cancel.load(std::memory_order_relaxed) ||
+        (run->m_cancelFlag && run->m_cancelFlag->load(std::memory_order_relaxed))) {
+        run->stop(Stop::Cancelled);
+        return 1;
+    }
+    if (run->m_steps > run->m_limits.maxSteps) {
+        run->stop(Stop::OverBudget);
+        return 1;
+    }
+    return 0;
+}
+
+void TScriptRun::stop(Stop why)
+{
+    if (m_stop == Stop::None) {
+        m_stop = why;
+    }
+}
+
+int TScriptRun::Run(const QStringList& lines)
+{
+    if (!m_db.isOpen() || !m_db.inTransaction()) {
+        stop(Stop::Failed);
+        return 0;
+    }
+    int count = 0;
+    for (const QString& raw : lines) {
+        if (m_stop != Stop::None) {
+            break;
+        }
+        if (m_cancel.load(std::memory_order_relaxed) ||
+            (m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed))) {
+            stop(Stop::Cancelled);
+            break;
+        }
+        const QString line = raw.trimmed();
+        if (!startsWithAsciiLetter(line)) {
+            continue;
+        }
+        Statement st = m_db.prepare(line);
+        const bool ran = st.isValid() && !st.hasError() && st.exec();
+        if (ran) {
+            ++count;
+            continue;
+        }
+        m_lineError = st.isValid() ? st.errorString() : m_db.lastError();
+        switch (sqlite3_errcode(m_db.handle()) & 0xff) {
+        case SQLITE_TOOBIG:
+            stop(Stop::ValueTooLarge);
+            break;
+        case SQLITE_FULL:
+            stop(Stop::DatabaseFull);
+            break;
+        case SQLITE_INTERRUPT:
+            // The progress handler said why.
+            stop(Stop::Cancelled);
+            break;
+        default:
+            break;
+        }
+        if (!m_db.inTransaction()) {
+            stop(Stop::Failed);
+        }
+    }
+    return count;
+}
+
+void TScriptRun::Cancel()
+{
+    m_cancel = true;
+}
+
+void TScriptRun::SetCancelFlag(const std::atomic<bool>* flag)
+{
+    m_cancelFlag = flag;
+}
+
+TScriptRun::Stop TScriptRun::Stopped() const
+{
+    return m_stop;
+}
+
+QString TScriptRun::StopText() const
+{
+    switch (m_stop) {
+    case Stop::None:
+        return QString();
+    case Stop::Cancelled:
+        return QStringLiteral("脚本执行已取消。");
+    case Stop::ValueTooLarge:
+        return QStringLiteral("脚本中有超过 %1 KB 的语句或数据，已停止执行。").arg(m_limits.maxValueBytes >> 10);
+    case Stop::OverBudget:
+        return QStringLiteral("脚本的运算量超出限制，已停止执行。");
+    case Stop::DatabaseFull:
+        return QStringLiteral("脚本使数据库增长超过 %1 MB，已停止执行。").arg(m_limits.maxGrowthBytes >> 20);
+    case Stop::Failed:
+        return QStringLiteral("数据库出错，脚本没有执行完：%1").arg(m_lineError);
+    }
+    return QString();
+}
+
+const QString& TScriptRun::LastLineError() const
+{
+    return m_lineError;
+}
+
+bool TScriptRun::Commit(QString* error)
+{
+    if (m_stop != Stop::None) {
+        const QString why = StopText();
+        Rollback();
+        return fail(error, why);
+    }
+    if (!m_db.isOpen()) {
+        return fail(error, QStringLiteral("数据库没有打开"));
+    }
+    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+    m_db.clearRestriction();
+    if (!m_db.commit()) {
+        const QString why = m_db.lastError();
+        Rollback();
+        return fail(error, why);
+    }
+    m_db.close();
+    return true;
+}
+
+void TScriptRun::Rollback()
+{
+    if (!m_db.isOpen()) {
+        return;
+    }
+    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+    m_db.clearRestriction();
+    m_db.rollback();
+    m_db.close();
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// Scripts that come from the network (the data update, the fixture and rule updates) run on the
+// lottery database through this class: on a connection of their own, in one transaction that the
+// caller commits only once everything of its run succeeded, so a failed or cancelled run leaves no
+// row behind. The connection may be handed to a worker thread for Run(), one thread at a time.
+//
+// A script may only read and change rows of the lottery tables (see Database::restrictToTables),
+// and it is bounded: its bytes and lines (counted before any line is split off), the length of any
+// value or statement, the work of the whole run (virtual-machine steps) and how much the database
+// file may grow. Crossing a bound stops the run; Cancel() stops it from any thread.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+
+#include "data/Database.h"
+
+class TdmAdoBase;
+
+// The bounds of a script run.
+struct TScriptLimits
+{
+    // A script file: far above any update the data host publishes.
+    qsizetype maxScriptBytes = qsizetype(64) << 20;
+    qsizetype maxLines = 200000;
+    // Any text or blob value, and any statement.
+    int maxValueBytes = 1 << 20;
+    // The work of the whole run: a few seconds of steps, where an update needs a fraction.
+    int64_t maxSteps = 2'000'000'000;
+    int64_t maxGrowthBytes = int64_t(256) << 20;
+};
+
+class TScriptRun
+{
+public:
+    enum class Stop
+    {
+        None,
+        Cancelled,
+        ValueTooLarge,
+        OverBudget,
+        DatabaseFull,
+        // The transaction ended or could not go on (a failure of the database itself).
+        Failed,
+    };
+
+    explicit TScriptRun(TdmAdoBase& module, const TScriptLimits& limits = TScriptLimits());
+    // Rolls back what was not committed.
+    ~TScriptRun();
+    TScriptRun(const TScriptRun&) = delete;
+    TScriptRun& operator=(const TScriptRun&) = delete;
+
+    // The lines of a script file's bytes, decoded as UTF-8 when they are valid UTF-8, else as GBK.
+    // False with the reason beyond the byte or line bound, and when the bytes are neither.
+    static bool ReadScript(const QByteArray& bytes, const TScriptLimits& limits, QStringList& lines, QString* error);
+    // The same for a file; false with the reason also when it cannot be read.
+    bool ReadScriptFile(const QString& fileName, QStringList& lines, QString* error) const;
+
+    // Opens the connection and starts the transaction; false with the reason.
+    bool Begin(QString* error);
+
+    // Runs each trimmed line that begins with an ASCII letter; a line that fails is skipped (its
+    // error kept in LastLineError()). Stops at a bound or a cancel (see Stopped()). Returns the
+    // number of lines that ran without error.
+    int Run(const QStringList& lines);
+
+    // Any thread.
+    void Cancel();
+    // A flag of the caller's that cancels the run as Cancel() does; polled from Run().
+    void SetCancelFlag(const std::atomic<bool>* flag);
+
+    Stop Stopped() const;
+    // Why the run stopped, in the player's words; empty when it did not.
+    QString StopText() const;
+    const QString& LastLineError() const;
+
+    // False with the reason, everything rolled back, when the run stopped or the commit failed.
+    bool Commit(QString* error);
+    void Rollback();
+
+private:
+    static int onProgress(void* self);
+    void stop(Stop why);
+
+    TdmAdoBase& m_module;
+    TScriptLimits m_limits;
+    Database m_db;
+    QStringList m_tables;
+    std::atomic<bool> m_cancel{false};
+    const std::atomic<bool>* m_cancelFlag = nullptr;
+    int64_t m_steps = 0;
+    Stop m_stop = Stop::None;
+    QString m_lineError;
+};

@@ -1,0 +1,230 @@
+#include "data/ScriptRun.h"
+
+#include <QFile>
+#include <QThread>
+
+#include "LotteryDbFixture.h"
+#include "engine/base/Gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+    class ScriptRunTest : public LotteryDbTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LotteryDbTest::SetUp();
+            addIssue(QStringLiteral("2024001"), QStringLiteral("31031031031031"));
+            addIssue(QStringLiteral("2024002"), QString());
+        }
+
+        // Runs the lines in one run and commits; the number that ran, or -1 when the commit refused.
+        int runAndCommit(const QStringList& lines, QString* error = nullptr, const TScriptLimits& limits = {})
+        {
+            TScriptRun run(dmLottery(), limits);
+            EXPECT_TRUE(run.Begin(error));
+            const int ran = run.Run(lines);
+            return run.Commit(error) ? ran : -1;
+        }
+
+        QString teamName(int id)
+        {
+            return dmLottery().QueryString(
+                QStringLiteral("SELECT TeamName FROM FT_Teams WHERE TeamID = ?"), QString(), {id});
+        }
+    };
+
+    TEST_F(ScriptRunTest, SkipsCommentsAndBlankLinesAndCommitsTheStatementsThatRun)
+    {
+        TScriptRun run(dmLottery());
+        ASSERT_TRUE(run.Begin(nullptr));
+        const int ran = run.Run({
+            QStringLiteral("-- update of the draws"),
+            QString(),
+            QStringLiteral("UPDATE FL_Issue SET Sale = 100 WHERE LotIssue = '2024001'"),
+            QStringLiteral("INSERT INTO FL_Issue (LotIssue) VALUES ('2024001')"),
+            QStringLiteral("  UPDATE FL_Issue SET Sale = 200 WHERE LotIssue = '2024002'"),
+            QStringLiteral("1 UPDATE FL_Issue SET Sale = 300"),
+        });
+        EXPECT_EQ(ran, 2);
+        EXPECT_FALSE(run.LastLineError().isEmpty());
+        // Nothing shows on the program's own connection before the commit.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_Issue WHERE Sale = 100")), 0);
+        QString error;
+        EXPECT_TRUE(run.Commit(&error)) << error.toStdString();
+        EXPECT_FALSE(dmLottery().conShare().inTransaction());
+        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 100);
+        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024002'")), 200);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_Issue")), 2);
+    }
+
+    TEST_F(ScriptRunTest, MayOnlyTouchRowsOfTheLotteryTables)
+    {
+        const QString other = m_test.path(QStringLiteral("other.db"));
+        const QStringList refused = {
+            QStringLiteral("ATTACH DATABASE '%1' AS other").arg(other),
+            QStringLiteral("DROP TABLE FL_Player"),
+            QStringLiteral("PRAGMA user_version = 7"),
+            QStringLiteral("PRAGMA max_page_count = 100000000"),
+            QStringLiteral("CREATE TABLE Extra (x)"),
+            QStringLiteral("CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Player; END"),
+            QStringLiteral("ALTER TABLE FL_Issue ADD COLUMN Extra TEXT"),
+            QStringLiteral("COMMIT"),
+            QStringLiteral("SELECT load_extension('libevil')"),
+            QStringLiteral("SELECT * FROM sqlite_master"),
+            QStringLiteral("DELETE FROM sqlite_master"),
+            QStringLiteral("UPDATE FL_Issue SET Sale = 1; DROP TABLE FL_Player"),
+        };
+        for (const QString& line : refused) {
+            EXPECT_EQ(runAndCommit({line}), 0) << line.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(other));
+        EXPECT_TRUE(dmLottery().FieldExists(QStringLiteral("FL_Player"), QStringLiteral("HostTeam")));
+        EXPECT_FALSE(dmLottery().FieldExists(QStringLiteral("FL_Issue"), QStringLiteral("Extra")));
+        EXPECT_EQ(dmLottery().conShare().userVersion(), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_Issue WHERE Sale = 1")), 0);
+
+        // Rows of the tables can be read and changed, functions called, a trailing ";" is fine.
+        QString error;
+        EXPECT_EQ(runAndCommit({QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, upper('abc'));"),
+                                QStringLiteral("UPDATE FL_Issue SET Sale = (SELECT COUNT(*) FROM FT_Teams) WHERE "
+                                               "LotIssue = '2024001'"),
+                                QStringLiteral("DELETE FROM FL_Player")},
+                               &error),
+                  3)
+            << error.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 1);
+        // The program's own connection is not restricted.
+        EXPECT_TRUE(dmLottery().ExecSQL(QStringLiteral("CREATE TEMP TABLE Scratch (x)")));
+    }
+
+    // A script is UTF-8 when it is valid UTF-8 (with or without a byte-order mark), else GBK.
+    TEST_F(ScriptRunTest, ScriptFilesAreDecodedByOneRule)
+    {
+        const QString line = QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (%1, '切尔西')");
+        const std::pair<const char*, QByteArray> cases[] = {
+            {"gbk", Gbk::encode(line.arg(1))},
+            {"utf-8", line.arg(2).toUtf8()},
+            {"utf-8 with a mark", "\xEF\xBB\xBF" + line.arg(3).toUtf8()},
+        };
+        const QString file = m_test.path(QStringLiteral("~team.sql"));
+        for (const auto& [what, bytes] : cases) {
+            writeFile(file, bytes + "\r\n-- end\r\n");
+            TScriptRun run(dmLottery());
+            QStringList lines;
+            QString error;
+            ASSERT_TRUE(run.ReadScriptFile(file, lines, &error)) << what << error.toStdString();
+            ASSERT_TRUE(run.Begin(&error));
+            EXPECT_EQ(run.Run(lines), 1) << what;
+            EXPECT_TRUE(run.Commit(&error)) << what;
+        }
+        for (int id = 1; id <= 3; ++id) {
+            EXPECT_EQ(teamName(id), QStringLiteral("切尔西")) << id;
+        }
+
+        QStringList lines;
+        QString error;
+        writeFile(file, QByteArray("INSERT \x81\x7F"));
+        EXPECT_FALSE(TScriptRun(dmLottery()).ReadScriptFile(file, lines, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("GBK"))) << error.toStdString();
+        EXPECT_FALSE(TScriptRun(dmLottery()).ReadScriptFile(m_test.path(QStringLiteral("missing.sql")), lines, &error));
+    }
+
+    // Lines and bytes are counted before anything is split or decoded.
+    TEST_F(ScriptRunTest, OverlongScriptsAreRefusedUnread)
+    {
+        TScriptLimits limits;
+        limits.maxLines = 3;
+        limits.maxScriptBytes = 64;
+        const std::pair<QByteArray, bool> cases[] = {
+            {"a\r\nb\r\nc\r\n", true},
+            {"a\nb\nc", true},
+            {"a\r\rb\r\nc", false},
+            {"\n\n\n\n", false},
+            {QByteArray(65, 'x'), false},
+        };
+        for (const auto& [bytes, ok] : cases) {
+            QStringList lines;
+            QString error;
+            EXPECT_EQ(TScriptRun::ReadScript(bytes, limits, lines, &error), ok) << bytes.toStdString();
+            EXPECT_EQ(error.isEmpty(), ok);
+            EXPECT_EQ(lines.isEmpty(), !ok);
+        }
+    }
+
+    // A line that crosses a bound stops the run, and the commit then rolls back everything of it.
+    TEST_F(ScriptRunTest, ABoundStopsTheRunAndNothingStays)
+    {
+        const QString first = QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')");
+        const QString fill = QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('t%1')");
+        QStringList rows;
+        for (int i = 0; i < 60; ++i) {
+            rows.append(fill.arg(i));
+        }
+        struct Case
+        {
+            const char* what;
+            QStringList lines;
+            TScriptRun::Stop stop;
+        } cases[] = {
+            {"a value too large",
+             {first, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES (zeroblob(900000000))")},
+             TScriptRun::Stop::ValueTooLarge},
+            {"a statement too long",
+             {first, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('%1')").arg(QString(2 << 20, u'x'))},
+             TScriptRun::Stop::ValueTooLarge},
+            {"endless work",
+             QStringList{first} + rows +
+                 QStringList{QStringLiteral("UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, "
+                                            "FT_Teams b, FT_Teams c, FT_Teams d) WHERE rowid = 1")},
+             TScriptRun::Stop::OverBudget},
+            {"growth",
+             QStringList{first} +
+                 QStringList(40, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES (randomblob(500000))")),
+             TScriptRun::Stop::DatabaseFull},
+        };
+        TScriptLimits limits;
+        limits.maxSteps = 20'000'000;
+        limits.maxGrowthBytes = 4 << 20;
+        for (const Case& c : cases) {
+            TScriptRun run(dmLottery(), limits);
+            ASSERT_TRUE(run.Begin(nullptr));
+            run.Run(c.lines);
+            EXPECT_EQ(run.Stopped(), c.stop) << c.what;
+            QString error;
+            EXPECT_FALSE(run.Commit(&error)) << c.what;
+            EXPECT_EQ(error, run.StopText()) << c.what;
+            EXPECT_FALSE(error.isEmpty()) << c.what;
+            EXPECT_TRUE(teamName(1).isEmpty()) << c.what;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0) << c.what;
+        }
+    }
+
+    TEST_F(ScriptRunTest, ACancelFromAnotherThreadStopsARunningLine)
+    {
+        QStringList lines = {QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')")};
+        for (int i = 0; i < 200; ++i) {
+            lines.append(QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('t%1')").arg(i));
+        }
+        lines.append(QStringLiteral("UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, "
+                                    "FT_Teams c, FT_Teams d) WHERE rowid = 1"));
+        std::atomic<bool> cancel{false};
+        TScriptRun run(dmLottery());
+        run.SetCancelFlag(&cancel);
+        ASSERT_TRUE(run.Begin(nullptr));
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            run.Run(lines);
+        }));
+        worker->start();
+        // The last line would run for hours; the cancel ends it.
+        QThread::msleep(50);
+        cancel = true;
+        ASSERT_TRUE(worker->wait(60000));
+        EXPECT_EQ(run.Stopped(), TScriptRun::Stop::Cancelled);
+        EXPECT_FALSE(run.Commit(nullptr));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0);
+    }
+
+} // namespace
