@@ -30,21 +30,6 @@ namespace {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     }
 
-    // Lines end at CR, LF or CR LF, as Gbk::splitLines counts them.
-    qsizetype lineCount(const QByteArray& bytes)
-    {
-        qsizetype lines = 0;
-        const char* p = bytes.constData();
-        const qsizetype n = bytes.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))) {
-                ++lines;
-            }
-        }
-        const char last = n > 0 ? p[n - 1] : '\n';
-        return lines + (last == '\n' || last == '\r' ? 0 : 1);
-    }
-
     QString tooLargeText(const TScriptLimits& limits)
     {
         return QStringLiteral("脚本超过 %1 MB，未执行。").arg(limits.maxScriptBytes >> 20);
@@ -69,7 +54,7 @@ bool TScriptRun::ReadScript(const QByteArray& bytes, const TScriptLimits& limits
     if (bytes.size() > limits.maxScriptBytes) {
         return fail(error, tooLargeText(limits));
     }
-    if (lineCount(bytes) > limits.maxLines) {
+    if (Gbk::lineCount(bytes) > limits.maxLines) {
         return fail(error, QStringLiteral("脚本超过 %1 行，未执行。").arg(limits.maxLines));
     }
     bool ok = false;

@@ -122,7 +122,8 @@ TArrImgAdRec TAdImageList::ParseList(const QString& text)
         ad.link = values.value(prefix + QStringLiteral("url")).trimmed();
         bool ok = false;
         const int stay = values.value(prefix + QStringLiteral("staytime")).trimmed().toInt(&ok);
-        ad.stayTime = ok ? stay : 2;
+        // A negative time would wrap when counted down, a huge one pin the ad.
+        ad.stayTime = ok && stay >= TImgAdRec::MinStay && stay <= TImgAdRec::MaxStay ? stay : 2;
         ads.append(ad);
     }
     return ads;

@@ -23,8 +23,10 @@ struct TImgAdRec
     // Shown as the hint.
     QString text;
     QString link;
-    // Seconds the ad stays; 2 when the list gives no whole number.
+    // Seconds the ad stays; 2 when the list gives no whole number or one outside MinStay..MaxStay.
     int stayTime = 2;
+    static constexpr int MinStay = 0;
+    static constexpr int MaxStay = 300;
 };
 using TArrImgAdRec = QList<TImgAdRec>;
 

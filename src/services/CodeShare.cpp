@@ -10,7 +10,9 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/AppContext.h"
 #include "engine/base/Gbk.h"
+#include "engine/base/Prompter.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
 #include "services/ArchiveHandles.h"
@@ -50,10 +52,14 @@ namespace {
         return text ? QString::fromLocal8Bit(text) : QString();
     }
 
+    // Empty when no host is set or it may not carry the user's number and password.
     QString apiUrl(const QString& path)
     {
         const QString host = TServerConfig::ApiHost();
-        return host.isEmpty() ? QString() : TServerConfig::Url(host, path);
+        if (host.isEmpty() || !THttpClient::IsEncryptedOrLocal(QUrl(host))) {
+            return QString();
+        }
+        return TServerConfig::Url(host, path);
     }
 
     QJsonDocument parseJson(const QByteArray& body)
@@ -64,6 +70,31 @@ namespace {
     }
 
 } // namespace
+
+bool TCodeShare::CheckService()
+{
+    if (!TServerConfig::CheckHost(TServerConfig::ApiHostKey(), true)) {
+        return false;
+    }
+    const QString host = TServerConfig::ApiHost();
+    if (THttpClient::IsEncryptedOrLocal(QUrl(host))) {
+        return true;
+    }
+    Prompter::TaskDialog dialog;
+    dialog.icon = Prompter::Icon::Warning;
+    dialog.title = QStringLiteral("提示信息");
+    dialog.text = InsecureHostText(host);
+    dialog.buttons = {QStringLiteral("关闭")};
+    AppContext::current().prompter().taskDialog(dialog);
+    return false;
+}
+
+QString TCodeShare::InsecureHostText(const QString& host)
+{
+    return QStringLiteral("云端号码服务的地址“%1”不是 https 地址：手机号和密码只能加密发送（或发往本机）。\r\n"
+                          "请在 lantu.ini 的 [%2] %3 中设置 https 地址。")
+        .arg(host, TServerConfig::Section(), TServerConfig::ApiHostKey());
+}
 
 const QString& TCodeShare::CurrentCodesMark()
 {
@@ -324,6 +355,9 @@ TCodeShare::DownloadResult TCodeShare::Download(const QJsonObject& item, const Q
     case ExtractResult::Empty:
         return DownloadResult::Empty;
     case ExtractResult::TooLarge:
+        return DownloadResult::TooLarge;
+    }
+    if (Gbk::lineCount(content) > MaxCodeLines) {
         return DownloadResult::TooLarge;
     }
     code.Codes() = Gbk::decodeLines(content);

@@ -3,7 +3,8 @@
 // The maker's code-sharing service: bet lists kept online under a mobile number and an optional
 // password. Lists travel as a 7z archive of one text entry; requests go to the API host
 // ([Server] ApiHost of "lantu.ini"). The mobile number and the password are sent only in the
-// request (Base64 and percent-encoded in the path, or as form fields) and never logged.
+// request (Base64 and percent-encoded in the path, or as form fields), only over https (or http to
+// this machine), and never logged.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/stream/ChipStreamBase.h"
 #include "services/HttpClient.h"
 
 // A downloaded list: its lines and the item of the query it came from.
@@ -68,6 +70,15 @@ public:
     // A list's text may not grow beyond this when it is read or extracted: the whole 14-match
     // space written one bet a line fits with room to spare.
     static constexpr qint64 MaxCodeBytes = qint64(128) << 20;
+    // A downloaded list may hold at most every single bet of the game, one a line; counted before
+    // the text is split, so a list of line breaks cannot fill the memory.
+    static constexpr qint64 MaxCodeLines = TChipStreamBase::AllSingles;
+
+    // True when the API host is set and may carry the mobile number and the password: https, or http
+    // to this machine. Otherwise the user is told why (a host that is not set, as every online
+    // feature says it; one that is not https, with its address) and nothing is sent.
+    static bool CheckService();
+    static QString InsecureHostText(const QString& host);
 
     // The code-file text that stands for the current result list.
     static const QString& CurrentCodesMark();
@@ -162,6 +173,7 @@ public:
         Failed,
         // The archive holds no file.
         Empty,
+        // More than MaxCodeBytes or MaxCodeLines.
         TooLarge,
     };
     // Fetches the item's archive and puts the lines of its first file into the holder with the item

@@ -82,6 +82,27 @@ namespace {
                          "ad2.staytime=3"}));
     }
 
+    // A time outside five minutes (or below nothing) is no time: the ad stays its usual 2 seconds, and the rotation
+    // moves on.
+    TEST(AdImageListParse, StayTimesOutsideTheirRangeFallBack)
+    {
+        const std::pair<const char*, int> cases[] = {
+            {"0", 0},
+            {"300", 300},
+            {"1", 1},
+            {"301", 2},
+            {"-1", 2},
+            {"-2147483648", 2},
+            {"2147483647", 2},
+        };
+        for (const auto& [stay, expected] : cases) {
+            const TArrImgAdRec ads = TAdImageList::ParseList(
+                lines({"ad1.image=a.jpg", "ad1.text=t", "ad1.url=x", QStringLiteral("ad1.staytime=%1").arg(stay)}));
+            ASSERT_EQ(ads.size(), 1);
+            EXPECT_EQ(ads[0].stayTime, expected) << stay;
+        }
+    }
+
     TEST(AdImageListDecode, ASecondDecodeOnlyWhenItSucceeds)
     {
         const QString text = QStringLiteral("ad1.text=新赛季");

@@ -111,6 +111,20 @@ QList<QByteArrayView> Gbk::splitLines(QByteArrayView bytes)
     return lines;
 }
 
+qsizetype Gbk::lineCount(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))) {
+            ++lines;
+        }
+    }
+    const bool endsWithBreak = n == 0 || p[n - 1] == '\n' || p[n - 1] == '\r';
+    return lines + (endsWithBreak ? 0 : 1);
+}
+
 QStringList Gbk::decodeLines(QByteArrayView bytes)
 {
     QStringList out;

@@ -30,6 +30,8 @@ public:
 
     // Lines end at CR, LF or CR LF; a final line break makes no empty last line.
     static QList<QByteArrayView> splitLines(QByteArrayView bytes);
+    // How many lines splitLines makes, counted without splitting.
+    static qsizetype lineCount(QByteArrayView bytes);
     static QStringList decodeLines(QByteArrayView bytes);
     // Every line, the last one included, followed by CR LF.
     static QByteArray encodeLines(const QStringList& lines);

@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include "engine/base/Gbk.h"
-#include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "services/CodeShare.h"
 #include "services/QmDialogs.h"
@@ -170,7 +169,7 @@ void TfrmCodeShare::RzButton1Click()
         edtCodeFile->setFocus();
         return;
     }
-    if (!TServerConfig::CheckHost(TServerConfig::ApiHostKey(), true)) {
+    if (!TCodeShare::CheckService()) {
         return;
     }
 

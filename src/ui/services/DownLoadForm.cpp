@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "engine/base/ShareFunc.h"
 #include "services/CpDl.h"
 #include "services/EnsureDownloaded.h"
+#include "services/HttpClient.h"
 #include "services/HttpDownloader.h"
 
 namespace {
@@ -76,21 +76,6 @@ namespace {
     private:
         QList<QPointer<QWidget>> m_disabled;
     };
-
-    // The maker's replies are GBK; a reply that is valid UTF-8 (plain ASCII included) is read as such,
-    // since GBK text is almost never valid UTF-8.
-    QString decodeReply(const QByteArray& bytes)
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8(bytes);
-        if (utf8.hasError()) {
-            return Gbk::decode(bytes);
-        }
-        if (text.startsWith(QChar(0xFEFF))) {
-            text.remove(0, 1);
-        }
-        return text;
-    }
 
 } // namespace
 
@@ -342,8 +327,9 @@ QString TfrmDownLoad::DownloadText(const QString& address)
     QString text;
     if (DownloadFile(address, file, false, false)) {
         QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            text = decodeReply(f.readAll());
+        // A text reply is capped as every other one; a larger one is no reply the program can use.
+        if (f.open(QIODevice::ReadOnly) && f.size() <= THttpClient::MaxReplyBytes) {
+            text = Gbk::decodeUtf8OrGbk(f.readAll());
         }
     }
     QFile::remove(file);

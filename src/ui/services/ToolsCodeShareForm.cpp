@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "services/AppPath.h"
 #include "services/DBIniFile.h"
@@ -192,7 +191,7 @@ void TTfmToolsCodeShare::RzButton1Click()
         cbbMobile->setFocus();
         return;
     }
-    if (!TServerConfig::CheckHost(TServerConfig::ApiHostKey(), true)) {
+    if (!TCodeShare::CheckService()) {
         return;
     }
     QJsonArray items;
@@ -245,7 +244,10 @@ void TTfmToolsCodeShare::sg1ClickCell(int row, int column)
         TShareFunc::InfoBox(QStringLiteral("号码文件为空,请稍候再试!"), this);
         return;
     case TCodeShare::DownloadResult::TooLarge:
-        TShareFunc::InfoBox(QStringLiteral("号码文件过大,无法获取!"), this);
+        TShareFunc::InfoBox(QStringLiteral("号码文件过大(超过 %1 MB 或 %2 行),无法获取!")
+                                .arg(TCodeShare::MaxCodeBytes >> 20)
+                                .arg(TCodeShare::MaxCodeLines),
+                            this);
         return;
     }
     if (column == ColLoad) {

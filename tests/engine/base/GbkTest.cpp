@@ -29,3 +29,16 @@ TEST(Gbk, OutsideTextIsUtf8WhenValidElseGbk)
         }
     }
 }
+
+TEST(Gbk, LinesAreCountedAsTheyAreSplit)
+{
+    for (const QByteArray& bytes : {QByteArray(),
+                                    QByteArray("a"),
+                                    QByteArray("a\r\n"),
+                                    QByteArray("a\r\rb\nc"),
+                                    QByteArray("\n\n\n"),
+                                    QByteArray("\r\n\r"),
+                                    QByteArray("a\nb\r\nc\rd")}) {
+        EXPECT_EQ(Gbk::lineCount(bytes), Gbk::splitLines(bytes).size()) << bytes.toStdString();
+    }
+}

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -245,6 +247,40 @@ namespace {
         EXPECT_EQ(server.requestCount(), 0);
     }
 
+    // The mobile number and the password travel only encrypted, or to this machine.
+    TEST_F(CodeShareFormTest, APlainHttpServiceOfAnotherMachineIsRefused)
+    {
+        const QString host = QStringLiteral("http://codes.example.test/");
+        MainIni().WriteString("Server", "ApiHost", host);
+        {
+            TfrmCodeShare form;
+            fill(form);
+            save(form);
+            ASSERT_EQ(t.prompter().tasks.size(), 1);
+            EXPECT_EQ(t.prompter().tasks[0].text, TCodeShare::InsecureHostText(host));
+            EXPECT_TRUE(t.prompter().tasks[0].text.contains(host));
+            EXPECT_TRUE(form.isVisible());
+        }
+        {
+            t.prompter().clear();
+            TTfmToolsCodeShare form;
+            query(form, "13800138000", "pw");
+            ASSERT_EQ(t.prompter().tasks.size(), 1);
+            EXPECT_EQ(t.prompter().tasks[0].text, TCodeShare::InsecureHostText(host));
+        }
+        // Below the windows too: nothing goes out.
+        QJsonArray items;
+        EXPECT_EQ(TCodeShare::Query("13800138000", "pw", items), TCodeShare::QueryResult::Failed);
+        TShareCode code;
+        EXPECT_EQ(TCodeShare::Download(QJsonObject{{"id", "a1"}}, "pw", code), TCodeShare::DownloadResult::Failed);
+        EXPECT_FALSE(TCodeShare::CheckService());
+        for (const char* allowed : {"https://codes.example.test/", "http://127.0.0.1:1/", "http://localhost:1/"}) {
+            MainIni().WriteString("Server", "ApiHost", allowed);
+            EXPECT_TRUE(TCodeShare::CheckService()) << allowed;
+        }
+        EXPECT_EQ(server.requestCount(), 0);
+    }
+
     TEST_F(CodeShareFormTest, AChosenFileIsSentUnderItsFileNameOnly)
     {
         server.route(uploadPath, FakeHttpServer::text(R"({"result":"ok"})"));
@@ -407,6 +443,10 @@ namespace {
             {"not found", FakeHttpServer::text("", 404), "号码获取失败,请稍候再试!"},
             {"no archive", FakeHttpServer::text("<html>"), "号码获取失败,请稍候再试!"},
             {"a folder alone", bytesReply(folderOnly), "号码文件为空,请稍候再试!"},
+            // Line breaks alone, more than a list may hold: refused before they are split.
+            {"too many lines",
+             bytesReply(archiveOf(QByteArray(TCodeShare::MaxCodeLines + 1, '\n'))),
+             "号码文件过大(超过 128 MB 或 4782969 行),无法获取!"},
         };
         server.route(queryRoute("13800138000", QString()), FakeHttpServer::text(items()));
         TTfmToolsCodeShare form;

@@ -15,6 +15,7 @@
 
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
+#include "services/HttpClient.h"
 #include "services/HttpDownloader.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
@@ -145,6 +146,9 @@ namespace {
         EXPECT_EQ(TfrmDownLoad::DownloadText(server.url("/data/zc/Update2.asp")), QStringLiteral("[e]没有数据"));
         EXPECT_EQ(TfrmDownLoad::DownloadText(server.url("/data/other.asp")), xml);
         EXPECT_EQ(TfrmDownLoad::DownloadText(server.url("/none")), QString());
+        // A text beyond the cap of text replies is no reply: it is not read, let alone decoded.
+        server.route("/data/huge.asp", FakeHttpServer::text("<?xml" + QByteArray(THttpClient::MaxReplyBytes, ' ')));
+        EXPECT_EQ(TfrmDownLoad::DownloadText(server.url("/data/huge.asp")), QString());
         EXPECT_EQ(scratch(), before);
         EXPECT_TRUE(QDir(t.ctx().programFolder()).entryList({"~temp*"}, QDir::Files).isEmpty());
         EXPECT_TRUE(t.prompter().messages.isEmpty());
