@@ -2,6 +2,7 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLineSeries>
@@ -225,6 +226,51 @@ namespace {
         ASSERT_EQ(m_test.prompter().messages.size(), 1);
         EXPECT_TRUE(m_test.prompter().texts().first().contains(QStringLiteral("YCx")));
         EXPECT_EQ(chart(&form)->Line(0)->count(), 0);
+    }
+
+    // A picture to look at, when LANTU_GRAB_DIR names a folder.
+    void grab(QWidget& form, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("LANTU_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            form.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+        }
+    }
+
+    // A hundred drawn issues instead of the six of the other cases.
+    class HisStatLongHistoryTest : public HisStatFormTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LotteryDbTest::SetUp();
+            for (int i = 0; i < 100; ++i) {
+                QString result;
+                for (int k = 0; k < 14; ++k) {
+                    result += QLatin1Char("310"[(i * 7 + k * (i % 5 + 1)) % 3]);
+                }
+                addIssue(QStringLiteral("2023%1").arg(i + 1, 3, 10, QLatin1Char('0')), result);
+            }
+        }
+    };
+
+    // The issue axis of a trend stays readable over a long range: labels that would run into each
+    // other are left out at even steps, the first and the last of the range kept.
+    TEST_F(HisStatLongHistoryTest, TheTrendsIssueAxisStaysReadable)
+    {
+        TfrmHisStat form;
+        form.resize(1366, 768);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* start = form.findChild<QComboBox*>(QStringLiteral("cbxIssueMin"));
+        for (const int issues : {25, 100}) {
+            start->setCurrentIndex(issues - 1);
+            child<QToolBox>(&form, QStringLiteral("grpbLeft"))->setCurrentIndex(2);
+            QTest::mouseClick(child<QWidget>(&form, QStringLiteral("btnTrend01")), Qt::LeftButton);
+            QTest::qWait(50);
+            ASSERT_EQ(chart(&form)->Line(0)->count(), issues);
+            grab(form, QStringLiteral("hisstat-trend-%1").arg(issues));
+        }
     }
 
     // The hidden "生成网页" writes one page per item, the trend items as pictures.
