@@ -114,7 +114,7 @@ namespace {
     QString noFixtureText()
     {
         return QStringLiteral(
-            "没有本期对阵：对阵在“数据图表”→“对阵表维护”中录入，或在主窗口用“选场次”从比赛服务选取。");
+            "没有本期对阵：对阵在“数据图表”→“对阵表维护”中录入，或在主窗口用“选场次”“保存场次”从比赛服务取得。");
     }
 
     QString noRecordText()

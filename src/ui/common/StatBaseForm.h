@@ -126,6 +126,9 @@ public:
     // What the display shows, the chart or the page, on the printer; false when it failed.
     bool PrintDisplay(QPrinter& printer);
 
+    // The strip's greeting when the window opens.
+    static QString Greeting();
+
     int HelpContext() const
     {
         return m_helpContext;
@@ -167,8 +170,6 @@ protected:
     // lacks and which window or update fills it.
     void SetInfoText(const QString& text);
     void SetMissingText(const QString& text);
-    // The strip's greeting when the window opens.
-    static QString Greeting();
     // The window caption and the title over the range.
     void SetTitle(const QString& title);
 

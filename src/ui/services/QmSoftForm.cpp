@@ -38,7 +38,7 @@ TfmqmSoft::TfmqmSoft(QWidget* parent)
     setSizeGripEnabled(false);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(Margin, Margin, Margin, 0);
+    root->setContentsMargins(Margin, Margin, Margin, Margin);
     root->setSpacing(0);
     auto* tiles = new QWidget(this);
     tiles->setObjectName(QStringLiteral("pnlSoft"));
