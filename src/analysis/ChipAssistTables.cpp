@@ -42,6 +42,14 @@ namespace {
         return st.isNull(column) ? QString() : QString::number(st.int64(column));
     }
 
+    // The one row of a table without records, across its columns.
+    QString noRecordRow(int columns)
+    {
+        return QStringLiteral("<tr align=\"center\"><td colspan=\"%1\" height=\"24\">无相关记录！</td></tr>")
+                   .arg(columns) +
+               CrLf;
+    }
+
     // ------------------------------------------------------------ match lists
 
     const char* const ListCaptions[] = {"赛季", "比赛日期", "轮次", "主队", "客队", "主队进球", "客队进球", "310结果"};
@@ -91,7 +99,7 @@ namespace {
         return QString();
     }
 
-    bool matchList(int id, const TTeamVs& match, const TMatchRange& range, QString& html, QString* error)
+    bool matchList(int id, const TTeamVs& match, const TMatchRange& range, QString& html, int& records, QString* error)
     {
         QVariantList params;
         const QString filter = listFilter(id, match, params);
@@ -128,8 +136,7 @@ namespace {
             return false;
         }
         if (count == 0) {
-            rows +=
-                QStringLiteral("<tr align=\"center\"><td colspan=\"9\" height=\"24\">无相关记录！</td></tr>") + CrLf;
+            rows += noRecordRow(9);
         } else {
             const auto average = [count](int64_t sum) {
                 return cell(TStatPage::Number(Currency::fromInt(sum) / int64_t(count)));
@@ -140,6 +147,7 @@ namespace {
                     average(winning) + average(losing) + average(result) + QStringLiteral("</tr>") + CrLf;
         }
         html = rows;
+        records = count;
         return true;
     }
 
@@ -164,6 +172,9 @@ namespace {
             QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>排名</b></td>"
                            "<td nowrap><b>") +
             label + QStringLiteral("</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>") + CrLf;
+        if (groups.empty()) {
+            return header + noRecordRow(4);
+        }
         QString rows = header;
         int rank = 0;
         for (const TGroup& g : groups) {
@@ -203,6 +214,7 @@ namespace {
                      const QVariantList& filterParams,
                      const TMatchRange& range,
                      QString& html,
+                     int& records,
                      QString* error)
     {
         Statement st = leagueRows(league, filter, filterParams, range);
@@ -245,6 +257,7 @@ namespace {
             groups.push_back({key, text, count});
         }
         html = frequencyTable(label, std::move(groups), total);
+        records = total;
         return true;
     }
 
@@ -260,7 +273,7 @@ namespace {
         int64_t total = 0;
     };
 
-    bool teamGoals(bool scored, int league, const TMatchRange& range, QString& html, QString* error)
+    bool teamGoals(bool scored, int league, const TMatchRange& range, QString& html, int& records, QString* error)
     {
         Statement st = leagueRows(league, QString(), {}, range);
         // Teams in order of their first match; the map finds a team's row.
@@ -320,6 +333,11 @@ namespace {
         }
         header += QStringLiteral("</tr>") + CrLf;
 
+        records = int(teams.size());
+        if (teams.empty()) {
+            html = header + noRecordRow(14);
+            return true;
+        }
         QString rows = header;
         for (const TTeamGoals& t : teams) {
             rows += QStringLiteral("<tr align=\"center\"><td nowrap height=\"20\">") + TStatPage::Escape(t.name) +
@@ -391,11 +409,15 @@ const std::vector<int>& TChipAssistTables::Leagues()
     return leagues;
 }
 
-bool TChipAssistTables::Build(int id, const TTeamVs* match, const TMatchRange& range, QString& html, QString* error)
+bool TChipAssistTables::Build(
+    int id, const TTeamVs* match, const TMatchRange& range, QString& html, QString* error, int* records)
 {
     html.clear();
+    int count = 0;
+    int& found = records ? *records : count;
+    found = 0;
     if (id >= 1 && id <= 29) {
-        return match ? matchList(id, *match, range, html, error) : true;
+        return match ? matchList(id, *match, range, html, found, error) : true;
     }
     if (id == ScoreHostHome || id == ScoreVisitAway) {
         if (!match) {
@@ -409,6 +431,7 @@ bool TChipAssistTables::Build(int id, const TTeamVs* match, const TMatchRange& r
                            {host ? match->HostTeam : match->VisitTeam},
                            range,
                            html,
+                           found,
                            error);
     }
     const int league = id % 100;
@@ -417,21 +440,26 @@ bool TChipAssistTables::Build(int id, const TTeamVs* match, const TMatchRange& r
     }
     switch (id - league) {
     case LeagueScore:
-        return frequencies(GroupBy::Score, QStringLiteral("比分"), league, QString(), {}, range, html, error);
+        return frequencies(GroupBy::Score, QStringLiteral("比分"), league, QString(), {}, range, html, found, error);
     case League310:
-        return frequencies(GroupBy::Result310, QStringLiteral("310结果"), league, QString(), {}, range, html, error);
+        return frequencies(
+            GroupBy::Result310, QStringLiteral("310结果"), league, QString(), {}, range, html, found, error);
     case LeagueGoalSum:
-        return frequencies(GroupBy::GoalSum, QStringLiteral("进球和"), league, QString(), {}, range, html, error);
+        return frequencies(
+            GroupBy::GoalSum, QStringLiteral("进球和"), league, QString(), {}, range, html, found, error);
     case LeagueGoalDiff:
-        return frequencies(GroupBy::GoalDiff, QStringLiteral("进球差"), league, QString(), {}, range, html, error);
+        return frequencies(
+            GroupBy::GoalDiff, QStringLiteral("进球差"), league, QString(), {}, range, html, found, error);
     case LeagueHostGoals:
-        return frequencies(GroupBy::HostGoals, QStringLiteral("主场进球"), league, QString(), {}, range, html, error);
+        return frequencies(
+            GroupBy::HostGoals, QStringLiteral("主场进球"), league, QString(), {}, range, html, found, error);
     case LeagueVisitGoals:
-        return frequencies(GroupBy::VisitGoals, QStringLiteral("客场进球"), league, QString(), {}, range, html, error);
+        return frequencies(
+            GroupBy::VisitGoals, QStringLiteral("客场进球"), league, QString(), {}, range, html, found, error);
     case TeamScored:
-        return teamGoals(true, league, range, html, error);
+        return teamGoals(true, league, range, html, found, error);
     case TeamConceded:
-        return teamGoals(false, league, range, html, error);
+        return teamGoals(false, league, range, html, found, error);
     default:
         return true;
     }

@@ -80,8 +80,10 @@ public:
 
     // The rows of the table of an id below 100000 for the fixture line (its archive team and
     // league ids); an id without a table, or a team table without a match, gives no rows. False
-    // with the reason in error when the archive could not be read.
-    static bool Build(int id, const TTeamVs* match, const TMatchRange& range, QString& html, QString* error);
+    // with the reason in error when the archive could not be read. records: the matches or teams the
+    // table counts.
+    static bool Build(
+        int id, const TTeamVs* match, const TMatchRange& range, QString& html, QString* error, int* records = nullptr);
 
     // A team value item 1000XY: X = 1 result from the team's side, 2 goals scored, 3 conceded,
     // 4 scored minus conceded; Y = 1 the home team at home, 2 the visitor away, 3 the home team

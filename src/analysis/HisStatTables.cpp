@@ -66,7 +66,7 @@ namespace {
         return avg;
     }
 
-    bool codeMapTable(const QString& start, const QString& end, QString& html, QString* error)
+    bool codeMapTable(const QString& start, const QString& end, QString& html, int& rows, QString* error)
     {
         static constexpr char16_t Digits[] = {u'0', u'1', u'3'};
         QString header = QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>期号</b>"
@@ -77,7 +77,6 @@ namespace {
         header += QStringLiteral("</tr>") + CrLf;
 
         html = header;
-        int rows = 0;
         int totals[3] = {0, 0, 0};
         const bool ok = forEachDrawn(
             start,
@@ -169,12 +168,12 @@ namespace {
                               const QString& end,
                               const QString& matchMask,
                               QString& html,
+                              int& rows,
                               QString* error)
     {
         const QString header = TStatPage::HeaderRow(table.titles);
         html = header;
         std::vector<Currency> totals(table.codes.size());
-        size_t rows = 0;
         const bool ok = forEachDrawn(
             start,
             end,
@@ -192,11 +191,12 @@ namespace {
             error);
         html += header;
         html += closingRow(QStringLiteral("合计"), totals);
-        html += closingRow(QStringLiteral("平均值"), averages(totals, rows));
+        html += closingRow(QStringLiteral("平均值"), averages(totals, size_t(rows)));
         return ok;
     }
 
-    bool featureTable(const QString& start, const QString& end, const QString& matchMask, QString& html, QString* error)
+    bool featureTable(
+        const QString& start, const QString& end, const QString& matchMask, QString& html, int& rows, QString* error)
     {
         const QString header = TStatPage::HeaderRow(
             {QStringLiteral("开奖结果"), QStringLiteral("数字大小特征"), QStringLiteral("数字奇偶特征")});
@@ -209,6 +209,7 @@ namespace {
                 html += TStatPage::RowStart(issue, draw.result) +
                         TStatPage::ValueCell(TAChipFunc::DigitsToBigSmallStr(draw.digits)) +
                         TStatPage::ValueCell(TAChipFunc::DigitsToOddEvenStr(draw.digits)) + TStatPage::RowEnd();
+                ++rows;
             },
             error);
         html += header;
@@ -310,7 +311,7 @@ namespace {
         }
     }
 
-    bool oddsValuesTable(int id, const QString& start, const QString& end, QString& html, QString* error)
+    bool oddsValuesTable(int id, const QString& start, const QString& end, QString& html, int& rows, QString* error)
     {
         TEuroBet::UpdateOddsStats();
         const OddsTable table = oddsTable(id);
@@ -325,7 +326,6 @@ namespace {
                 table.condition + QStringLiteral(" AND a.LotIssue >= ? AND a.LotIssue <= ? ORDER BY a.LotIssue"),
             range);
         std::vector<Currency> totals(table.columns.size());
-        size_t rows = 0;
         while (st.next()) {
             html += TStatPage::RowStart(st.text(st.columnIndex(QStringLiteral("LotIssue"))).trimmed(),
                                         st.text(st.columnIndex(QStringLiteral("Result"))).trimmed());
@@ -339,29 +339,41 @@ namespace {
             ++rows;
         }
         html += header;
-        html += closingRow(QStringLiteral("平均值"), averages(totals, rows));
+        html += closingRow(QStringLiteral("平均值"), averages(totals, size_t(rows)));
         return !failed(st, error);
     }
 
 } // namespace
 
-bool THisStatTables::Build(
-    int id, const QString& start, const QString& end, const QString& matchMask, QString& html, QString* error)
+bool THisStatTables::Build(int id,
+                           const QString& start,
+                           const QString& end,
+                           const QString& matchMask,
+                           QString& html,
+                           QString* error,
+                           int* rows)
 {
     html.clear();
+    int count = 0;
+    bool ok = true;
     if (id == CodeMap) {
-        return codeMapTable(start, end, html, error);
+        ok = codeMapTable(start, end, html, count, error);
+    } else if (const IndicatorTable* table = indicatorTable(id)) {
+        ok = indicatorValuesTable(*table, start, end, matchMask, html, count, error);
+    } else if (id == Features) {
+        ok = featureTable(start, end, matchMask, html, count, error);
+    } else if (IsOddsTable(id)) {
+        ok = oddsValuesTable(id, start, end, html, count, error);
     }
-    if (const IndicatorTable* table = indicatorTable(id)) {
-        return indicatorValuesTable(*table, start, end, matchMask, html, error);
+    if (rows) {
+        *rows = count;
     }
-    if (id == Features) {
-        return featureTable(start, end, matchMask, html, error);
-    }
-    if (id == OddsShots || id == ProbRank || id == Bonus) {
-        return oddsValuesTable(id, start, end, html, error);
-    }
-    return true;
+    return ok;
+}
+
+bool THisStatTables::IsOddsTable(int id)
+{
+    return id == OddsShots || id == ProbRank || id == Bonus;
 }
 
 bool THisStatTables::FeatureMatchTable(const QString& start,

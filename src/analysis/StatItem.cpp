@@ -127,6 +127,24 @@ namespace {
         }
     }
 
+    // The indicator of a plain trend item. Two trends of the statistics windows name the count of
+    // the odd outcomes (3 and 1) and of the big ones (3, the outcome above 1), which the indicator
+    // table knows as the wins-and-draws and the wins: without them their trends would be flat at 0.
+    int trendCode(const QString& name)
+    {
+        const int code = TLotFunc::NameToCode(name);
+        if (code >= 0) {
+            return code;
+        }
+        if (name == TStatItem::OddCountName()) {
+            return TLotFunc::NameToCode(u"胜平场数");
+        }
+        if (name == TStatItem::BigCountName()) {
+            return TLotFunc::NameToCode(u"胜场数");
+        }
+        return code;
+    }
+
     // A share of the tips (-1 when the issue has too few) as a percentage with two decimals.
     std::optional<Currency> percentage(Currency share)
     {
@@ -156,7 +174,7 @@ bool TStatItem::ParseParam(int id, const QString& text, TStatParam& param, QStri
     case 501:
     case 624:
     case 636:
-        param.code = TLotFunc::NameToCode(text);
+        param.code = trendCode(text);
         break;
     case 505:
     case 506:
@@ -272,6 +290,18 @@ std::optional<Currency> TStatItem::Value(int id, const TStatParam& p, const TSta
     default:
         return Currency();
     }
+}
+
+const QString& TStatItem::OddCountName()
+{
+    static const QString name = QStringLiteral("奇号个数");
+    return name;
+}
+
+const QString& TStatItem::BigCountName()
+{
+    static const QString name = QStringLiteral("大号个数");
+    return name;
 }
 
 bool TStatItem::CountsTenths(int id)

@@ -63,6 +63,10 @@ public:
     // The item's value for one drawn issue; nothing when the issue has no value for it (no odds,
     // no tips, no stored statistics, ...). An id without a rule is 0 for every issue.
     static std::optional<Currency> Value(int id, const TStatParam& param, const TStatDraw& draw);
+    // The indicator names of the two trend items every statistics window has: the number of odd
+    // outcomes (3, 1) and of big ones (3) of a result.
+    static const QString& OddCountName();
+    static const QString& BigCountName();
     // Items whose values are averages: their histograms count tenths.
     static bool CountsTenths(int id);
 };

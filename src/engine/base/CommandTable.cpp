@@ -223,7 +223,7 @@ namespace {
          .handlerOf = "actDataBouns"},
         {.kind = K::Item, .name = "mnuMediaStat", .caption = "历史媒体统计", .places = Data, .separatorBefore = Data},
         {.kind = K::Item, .name = "mnuOddStat", .caption = "历史赔率统计", .places = Data},
-        // The function plug-in this program ships for the match archive.
+        // A function plug-in for the match archive, which the program does not ship.
         {.kind = K::Item,
          .name = "mnuMatchInfo",
          .caption = "比赛信息维护",

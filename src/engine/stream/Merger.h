@@ -2,7 +2,8 @@
 
 // "合并投注" without its window: gathers bet lists, counts for every single bet how often it occurs
 // among them (a compound counts as its single bets), and returns the bets whose count lies in a
-// range: 1..n is the union of n lists, n..n the bets common to all of them.
+// range: 1..n is the union of n lists. A bet that one list holds twice counts twice there, so n..n
+// keeps the bets counted n times, which need not all be in every list.
 //
 // A single bet is kept as a 28-bit key, two bits a match ("#" 0, "0" 1, "1" 2, "3" 3, match 1 the
 // most significant), so the key order is the text order and millions of bets sort in one radix

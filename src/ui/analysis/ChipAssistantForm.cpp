@@ -110,6 +110,20 @@ namespace {
         {TChipAssistTables::LeagueVisitGoals, "客队得分统计"},
     };
 
+    // What an empty page or chart lacks, and where it comes from.
+    QString noFixtureText()
+    {
+        return QStringLiteral(
+            "没有本期对阵：对阵在“数据图表”→“对阵表维护”中录入，或在主窗口用“选场次”“保存场次”从比赛服务取得。");
+    }
+
+    QString noRecordText()
+    {
+        return QStringLiteral(
+            "无相关记录：投注助手统计比赛资料库中已赛的比赛，资料库由赔率及媒体数据更新或功能插件"
+            "“比赛信息维护”（本程序未附带）填写；球队的统计还要本期对阵在“对阵表维护”中对应到资料库的比赛。");
+    }
+
     // The home name without a leading bracket part such as a rank "[3]".
     QString withoutBracket(const QString& name)
     {
@@ -285,6 +299,12 @@ void TfrmChipAssistant::showEvent(QShowEvent* event)
     TfrmStat::showEvent(event);
     if (!event->spontaneous()) {
         LoadIssue();
+        // The window opens on its first item rather than on an empty page.
+        if (StatId() < 0) {
+            if (QAbstractButton* first = m_itemButtons->buttons().value(0)) {
+                first->click();
+            }
+        }
     }
 }
 
@@ -353,17 +373,28 @@ void TfrmChipAssistant::showMatchList(int id)
 {
     QString html;
     QString error;
-    if (!TChipAssistTables::Build(id, currentMatch(), m_range, html, &error)) {
+    int records = 0;
+    if (!TChipAssistTables::Build(id, currentMatch(), m_range, html, &error, &records)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，读取比赛数据失败！\r\n") + error, this);
     }
     WriteAndShowPage(html);
+    if (records == 0) {
+        showMissing(id);
+    }
+}
+
+void TfrmChipAssistant::showMissing(int id)
+{
+    // A league table needs no match of the issue; the others do.
+    const bool leagueTable = id >= TChipAssistTables::LeagueScore && id < TChipAssistTables::TeamValueBase;
+    SetMissingText(!leagueTable && !currentMatch() ? noFixtureText() : noRecordText());
 }
 
 void TfrmChipAssistant::RunStat(int statId)
 {
     m_range = CurrentRange();
     TWaitCursor wait;
-    InfoLabel()->setText(QStringLiteral("感谢您使用禾沐系列彩票软件产品！"));
+    SetInfoText(QStringLiteral("感谢您使用禾沐系列彩票软件产品！"));
     if (statId < TChipAssistTables::TeamValueBase) {
         ShowChartTools(false);
         showMatchList(statId);
@@ -380,6 +411,7 @@ void TfrmChipAssistant::RunStat(int statId)
     Chart()->SetCaption(StatCaption() + QStringLiteral("\r\n "));
     const TTeamVs* match = currentMatch();
     if (!match) {
+        showMissing(statId);
         return;
     }
     TTeamValues values;
@@ -387,6 +419,9 @@ void TfrmChipAssistant::RunStat(int statId)
     if (!TChipAssistTables::TeamValues(statId, *match, m_range, values, &error)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，读取比赛数据失败！\r\n") + error, this);
         return;
+    }
+    if (values.empty()) {
+        showMissing(statId);
     }
     if (view == ChartView::Trend) {
         Chart()->SetLinePoints(0, TChipAssistTables::Trend(values));

@@ -53,6 +53,8 @@ private:
     void addGroup(const char* name, const QString& caption, const QList<QAction*>& items);
     const TTeamVs* currentMatch() const;
     void showMatchList(int id);
+    // The strip under the display names what an empty page or chart lacks.
+    void showMissing(int id);
     void cbxTeamChange();
     void cbxFwTypeChange();
     void btnCreateAllClick();

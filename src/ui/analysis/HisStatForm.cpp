@@ -37,6 +37,16 @@ namespace {
         {"大小断点数走势图", "大小断点"},
     };
 
+    // What an item without rows lacks, and where it comes from.
+    QString missingText(int statId)
+    {
+        if (THisStatTables::IsOddsTable(statId)) {
+            return QStringLiteral("没有可统计的赔率：这几张表读取已开奖各期在“数据图表”→“赔率数据维护”中录入的赔率。");
+        }
+        return QStringLiteral("统计范围内没有开奖结果：开奖结果在“数据图表”→“开奖记录维护”（Ctrl+E）中录入或导入，"
+                              "或由“在线更新”→“数据更新”下载。");
+    }
+
 } // namespace
 
 TfrmHisStat::TfrmHisStat(QWidget* parent)
@@ -50,7 +60,7 @@ TfrmHisStat::TfrmHisStat(QWidget* parent)
     int n = 0;
     for (const auto& item : TrendItems) {
         trends.append(AddStatAction(QStringLiteral("actTrend%1").arg(++n, 2, 10, QLatin1Char('0')),
-                                    ChartItemBase + 501,
+                                    TrendItemId,
                                     QString::fromUtf8(item[0]),
                                     QString::fromUtf8(item[1])));
     }
@@ -195,6 +205,7 @@ void TfrmHisStat::RunStat(int statId)
         }
         ShowChartTools(false);
         WriteAndShowPage(BuildTable(statId));
+        showMissing(statId);
         return;
     }
     const int item = statId - ChartItemBase;
@@ -217,5 +228,15 @@ void TfrmHisStat::RunStat(int statId)
     case ChartView::Table:
         WriteAndShowPage(BuildItemTable(item));
         break;
+    }
+    showMissing(statId);
+}
+
+void TfrmHisStat::showMissing(int statId)
+{
+    if (ShownRows() > 0) {
+        SetInfoText(Greeting());
+    } else {
+        SetMissingText(missingText(statId));
     }
 }

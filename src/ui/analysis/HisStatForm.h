@@ -36,6 +36,8 @@ protected:
 private:
     void addGroup(const QString& caption, const QList<QAction*>& items);
     void btnCreateAllClick();
+    // The strip under the display names what an empty item lacks.
+    void showMissing(int statId);
 
     QToolBox* m_grpbLeft = nullptr;
     QButtonGroup* m_itemButtons = nullptr;

@@ -49,6 +49,13 @@ namespace {
                               {QStringLiteral("CountAvg"), QStringLiteral("平均推荐注数"), 0},
                               {QStringLiteral("ShotMin"), QStringLiteral("最小命中")},
                               {QStringLiteral("ShotMax"), QStringLiteral("最大命中")}};
+        const QString source = QStringLiteral("媒体推荐在“数据图表”→“媒体数据维护”中录入，或由赔率及媒体数据更新下载"
+                                              "（“媒体回填”在本期缺少推荐时提供该更新）。");
+        l.issueEmpty = QStringLiteral("本期没有媒体推荐。\n") + source;
+        // Hits are counted once the issue is drawn; only tips with hits are listed.
+        l.nameEmpty =
+            QStringLiteral("该媒体在此期号范围内没有已开奖期的推荐：命中场次在该期开奖结果录入后计算。\n") + source;
+        l.aggregateEmpty = QStringLiteral("没有符合条件的媒体推荐：只统计已开奖期的推荐。\n") + source;
         l.summaryLabels = {{"lblShot1", QStringLiteral("媒体命中范围：")},
                            {"lblBonusFW", QStringLiteral("一等奖金范围：")}};
         l.seriesNames = {QStringLiteral("命中场次")};
@@ -123,8 +130,12 @@ void TfrmMTStat::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
-        SelectIssue(TLotIssueOne::GetCurrentIssue());
     }
+}
+
+QString TfrmMTStat::InitialIssue()
+{
+    return TLotIssueOne::GetCurrentIssue();
 }
 
 QString TfrmMTStat::TemplateFile() const
@@ -188,7 +199,6 @@ bool TfrmMTStat::Summarize(const TStatTable& rows)
     }
     Chart()->Clear();
     Chart()->SetLinePoints(0, s.hits);
-    FitChartLabels();
     SummaryLabel(0)->setText(s.HitRangeText());
     SummaryLabel(1)->setText(s.BonusRangeText());
     return true;

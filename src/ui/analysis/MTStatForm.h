@@ -32,6 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     void PrepareData() override;
+    QString InitialIssue() override;
     QStringList NameList() override;
     SqlQuery IssueQuery(const QString& issue, int sort, bool descending) override;
     SqlQuery

@@ -1,6 +1,5 @@
 #include "ui/analysis/OddsMediaStatBaseForm.h"
 
-#include <QBarCategoryAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,7 +62,13 @@ TfrmOddsMediaStatBase::TfrmOddsMediaStatBase(const Layout& layout, QWidget* pare
     font.setBold(true);
     font.setPixelSize(16);
     header->setFont(font);
-    root->addWidget(header);
+    auto* top = new QHBoxLayout;
+    top->addWidget(header);
+    top->addStretch(1);
+    auto* btnClose = button("btnClose", QStringLiteral("关闭"));
+    top->addWidget(btnClose);
+    root->addLayout(top);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pgcMain"));
@@ -159,6 +164,21 @@ QTableView* TfrmOddsMediaStatBase::dataGrid(const char* name, TStatTableModel* m
     return grid;
 }
 
+void TfrmOddsMediaStatBase::addEmptyNote(QTableView* grid, const QString& text)
+{
+    // Over the empty grid: what it lacks and which window or update fills it.
+    auto* note = new QLabel(text, grid->viewport());
+    note->setObjectName(grid->objectName() + QStringLiteral("Empty"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    note->setStyleSheet(QStringLiteral("color: #B00000; background: transparent;"));
+    auto* layout = new QVBoxLayout(grid->viewport());
+    layout->setContentsMargins(24, 12, 24, 12);
+    layout->addWidget(note);
+    note->hide();
+    m_emptyNotes.insert(grid, note);
+}
+
 QWidget* TfrmOddsMediaStatBase::buildIssuePage()
 {
     auto* page = new QWidget(this);
@@ -181,6 +201,7 @@ QWidget* TfrmOddsMediaStatBase::buildIssuePage()
     m_issueModel = new TStatTableModel(this);
     m_issueModel->setColumns(m_layout.issueColumns);
     m_grdIssue = dataGrid(m_layout.issueGrid, m_issueModel);
+    addEmptyNote(m_grdIssue, m_layout.issueEmpty);
     body->addWidget(m_grdIssue, 1);
 
     auto* right = new QVBoxLayout;
@@ -273,6 +294,7 @@ QWidget* TfrmOddsMediaStatBase::buildNamePage()
     m_nameModel = new TStatTableModel(this);
     m_nameModel->setColumns(m_layout.nameColumns);
     m_grdName = dataGrid(m_layout.nameGrid, m_nameModel);
+    addEmptyNote(m_grdName, m_layout.nameEmpty);
     split->addWidget(m_grdName);
     m_chart = new TStatChart(page);
     m_chart->setObjectName(QStringLiteral("DBChart1"));
@@ -419,6 +441,7 @@ QWidget* TfrmOddsMediaStatBase::buildAggregatePage()
     m_aggregateModel = new TStatTableModel(this);
     m_aggregateModel->setColumns(m_layout.aggregateColumns);
     m_grdAggregate = dataGrid(m_layout.aggregateGrid, m_aggregateModel);
+    addEmptyNote(m_grdAggregate, m_layout.aggregateEmpty);
     layout->addWidget(m_grdAggregate, 1);
 
     connect(m_btnSupStat, &QPushButton::clicked, this, &TfrmOddsMediaStatBase::btnSupStatClick);
@@ -478,7 +501,16 @@ void TfrmOddsMediaStatBase::FormShow()
         m_cbxBetName->addItems(NameList());
         m_cbxBetName->setCurrentIndex(m_cbxBetName->count() > 0 ? 0 : -1);
     }
+    SelectIssue(InitialIssue());
     PrepareData();
+    // The issue and the name already chosen show their rows at once.
+    cbxIssueChange();
+    cbxBetNameChange();
+}
+
+QString TfrmOddsMediaStatBase::InitialIssue()
+{
+    return QString();
 }
 
 void TfrmOddsMediaStatBase::SelectIssue(const QString& issue)
@@ -512,6 +544,9 @@ bool TfrmOddsMediaStatBase::load(TStatTableModel* model, QTableView* grid, const
         grid->setColumnWidth(c, std::clamp(grid->columnWidth(c) + 12, 64, 220));
     }
     showCount(model);
+    if (QLabel* note = m_emptyNotes.value(grid)) {
+        note->setVisible(model->rowCount() == 0);
+    }
     if (!ok) {
         TShareFunc::WarningBox(QStringLiteral("读取统计数据失败！\r\n") + error, this);
     }
@@ -620,14 +655,6 @@ void TfrmOddsMediaStatBase::ClearGrid(QTableWidget* grid)
         for (int c = 0; c < grid->columnCount(); ++c) {
             grid->setItem(r, c, new QTableWidgetItem);
         }
-    }
-}
-
-void TfrmOddsMediaStatBase::FitChartLabels()
-{
-    const bool fit = m_chart->Categories().size() <= 16;
-    for (QAbstractAxis* axis : m_chart->chart()->axes(Qt::Horizontal)) {
-        axis->setLabelsVisible(fit);
     }
 }
 

@@ -6,6 +6,7 @@
 // aggregate per company or medium with its limits. A descendant gives the captions, the
 // statements and what a chosen row shows.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,10 @@ public:
         QList<TStatTableModel::Column> issueColumns;
         QList<TStatTableModel::Column> nameColumns;
         QList<TStatTableModel::Column> aggregateColumns;
+        // Shown over a grid that a run left empty: what it lacks and which window or update fills it.
+        QString issueEmpty;
+        QString nameEmpty;
+        QString aggregateEmpty;
         // The labels of the summary group: object name and caption.
         QList<std::pair<const char*, QString>> summaryLabels;
         QStringList seriesNames;
@@ -83,7 +88,8 @@ public:
     ~TfrmOddsMediaStatBase() override;
 
     // Fills the lists (newest issue first), the names and the fixture grids' headers, then the
-    // statistics still missing in the history. The pages stay empty until the user chooses.
+    // statistics still missing in the history; then the issue page and the company (medium) page
+    // show the rows of what their lists hold. The aggregate waits for "统计汇总".
     void FormShow();
 
     // The issue page: the issue's prizes, its rows and the fixture.
@@ -111,6 +117,8 @@ protected:
 
     // The statistics the pages read, filled where they are missing.
     virtual void PrepareData() = 0;
+    // The issue the issue page opens on; the newest when it is empty or not listed.
+    virtual QString InitialIssue();
     virtual QStringList NameList() = 0;
     virtual SqlQuery IssueQuery(const QString& issue, int sort, bool descending) = 0;
     virtual SqlQuery
@@ -138,9 +146,6 @@ protected:
     // The fixture of an issue into the first column of a grid.
     static void SetFixture(QTableWidget* grid, const QString& issue);
     static void ClearGrid(QTableWidget* grid);
-    // With more issues than their labels have room for, the hit chart leaves them out: the grid
-    // above it names them.
-    void FitChartLabels();
 
     QTableWidget* IssueGrid() const;
     QTableWidget* NameGrid() const;
@@ -157,6 +162,7 @@ private:
     QWidget* buildAggregatePage();
     QTableWidget* tipGrid(const char* name);
     QTableView* dataGrid(const char* name, TStatTableModel* model);
+    void addEmptyNote(QTableView* grid, const QString& text);
     QComboBox* sortCombo(const char* name, const TStatSorts& sorts);
     QComboBox* combo(const char* name);
     QCheckBox* descBox(const char* name);
@@ -210,4 +216,5 @@ private:
     QList<LimitWidgets> m_limits;
     TStatTableModel* m_aggregateModel = nullptr;
     QTableView* m_grdAggregate = nullptr;
+    QHash<const QTableView*, QLabel*> m_emptyNotes;
 };

@@ -5,6 +5,7 @@
 
 #include "analysis/ZcLossRatio.h"
 #include "ui/common/StatChart.h"
+#include "ui/common/StatTableModel.h"
 
 namespace {
 
@@ -25,7 +26,42 @@ namespace {
         l.issueGrid = "grdPL";
         l.nameGrid = "grdPLCompany";
         l.aggregateGrid = "grdSupPL";
-        // The grids show the fields as they come.
+        const auto column = [](const char* field, const char* caption) {
+            return TStatTableModel::Column{QString::fromLatin1(field), QString::fromUtf8(caption)};
+        };
+        l.issueColumns = {column("BetName", "搏彩公司"),
+                          column("LossRatio", "赔率"),
+                          column("PubDate", "发布日期"),
+                          column("LossRatioAvg", "赔率和"),
+                          column("FirstShot", "一赔命中"),
+                          column("SecondShot", "二赔命中"),
+                          column("ThirdShot", "三赔命中")};
+        l.nameColumns = {column("LotIssue", "足彩期号"),
+                         column("Result", "开奖结果"),
+                         column("Bonus1", "一等奖金"),
+                         column("LossRatio", "赔率"),
+                         column("LossRatioAvg", "赔率和"),
+                         column("FirstShot", "一赔命中"),
+                         column("SecondShot", "二赔命中"),
+                         column("ThirdShot", "三赔命中")};
+        l.aggregateColumns = {column("BetName", "搏彩公司"),
+                              column("MtTimes", "提供次数"),
+                              column("LossRatioMin", "最小赔率和"),
+                              column("LossRatioMax", "最大赔率和"),
+                              column("FirstShotMin", "最小一赔命中"),
+                              column("FirstShotMax", "最大一赔命中"),
+                              column("SecondShotMin", "最小二赔命中"),
+                              column("SecondShotMax", "最大二赔命中"),
+                              column("ThirdShotMin", "最小三赔命中"),
+                              column("ThirdShotMax", "最大三赔命中")};
+        // The statistics read the odds of the companies that the data update brings; the program's
+        // own odds row, typed in the data window, belongs to no company.
+        const QString source =
+            QStringLiteral("赔率统计只读取赔率及媒体数据更新下载的各博彩公司赔率（“赔率回填”在本期缺少赔率时"
+                           "提供该更新），“数据图表”→“赔率数据维护”中录入的赔率不在其中。");
+        l.issueEmpty = QStringLiteral("本期没有博彩公司的赔率。\n") + source;
+        l.nameEmpty = QStringLiteral("该公司在此期号范围内没有已开奖期的赔率。\n") + source;
+        l.aggregateEmpty = QStringLiteral("没有符合条件的赔率：只统计已开奖期的赔率。\n") + source;
         l.summaryLabels = {{"lblPLFW", QStringLiteral("赔率范围：")},
                            {"lblShot1", QStringLiteral("一赔命中范围：")},
                            {"lblShot2", QStringLiteral("二赔命中范围：")},
@@ -147,7 +183,6 @@ bool TfrmPLStat::Summarize(const TStatTable& rows)
         Chart()->SetLinePoints(i, s.shots[size_t(i)]);
         SummaryLabel(i + 1)->setText(s.ShotRangeText(i));
     }
-    FitChartLabels();
     SummaryLabel(0)->setText(s.OddsRangeText());
     return true;
 }

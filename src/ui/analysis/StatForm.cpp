@@ -1,5 +1,7 @@
 #include "ui/analysis/StatForm.h"
 
+#include <QAction>
+
 #include "analysis/HisStatTables.h"
 #include "analysis/MediaStatChart.h"
 #include "analysis/StatDisplay.h"
@@ -16,6 +18,9 @@ TfrmStat::TfrmStat(QWidget* parent)
     SetTitle(QStringLiteral("数据统计图表"));
     AddStatAction(QStringLiteral("actCodeEigen"), 2633, QStringLiteral("号码特征分析"));
     AddStatAction(QStringLiteral("actEuroBet30Stat"), 2604, QStringLiteral("胜负赔率统计"));
+    // The base's two trends are plain indicator trends here.
+    SetStatItem(findChild<QAction*>(QStringLiteral("actOddCountTrend")), TrendItemId, TStatItem::OddCountName());
+    SetStatItem(findChild<QAction*>(QStringLiteral("actBigCountTrend")), TrendItemId, TStatItem::BigCountName());
     FillIssueRange();
 }
 
@@ -50,6 +55,7 @@ void TfrmStat::showError(const QString& error)
 
 bool TfrmStat::collect(int statId, TStatRows& rows)
 {
+    m_shownRows = 0;
     rows.min = RangeMin();
     rows.max = RangeMax();
     QString error;
@@ -62,6 +68,7 @@ bool TfrmStat::collect(int statId, TStatRows& rows)
         },
         rows,
         &error);
+    m_shownRows = int(rows.rows.size());
     SetRange(rows.min, rows.max);
     if (!ok) {
         showError(error);
@@ -136,7 +143,8 @@ QString TfrmStat::BuildTable(int tableId)
 {
     QString html;
     QString error;
-    if (!THisStatTables::Build(tableId, StartIssue(), EndIssue(), MatchMask(), html, &error)) {
+    m_shownRows = 0;
+    if (!THisStatTables::Build(tableId, StartIssue(), EndIssue(), MatchMask(), html, &error, &m_shownRows)) {
         showError(error);
     }
     return html;

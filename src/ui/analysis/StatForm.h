@@ -23,6 +23,9 @@ class TfrmStat : public TfrmStatBase
     Q_OBJECT
 
 public:
+    // The chart item of one indicator over the selected matches (item 501 drawn as a chart).
+    static constexpr int TrendItemId = 100501;
+
     explicit TfrmStat(QWidget* parent = nullptr);
     ~TfrmStat() override;
 
@@ -45,6 +48,11 @@ public:
 
     // The fixed tables of the drawn results (THisStatTables); empty rows for another id.
     QString BuildTable(int tableId);
+    // The issues the last table or chart of an item showed.
+    int ShownRows() const
+    {
+        return m_shownRows;
+    }
     // The feature-match table of item 633; its summary becomes the answer text.
     QString BuildFeatureMatchTable();
 
@@ -58,4 +66,5 @@ private:
     void showError(const QString& error);
 
     TStatParam m_param;
+    int m_shownRows = 0;
 };

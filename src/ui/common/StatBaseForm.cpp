@@ -109,9 +109,10 @@ TfrmStatBase::TfrmStatBase(QWidget* parent)
     m_pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
     auto* info = new QHBoxLayout(m_pnlInfo);
     info->setContentsMargins(4, 3, 4, 3);
-    m_lblInfo = new QLabel(QStringLiteral("感谢使用禾沐彩票系列软件产品！"), m_pnlInfo);
+    m_lblInfo = new QLabel(Greeting(), m_pnlInfo);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setAlignment(Qt::AlignCenter);
+    m_lblInfo->setWordWrap(true);
     info->addWidget(m_lblInfo, 1);
     map->addWidget(m_pnlInfo);
 
@@ -177,6 +178,9 @@ TfrmStatBase::TfrmStatBase(QWidget* parent)
     AddStatAction(QStringLiteral("actCodeSum"), 2006, QStringLiteral("号码和值统计"));
     AddStatAction(QStringLiteral("actCodeSeq"), 2007, QStringLiteral("连号个数统计"));
     AddStatAction(QStringLiteral("actCodeOther"), 2008, QStringLiteral("其他常规项目统计"));
+    // Two trends without an item of their own here: a descendant that draws trends gives them theirs.
+    AddStatAction(QStringLiteral("actOddCountTrend"), -1, QStringLiteral("奇号个数走势图"));
+    AddStatAction(QStringLiteral("actBigCountTrend"), -1, QStringLiteral("大号个数走势图"));
 
     SetTitle(QStringLiteral("历史数据分析"));
     m_templateFile = TShareFunc::GetAppFile(TStatPage::TemplateName());
@@ -360,6 +364,12 @@ QAction* TfrmStatBase::AddStatAction(const QString& name, int id, const QString&
     });
     m_statActions.append(action);
     return action;
+}
+
+void TfrmStatBase::SetStatItem(QAction* action, int id, const QString& param)
+{
+    action->setData(id);
+    action->setProperty(ParamProperty, param);
 }
 
 QList<QAction*> TfrmStatBase::StatActions() const
@@ -592,6 +602,23 @@ QLabel* TfrmStatBase::InfoLabel() const
 QWidget* TfrmStatBase::InfoPanel() const
 {
     return m_pnlInfo;
+}
+
+QString TfrmStatBase::Greeting()
+{
+    return QStringLiteral("感谢使用禾沐彩票系列软件产品！");
+}
+
+void TfrmStatBase::SetInfoText(const QString& text)
+{
+    m_lblInfo->setStyleSheet(QString());
+    m_lblInfo->setText(text);
+}
+
+void TfrmStatBase::SetMissingText(const QString& text)
+{
+    m_lblInfo->setStyleSheet(QStringLiteral("color: #B00000;"));
+    m_lblInfo->setText(text);
 }
 
 void TfrmStatBase::SetTitle(const QString& title)

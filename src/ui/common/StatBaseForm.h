@@ -126,6 +126,9 @@ public:
     // What the display shows, the chart or the page, on the printer; false when it failed.
     bool PrintDisplay(QPrinter& printer);
 
+    // The strip's greeting when the window opens.
+    static QString Greeting();
+
     int HelpContext() const
     {
         return m_helpContext;
@@ -146,6 +149,8 @@ protected:
 
     // A statistic item: Tag = id, Caption = caption, Hint = parameter. Triggering it runs it.
     QAction* AddStatAction(const QString& name, int id, const QString& caption, const QString& param = QString());
+    // Gives an item of the base its id and parameter.
+    static void SetStatItem(QAction* action, int id, const QString& param);
     QList<QAction*> StatActions() const;
     static int ActionId(const QAction* action);
     static QString ActionParam(const QAction* action);
@@ -161,6 +166,10 @@ protected:
     QTextBrowser* Browser() const;
     QLabel* InfoLabel() const;
     QWidget* InfoPanel() const;
+    // The information strip under the display: a greeting, or in red what an empty table or chart
+    // lacks and which window or update fills it.
+    void SetInfoText(const QString& text);
+    void SetMissingText(const QString& text);
     // The window caption and the title over the range.
     void SetTitle(const QString& title);
 

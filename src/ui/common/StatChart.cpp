@@ -3,7 +3,9 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineSeries>
 #include <QPaintEvent>
@@ -18,6 +20,11 @@ namespace {
 
     // Above this many categories the labels of the horizontal axis stand upright.
     constexpr int UprightLabels = 16;
+
+    bool keepsLabel(int index, int count, int step)
+    {
+        return (count - 1 - index) % step == 0;
+    }
 
 } // namespace
 
@@ -36,11 +43,19 @@ TStatChart::TStatChart(QWidget* parent)
     setChart(chart);
     SetCaption(QStringLiteral("分析图"));
 
+    // Bars stand on a category axis; lines run along a value axis whose labels sit on the points
+    // that have room for one.
     m_axisX = new QBarCategoryAxis(chart);
+    m_axisLine = new QCategoryAxis(chart);
+    m_axisLine->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_axisLine->setGridLineVisible(false);
     m_axisY = new QValueAxis(chart);
     m_axisY->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(m_axisX, Qt::AlignBottom);
+    chart->addAxis(m_axisLine, Qt::AlignBottom);
     chart->addAxis(m_axisY, Qt::AlignLeft);
+    // The room of the labels is known once the chart is laid out, and changes with its size.
+    connect(chart, &QChart::plotAreaChanged, this, &TStatChart::fitLabels, Qt::QueuedConnection);
 
     const auto addLine = [&](const char* name) {
         auto* line = new QLineSeries(chart);
@@ -50,7 +65,7 @@ TStatChart::TStatChart(QWidget* parent)
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
         line->setPointLabelsClipping(false);
         chart->addSeries(line);
-        line->attachAxis(m_axisX);
+        line->attachAxis(m_axisLine);
         line->attachAxis(m_axisY);
         m_lines.append(line);
     };
@@ -79,7 +94,16 @@ void TStatChart::Clear()
     }
     m_bars->remove(0, m_bars->count());
     m_axisX->clear();
+    m_labels.clear();
+    showAxis(false);
     m_axisY->setRange(0, 1);
+}
+
+void TStatChart::showAxis(bool lines)
+{
+    m_lineLabels = lines;
+    m_axisX->setVisible(!lines);
+    m_axisLine->setVisible(lines);
 }
 
 void TStatChart::SetCaption(const QString& caption)
@@ -104,8 +128,9 @@ void TStatChart::SetLinePoints(int line, const TChartPoints& points)
     for (size_t i = 0; i < points.size(); ++i) {
         xy.append(QPointF(double(i), points[i].value.toDouble()));
     }
-    setCategories(points);
     m_lines[line]->replace(xy);
+    showAxis(true);
+    setCategories(points);
     rescale();
 }
 
@@ -116,6 +141,7 @@ void TStatChart::SetBars(const TChartPoints& points)
     for (const TChartPoint& p : points) {
         values.append(p.value.toDouble());
     }
+    showAxis(false);
     setCategories(points);
     m_bars->append(values);
     rescale();
@@ -123,13 +149,78 @@ void TStatChart::SetBars(const TChartPoints& points)
 
 void TStatChart::setCategories(const TChartPoints& points)
 {
-    QStringList labels;
+    m_labels.clear();
     for (const TChartPoint& p : points) {
-        labels.append(p.label);
+        m_labels.append(p.label);
     }
+    const int angle = m_labels.size() > UprightLabels ? -90 : 0;
+    m_axisX->setLabelsAngle(angle);
+    m_axisLine->setLabelsAngle(angle);
     m_axisX->clear();
-    m_axisX->append(labels);
-    m_axisX->setLabelsAngle(labels.size() > UprightLabels ? -90 : 0);
+    if (!m_lineLabels) {
+        m_axisX->append(m_labels);
+        return;
+    }
+    m_axisLine->setRange(-0.5, std::max(double(m_labels.size()) - 0.5, 0.5));
+    m_labelStep = 0;
+    fitLabels();
+}
+
+int TStatChart::labelStep(double length) const
+{
+    const int count = int(m_labels.size());
+    if (count < 2 || length <= 0) {
+        return 1;
+    }
+    const QFontMetricsF metrics(m_axisX->labelsFont());
+    // Upright labels need their line height, level ones their width.
+    double need = metrics.height();
+    if (count <= UprightLabels) {
+        need = 0;
+        for (const QString& label : m_labels) {
+            need = std::max(need, metrics.horizontalAdvance(label));
+        }
+    }
+    // The axis shares its length evenly among the labels it holds and cuts a label down to its
+    // share less a margin on each side.
+    constexpr double Margin = 6;
+    for (int step = 1; step < count; ++step) {
+        const int shown = (count + step - 1) / step;
+        if (length / (shown + 1) - 2 * Margin >= need) {
+            return step;
+        }
+    }
+    return count;
+}
+
+void TStatChart::fitLabels()
+{
+    if (!m_lineLabels) {
+        return;
+    }
+    const int step = labelStep(chart()->plotArea().width());
+    if (step == m_labelStep) {
+        return;
+    }
+    m_labelStep = step;
+    for (const QString& label : m_axisLine->categoriesLabels()) {
+        m_axisLine->remove(label);
+    }
+    // Each label owns the stretch back to the one before it; the axis takes distinct labels only.
+    const QStringList shown = ShownLabels();
+    m_axisLine->setStartValue(-0.5);
+    QStringList taken;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i].isEmpty()) {
+            continue;
+        }
+        QString label = shown[i];
+        while (taken.contains(label)) {
+            label += QChar(0x200B);
+        }
+        taken.append(label);
+        m_axisLine->append(label, i);
+    }
 }
 
 void TStatChart::rescale()
@@ -263,8 +354,9 @@ void TStatChart::paint3D(QPainter& painter, const QRect& area)
             QRectF(area.left(), y - 8, 50, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 6));
     }
 
-    const QStringList labels = m_axisX->categories();
+    const QStringList& labels = m_labels;
     const int n = std::max(int(labels.size()), 1);
+    const int step = labelStep(plot.width());
     const double slot = double(plot.width()) / n;
     const auto xOf = [&](int i) {
         return plot.left() + slot * (i + 0.5);
@@ -322,6 +414,9 @@ void TStatChart::paint3D(QPainter& painter, const QRect& area)
     // The categories under the front edge, upright when there are many.
     painter.setPen(Qt::black);
     for (int i = 0; i < labels.size(); ++i) {
+        if (!keepsLabel(i, int(labels.size()), step)) {
+            continue;
+        }
         if (labels.size() > UprightLabels) {
             painter.save();
             painter.translate(xOf(i) + 5, plot.bottom() + 4);
@@ -362,7 +457,17 @@ QBarSeries* TStatChart::BarSeries() const
 
 QStringList TStatChart::Categories() const
 {
-    return m_axisX->categories();
+    return m_labels;
+}
+
+QStringList TStatChart::ShownLabels() const
+{
+    QStringList shown;
+    const int count = int(m_labels.size());
+    for (int i = 0; i < count; ++i) {
+        shown.append(keepsLabel(i, count, std::max(m_labelStep, 1)) ? m_labels[i] : QString());
+    }
+    return shown;
 }
 
 bool TStatChart::SaveBitmap(const QString& fileName, QString* error)

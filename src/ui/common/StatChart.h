@@ -12,6 +12,7 @@
 #include "analysis/StatDisplay.h"
 
 class QBarCategoryAxis;
+class QCategoryAxis;
 class QBarSeries;
 class QBarSet;
 class QImage;
@@ -61,7 +62,11 @@ public:
     QLineSeries* Line(int line) const;
     QBarSet* Bars() const;
     QBarSeries* BarSeries() const;
+    // The labels of the points, as given.
     QStringList Categories() const;
+    // The labels as the horizontal axis draws them: where they would run into each other, only
+    // every n-th is drawn, counted back from the last, and the others are empty.
+    QStringList ShownLabels() const;
 
     // The chart as shown, saved as a bitmap picture; false with the reason in error.
     bool SaveBitmap(const QString& fileName, QString* error);
@@ -76,13 +81,23 @@ protected:
 private:
     void paint3D(QPainter& painter, const QRect& area);
     void setCategories(const TChartPoints& points);
+    // Every how many labels one has room along an axis of that length.
+    int labelStep(double length) const;
+    void fitLabels();
+    // The lines' axis or the bars' one.
+    void showAxis(bool lines);
     void rescale();
 
     QList<QLineSeries*> m_lines;
     QBarSeries* m_barSeries = nullptr;
     QBarSet* m_bars = nullptr;
     QBarCategoryAxis* m_axisX = nullptr;
+    QCategoryAxis* m_axisLine = nullptr;
+    // Whether the lines' axis is the one shown.
+    bool m_lineLabels = false;
     QValueAxis* m_axisY = nullptr;
+    QStringList m_labels;
+    int m_labelStep = 1;
     QString m_caption;
     QColor m_background = Qt::white;
     bool m_3d = false;

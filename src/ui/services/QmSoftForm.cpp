@@ -38,7 +38,7 @@ TfmqmSoft::TfmqmSoft(QWidget* parent)
     setSizeGripEnabled(false);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(Margin, Margin, Margin, 0);
+    root->setContentsMargins(Margin, Margin, Margin, Margin);
     root->setSpacing(0);
     auto* tiles = new QWidget(this);
     tiles->setObjectName(QStringLiteral("pnlSoft"));
@@ -49,6 +49,9 @@ TfmqmSoft::TfmqmSoft(QWidget* parent)
     m_tiles->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     root->addWidget(tiles, 1);
 
+    // The progress of a download, and the way out beside it.
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
     pnlProgress = new QFrame(this);
     pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
     auto* progressLayout = new QHBoxLayout(pnlProgress);
@@ -58,8 +61,14 @@ TfmqmSoft::TfmqmSoft(QWidget* parent)
     m_progress->setObjectName(QStringLiteral("pbDownload"));
     m_progress->setRange(0, 100);
     progressLayout->addWidget(m_progress, 1);
-    root->addWidget(pnlProgress);
+    bottom->addWidget(pnlProgress, 1);
+    auto* btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    bottom->addWidget(btnClose, 0, Qt::AlignRight | Qt::AlignVCenter);
+    root->addLayout(bottom);
     pnlProgress->hide();
+    connect(btnClose, &QPushButton::clicked, this, &TfmqmSoft::reject);
 
     m_http = new THttpDownloader;
     m_http->SetOnProgress([this](int percent) {
@@ -113,6 +122,18 @@ void TfmqmSoft::LoadSoftList()
             button->setToolTip(path);
         }
         m_installed.append(path);
+    }
+    // Only the web site's tile: no list came, so the window says where one comes from.
+    if (m_entries.size() == 1) {
+        auto* none =
+            new QLabel(QStringLiteral("没有其他软件的列表：列表由数据服务器（lantu.ini 中 [Server] 的 DataHost）"
+                                      "提供，或在 [Server] 的 SoftList 中设置。"));
+        none->setObjectName(QStringLiteral("lblNoSoft"));
+        none->setWordWrap(true);
+        none->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        none->setMargin(Padding);
+        none->setFixedSize((Columns - 1) * TileWidth, TileHeight);
+        m_tiles->addWidget(none, 0, 1, 1, Columns - 1);
     }
     setFixedSize(Columns * TileWidth + 2 * Margin, TQmSoftList::WindowHeight(int(m_entries.size())));
 }

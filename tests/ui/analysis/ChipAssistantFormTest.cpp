@@ -103,9 +103,14 @@ namespace {
         EXPECT_EQ(bar->widget(4)->findChildren<QToolButton*>().size(), 8);
         EXPECT_EQ(form.HistoryActions().size(), 27);
 
-        // The latest season is chosen at the start; all seasons count both meetings.
+        // It opens on its first item; the latest season is chosen at the start; all seasons count
+        // both meetings.
+        EXPECT_EQ(form.StatId(), 1);
+        EXPECT_TRUE(child<QToolButton>(&form, QStringLiteral("btnVsHistory"))->isChecked());
+        EXPECT_TRUE(page(&form).contains(QStringLiteral("主客队历史交手记录")));
         auto* season = child<QComboBox>(&form, QStringLiteral("cbxSeason"));
         EXPECT_EQ(season->currentText(), QStringLiteral("2023-2024 赛季"));
+        EXPECT_TRUE(page(&form).contains(QStringLiteral("共 1 条记录")));
         click(&form, QStringLiteral("btnVsHistory"));
         EXPECT_TRUE(page(&form).contains(QStringLiteral("共 1 条记录")));
         EXPECT_EQ(child<QLabel>(&form, QStringLiteral("lblInfo"))->text(),
@@ -120,7 +125,10 @@ namespace {
         team->setCurrentIndex(1);
         EXPECT_EQ(bar->itemText(0), QStringLiteral("利物浦 VS 曼城"));
         click(&form, QStringLiteral("btnQuery"));
-        EXPECT_TRUE(page(&form).contains(QStringLiteral("无相关记录！")));
+        EXPECT_EQ(page(&form).count(QStringLiteral("无相关记录！")), 1);
+        EXPECT_EQ(page(&form).count(QStringLiteral("序号")), 1);
+        EXPECT_TRUE(child<QLabel>(&form, QStringLiteral("lblInfo"))->text().contains(QStringLiteral("比赛资料库")));
+        grab(form, QStringLiteral("1-vs-none"));
 
         // Only the matches of the fixture can be chosen.
         form.SelectMatch(2);
@@ -205,6 +213,59 @@ namespace {
         // The chosen item is shown again.
         EXPECT_EQ(form.StatId(), 2002);
         EXPECT_TRUE(page(&form).contains(QStringLiteral("英超联赛比分统计")));
+    }
+
+    // A league without matches in the archive: its tables say "无相关记录！" once under one header,
+    // and the strip under the page names what fills the archive.
+    TEST_F(ChipAssistantFormTest, EmptyLeagueTablesSayNoRecordOnce)
+    {
+        TfrmChipAssistant form;
+        form.resize(1366, 768);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        child<QComboBox>(&form, QStringLiteral("cbxSeason"))->setCurrentIndex(0);
+        child<QToolBox>(&form, QStringLiteral("gbarLeft"))->setCurrentIndex(3);
+        auto* info = child<QLabel>(&form, QStringLiteral("lblInfo"));
+        const struct
+        {
+            const char* button;
+            const char* header;
+        } cases[] = {
+            {"btn1_2001", "排名"},
+            {"btn1_2101", "出现次数"},
+            {"btn1_2601", "总进球"},
+            {"btn1_2701", "总失球"},
+        };
+        for (const auto& c : cases) {
+            click(&form, QLatin1StringView(c.button));
+            EXPECT_EQ(page(&form).count(QStringLiteral("无相关记录！")), 1) << c.button;
+            EXPECT_EQ(page(&form).count(QString::fromUtf8(c.header)), 1) << c.button;
+            EXPECT_TRUE(info->text().contains(QStringLiteral("赔率及媒体数据更新"))) << c.button;
+        }
+        grab(form, QStringLiteral("6-league-none"));
+        // A league with matches greets again.
+        child<QToolBox>(&form, QStringLiteral("gbarLeft"))->setCurrentIndex(4);
+        click(&form, QStringLiteral("btn2_2002"));
+        EXPECT_EQ(info->text(), QStringLiteral("感谢您使用禾沐系列彩票软件产品！"));
+    }
+
+    // An issue without a fixture: the team items say where the fixture comes from.
+    TEST_F(ChipAssistantFormTest, WithoutAFixtureTheTeamItemsNameWhereItComesFrom)
+    {
+        BetEntry().issue = QStringLiteral("2024099");
+        TfrmChipAssistant form;
+        form.resize(1366, 768);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(child<QComboBox>(&form, QStringLiteral("cbxTeam"))->count(), 0);
+        EXPECT_EQ(form.StatId(), 1);
+        auto* info = child<QLabel>(&form, QStringLiteral("lblInfo"));
+        EXPECT_TRUE(info->text().contains(QStringLiteral("对阵表维护"))) << info->text().toStdString();
+        EXPECT_TRUE(info->text().startsWith(QStringLiteral("没有本期对阵")));
+        child<QToolBox>(&form, QStringLiteral("gbarLeft"))->setCurrentIndex(2);
+        click(&form, QStringLiteral("btnVisitItem5"));
+        EXPECT_TRUE(info->text().startsWith(QStringLiteral("没有本期对阵")));
+        grab(form, QStringLiteral("7-no-fixture"));
     }
 
     TEST_F(ChipAssistantFormTest, OpenedTwiceByNameItIsTheSameWindow)

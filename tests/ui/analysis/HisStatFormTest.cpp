@@ -1,9 +1,13 @@
 #include "ui/analysis/HisStatForm.h"
 
+#include <QAction>
 #include <QBarSet>
 #include <QChart>
+#include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
 #include <QPrinter>
@@ -28,6 +32,15 @@ namespace {
     public:
         using TfrmHisStat::AddStatAction;
     };
+
+    // A picture to look at, when LANTU_GRAB_DIR names a folder.
+    void grab(QWidget& form, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("LANTU_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            form.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+        }
+    }
 
     class HisStatFormTest : public LotteryDbTest
     {
@@ -130,6 +143,33 @@ namespace {
         }));
     }
 
+    // Escape closes the window of the main menu wherever the focus is, as "关闭" does.
+    TEST_F(HisStatFormTest, EscapeClosesTheWindowFromEveryControl)
+    {
+        QWidget owner;
+        for (const char* focus : {"cbxIssueMin", "btnCodeSum", "grpbLeft", "btnQuery", "webStat", "btnClose"}) {
+            SCOPED_TRACE(focus);
+            QPointer<TfrmHisStat> form = TfrmHisStat::ShowWindow(&owner);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            auto* target = child<QWidget>(form, QLatin1StringView(focus));
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return form.isNull();
+            }));
+            delete form.data();
+        }
+        // "关闭" does the same.
+        QPointer<TfrmHisStat> form = TfrmHisStat::ShowWindow(&owner);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        click(form, QStringLiteral("btnClose"));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return form.isNull();
+        }));
+    }
+
     TEST_F(HisStatFormTest, ATableItemShowsItsPage)
     {
         TfrmHisStat form;
@@ -197,6 +237,39 @@ namespace {
         EXPECT_TRUE(browser(&form)->toPlainText().contains(QStringLiteral("最小值：0, 最大值：14, 平均值：5.6667")));
     }
 
+    // The statistics base's two trends: the odd outcomes (3, 1) and the big ones (3) of each result.
+    TEST_F(HisStatFormTest, TheBasesOddAndBigCountTrendsDrawTheirValues)
+    {
+        TfrmHisStat form;
+        form.show();
+        const struct
+        {
+            const char* action;
+            QString caption;
+            QString param;
+            QList<double> values;
+        } cases[] = {
+            {"actOddCountTrend", QStringLiteral("奇号个数走势图"), QStringLiteral("奇号个数"), {10, 14, 0, 6, 10, 14}},
+            {"actBigCountTrend", QStringLiteral("大号个数走势图"), QStringLiteral("大号个数"), {5, 14, 0, 3, 5, 7}},
+        };
+        for (const auto& c : cases) {
+            auto* action = form.findChild<QAction*>(QLatin1StringView(c.action));
+            ASSERT_NE(action, nullptr) << c.action;
+            EXPECT_EQ(action->text(), c.caption);
+            EXPECT_EQ(action->data().toInt(), 100501);
+            action->trigger();
+            EXPECT_EQ(form.StatId(), 100501);
+            EXPECT_EQ(form.StatParam(), c.param);
+            ASSERT_TRUE(chart(&form)->isVisible());
+            EXPECT_EQ(chart(&form)->Caption(), c.caption);
+            EXPECT_EQ(values(chart(&form)->Line(0)), c.values) << c.action;
+            EXPECT_EQ(form.RangeMax(), Currency::fromInt(14));
+        }
+        // The table view of the same item.
+        click(&form, QStringLiteral("btnHtmlTable"));
+        EXPECT_TRUE(browser(&form)->toPlainText().contains(QStringLiteral("最小值：0, 最大值：14, 平均值：5.6667")));
+    }
+
     TEST_F(HisStatFormTest, TheTrendCountsOnlyTheSelectedMatches)
     {
         BetEntry().selMask = QStringLiteral("YYYYYYYnnnnnnn");
@@ -225,6 +298,81 @@ namespace {
         ASSERT_EQ(m_test.prompter().messages.size(), 1);
         EXPECT_TRUE(m_test.prompter().texts().first().contains(QStringLiteral("YCx")));
         EXPECT_EQ(chart(&form)->Line(0)->count(), 0);
+    }
+
+    // The strip under the display names what an empty item lacks; a full one greets.
+    TEST_F(HisStatFormTest, AnEmptyItemNamesWhereItsDataComeFrom)
+    {
+        TfrmHisStat form;
+        form.resize(1366, 768);
+        form.show();
+        auto* info = child<QLabel>(&form, QStringLiteral("lblInfo"));
+        click(&form, QStringLiteral("btnCodeCount"));
+        EXPECT_EQ(info->text(), TfrmStatBase::Greeting());
+        // No issue has odds typed in the data window.
+        child<QToolBox>(&form, QStringLiteral("grpbLeft"))->setCurrentIndex(1);
+        click(&form, QStringLiteral("btnEuroBet30Stat"));
+        EXPECT_TRUE(info->text().contains(QStringLiteral("赔率数据维护")));
+        QTest::qWait(50);
+        grab(form, QStringLiteral("hisstat-no-odds"));
+        exec(QStringLiteral("DELETE FROM FL_Issue"));
+        child<QToolBox>(&form, QStringLiteral("grpbLeft"))->setCurrentIndex(2);
+        click(&form, QStringLiteral("btnTrend02"));
+        EXPECT_EQ(chart(&form)->Line(0)->count(), 0);
+        EXPECT_TRUE(info->text().contains(QStringLiteral("开奖记录维护")));
+        EXPECT_TRUE(info->text().contains(QStringLiteral("数据更新")));
+        click(&form, QStringLiteral("btnHtmlTable"));
+        EXPECT_TRUE(info->text().contains(QStringLiteral("开奖记录维护")));
+    }
+
+    // A hundred drawn issues instead of the six of the other cases.
+    class HisStatLongHistoryTest : public HisStatFormTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LotteryDbTest::SetUp();
+            for (int i = 0; i < 100; ++i) {
+                QString result;
+                for (int k = 0; k < 14; ++k) {
+                    result += QLatin1Char("310"[(i * 7 + k * (i % 5 + 1)) % 3]);
+                }
+                addIssue(QStringLiteral("2023%1").arg(i + 1, 3, 10, QLatin1Char('0')), result);
+            }
+        }
+    };
+
+    // The issue axis of a trend stays readable over a long range: labels that would run into each
+    // other are left out at even steps, the first and the last of the range kept.
+    TEST_F(HisStatLongHistoryTest, TheTrendsIssueAxisStaysReadable)
+    {
+        TfrmHisStat form;
+        form.resize(1366, 768);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* start = form.findChild<QComboBox*>(QStringLiteral("cbxIssueMin"));
+        for (const int issues : {25, 100}) {
+            start->setCurrentIndex(issues - 1);
+            child<QToolBox>(&form, QStringLiteral("grpbLeft"))->setCurrentIndex(2);
+            QTest::mouseClick(child<QWidget>(&form, QStringLiteral("btnTrend01")), Qt::LeftButton);
+            QTest::qWait(50);
+            ASSERT_EQ(chart(&form)->Line(0)->count(), issues);
+            const QStringList shown = chart(&form)->ShownLabels();
+            ASSERT_EQ(shown.size(), issues);
+            EXPECT_EQ(shown.first(), QStringLiteral("23%1").arg(101 - issues, 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(shown.last(), QStringLiteral("23100"));
+            const qsizetype kept = shown.size() - shown.count(QString());
+            // Every label has at least its line height of the axis to itself.
+            const double room = chart(&form)->chart()->plotArea().width() / double(kept + 1);
+            EXPECT_GE(room, QFontMetricsF(chart(&form)->font()).height()) << issues;
+            if (issues == 25) {
+                EXPECT_EQ(kept, 25);
+            } else {
+                EXPECT_LT(kept, 50);
+                EXPECT_GE(kept, 20);
+            }
+            grab(form, QStringLiteral("hisstat-trend-%1").arg(issues));
+        }
     }
 
     // The hidden "生成网页" writes one page per item, the trend items as pictures.

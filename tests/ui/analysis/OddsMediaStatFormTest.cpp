@@ -125,7 +125,7 @@ namespace {
         }
     };
 
-    TEST_F(OddsMediaStatFormTest, OddsWindowOpensWithItsListsFilledAndItsPagesEmpty)
+    TEST_F(OddsMediaStatFormTest, OddsWindowOpensFilledForTheIssueAndTheCompanyItsListsHold)
     {
         TfrmPLStat form;
         showAndWait(form);
@@ -142,16 +142,47 @@ namespace {
         EXPECT_EQ(child<QComboBox>(&form, "cbxBetName")->currentText(), H::Companies[0]);
         EXPECT_TRUE(child<QCheckBox>(&form, "chkDescIssue")->isChecked());
         EXPECT_FALSE(child<QWidget>(&form, "RzBitBtn3")->isVisibleTo(&form));
-        // Choosing the first entries ran nothing; the statistics were filled in.
-        EXPECT_EQ(rows(&form, "grdPL"), 0);
-        EXPECT_EQ(rows(&form, "grdPLCompany"), 0);
+        // The statistics were filled in, then the issue and the company the lists hold show their
+        // rows at once, under Chinese heads; the aggregate waits for its button.
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FL_LossRatio WHERE LossRatioAvg IS NULL")), 0);
+        ASSERT_EQ(rows(&form, "grdPL"), 3);
+        EXPECT_EQ(label(&form, "lblResult"), H::result(30));
+        EXPECT_EQ(cell(&form, "sgPLIssue", 0, 0), QStringLiteral("[01] 主队1 VS 客队1"));
+        EXPECT_FALSE(cell(&form, "sgPLIssue", 0, 1).isEmpty());
+        EXPECT_EQ(rows(&form, "grdPLCompany"), H::Issues);
+        EXPECT_EQ(rows(&form, "grdSupPL"), 0);
+        EXPECT_FALSE(child<QLabel>(&form, "grdPLEmpty")->isVisible());
+        const auto heads = [&](const char* grid) {
+            QStringList list;
+            const QAbstractItemModel* m = child<QTableView>(&form, grid)->model();
+            for (int c = 0; c < m->columnCount(); ++c) {
+                list.append(m->headerData(c, Qt::Horizontal).toString());
+            }
+            return list;
+        };
+        EXPECT_EQ(heads("grdPL"),
+                  (QStringList{QStringLiteral("搏彩公司"),
+                               QStringLiteral("赔率"),
+                               QStringLiteral("发布日期"),
+                               QStringLiteral("赔率和"),
+                               QStringLiteral("一赔命中"),
+                               QStringLiteral("二赔命中"),
+                               QStringLiteral("三赔命中")}));
+        EXPECT_EQ(heads("grdPLCompany").first(), QStringLiteral("足彩期号"));
+        EXPECT_EQ(heads("grdPLCompany").size(), 8);
+        click(&form, "btnSupStat");
+        ASSERT_EQ(rows(&form, "grdSupPL"), 3);
+        EXPECT_EQ(heads("grdSupPL").size(), 10);
+        EXPECT_EQ(heads("grdSupPL").last(), QStringLiteral("最大三赔命中"));
+        for (const char* grid : {"grdPL", "grdPLCompany", "grdSupPL"}) {
+            EXPECT_FALSE(heads(grid).join(QString()).contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << grid;
+        }
         auto* grid = child<QTableWidget>(&form, "sgPLIssue");
         EXPECT_EQ(grid->rowCount(), 14);
         EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("客胜"));
         EXPECT_EQ(grid->columnWidth(0), 120);
         EXPECT_TRUE(m_test.prompter().messages.isEmpty());
-        grabPages(form, QStringLiteral("plstat-empty"));
+        grabPages(form, QStringLiteral("plstat-open"));
 
         // The hidden "高级" recomputes every row.
         const QString sums = QStringLiteral("SELECT sum(FirstShot) * 10000 + sum(ThirdShot) FROM FL_LossRatio");
@@ -159,6 +190,13 @@ namespace {
         exec(QStringLiteral("UPDATE FL_LossRatio SET FirstShot = 0, ThirdShot = 0"));
         child<QPushButton>(&form, "RzBitBtn3")->click();
         EXPECT_EQ(count(sums), before);
+
+        // "关闭" leaves the window, as Escape does.
+        click(&form, "btnClose");
+        EXPECT_FALSE(form.isVisible());
+        showAndWait(form);
+        QTest::keyClick(child<QWidget>(&form, "grdPL"), Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
     }
 
     TEST_F(OddsMediaStatFormTest, OddsIssuePageShowsTheChosenCompanysOddsBesideTheFixture)
@@ -284,9 +322,14 @@ namespace {
         EXPECT_EQ(child<QTabWidget>(&form, "pgcMain")->tabText(1), QStringLiteral(" 单个媒体统计 "));
         EXPECT_EQ(child<QTableWidget>(&form, "sgPLIssue")->columnWidth(0), 145);
         EXPECT_EQ(child<QTableWidget>(&form, "sgPLIssue")->horizontalHeaderItem(1)->text(), QStringLiteral("推荐结果"));
-        // Every drawn tip was counted.
+        // Every drawn tip was counted; the issue and the medium the lists hold show their rows.
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FL_MediaCommend WHERE MatchNum IS NULL")), 0);
         EXPECT_EQ(child<QComboBox>(&form, "cbxBetName")->count(), 3);
+        EXPECT_EQ(child<QComboBox>(&form, "cbxIssue")->currentText(), H::issue(30));
+        EXPECT_EQ(rows(&form, "grdMTIssue"), 3);
+        EXPECT_FALSE(cell(&form, "sgPLIssue", 0, 1).isEmpty());
+        EXPECT_GT(rows(&form, "grdMTCompany"), 0);
+        EXPECT_EQ(child<QComboBox>(&form, "cbxSortCompany")->itemText(3), QStringLiteral("一等奖奖金"));
 
         choose(&form, "cbxIssue", H::issue(7));
         ASSERT_EQ(rows(&form, "grdMTIssue"), 3);
@@ -401,7 +444,7 @@ namespace {
         EXPECT_FALSE(qobject_cast<QDialog*>(first)->isModal());
         EXPECT_EQ(first->objectName(), QStringLiteral("frmMTStat"));
         EXPECT_EQ(TWindowOpeners::Open(QStringLiteral("frmMTStat")), first.data());
-        first->close();
+        click(first, "btnClose");
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return first.isNull();
         }));
@@ -410,6 +453,60 @@ namespace {
         EXPECT_EQ(qobject_cast<QComboBox*>(second->findChild<QComboBox*>(QStringLiteral("cbxIssue")))->count(),
                   H::Issues);
         delete second.data();
+    }
+
+    // A database with drawn issues and neither the companies' odds nor media tips.
+    class OddsMediaEmptyTest : public OddsMediaStatFormTest
+    {
+    protected:
+        void SetUp() override
+        {
+            LotteryDbTest::SetUp();
+            addIssue(H::issue(1), H::result(1));
+            addIssue(H::issue(2), H::result(2));
+        }
+    };
+
+    // An empty page says what it lacks and which window or update fills it.
+    TEST_F(OddsMediaEmptyTest, EmptyPagesNameWhatFillsThem)
+    {
+        // Odds typed in the data window are the program's own row, which belongs to no company.
+        exec(QStringLiteral("INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio) VALUES (?, 1, ?)"),
+             {H::issue(2), H::odds(2, 0)});
+        TfrmPLStat odds;
+        odds.resize(1366, 768);
+        showAndWait(odds);
+        EXPECT_EQ(rows(&odds, "grdPL"), 0);
+        const QString oddsNote = child<QLabel>(&odds, "grdPLEmpty")->text();
+        EXPECT_TRUE(child<QLabel>(&odds, "grdPLEmpty")->isVisible());
+        EXPECT_TRUE(oddsNote.contains(QStringLiteral("赔率及媒体数据更新")));
+        EXPECT_TRUE(oddsNote.contains(QStringLiteral("“赔率数据维护”中录入的赔率不在其中")));
+        // The other pages' notes wait for their pages to show.
+        EXPECT_FALSE(child<QLabel>(&odds, "grdPLCompanyEmpty")->isHidden());
+        EXPECT_TRUE(child<QLabel>(&odds, "grdSupPLEmpty")->isHidden());
+        child<QTabWidget>(&odds, "pgcMain")->setCurrentIndex(2);
+        click(&odds, "btnSupStat");
+        EXPECT_TRUE(child<QLabel>(&odds, "grdSupPLEmpty")->isVisible());
+        grabPages(odds, QStringLiteral("plstat-nodata"));
+
+        TfrmMTStat media;
+        media.resize(1366, 768);
+        showAndWait(media);
+        const QString mediaNote = child<QLabel>(&media, "grdMTIssueEmpty")->text();
+        EXPECT_TRUE(child<QLabel>(&media, "grdMTIssueEmpty")->isVisible());
+        EXPECT_TRUE(mediaNote.contains(QStringLiteral("媒体数据维护")));
+        EXPECT_FALSE(child<QLabel>(&media, "grdMTCompanyEmpty")->isHidden());
+        grabPages(media, QStringLiteral("mtstat-nodata"));
+
+        // A tip of the chosen issue takes the note away.
+        exec(QStringLiteral("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount) VALUES (?, ?, ?, 1)"),
+             {H::issue(2), H::Media[0], H::result(2)});
+        TfrmMTStat filled;
+        showAndWait(filled);
+        EXPECT_EQ(rows(&filled, "grdMTIssue"), 1);
+        EXPECT_FALSE(child<QLabel>(&filled, "grdMTIssueEmpty")->isVisible());
+        EXPECT_EQ(rows(&filled, "grdMTCompany"), 1);
+        EXPECT_FALSE(child<QLabel>(&filled, "grdMTCompanyEmpty")->isVisible());
     }
 
 } // namespace

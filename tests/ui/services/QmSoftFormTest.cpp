@@ -64,6 +64,16 @@ namespace {
         QStringList started;
     };
 
+    // A picture to look at, when LANTU_GRAB_DIR names a folder.
+    void grab(QWidget& form, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("LANTU_GRAB_DIR");
+        if (!dir.isEmpty()) {
+            QTest::qWait(50);
+            form.grab().save(dir + "/qmsoft-" + name + ".png");
+        }
+    }
+
     TEST_F(QmSoftFormTest, FiveProgramsMakeSixTilesInTwoRows)
     {
         const QString program = t.path("apps/bd");
@@ -88,6 +98,14 @@ namespace {
         // Three in a row.
         EXPECT_EQ(form.TileButton(3)->parentWidget()->x(), form.TileButton(0)->parentWidget()->x());
         EXPECT_GT(form.TileButton(3)->parentWidget()->y(), form.TileButton(0)->parentWidget()->y());
+        EXPECT_EQ(form.findChild<QLabel*>("lblNoSoft"), nullptr);
+        // "关闭" below the tiles, inside the window.
+        auto* close = form.findChild<QPushButton*>("btnClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(form.rect().contains(close->geometry()));
+        EXPECT_GE(close->y(), form.TileButton(3)->parentWidget()->geometry().bottom());
+        grab(form, "six");
 
         QTest::mouseClick(form.TileButton(1), Qt::LeftButton);
         EXPECT_EQ(started, QStringList({program}));
@@ -103,6 +121,28 @@ namespace {
         form.LoadSoftList();
         ASSERT_EQ(form.Entries().size(), 2);
         EXPECT_EQ(form.height(), 135);
+    }
+
+    // No list from the data host nor in the settings: the window says where one comes from, and
+    // "关闭" leaves it.
+    TEST_F(QmSoftFormTest, WithNoListConfiguredTheWindowSaysWhereOneComesFrom)
+    {
+        MainIni().WriteString("Server", "DataHost", "");
+        form.LoadSoftList();
+        ASSERT_EQ(form.Entries().size(), 1);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* none = form.findChild<QLabel*>("lblNoSoft");
+        ASSERT_NE(none, nullptr);
+        EXPECT_TRUE(none->isVisible());
+        EXPECT_TRUE(none->text().contains("DataHost"));
+        EXPECT_TRUE(none->text().contains("SoftList"));
+        EXPECT_TRUE(form.rect().contains(none->geometry()));
+        EXPECT_EQ(form.TileButton(0)->text(), "打开网站");
+        grab(form, "none");
+        QTest::mouseClick(form.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Rejected);
     }
 
     TEST_F(QmSoftFormTest, ASignedInstallerStartsAndASecondDownloadWaitsItsTurn)
