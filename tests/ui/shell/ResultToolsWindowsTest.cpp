@@ -562,6 +562,43 @@ TEST_F(ResultToolsWindowsTest, BetMenuFillsTheBetEntry)
     EXPECT_EQ(BetEntry().chipText, QStringLiteral("3310(31)333333333"));
 }
 
+// "回 收" that cannot append (the list would count more bets than a list can hold) says why and
+// leaves the checked entries in the window.
+TEST_F(ResultToolsWindowsTest, ARecoveryThatFailsKeepsTheCheckedEntries)
+{
+    TBinChipF one{};
+    TAChipFunc::TextToMasks(bet(0), one);
+    ASSERT_EQ(CurrentResultStream()->ReplaceAll({one}, TChipStreamBase::MaxCount), 1);
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+    RemovedBetsStream()->ClearBets();
+    RemovedBetsStream()->AddBet(bet(100));
+    RemovedBetsStream()->AddBet(bet(101));
+    const QByteArray before = CurrentResultStream()->Bytes();
+    onModal([this, before](QWidget* dialog) {
+        auto* list = in<QListView>(dialog, "lstFilterTZ");
+        for (int row : {0, 1}) {
+            list->model()->setData(list->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        t.prompter().clear();
+        press(dialog, "btnCallback");
+        EXPECT_EQ(t.prompter().texts(),
+                  QStringList{QStringLiteral("投注结果的总注数超过 2147483647 注的上限，无法处理！")});
+        EXPECT_EQ(in<QLabel>(dialog, "lblTotal")->text(), QStringLiteral("2"));
+        EXPECT_EQ(in<QLabel>(dialog, "lblSelect")->text(), QStringLiteral("2"));
+        EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+        // With room in the list the same entries go in.
+        TBinChipF first{};
+        TAChipFunc::TextToMasks(bet(0), first);
+        ASSERT_EQ(CurrentResultStream()->ReplaceAll({first}, 1), 1);
+        press(dialog, "btnCallback");
+        EXPECT_EQ(lastMessage(), QStringLiteral("本次总计回收投注数：2注"));
+        EXPECT_EQ(in<QLabel>(dialog, "lblTotal")->text(), QStringLiteral("0"));
+        press(dialog, "btnClose");
+    });
+    fromMenu("popFilter", QStringLiteral("过滤回收"));
+    EXPECT_EQ(texts(), (QStringList{bet(0), bet(101), bet(100)}));
+}
+
 // The shares of "号码频率调整": 平 and 胜 follow 负 so that the three add up to 100 whatever the
 // order of the changes, and a match adjusted to 20 % / 30 % / 50 % shows the same shares again.
 TEST_F(ResultToolsWindowsTest, FrequencySharesAddUpAndShowWhatTheAdjustmentMade)
