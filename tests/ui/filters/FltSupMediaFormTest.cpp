@@ -547,6 +547,7 @@ TEST_F(FltSupMediaFormTest, ItsFltFileIsKeptUnderTheKindsNameAfterAZsmLoad)
     m_test.prompter().answerFiles({flt});
     click(&fresh, QStringLiteral("btnLoad"));
     EXPECT_EQ(fresh.GetConditionText(), lines);
+    grab(&fresh, QStringLiteral("i64-sup-media-flt-loaded"));
 }
 
 // "调 出" of a range file with a number outside 0 to 14 refuses the file and leaves the rows as
@@ -569,6 +570,7 @@ TEST_F(FltSupMediaFormTest, TheBucketDialogRefusesARangeFileOutsideTheLists)
         QStringList{QStringLiteral("对不起，范围设置文件有误，设置没有调出！\r\n第 2 行“2-16|2-15:1-4”的场数不在 0～14 "
                                    "之间。")});
     EXPECT_EQ(dialog.GetSetsText(), before);
+    grab(&dialog, QStringLiteral("i64-shot-set-refused"));
     for (const TChipShotSet& s : dialog.GetShotSets()) {
         EXPECT_GE(s.HitMax, 0);
     }

@@ -226,6 +226,7 @@ TEST_F(MediaPairFormsTest, TwoMediaOfOneNameStayTwoAfterTheWindowIsOpenedAgain)
         click(form, QStringLiteral("btnAdd"));
         ASSERT_EQ(form->Conditions().Count(), 2);
         EXPECT_EQ(form->Conditions().At(1), line);
+        grab(form, QStringLiteral("i64-media-pair-two-names"));
         click(form, QStringLiteral("btnClose"));
     });
     EXPECT_FALSE(f->RunEdit());

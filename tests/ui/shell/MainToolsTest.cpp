@@ -207,6 +207,9 @@ TEST_F(MainToolsTest, BatchFilteringIsAStepOfTheUndoRing)
     // "批量方案过滤" with a plan that removes the bets with a "0" at match 3.
     onModal(QStringLiteral("frmBatchFlt"), [](QWidget* w) {
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+            w->grab().save(dir + QStringLiteral("/i64-batch-filter.png"));
+        }
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
     });
     child<QAction>("actBatchFilter")->trigger();
@@ -219,6 +222,11 @@ TEST_F(MainToolsTest, BatchFilteringIsAStepOfTheUndoRing)
     undo->trigger();
     EXPECT_EQ(count(), QStringLiteral("19440"));
     EXPECT_EQ(CurrentResultStream()->TotalBets(), 19440);
+    if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+        form.resize(1366, 768);
+        QApplication::processEvents();
+        form.grab().save(dir + QStringLiteral("/i64-main-after-batch-undo.png"));
+    }
     EXPECT_TRUE(undo->isEnabled());
     undo->trigger();
     EXPECT_EQ(count(), QStringLiteral("19683"));

@@ -780,6 +780,11 @@ TEST(MainWindow, TheCodeInputFoldsRepeatedOutcomesAndRefusesMoreThanFourteenMatc
     child<QAction>(form, QStringLiteral("actCodeInput"))->trigger();
     EXPECT_EQ(BetEntry().chipText, QStringLiteral("(310)(31)(31)(31)(310)(310)(310)(310)333333"));
     EXPECT_EQ(labelText(form, "stpChip"), QStringLiteral("原式：5 个三选，3 个双选，共 1944 注"));
+    if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+        form.resize(1366, 768);
+        QApplication::processEvents();
+        form.grab().save(dir + QStringLiteral("/i64-main-code-input.png"));
+    }
     clickButton(form, "btnChip");
     EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("投注原式：5 个三选，3 个双选，共 1944 注\r\n处理后为：")))
         << lastText(t).toStdString();

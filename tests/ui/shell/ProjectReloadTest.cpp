@@ -149,15 +149,20 @@ namespace {
 
     // The row's edit button opens its kind's window; "确 定" closes it without a change. The
     // window's caption, or empty when none opened.
-    QString confirmRow(QWidget& form, int row)
+    QString confirmRow(QWidget& form, int row, const QString& picture = QString())
     {
         auto* button = child<QAbstractButton>(form, QStringLiteral("btnSupFlt%1").arg(row));
         showTabOf(form, button);
         QString caption;
-        QTimer::singleShot(0, [&caption] {
+        QTimer::singleShot(0, [&caption, picture] {
             QWidget* window = QApplication::activeModalWidget();
             ASSERT_NE(window, nullptr);
             caption = window->windowTitle();
+            if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty() && !picture.isEmpty()) {
+                window->resize(window->size().boundedTo(QSize(1366, 768)));
+                QApplication::processEvents();
+                window->grab().save(dir + u'/' + picture + QStringLiteral(".png"));
+            }
             auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("btnOK"));
             ASSERT_NE(ok, nullptr) << qPrintable(caption);
             QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(ok->width() / 2, ok->height() / 2));
@@ -282,9 +287,14 @@ TEST(ProjectReload, EveryRowKeepsItsTextAndItsCountAfterARestart)
         EXPECT_TRUE(use(form, c.row)->isChecked());
         EXPECT_EQ(edit(form, c.row)->text(), written[c.row].text);
     }
+    if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+        form.resize(1366, 768);
+        showTabOf(form, use(form, 4));
+        form.grab().save(dir + QStringLiteral("/i64-reloaded-main.png"));
+    }
     for (const RowCase& c : rowCases()) {
         SCOPED_TRACE(TFilterPane::RowDef(c.row).KindName.toStdString());
-        EXPECT_TRUE(sameKind(confirmRow(form, c.row), c.row));
+        EXPECT_TRUE(sameKind(confirmRow(form, c.row, QStringLiteral("i64-reloaded-row%1").arg(c.row)), c.row));
         EXPECT_EQ(edit(form, c.row)->text(), written[c.row].text);
         EXPECT_EQ(keptByWindow(form, c.row), written[c.row].kept);
     }

@@ -586,6 +586,8 @@ TEST_F(ResultToolsWindowsTest, ARecoveryThatFailsKeepsTheCheckedEntries)
         EXPECT_EQ(in<QLabel>(dialog, "lblTotal")->text(), QStringLiteral("2"));
         EXPECT_EQ(in<QLabel>(dialog, "lblSelect")->text(), QStringLiteral("2"));
         EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+        dialog->resize(900, 560);
+        shot(dialog, QStringLiteral("i64-flt-callback-kept"));
         // With room in the list the same entries go in.
         TBinChipF first{};
         TAChipFunc::TextToMasks(bet(0), first);
@@ -630,6 +632,7 @@ TEST_F(ResultToolsWindowsTest, FrequencySharesAddUpAndShowWhatTheAdjustmentMade)
         EXPECT_EQ(spn0->value(), 20);
         EXPECT_EQ(spn1->value(), 30);
         EXPECT_EQ(spn3->value(), 50);
+        shot(dialog, QStringLiteral("i64-result-adjust-shares"));
         press(dialog, "btnClose");
     });
     fromMenu("popResult", QStringLiteral("投注结果替换"));
@@ -688,5 +691,7 @@ TEST_F(ResultToolsWindowsTest, DistributionCountsTheBetsOfCompoundRecords)
         EXPECT_EQ(row->text(2), QString::fromUtf8(c.one)) << c.match;
         EXPECT_EQ(row->text(3), QString::fromUtf8(c.zero)) << c.match;
     }
+    window->resize(700, 520);
+    shot(window, QStringLiteral("i64-code-stat-compounds"));
     window->close();
 }
