@@ -185,8 +185,8 @@ TEST_F(FilterPaneTest, PlanRoundTripChecksTheRowsOfTheSavedKinds)
         EXPECT_EQ(shown.Row(n), pane.Row(n)) << n;
     }
     EXPECT_EQ(shown.Row(1), (TFilterPaneRow{false, QStringLiteral("K|胜场数:YYYYYYYnnnnnnn:1~5"), true}));
-    // The one-line form of plan files gives the frame's ";" back as line breaks.
-    EXPECT_EQ(shown.CommonText, QString(pane.CommonText).replace(u';', u'\r'));
+    // The plan file gives the frame's text back as the frame wrote it, its ";" included.
+    EXPECT_EQ(shown.CommonText, pane.CommonText);
     EXPECT_EQ(shown.CommonTolerance, pane.CommonTolerance);
     EXPECT_TRUE(shown.TotalEnabled);
     EXPECT_EQ(shown.TotalMax, 2);

@@ -101,8 +101,8 @@ TEST(KindPlan, EveryKindIsRegisteredAndAPlanOfThemRoundTripsRunsAndExplains)
         const TFilter* b = loaded.GetItem(i);
         EXPECT_EQ(typeid(*a), typeid(*b)) << qPrintable(a->Name);
         EXPECT_EQ(a->Name, b->Name);
-        // The one-line form turns a ";" inside the settings into a line break.
-        EXPECT_EQ(TSupFilter::DecodeSettings(TSupFilter::EncodeSettings(a->Settings)), b->Settings);
+        // Every text comes back as it was written, also where it holds a ";" of its own.
+        EXPECT_EQ(b->Settings, a->Settings) << qPrintable(a->Name);
         EXPECT_EQ(a->InTolGroup, b->InTolGroup) << qPrintable(a->Name);
     }
 

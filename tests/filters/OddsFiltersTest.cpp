@@ -384,9 +384,8 @@ TEST(OddsFilters, TheRegistryMakesEachKindAndAPlanKeepsItsText)
     ASSERT_EQ(loaded.Count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(loaded.GetItem(i)->Name, kinds[i]);
-        // The one-line form of plan files turns the ";" after the odds into a line break, which
-        // the kinds read alike.
-        EXPECT_EQ(loaded.GetItem(i)->Settings, QString(settings[i]).replace(u';', u'\r')) << qPrintable(kinds[i]);
+        // The text comes back as it was written, the ";" after the odds included.
+        EXPECT_EQ(loaded.GetItem(i)->Settings, settings[i]) << qPrintable(kinds[i]);
         EXPECT_TRUE(loaded.GetItem(i)->ParseAndPrepare()) << qPrintable(kinds[i]);
     }
     const QString again = t.path("again.zcp");

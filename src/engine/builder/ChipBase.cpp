@@ -279,6 +279,14 @@ bool TChipBase::LoadFromIni(const QString& fileName)
         return false;
     }
     const QString& s = SectionName();
+    // A file without bet settings is no project (a picture renamed, a filter plan alone): read
+    // anyway, every setting would come back empty and empty the bet entry that shows them.
+    QStringList sections;
+    ini.ReadSections(sections);
+    if (!sections.contains(s)) {
+        LastError = QStringLiteral("文件 %1 中没有投注设置，不是投注方案文件。").arg(shownName(fileName));
+        return false;
+    }
     Issue = ini.ReadString(s, KeyIssue, QString()).trimmed();
     if (Issue.isEmpty()) {
         Issue = ini.ReadString(s, KeyOldIssue, QString()).trimmed();

@@ -51,13 +51,13 @@ bool TProjectFile::Load(
     if (!QFileInfo(fileName).isFile()) {
         return fail(error, QStringLiteral("投注方案文件不存在：%1").arg(shown(fileName)));
     }
-    // The plan first: a plan that cannot be read leaves the list as it was, and the bet settings
-    // are then not taken either.
-    if (!list.LoadFromIni(fileName, error)) {
-        return false;
-    }
+    // The bet settings first: a file that holds none is no project and changes nothing. Then the
+    // plan: a plan that cannot be read leaves the list as it was.
     if (!builder.LoadFromIni(fileName)) {
         return fail(error, builder.LastError);
+    }
+    if (!list.LoadFromIni(fileName, error)) {
+        return false;
     }
     // Both halves were read: from here on the window shows the file, whatever it makes of it, and
     // showing must not mark the project as changed.

@@ -6,6 +6,7 @@
 #include "engine/base/Progress.h"
 #include "engine/filter/BatchFltFactory.h"
 #include "engine/model/BetView.h"
+#include "engine/stream/UnDoList.h"
 
 TBatchFltRun::TBatchFltRun(TBatchFltFactory& batch, QObject* parent)
     : TWorkerBase(parent)
@@ -21,6 +22,11 @@ void TBatchFltRun::setThreads(int threads)
 void TBatchFltRun::setLoadResult(std::function<void()> loadResult)
 {
     m_loadResult = std::move(loadResult);
+}
+
+void TBatchFltRun::setBackupDone(std::function<void(bool)> backupDone)
+{
+    m_backupDone = std::move(backupDone);
 }
 
 const QString& TBatchFltRun::message() const
@@ -112,6 +118,10 @@ void TBatchFltRun::finishRun()
         if (m_ran && m_result.completed) {
             const int64_t before = m_result.keptCount + m_result.removedCount;
             const int64_t after = m_result.keptCount;
+            const bool backedUp = UnDoList().Backup();
+            if (m_backupDone) {
+                m_backupDone(backedUp);
+            }
             if (TChipStream* current = CurrentResultStream()) {
                 current->TakeRecords(std::move(m_result.kept), m_result.keptCount, 0, m_result.keptCount);
             }

@@ -350,7 +350,7 @@ bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error, QS
             }
             return false;
         }
-        settings.append(TSupFilter::DecodeSettings(written));
+        settings.append(TSupFilter::DecodePlanValue(written));
     }
     const QString commonTolerance = ini.ReadString(ToleranceSection, CommonFilterName, QString());
     if (commonTolerance.size() > MaxSettingsChars) {

@@ -86,6 +86,21 @@ QString TSupFilter::DecodeSettings(QStringView s)
     return r;
 }
 
+QString TSupFilter::DecodePlanValue(QStringView s)
+{
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u';' && i + 1 < s.size() && s[i + 1] == QChar(Bel)) {
+            r.append(QStringLiteral("\r\n"));
+            ++i;
+        } else {
+            r.append(s[i]);
+        }
+    }
+    return r;
+}
+
 QStringList TSupFilter::SplitLines(QStringView s)
 {
     QStringList lines;

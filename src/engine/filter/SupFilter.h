@@ -35,6 +35,12 @@ public:
     // line does not survive the round trip.
     static QString EncodeSettings(QStringView s);
     static QString DecodeSettings(QStringView s);
+    // The settings text a plan file's value was written from: each ";" with the character 7 behind
+    // it is CR LF again, and a ";" alone stays as it is. Several kinds end their parts with ";"
+    // themselves; read back as line breaks, their editors would see another text than they wrote.
+    // Every reader that splits settings into lines takes ";" as a line break, so a CR alone that
+    // was written as ";" still reads the same.
+    static QString DecodePlanValue(QStringView s);
     // Lines at CR LF, CR or LF; a final line break makes no empty last line.
     static QStringList SplitLines(QStringView s);
 };

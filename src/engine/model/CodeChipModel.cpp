@@ -60,7 +60,7 @@ bool TCodeChipModel::SetMatch(int i, const QString& text)
     if (text.contains(u'*')) {
         return SelectAllMatch(i);
     }
-    QString edit = text;
+    QString edit = withoutRepeats(text);
     for (int j = 1; j <= ColumnCount; ++j) {
         if (IsUsable(i, j)) {
             chosen(i, j) = text.contains(Outcome(j));

@@ -129,10 +129,22 @@ bool TFsChipModel::SetMatch(int i, const QString& text)
         return false;
     }
     Match& m = at(i);
+    const QString outcomes = withoutRepeats(text);
     for (int j = 0; j < ColumnCount; ++j) {
-        m.labels[size_t(j)] = (j < text.size() && isOutcome(text[j])) ? QString(text[j]) : QString();
+        m.labels[size_t(j)] = (j < outcomes.size() && isOutcome(outcomes[j])) ? QString(outcomes[j]) : QString();
     }
-    return setEdit(i, QString(text).remove(u'#'));
+    return setEdit(i, QString(outcomes).remove(u'#'));
+}
+
+QString TFsChipModel::withoutRepeats(QStringView text)
+{
+    QString r;
+    for (QChar c : text) {
+        if (!isOutcome(c) || !r.contains(c)) {
+            r.append(c);
+        }
+    }
+    return r;
 }
 
 bool TFsChipModel::SelectAllMatch(int i)

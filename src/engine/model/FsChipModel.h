@@ -53,6 +53,8 @@ public:
     // The single-match operations return true when the match's box changed, which a frame answers
     // with its change step.
     virtual bool ClearMatch(int i);
+    // Shows the outcomes of text at match i; an outcome written twice ("3101") is one outcome of
+    // the match, so it is kept once, where it first stands.
     virtual bool SetMatch(int i, const QString& text);
     // Appends the outcomes "0", "1", "3" that the edit lacks.
     bool SelectAllMatch(int i);
@@ -89,6 +91,8 @@ protected:
     {
         return m_matches[size_t(i - 1)];
     }
+    // The text with every outcome after its first occurrence dropped.
+    static QString withoutRepeats(QStringView text);
     // Writes the edit; its box follows (checked exactly when the edit holds something). True when
     // the box changed.
     bool setEdit(int i, const QString& text);

@@ -114,15 +114,21 @@ int64_t TRemovedBetList::CheckContaining(const TBinChipF& code)
     return added;
 }
 
-TArrBinChipF TRemovedBetList::TakeChecked()
+TArrBinChipF TRemovedBetList::CheckedBets() const
 {
-    TArrBinChipF taken;
-    taken.reserve(size_t(m_checked));
+    TArrBinChipF checked;
+    checked.reserve(size_t(m_checked));
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         if (it->checked) {
-            taken.push_back(it->bet);
+            checked.push_back(it->bet);
         }
     }
+    return checked;
+}
+
+TArrBinChipF TRemovedBetList::TakeChecked()
+{
+    TArrBinChipF taken = CheckedBets();
     RemoveChecked();
     return taken;
 }

@@ -46,6 +46,8 @@ public:
     // Checks every entry that, taken as a chip, holds the code as a bet (checks are only added);
     // returns how many became checked.
     int64_t CheckContaining(const TBinChipF& code);
+    // The checked bets from the last to the first.
+    TArrBinChipF CheckedBets() const;
     // The checked bets from the last to the first, taken out of the list.
     TArrBinChipF TakeChecked();
     // Every listed bet as text, one a line (CR LF).

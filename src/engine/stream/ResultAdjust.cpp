@@ -264,18 +264,31 @@ TOutcomeCounts TResultAdjust::CountOutcomes(const TChipStream& list, Range range
 {
     range = Clamp(list, range);
     TOutcomeCounts counts{};
-    // A table per match from the byte straight to the count, so the loop has no branch.
+    // A table per match from the byte to the single bets of the records with that byte there, so
+    // the loop has no branch. A compound record stands for all its single bets: of those, each of
+    // its outcomes at a match takes an equal part.
     int64_t table[kMatches][256] = {};
+    const bool compounds = list.CompoundCount() > 0;
     for (int64_t i = range.first - 1; i < range.last; ++i) {
         const uint8_t* line = list.RecordData(i);
+        const int64_t bets = compounds ? lineBets(line) : 1;
         for (int k = 0; k < kMatches; ++k) {
-            ++table[k][line[k]];
+            table[k][line[k]] += bets;
         }
     }
     for (int k = 0; k < kMatches; ++k) {
-        counts[size_t(k)][0] = table[k][1];
-        counts[size_t(k)][1] = table[k][2];
-        counts[size_t(k)][3] = table[k][8];
+        for (unsigned mask = 1; mask < 256; ++mask) {
+            const int64_t bets = table[k][mask];
+            const int outcomes = std::popcount(mask & 0x0F);
+            if (bets == 0 || outcomes == 0) {
+                continue;
+            }
+            for (const int d : {0, 1, 3}) {
+                if (mask & kDigitMask[d]) {
+                    counts[size_t(k)][size_t(d)] += bets / outcomes;
+                }
+            }
+        }
     }
     return counts;
 }
@@ -283,6 +296,48 @@ TOutcomeCounts TResultAdjust::CountOutcomes(const TChipStream& list, Range range
 int TResultAdjust::Percent(int64_t count, int64_t total)
 {
     return total > 0 ? int(count * 100 / total) : 0;
+}
+
+std::array<int64_t, 4> TResultAdjust::Apportion(const std::array<int64_t, 4>& weights, int64_t scale, int64_t divisor)
+{
+    std::array<int64_t, 4> parts{};
+    if (divisor <= 0) {
+        return parts;
+    }
+    int64_t sum = 0;
+    int64_t given = 0;
+    std::array<int64_t, 4> rest{};
+    for (size_t d = 0; d < parts.size(); ++d) {
+        const int64_t exact = std::max<int64_t>(weights[d], 0) * scale;
+        parts[d] = exact / divisor;
+        rest[d] = exact % divisor;
+        sum += std::max<int64_t>(weights[d], 0);
+        given += parts[d];
+    }
+    // The whole, rounded half up; what the rounded-down parts leave of it goes one by one to the
+    // parts that lost the most, the lower digit first on a tie.
+    int64_t left = (sum * scale * 2 + divisor) / (divisor * 2) - given;
+    while (left > 0) {
+        size_t best = parts.size();
+        for (size_t d = 0; d < parts.size(); ++d) {
+            if (rest[d] > 0 && (best == parts.size() || rest[d] > rest[best])) {
+                best = d;
+            }
+        }
+        if (best == parts.size()) {
+            break;
+        }
+        ++parts[best];
+        rest[best] = 0;
+        --left;
+    }
+    return parts;
+}
+
+std::array<int, 4> TResultAdjust::Shares(const std::array<int64_t, 4>& counts, int64_t total)
+{
+    const std::array<int64_t, 4> parts = Apportion(counts, 100, total);
+    return {int(parts[0]), int(parts[1]), int(parts[2]), int(parts[3])};
 }
 
 QString TResultAdjust::CellText(int64_t count, int64_t total)
@@ -312,7 +367,8 @@ bool TResultAdjust::Adjust(const TChipStream& list,
     }
     const int k = std::clamp(match, 1, kMatches) - 1;
     const int64_t n = range.count();
-    int64_t quota[4] = {n * percent0 / 100, n * percent1 / 100, 0, n * percent3 / 100};
+    // The quotas add up to the range when the percentages add up to 100.
+    std::array<int64_t, 4> quota = Apportion({percent0, percent1, 0, percent3}, n, 100);
     uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
     startProgress(QStringLiteral("正在进行场次替换，请稍等..."), n);
     for (int64_t i = range.first - 1; i < range.last; ++i) {

@@ -59,14 +59,25 @@ public:
         const TChipStream& list, Range range, QStringView from, QStringView to, TChipStream& out, QString* error);
 
     // The outcome counts of the bets in range (fast enough for 3^14 bets without a progress window).
+    // A compound record counts every single bet it stands for, so the counts of a match add up to
+    // the bets of the range.
     static TOutcomeCounts CountOutcomes(const TChipStream& list, Range range);
     // count x 100 div total, 0 for an empty total.
     static int Percent(int64_t count, int64_t total);
+    // The percentages of one match's counts, rounded so that they add up to the rounded share of
+    // all of them (100 when every bet of the total has an outcome there): a list adjusted to
+    // 20 % / 30 % / 50 % shows 20 % / 30 % / 50 % again.
+    static std::array<int, 4> Shares(const std::array<int64_t, 4>& counts, int64_t total);
+    // weight x scale / divisor for each part, rounded down; then the parts with the largest
+    // remainders take one more each until the parts add up to the sum of the weights x scale /
+    // divisor rounded half up.
+    static std::array<int64_t, 4> Apportion(const std::array<int64_t, 4>& weights, int64_t scale, int64_t divisor);
     // A table cell: "%d (%0.2f%%)" with the count and its share of the total, or "-" for none.
     static QString CellText(int64_t count, int64_t total);
 
     // Rewrites match `match` in range so its outcomes follow the percentages: each outcome keeps
-    // its first range x percent div 100 bets; a bet beyond its outcome's quota takes the first of
+    // its first range x percent / 100 bets (apportioned, so that the quotas add up to the range
+    // when the percentages add up to 100); a bet beyond its outcome's quota takes the first of
     // "3", "1", "0" whose quota is left, or stays when none is. A bet without an outcome there
     // stays and uses no quota.
     static bool Adjust(const TChipStream& list,

@@ -1,5 +1,7 @@
 #include "filters/shared/MediaListCodec.h"
 
+#include <algorithm>
+
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
@@ -39,6 +41,20 @@ QString TMediaListCodec::CleanName(QStringView name)
         }
     }
     return r;
+}
+
+QString TMediaListCodec::UniqueName(const TMediaList& list, const QString& name)
+{
+    const auto taken = [&list](const QString& candidate) {
+        return std::any_of(list.begin(), list.end(), [&candidate](const TMediaItem& m) {
+            return m.Name == candidate;
+        });
+    };
+    QString candidate = name;
+    for (int n = 2; taken(candidate); ++n) {
+        candidate = name + QStringLiteral("(%1)").arg(n);
+    }
+    return candidate;
 }
 
 bool TMediaListCodec::IsValidChip(QStringView chip)

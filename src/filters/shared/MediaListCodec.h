@@ -29,6 +29,10 @@ public:
 
     // The name trimmed, with "|", ",", ";", ":", "=", "[", "]" and line breaks replaced by "_".
     static QString CleanName(QStringView name);
+    // The name, or when the list already holds a media of that name, the name followed by the
+    // first free number of "(2)", "(3)", ...: condition lines, templates and the two media lists of
+    // the editors find a media by its name, and two of one name would be taken for each other.
+    static QString UniqueName(const TMediaList& list, const QString& name);
     // A recommendation that a condition line can carry: a valid compact bet of 14 matches.
     static bool IsValidChip(QStringView chip);
 

@@ -378,6 +378,11 @@ QString TfrmBaseBatchFlt::RunBatch()
             m_onResultChanged();
         }
     });
+    worker.setBackupDone([this](bool backedUp) {
+        if (m_onBackupDone) {
+            m_onBackupDone(backedUp);
+        }
+    });
     TfrmProgress::RunThread(worker, {});
     return worker.message();
 }

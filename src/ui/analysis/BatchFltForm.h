@@ -32,6 +32,12 @@ public:
     {
         m_onResultChanged = std::move(callback);
     }
+    // Called before a run puts new lists in place, with whether the old list went into the undo
+    // ring.
+    void SetOnBackupDone(std::function<void(bool)> callback)
+    {
+        m_onBackupDone = std::move(callback);
+    }
 
     // Fills the window from a list file; false when it does not exist or cannot be read.
     bool LoadList(const QString& fileName);
@@ -88,6 +94,7 @@ private:
     void btnHelpClick();
 
     std::function<void()> m_onResultChanged;
+    std::function<void(bool)> m_onBackupDone;
     QTabWidget* m_tabs = nullptr;
     QListWidget* lstFileList = nullptr;
     QLabel* lblFileCount = nullptr;

@@ -445,6 +445,7 @@ int TfrmChipAssistant::CreateWebPages(QString& folder, QString* error)
     int count = 0;
     for (int n = 0; n < m_actHistory.size(); ++n) {
         QAction* action = m_actHistory[n];
+        const int written = PagesWritten();
         actStatExecute(action);
         bool ok = false;
         if (ActionId(action) >= 1000) {
@@ -455,6 +456,13 @@ int TfrmChipAssistant::CreateWebPages(QString& folder, QString* error)
                                    QStringLiteral("\"></td></tr>"),
                                error);
         } else {
+            // Without a page of its own the page file still holds the item before.
+            if (PagesWritten() == written) {
+                if (error) {
+                    *error = QStringLiteral("“%1”的统计页面没有生成。").arg(action->text());
+                }
+                return 0;
+            }
             const QString target = folder + QStringLiteral("hisstat%1.htm").arg(n);
             QFile::remove(target);
             ok = QFile::copy(PageFile(), target);

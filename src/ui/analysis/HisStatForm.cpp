@@ -107,11 +107,19 @@ int TfrmHisStat::CreateWebPages(QString& folder, QString* error)
     const QString param = StatParam();
     int number = 0;
     for (QAbstractButton* button : m_itemButtons->buttons()) {
+        const int written = PagesWritten();
         button->click();
         ++number;
         const QString page = folder + QStringLiteral("DYJ%1.htm").arg(number);
         bool ok = false;
         if (StatId() < ChartItemBase) {
+            // Without a page of its own the page file still holds the item before.
+            if (PagesWritten() == written) {
+                if (error) {
+                    *error = QStringLiteral("“%1”的统计页面没有生成。").arg(StatCaption());
+                }
+                return 0;
+            }
             QFile::remove(page);
             ok = QFile::copy(PageFile(), page);
             if (!ok && error) {

@@ -534,10 +534,15 @@ bool TfrmFltBase::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- buttons
 
+QString TfrmFltBase::SettingsFileKey() const
+{
+    return windowTitle();
+}
+
 void TfrmFltBase::btnSaveClick()
 {
     const QString value = TFltSettingsText::ToFileValue(GetSettingsText());
-    if (SaveSettingsFile(windowTitle(), value)) {
+    if (SaveSettingsFile(SettingsFileKey(), value)) {
         TShareFunc::InfoBox(QStringLiteral("用户定义过滤条件保存成功!"), this);
     }
 }
@@ -545,7 +550,7 @@ void TfrmFltBase::btnSaveClick()
 void TfrmFltBase::btnLoadClick()
 {
     QString value;
-    if (LoadSettingsFile(windowTitle(), value) && !value.isEmpty()) {
+    if (LoadSettingsFile(SettingsFileKey(), value) && !value.isEmpty()) {
         SetSettingsText(value);
     }
 }

@@ -137,6 +137,8 @@ protected:
     // Takes the selected rows out of both simulation lists; the rows, descending.
     QList<int> TakeSelectedSimulationRows();
 
+    // The key of the window's settings in a ".flt" file: its caption, the kind's name.
+    virtual QString SettingsFileKey() const;
     // "确 定": ValidateInput, then closes with Cancelled off.
     virtual void btnOKClick();
     void closeAccepted();

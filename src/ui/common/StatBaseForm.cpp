@@ -662,6 +662,7 @@ bool TfrmStatBase::WriteAndShowPage(const QString& content)
         TShareFunc::WarningBox(QStringLiteral("对不起，统计页面保存失败！\r\n") + error, this);
         return false;
     }
+    ++m_pagesWritten;
     ShowPage(file);
     return true;
 }

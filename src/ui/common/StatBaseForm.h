@@ -182,6 +182,12 @@ protected:
     // The rows written into the page and the page shown in front of the chart; a warning when the
     // page could not be written.
     bool WriteAndShowPage(const QString& content);
+    // How many pages WriteAndShowPage has written: a run whose page did not change it wrote none,
+    // and the page file still holds the one before.
+    int PagesWritten() const
+    {
+        return m_pagesWritten;
+    }
     void ShowPage(const QString& fileName);
     // The chart in front of the page.
     void ShowChart();
@@ -213,6 +219,7 @@ private:
     Currency m_rangeMax;
     QString m_answer;
     QString m_pageText;
+    int m_pagesWritten = 0;
     TStatSettings m_settings;
     int m_helpContext = 0;
     QList<QAction*> m_statActions;

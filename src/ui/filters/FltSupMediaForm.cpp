@@ -748,11 +748,21 @@ void TfrmFltSupMedia::LoadFromDatabase()
     replaceLines(lines, 0);
 }
 
+QString TfrmFltSupMedia::SettingsFileKey() const
+{
+    return m_savedCaption;
+}
+
 void TfrmFltSupMedia::LoadDrawHistory()
 {
     TWaitCursor wait;
     bool ok = false;
     TIssueRows issues = TLotteryData::LoadIssues(&ok);
+    if (!ok) {
+        // A database that cannot be read is no empty history: the lines stay as they are.
+        TShareFunc::WarningBox(QStringLiteral("对不起，读取开奖数据失败，过滤条件没有改变！"), this);
+        return;
+    }
     std::stable_sort(issues.begin(), issues.end(), [](const TIssueRow& a, const TIssueRow& b) {
         return a.LotIssue < b.LotIssue;
     });

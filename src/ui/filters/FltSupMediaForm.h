@@ -83,6 +83,8 @@ protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ReloadColumns() override;
+    // The kind's name: the caption also shows the last ".zsm" file, which is no part of the key.
+    QString SettingsFileKey() const override;
 
 private:
     QString rangeText(QComboBox* min, QComboBox* max) const;

@@ -186,6 +186,8 @@ void TfrmMediaPairBase::refreshMedia()
     m_lvwMTData->clear();
     const QString name1 = m_cbxMTName1->currentText();
     const QString name2 = m_cbxMTName2->currentText();
+    const QString chip1 = m_edtMedia1->text();
+    const QString chip2 = m_edtMedia2->text();
     m_cbxMTName1->clear();
     m_cbxMTName2->clear();
     for (const TMediaItem& m : std::as_const(m_media)) {
@@ -193,16 +195,37 @@ void TfrmMediaPairBase::refreshMedia()
         m_cbxMTName1->addItem(m.Name);
         m_cbxMTName2->addItem(m.Name);
     }
-    selectText(m_cbxMTName1, name1);
-    selectText(m_cbxMTName2, name2);
+    selectMedia(m_cbxMTName1, name1, chip1);
+    selectMedia(m_cbxMTName2, name2, chip2);
     m_lblMTInfo->setText(QStringLiteral("%1/%2")
                              .arg(m_lvwMTData->indexOfTopLevelItem(m_lvwMTData->currentItem()) + 1)
                              .arg(m_media.size()));
 }
 
+bool TfrmMediaPairBase::selectMedia(QComboBox* combo, QStringView name, QStringView chip)
+{
+    // A list from an older project may hold two media of one name: the chip tells them apart.
+    int found = -1;
+    for (int i = 0; i < m_media.size() && i < combo->count(); ++i) {
+        if (m_media[i].Name != name.trimmed()) {
+            continue;
+        }
+        if (found < 0 || m_media[i].Chip == chip.trimmed()) {
+            found = i;
+        }
+        if (m_media[i].Chip == chip.trimmed()) {
+            break;
+        }
+    }
+    if (found >= 0) {
+        combo->setCurrentIndex(found);
+    }
+    return found >= 0;
+}
+
 void TfrmMediaPairBase::addMediaRow(const TMediaItem& item)
 {
-    m_media.append({TMediaListCodec::CleanName(item.Name), item.Chip.trimmed()});
+    m_media.append({TMediaListCodec::UniqueName(m_media, TMediaListCodec::CleanName(item.Name)), item.Chip.trimmed()});
     refreshMedia();
     QTreeWidgetItem* row = m_lvwMTData->topLevelItem(m_lvwMTData->topLevelItemCount() - 1);
     m_lvwMTData->setCurrentItem(row);
@@ -279,7 +302,9 @@ void TfrmMediaPairBase::btnClearMediaClick()
 void TfrmMediaPairBase::ImportMedia(const QString& fileName)
 {
     TWaitCursor wait;
-    m_media.append(TMediaListCodec::LoadFile(fileName));
+    for (const TMediaItem& item : TMediaListCodec::LoadFile(fileName)) {
+        m_media.append({TMediaListCodec::UniqueName(m_media, item.Name), item.Chip});
+    }
     refreshMedia();
 }
 
@@ -353,8 +378,8 @@ void TfrmMediaPairBase::ConditionToControls(const QString& line)
     QString nameA;
     QString nameB;
     TMediaPairLines::PairNames(text.left(text.size() - rest.size() - 1), nameA, nameB);
-    selectText(m_cbxMTName1, nameA);
-    selectText(m_cbxMTName2, nameB);
+    selectMedia(m_cbxMTName1, nameA, chipA);
+    selectMedia(m_cbxMTName2, nameB, chipB);
     m_edtMedia1->setText(chipA.toString());
     m_edtMedia2->setText(chipB.toString());
     ShowRanges(code, rest);

@@ -75,6 +75,9 @@ protected:
     static QComboBox* rangeCombo(const char* name, int from, int to, int selected, QWidget* parent);
 
 private:
+    // Selects the media of that name, of that chip where several share the name; false when the
+    // list has none of that name.
+    bool selectMedia(QComboBox* combo, QStringView name, QStringView chip);
     void addMediaRow(const TMediaItem& item);
     void refreshMedia();
     void mediaChosen(int which);

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 
@@ -174,36 +176,60 @@ QString TfrmSupFltShotSet::GetSetsText() const
     return text;
 }
 
-void TfrmSupFltShotSet::SetSetsText(const QString& text)
+bool TfrmSupFltShotSet::SetSetsText(const QString& text, QString* error)
 {
     QString all = text;
     all.replace(u';', u'\n');
     const QStringList lines = all.split(u'\n');
+    // The four items of each row the text names, found before any row changes: a number outside
+    // the lists would leave a list without selection, and the lines built from it ("-1-...") are
+    // refused by the filter.
+    struct Pick
+    {
+        Row* row = nullptr;
+        std::array<int, 4> items{};
+    };
+    QList<Pick> picks;
     for (Row& r : m_rows) {
-        r.Check->setChecked(false);
         // The hint ends at the "|": "1-1" must not take the line of "1-10...".
         const QString head = r.Check->toolTip() + u'|';
-        for (const QString& raw : lines) {
-            const QString line = raw.trimmed();
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            const QString line = lines[n].trimmed();
             if (!line.startsWith(head)) {
                 continue;
             }
-            r.Check->setChecked(true);
             const QString rest = line.mid(head.size());
             const qsizetype colon = rest.indexOf(u':');
             const QStringList hit = rest.left(colon).split(u'-');
             const QStringList err = colon < 0 ? QStringList() : rest.mid(colon + 1).split(u'-');
-            const auto pick = [](QComboBox* c, const QString& v) {
-                c->setCurrentIndex(c->findText(v.left(100).trimmed()));
-            };
-            pick(r.HitMin, hit.value(0));
-            pick(r.HitMax, hit.value(1));
-            pick(r.ErrMin, err.value(0));
-            pick(r.ErrMax, err.value(1));
+            const QString values[4] = {hit.value(0), hit.value(1), err.value(0), err.value(1)};
+            QComboBox* lists[4] = {r.HitMin, r.HitMax, r.ErrMin, r.ErrMax};
+            Pick pick{&r, {}};
+            for (int k = 0; k < 4; ++k) {
+                pick.items[size_t(k)] = lists[k]->findText(values[k].left(100).trimmed());
+                if (pick.items[size_t(k)] < 0) {
+                    if (error) {
+                        *error = QStringLiteral("第 %1 行“%2”的场数不在 0～14 之间。").arg(n + 1).arg(line);
+                    }
+                    return false;
+                }
+            }
+            picks.append(pick);
             break;
         }
     }
+    for (Row& r : m_rows) {
+        r.Check->setChecked(false);
+    }
+    for (const Pick& p : std::as_const(picks)) {
+        p.row->Check->setChecked(true);
+        p.row->HitMin->setCurrentIndex(p.items[0]);
+        p.row->HitMax->setCurrentIndex(p.items[1]);
+        p.row->ErrMin->setCurrentIndex(p.items[2]);
+        p.row->ErrMax->setCurrentIndex(p.items[3]);
+    }
     updateEnabling();
+    return true;
 }
 
 void TfrmSupFltShotSet::btnSaveFltClick()
@@ -225,5 +251,8 @@ void TfrmSupFltShotSet::btnLoadFltClick()
     if (file.isEmpty()) {
         return;
     }
-    SetSetsText(TShareFunc::LoadFileText(file));
+    QString error;
+    if (!SetSetsText(TShareFunc::LoadFileText(file), &error)) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，范围设置文件有误，设置没有调出！\r\n") + error, this);
+    }
 }

@@ -37,7 +37,9 @@ public:
     // The checked buckets in row order.
     TArrChipShotSet GetShotSets() const;
     QString GetSetsText() const;
-    void SetSetsText(const QString& text);
+    // Checks the rows the text names and selects their numbers. False, with the reason and nothing
+    // changed, when a number of a named row is not one of 0 to 14.
+    bool SetSetsText(const QString& text, QString* error = nullptr);
     // "全部媒体" checked.
     bool ForAll() const;
     // The first bucket holding count; null when none does.

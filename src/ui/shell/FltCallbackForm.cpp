@@ -225,13 +225,15 @@ void TfrmFltCallback::btnCallbackClick()
         TShareFunc::InfoBox(QStringLiteral("对不起，请先选择您要回收的投注！"), this);
         return;
     }
-    TArrBinChipF bets = m_list->TakeChecked();
+    // The entries leave the window's list only once they are in the result list.
+    const TArrBinChipF bets = m_list->CheckedBets();
     TChipStream out;
     QString error;
     if (!TRemovedBetList::AppendBets(*list, bets, out, &error)) {
         TShareFunc::WarningBox(error, this);
         return;
     }
+    m_list->RemoveChecked();
     m_host.CommitResult(out, true);
     listChanged();
     TShareFunc::InfoBox(QStringLiteral("本次总计回收投注数：") + QString::number(bets.size()) + QStringLiteral("注"),

@@ -335,13 +335,25 @@ void TfrmMainBase::actResultFreeShrinkExecute(int kind)
     ProgressShow();
     setUnDoEnabled(UnDoList().Backup());
     int64_t n = -1;
-    if (list->ExpandCompounds()) {
+    // Only a stop from the progress window is a cancel; a split or a shrink that fails says why.
+    QString failure;
+    if (!list->ExpandCompounds()) {
+        failure = list->ErrorString();
+    } else {
+        builder->LastError.clear();
         n = builder->Shrink(kind, TResultEdit::FindRecord(*list, GetPrimaryBet()));
+        if (n < 0 && !StopRequested()) {
+            failure = builder->LastError;
+        }
     }
     frmProgressFree();
+    ShowResultPage(CurrentResultFileName(), 1, true);
+    if (!failure.isEmpty()) {
+        TShareFunc::WarningBox(QStringLiteral("缩水操作失败！\r\n") + failure, this);
+        return;
+    }
     QString message = n < 0 ? QStringLiteral("缩水操作被用户取消！")
                             : QStringLiteral("缩水处理前：%1 注\r\n缩水处理后：%2 注").arg(before).arg(n);
-    ShowResultPage(CurrentResultFileName(), 1, true);
     message += QStringLiteral("\r") + QStringLiteral("耗时：") + secondsText(clock.elapsed()) + QStringLiteral("秒");
     if (LotteryState().ShowChipInfo) {
         TShareFunc::InfoBox(message, this);

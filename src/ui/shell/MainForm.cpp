@@ -22,6 +22,7 @@
 #include "engine/builder/ResultConvert.h"
 #include "engine/builder/ResultMenuCaptions.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/model/OddsProvider.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/ResultExport.h"
@@ -131,9 +132,23 @@ void TfrmMain::actCodeInputExecute()
     TfrmInput input(this);
     input.setWindowTitle(QStringLiteral("输入投注"));
     input.SetBetText(GetCodeText());
-    input.exec();
-    if (!input.Cancelled()) {
-        SetCodeText(input.GetBetText());
+    for (;;) {
+        input.exec();
+        if (input.Cancelled()) {
+            return;
+        }
+        const QString text = input.GetBetText();
+        // The entry has 14 matches: what lies beyond them would be dropped without a word, so the
+        // text goes back to the player. (An outcome written twice for one match counts once.)
+        const qsizetype groups = TAChipFunc::CompactToCommaText(text).split(u',').size();
+        if (groups <= CurLotDef::MatchCount) {
+            SetCodeText(text);
+            return;
+        }
+        TShareFunc::WarningBox(QStringLiteral("对不起，您输入了 %1 场的投注，最多只能输入 %2 场，请检查后重新输入！")
+                                   .arg(groups)
+                                   .arg(CurLotDef::MatchCount),
+                               this);
     }
 }
 

@@ -63,7 +63,7 @@ int TOutcomeChart::Value(int match, int digit) const
     if (match < 1 || match > m_matches || digit < 0 || digit > 3) {
         return 0;
     }
-    return TResultAdjust::Percent(m_counts[size_t(match - 1)][size_t(digit)], m_total);
+    return TResultAdjust::Shares(m_counts[size_t(match - 1)], m_total)[size_t(digit)];
 }
 
 void TOutcomeChart::rebuild()

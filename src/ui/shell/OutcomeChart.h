@@ -1,7 +1,8 @@
 #pragma once
 
 // The chart of the outcome shares at each match: three bar series "0", "1" and "3" holding each
-// match's percentage (count x 100 div total), stacked to 100 % or side by side.
+// match's percentage (the counts' shares of the total, rounded so that they add up), stacked to
+// 100 % or side by side.
 
 #include <QChartView>
 

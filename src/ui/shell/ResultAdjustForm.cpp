@@ -215,6 +215,8 @@ TfrmResultAdjust::TfrmResultAdjust(TResultToolHost& host, QWidget* parent)
         connect(spn0, &QSpinBox::valueChanged, this, [this](int value) {
             spn1->setMaximum(100 - value);
             spn1->setValue(100 - value);
+            // 平 may already stand at what 负 leaves, and then it sends no change of its own.
+            spn3->setValue(100 - value - spn1->value() - spn2->value());
         });
         connect(spn1, &QSpinBox::valueChanged, this, [this](int value) {
             spn3->setValue(100 - spn0->value() - value - spn2->value());
@@ -344,10 +346,12 @@ void TfrmResultAdjust::cbxTeamIdCChange()
         return;
     }
     const int match = cbxTeamIdC->currentIndex() + 1;
+    spn2->setValue(0);
     spn0->setValue(Chart1->Value(match, 0));
     spn1->setValue(Chart1->Value(match, 1));
-    spn2->setValue(0);
-    spn3->setValue(Chart1->Value(match, 3));
+    // 胜 is what 负 and 平 leave (the chart's share wherever every bet has an outcome at the match),
+    // so that the three add up to 100 as "调整" needs.
+    spn3->setValue(100 - spn0->value() - spn1->value());
 }
 
 void TfrmResultAdjust::btnReplaceCClick()
@@ -361,6 +365,10 @@ void TfrmResultAdjust::btnReplaceCClick()
     const int p0 = spn0->value();
     const int p1 = spn1->value();
     const int p3 = spn3->value();
+    if (p0 + p1 + p3 != 100) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，负、平、胜三项的百分比之和必须为 100%！"), this);
+        return;
+    }
     TChipStream out;
     QString error;
     if (RunResultBuild(

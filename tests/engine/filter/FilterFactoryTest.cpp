@@ -205,9 +205,9 @@ TEST_F(FilterFactoryTest, PlanRoundTripKeepsEveryFilterAndWholeGroupNames)
         EXPECT_EQ(loaded.GetItem(i)->Name, expected[size_t(i)].first);
         EXPECT_EQ(loaded.GetItem(i)->InTolGroup, expected[size_t(i)].second) << i;
     }
-    // Line breaks come back; the ";" that ends each line of the common filter comes back as one.
-    EXPECT_EQ(loaded.GetItem(0)->Settings, QStringLiteral("胜场数:3~9\r平场数:2~6\r"));
-    for (int i = 1; i < 4; ++i) {
+    // Line breaks come back, and so does the ";" that ends each line of the common filter: every
+    // text reads as it was written.
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(loaded.GetItem(i)->Settings, list.GetItem(i)->Settings) << i;
     }
     EXPECT_EQ(loaded.GetItem(0)->GetToleranceItems(), QStringLiteral("胜场数|"));

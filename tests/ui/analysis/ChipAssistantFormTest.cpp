@@ -268,6 +268,39 @@ namespace {
         grab(form, QStringLiteral("7-no-fixture"));
     }
 
+    // The window whose page cannot be written for its second page item, as a full disk does it.
+    class PageFailingChipAssistant : public TfrmChipAssistant
+    {
+    protected:
+        void RunStat(int statId) override
+        {
+            const bool fail = statId < 1000 && ++m_pageRuns == 2;
+            if (fail) {
+                QFile::remove(PageFile());
+                QDir().mkpath(PageFile());
+            }
+            TfrmChipAssistant::RunStat(statId);
+            if (fail) {
+                QDir().rmdir(PageFile());
+            }
+        }
+
+    private:
+        int m_pageRuns = 0;
+    };
+
+    // An item whose page was not written is no page made: "生成网页" stops with it instead of
+    // copying the page of the item shown before.
+    TEST_F(ChipAssistantFormTest, AnItemWithoutItsPageStopsTheWebPages)
+    {
+        PageFailingChipAssistant form;
+        form.show();
+        QString folder;
+        QString error;
+        EXPECT_EQ(form.CreateWebPages(folder, &error), 0);
+        EXPECT_TRUE(error.endsWith(QStringLiteral("的统计页面没有生成。"))) << error.toStdString();
+    }
+
     TEST_F(ChipAssistantFormTest, OpenedTwiceByNameItIsTheSameWindow)
     {
         RegisterAnalysisWindows(TWindowOpeners::install(m_test.ctx()));

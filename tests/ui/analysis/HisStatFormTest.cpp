@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -373,6 +374,41 @@ namespace {
             }
             grab(form, QStringLiteral("hisstat-trend-%1").arg(issues));
         }
+    }
+
+    // The window whose page cannot be written for its second page item, as a full disk does it.
+    class PageFailingHisStat : public TfrmHisStat
+    {
+    protected:
+        void RunStat(int statId) override
+        {
+            const bool fail = statId < ChartItemBase && ++m_pageRuns == 2;
+            if (fail) {
+                QFile::remove(PageFile());
+                QDir().mkpath(PageFile());
+            }
+            TfrmHisStat::RunStat(statId);
+            if (fail) {
+                QDir().rmdir(PageFile());
+            }
+        }
+
+    private:
+        int m_pageRuns = 0;
+    };
+
+    // An item whose page was not written is no page made: "生成网页" stops with it instead of
+    // counting a copy of the page before.
+    TEST_F(HisStatFormTest, AnItemWithoutItsPageStopsTheWebPages)
+    {
+        PageFailingHisStat form;
+        form.show();
+        QString folder;
+        QString error;
+        EXPECT_EQ(form.CreateWebPages(folder, &error), 0);
+        EXPECT_TRUE(error.endsWith(QStringLiteral("的统计页面没有生成。"))) << error.toStdString();
+        EXPECT_TRUE(m_test.prompter().texts().value(0).startsWith(QStringLiteral("对不起，统计页面保存失败！")))
+            << m_test.prompter().texts().join(u'\n').toStdString();
     }
 
     // The hidden "生成网页" writes one page per item, the trend items as pictures.

@@ -21,6 +21,7 @@
 #include "filters/shared/SupMediaFile.h"
 #include "ui/common/FilterRunHooks.h"
 #include "ui/common/LotCodeChipFrame.h"
+#include "ui/filters/SupFltShotSetForm.h"
 #include "ui/filters/TemplateSelectForm.h"
 
 using namespace formtest;
@@ -501,4 +502,84 @@ TEST_F(FltSupMediaFormTest, TheBatchPageListsFilesKeepsThemInFltFilesAndHandsThe
     click(&form, QStringLiteral("btnBatClose"));
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.Cancelled());
+}
+
+// "导入历史开奖记录" over a database that cannot be read says so and keeps the lines; an empty
+// history is another matter (an empty list).
+TEST_F(FltSupMediaFormTest, ADrawHistoryThatCannotBeReadKeepsTheLines)
+{
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    const QString lines = QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\n");
+    form.SetConditionText(lines);
+    ASSERT_TRUE(dmLottery().conShare().exec(QStringLiteral("DROP TABLE FL_Issue"), {}));
+    m_test.prompter().clear();
+    form.LoadDrawHistory();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("对不起，读取开奖数据失败，过滤条件没有改变！")});
+    EXPECT_EQ(form.GetConditionText(), lines);
+}
+
+// The single-filter file of the window is kept under the kind's name, also once a ".zsm" file has
+// put its path into the caption, so that a window opened later finds it.
+TEST_F(FltSupMediaFormTest, ItsFltFileIsKeptUnderTheKindsNameAfterAZsmLoad)
+{
+    const QString lines =
+        QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\nY|B|(31)3333333333333|3-9|2-11|删除\r\n");
+    const QString zsm = m_test.path(QStringLiteral("user/two.zsm"));
+    QDir().mkpath(QFileInfo(zsm).path());
+    QString error;
+    ASSERT_TRUE(TSupMediaFile::Save(zsm, lines, &error)) << error.toStdString();
+    const QString flt = m_test.path(QStringLiteral("user/media.flt"));
+    {
+        TfrmFltSupMedia form(&m_mainWindow);
+        form.show();
+        ASSERT_TRUE(form.LoadFilterFile(zsm));
+        ASSERT_TRUE(form.windowTitle().endsWith(u'(' + zsm + u')'));
+        m_test.prompter().clear();
+        m_test.prompter().answerFiles({flt});
+        click(&form, QStringLiteral("btnSave"));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("用户定义过滤条件保存成功!")});
+    }
+    EXPECT_FALSE(TExtIniFile(flt).ReadString(QStringLiteral("过滤"), Kind, QString()).isEmpty());
+
+    TfrmFltSupMedia fresh(&m_mainWindow);
+    fresh.show();
+    m_test.prompter().answerFiles({flt});
+    click(&fresh, QStringLiteral("btnLoad"));
+    EXPECT_EQ(fresh.GetConditionText(), lines);
+    grab(&fresh, QStringLiteral("i64-sup-media-flt-loaded"));
+}
+
+// "调 出" of a range file with a number outside 0 to 14 refuses the file and leaves the rows as
+// they were, instead of leaving lists without a choice that write "-1-..." lines.
+TEST_F(FltSupMediaFormTest, TheBucketDialogRefusesARangeFileOutsideTheLists)
+{
+    TfrmSupFltShotSet dialog(&m_mainWindow);
+    dialog.show();
+    click(&dialog, QStringLiteral("chkChipCount2"));
+    const QString before = dialog.GetSetsText();
+    ASSERT_EQ(before, QStringLiteral("2-16|2-3:1-4\r\n"));
+    const QString file = m_test.path(QStringLiteral("user/ranges.txt"));
+    QDir().mkpath(QFileInfo(file).path());
+    writeFile(file, QByteArrayLiteral("1-1|1-2:0-3\r\n2-16|2-15:1-4\r\n"));
+    m_test.prompter().clear();
+    m_test.prompter().answerFiles({file});
+    click(&dialog, QStringLiteral("btnLoadFlt"));
+    EXPECT_EQ(
+        messages(),
+        QStringList{QStringLiteral("对不起，范围设置文件有误，设置没有调出！\r\n第 2 行“2-16|2-15:1-4”的场数不在 0～14 "
+                                   "之间。")});
+    EXPECT_EQ(dialog.GetSetsText(), before);
+    grab(&dialog, QStringLiteral("i64-shot-set-refused"));
+    for (const TChipShotSet& s : dialog.GetShotSets()) {
+        EXPECT_GE(s.HitMax, 0);
+    }
+
+    // A file inside the lists is taken.
+    writeFile(file, QByteArrayLiteral("1-1|1-2:0-3\r\n2-16|2-14:1-4\r\n"));
+    m_test.prompter().clear();
+    m_test.prompter().answerFiles({file});
+    click(&dialog, QStringLiteral("btnLoadFlt"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(dialog.GetSetsText(), QStringLiteral("1-1|1-2:0-3\r\n2-16|2-14:1-4\r\n"));
 }

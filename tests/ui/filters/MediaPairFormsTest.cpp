@@ -184,3 +184,60 @@ TEST_F(MediaPairFormsTest, MediaAreAddedAndEditedInTheBetEditor)
     EXPECT_EQ(form.Media()[0].Name, QStringLiteral("体坛_周报_4"));
     EXPECT_EQ(form.Media()[0].Chip, QStringLiteral("11111111111111"));
 }
+
+// Two tips of one media with one bet each are both "彩民周刊_1" by their names: the second gets a
+// name of its own, so that a line between them, once the window is opened again, still pairs the
+// two and the next line added does not compare the first with itself.
+TEST_F(MediaPairFormsTest, TwoMediaOfOneNameStayTwoAfterTheWindowIsOpenedAgain)
+{
+    const QString chipA = QStringLiteral("33333333333333");
+    const QString chipB = QStringLiteral("00000000000000");
+    TFilter* f = FilterFactory().FindOrCreate(QStringLiteral("超级媒体对比过滤"));
+    ASSERT_NE(f, nullptr);
+    whenModal<TfrmFltSupMComp>([&](TfrmFltSupMComp* form) {
+        for (const QString& chip : {chipA, chipB}) {
+            whenModal<TfrmMtChipEdit>([chip](TfrmMtChipEdit* editor) {
+                child<QComboBox>(editor, QStringLiteral("cbxMTName"))->setCurrentText(QStringLiteral("彩民周刊"));
+                editor->SetCode(chip);
+                click(editor, QStringLiteral("btnOK"));
+            });
+            click(form, QStringLiteral("btnAddMedia"));
+        }
+        ASSERT_EQ(form->Media().size(), 2);
+        EXPECT_EQ(form->Media()[0].Name, QStringLiteral("彩民周刊_1"));
+        EXPECT_EQ(form->Media()[1].Name, QStringLiteral("彩民周刊_1(2)"));
+        auto* second = child<QComboBox>(form, QStringLiteral("cbxMTName2"));
+        second->setCurrentIndex(1);
+        EXPECT_EQ(child<QLineEdit>(form, QStringLiteral("edtMedia2"))->text(), chipB);
+        click(form, QStringLiteral("btnAdd"));
+        ASSERT_EQ(form->Conditions().Count(), 1);
+        click(form, QStringLiteral("btnOK"));
+    });
+    ASSERT_TRUE(f->RunEdit());
+    const QString line = QStringLiteral("彩民周刊_1|%1-彩民周刊_1(2)|%2:-2~2|-4~4").arg(chipA, chipB);
+
+    whenModal<TfrmFltSupMComp>([&](TfrmFltSupMComp* form) {
+        ASSERT_EQ(form->Conditions().Count(), 1);
+        EXPECT_EQ(form->Conditions().At(0), line);
+        clickRow(lines(form), 0);
+        EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxMTName2"))->currentIndex(), 1);
+        EXPECT_EQ(child<QLineEdit>(form, QStringLiteral("edtMedia2"))->text(), chipB);
+        m_test.prompter().answer(Prompter::Yes);
+        click(form, QStringLiteral("btnAdd"));
+        ASSERT_EQ(form->Conditions().Count(), 2);
+        EXPECT_EQ(form->Conditions().At(1), line);
+        grab(form, QStringLiteral("i64-media-pair-two-names"));
+        click(form, QStringLiteral("btnClose"));
+    });
+    EXPECT_FALSE(f->RunEdit());
+
+    // A list of an older project that holds one name twice: the row's chips tell which is which.
+    TfrmFltSupMComp form(&m_mainWindow);
+    form.show();
+    const QString older = QStringLiteral("彩民周刊_1|%1-彩民周刊_1|%2:-2~2|-4~4").arg(chipA, chipB);
+    form.SetConditionText(QStringLiteral("彩民周刊_1|%1,彩民周刊_1|%2;%3\r\n").arg(chipA, chipB, older));
+    clickRow(lines(&form), 0);
+    EXPECT_EQ(child<QComboBox>(&form, QStringLiteral("cbxMTName1"))->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(&form, QStringLiteral("cbxMTName2"))->currentIndex(), 1);
+    EXPECT_EQ(form.ControlsToCondition(), older);
+}

@@ -496,7 +496,8 @@ TEST(MainFilterPane, RunThroughTheButtonKeepsWhatTheBenchKeeps)
     EXPECT_TRUE(use(form, 2)->isChecked());
     EXPECT_FALSE(child<QCheckBox>(form, QStringLiteral("chkTotalErr"))->isChecked());
     EXPECT_TRUE(tolerance(form, 5)->isChecked());
-    EXPECT_EQ(edit(form, 6)->text(), QStringLiteral("D|3333**********\rD|**********0000"));
+    // The row shows the plan's text as the file has it.
+    EXPECT_EQ(edit(form, 6)->text(), QStringLiteral("D|3333**********;D|**********0000"));
 
     clickRowBox(form, use(form, 2));
     click(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 
 #include "ProgramWindowFixture.h"
@@ -388,6 +389,22 @@ TEST_F(MainResultTest, CompoundsAreCombinedSplitAndShrunk)
     trigger("actResultClear");
     trigger("mnuPopFreeShrink1");
     EXPECT_EQ(lastMessage(), QStringLiteral("投注结果为空，请先进行投注操作！"));
+}
+
+// A split that fails before a shrink says why; it is not reported as the player's cancel.
+TEST_F(MainResultTest, ASplitThatFailsBeforeAShrinkSaysWhy)
+{
+    // 450 full compounds stand for more bets than a list can count.
+    constexpr int64_t records = 450;
+    QByteArray block = TChipStreamBase::NewBlock(records);
+    std::memset(block.data() + TChipStreamBase::HeaderSize, 0x0B, size_t(records * TChipStreamBase::LineSize));
+    ASSERT_TRUE(CurrentResultStream()->TakeRecords(std::move(block), records, records, TChipStreamBase::MaxCount));
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+    t.prompter().clear();
+    trigger("mnuPopShrink1");
+    EXPECT_EQ(t.prompter().texts(),
+              QStringList{QStringLiteral("缩水操作失败！\r\n投注结果的总注数超过 2147483647 注的上限，无法处理！")});
+    EXPECT_EQ(CurrentResultStream()->RecordCount(), records);
 }
 
 TEST_F(MainResultTest, SortsByOddsAskForTheOddsFirst)

@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -178,4 +180,60 @@ TEST_F(MainToolsTest, BatchFilteringRunsFromTheMenusAndTheBatchOfBatchesStaysHid
     });
     batBat->trigger();
     EXPECT_EQ(seen, 2);
+}
+
+// A batch run after a filter run is one step of its own: "投注结果恢复" goes back to the list the
+// filter run left, then to the list before it, and "投注结果重做" comes forward again.
+TEST_F(MainToolsTest, BatchFilteringIsAStepOfTheUndoRing)
+{
+    TFilterFactory plan;
+    plan.FindOrCreate(QStringLiteral("定位过滤"))->Settings = QStringLiteral("D|**0***********\r\n");
+    ASSERT_TRUE(plan.SaveToIni(t.path("a.zcp")));
+    writeFile(t.path("LastBat.tmp"), QStringLiteral("@1 0 --- --- %1\r\n").arg(t.path("a.zcp")).toUtf8());
+    CurrentResultStream()->ClearBets();
+    CurrentResultStream()->AddBet(u"(013)(013)(013)(013)(013)(013)(013)(013)(013)31013");
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+    const auto count = [this] {
+        return child<QLabel>("lblResultCount")->text();
+    };
+    ASSERT_EQ(count(), QStringLiteral("19683"));
+
+    // "过滤 >>" with one row: the bets beginning 3333 go.
+    child<QCheckBox>("chkSupFlt6")->setChecked(true);
+    child<QLineEdit>("edtSupFlt6")->setText(QStringLiteral("D|3333**********\r\n"));
+    QTest::mouseClick(child<QPushButton>("btnFilter"), Qt::LeftButton);
+    ASSERT_EQ(count(), QStringLiteral("19440"));
+
+    // "批量方案过滤" with a plan that removes the bets with a "0" at match 3.
+    onModal(QStringLiteral("frmBatchFlt"), [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+            w->grab().save(dir + QStringLiteral("/i64-batch-filter.png"));
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    child<QAction>("actBatchFilter")->trigger();
+    ASSERT_EQ(count(), QStringLiteral("12879"));
+
+    auto* undo = child<QAction>("actUnDo");
+    auto* redo = child<QAction>("actReDo");
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(count(), QStringLiteral("19440"));
+    EXPECT_EQ(CurrentResultStream()->TotalBets(), 19440);
+    if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+        form.resize(1366, 768);
+        QApplication::processEvents();
+        form.grab().save(dir + QStringLiteral("/i64-main-after-batch-undo.png"));
+    }
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(count(), QStringLiteral("19683"));
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(count(), QStringLiteral("19440"));
+    redo->trigger();
+    EXPECT_EQ(count(), QStringLiteral("12879"));
+    EXPECT_FALSE(redo->isEnabled());
 }

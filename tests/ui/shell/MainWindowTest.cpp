@@ -763,3 +763,66 @@ TEST(MainWindow, AllFourteenMatchesFitA1366By768Screen)
         EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << name;
     }
 }
+
+// "号码录入": an outcome typed twice for one match counts once, in the entry and in the bet run; a
+// text of more than 14 matches goes back to the player with a word instead of losing its tail.
+TEST(MainWindow, TheCodeInputFoldsRepeatedOutcomesAndRefusesMoreThanFourteenMatches)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    whenModal([](QDialog* dialog) {
+        QTest::keyClicks(child<QLineEdit>(*dialog, QStringLiteral("edtVal")),
+                         QStringLiteral("3101,31,31,31,310,310,310,310,3,3,3,3,3,3"));
+        click(child<QPushButton>(*dialog, QStringLiteral("btnOK")));
+    });
+    child<QAction>(form, QStringLiteral("actCodeInput"))->trigger();
+    EXPECT_EQ(BetEntry().chipText, QStringLiteral("(310)(31)(31)(31)(310)(310)(310)(310)333333"));
+    EXPECT_EQ(labelText(form, "stpChip"), QStringLiteral("原式：5 个三选，3 个双选，共 1944 注"));
+    if (const QString dir = qEnvironmentVariable("LANTU_SHOT_DIR"); !dir.isEmpty()) {
+        form.resize(1366, 768);
+        QApplication::processEvents();
+        form.grab().save(dir + QStringLiteral("/i64-main-code-input.png"));
+    }
+    clickButton(form, "btnChip");
+    EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("投注原式：5 个三选，3 个双选，共 1944 注\r\n处理后为：")))
+        << lastText(t).toStdString();
+
+    // 17 matches: the warning, and the dialog again with the text as typed.
+    const QString tooLong = QStringLiteral("31031031031031031");
+    QStringList shown;
+    int opened = 0;
+    auto* poll = new QTimer(&form);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("seen").toBool()) {
+            return;
+        }
+        dialog->setProperty("seen", true);
+        auto* edit = child<QLineEdit>(*dialog, QStringLiteral("edtVal"));
+        if (++opened == 1) {
+            edit->selectAll();
+            QTest::keyClicks(edit, tooLong);
+            click(child<QPushButton>(*dialog, QStringLiteral("btnOK")));
+            // The same dialog comes back: let it be seen again.
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->setProperty("seen", false);
+            });
+        } else {
+            shown.append(edit->text());
+            click(child<QPushButton>(*dialog, QStringLiteral("btnCancel")));
+            poll->stop();
+        }
+    });
+    poll->start();
+    t.prompter().clear();
+    child<QAction>(form, QStringLiteral("actCodeInput"))->trigger();
+    poll->stop();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(shown, QStringList{tooLong});
+    EXPECT_EQ(t.prompter().texts(),
+              QStringList{QStringLiteral("对不起，您输入了 17 场的投注，最多只能输入 14 场，请检查后重新输入！")});
+    EXPECT_EQ(BetEntry().chipText, QStringLiteral("(310)(31)(31)(31)(310)(310)(310)(310)333333"));
+}

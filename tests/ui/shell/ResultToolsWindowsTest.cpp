@@ -35,6 +35,7 @@
 #include "data/LotIssue.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
+#include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
@@ -559,4 +560,138 @@ TEST_F(ResultToolsWindowsTest, BetMenuFillsTheBetEntry)
     });
     QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(BetEntry().chipText, QStringLiteral("3310(31)333333333"));
+}
+
+// "回 收" that cannot append (the list would count more bets than a list can hold) says why and
+// leaves the checked entries in the window.
+TEST_F(ResultToolsWindowsTest, ARecoveryThatFailsKeepsTheCheckedEntries)
+{
+    TBinChipF one{};
+    TAChipFunc::TextToMasks(bet(0), one);
+    ASSERT_EQ(CurrentResultStream()->ReplaceAll({one}, TChipStreamBase::MaxCount), 1);
+    form.ShowResultPage(CurrentResultFileName(), 1, true);
+    RemovedBetsStream()->ClearBets();
+    RemovedBetsStream()->AddBet(bet(100));
+    RemovedBetsStream()->AddBet(bet(101));
+    const QByteArray before = CurrentResultStream()->Bytes();
+    onModal([this, before](QWidget* dialog) {
+        auto* list = in<QListView>(dialog, "lstFilterTZ");
+        for (int row : {0, 1}) {
+            list->model()->setData(list->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        t.prompter().clear();
+        press(dialog, "btnCallback");
+        EXPECT_EQ(t.prompter().texts(),
+                  QStringList{QStringLiteral("投注结果的总注数超过 2147483647 注的上限，无法处理！")});
+        EXPECT_EQ(in<QLabel>(dialog, "lblTotal")->text(), QStringLiteral("2"));
+        EXPECT_EQ(in<QLabel>(dialog, "lblSelect")->text(), QStringLiteral("2"));
+        EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+        dialog->resize(900, 560);
+        shot(dialog, QStringLiteral("i64-flt-callback-kept"));
+        // With room in the list the same entries go in.
+        TBinChipF first{};
+        TAChipFunc::TextToMasks(bet(0), first);
+        ASSERT_EQ(CurrentResultStream()->ReplaceAll({first}, 1), 1);
+        press(dialog, "btnCallback");
+        EXPECT_EQ(lastMessage(), QStringLiteral("本次总计回收投注数：2注"));
+        EXPECT_EQ(in<QLabel>(dialog, "lblTotal")->text(), QStringLiteral("0"));
+        press(dialog, "btnClose");
+    });
+    fromMenu("popFilter", QStringLiteral("过滤回收"));
+    EXPECT_EQ(texts(), (QStringList{bet(0), bet(101), bet(100)}));
+}
+
+// The shares of "号码频率调整": 平 and 胜 follow 负 so that the three add up to 100 whatever the
+// order of the changes, and a match adjusted to 20 % / 30 % / 50 % shows the same shares again.
+TEST_F(ResultToolsWindowsTest, FrequencySharesAddUpAndShowWhatTheAdjustmentMade)
+{
+    fill(1944);
+    onModal([](QWidget* dialog) {
+        in<QTabWidget>(dialog, "pageControl")->setCurrentIndex(2);
+        in<QComboBox>(dialog, "cbxTeamIdC")->setCurrentIndex(2);
+        press(dialog, "btnCount");
+        auto* spn0 = in<QSpinBox>(dialog, "spn0");
+        auto* spn1 = in<QSpinBox>(dialog, "spn1");
+        auto* spn3 = in<QSpinBox>(dialog, "spn3");
+        // 648 bets of each outcome at match 3.
+        EXPECT_EQ(spn0->value() + spn1->value() + spn3->value(), 100);
+        spn0->setValue(20);
+        EXPECT_EQ(spn1->value(), 80);
+        EXPECT_EQ(spn3->value(), 0);
+        spn1->setValue(50);
+        EXPECT_EQ(spn3->value(), 30);
+        spn0->setValue(50);
+        EXPECT_EQ(spn1->value(), 50);
+        EXPECT_EQ(spn3->value(), 0);
+
+        spn0->setValue(20);
+        spn1->setValue(30);
+        EXPECT_EQ(spn3->value(), 50);
+        press(dialog, "btnReplaceC");
+        press(dialog, "btnCount");
+        EXPECT_EQ(spn0->value(), 20);
+        EXPECT_EQ(spn1->value(), 30);
+        EXPECT_EQ(spn3->value(), 50);
+        shot(dialog, QStringLiteral("i64-result-adjust-shares"));
+        press(dialog, "btnClose");
+    });
+    fromMenu("popResult", QStringLiteral("投注结果替换"));
+    int counts[4] = {};
+    for (const QString& text : texts()) {
+        ++counts[text[2].digitValue()];
+    }
+    // 20 % of 1944 is 388.8: the quotas are rounded so that they take every bet.
+    EXPECT_EQ(counts[0], 389);
+    EXPECT_EQ(counts[1], 583);
+    EXPECT_EQ(counts[3], 972);
+}
+
+// "刷新(&R)" of "号码分布统计" over a list that holds compound records counts every bet each record
+// stands for, so that the counts of a match add up to the total shown.
+TEST_F(ResultToolsWindowsTest, DistributionCountsTheBetsOfCompoundRecords)
+{
+    QJsonArray matches;
+    for (int n = 1; n <= 14; ++n) {
+        matches.append(QJsonObject{{QStringLiteral("id"), n},
+                                   {QStringLiteral("b_date"), QStringLiteral("2024-05-03")},
+                                   {QStringLiteral("hometeam"), QStringLiteral("主队%1").arg(n)},
+                                   {QStringLiteral("awayteam"), QStringLiteral("客队%1").arg(n)}});
+    }
+    ASSERT_EQ(TLotIssue::ImportIssueJson(2024050, matches), 2024050);
+    BetEntry().issue = QStringLiteral("2024050");
+    fill(QStringList{QStringLiteral("33333333333333")});
+    child<QAction>("tbtnCodeStat")->trigger();
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmCodeStat") && w->isVisible()) {
+            window = w;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    // The list changes while the window stays open: six bets in one record, and one single bet.
+    fill(QStringList{QStringLiteral("(310)(31)333333333333"), QStringLiteral("00000000000000")});
+    press(window, "btnRefresh");
+    EXPECT_EQ(in<QLabel>(window, "lblResultCount")->text(), QStringLiteral("7"));
+    auto* table = in<QTreeWidget>(window, "lvwStat");
+    const struct
+    {
+        int match;
+        const char* three;
+        const char* one;
+        const char* zero;
+    } cases[] = {
+        {1, "2 (28.57%)", "2 (28.57%)", "3 (42.86%)"},
+        {2, "3 (42.86%)", "3 (42.86%)", "1 (14.29%)"},
+        {3, "6 (85.71%)", "-", "1 (14.29%)"},
+    };
+    for (const auto& c : cases) {
+        QTreeWidgetItem* row = table->topLevelItem(c.match - 1);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(1), QString::fromUtf8(c.three)) << c.match;
+        EXPECT_EQ(row->text(2), QString::fromUtf8(c.one)) << c.match;
+        EXPECT_EQ(row->text(3), QString::fromUtf8(c.zero)) << c.match;
+    }
+    window->resize(700, 520);
+    shot(window, QStringLiteral("i64-code-stat-compounds"));
+    window->close();
 }
