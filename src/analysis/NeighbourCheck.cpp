@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/base/Progress.h"
+#include "engine/base/ThreadRegistry.h"
 #include "engine/model/LotChip.h"
 #include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStreamBase.h"
@@ -140,7 +141,10 @@ namespace {
             std::vector<std::thread> pool;
             pool.reserve(size_t(threads));
             for (int t = 0; t < threads; ++t) {
-                pool.emplace_back(work, t);
+                pool.emplace_back([&work, t] {
+                    const TThreadRegistration registration("TNeighbourCheck", "CheckHelper");
+                    work(t);
+                });
             }
             while (done.load() < rows && !StopRequested()) {
                 Progress().SetPosition(std::max<int64_t>(1, done.load()));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "engine/base/ThreadRegistry.h"
 #include "engine/base/WorkThread.h"
 #include "services/HttpClient.h"
 
@@ -52,6 +53,7 @@ const QString& TAsyncCall::Text() const
 
 void TAsyncCall::run()
 {
+    const TThreadRegistration registration("TAsyncCall", "TAsyncCall");
     try {
         if (m_routine) {
             m_routine(m_text);

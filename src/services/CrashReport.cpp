@@ -17,6 +17,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
 #include "engine/base/ServerConfig.h"
+#include "engine/base/ThreadRegistry.h"
 #include "services/AppPath.h"
 #include "services/HttpClient.h"
 
@@ -162,6 +163,50 @@ namespace {
         std::map<quint64, TFunction> m_functions;
     };
 
+    // Names the frames of stacks: the module holding each address and the function in it. The
+    // modules' symbol tables are read once for all the stacks of a report.
+    class TSymbolizer
+    {
+    public:
+        TStackFrame frame(quintptr address)
+        {
+            TStackFrame frame;
+            frame.address = address;
+            Dl_info info = {};
+            link_map* map = nullptr;
+            if (::dladdr1(reinterpret_cast<void*>(address), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ==
+                0) {
+                return frame;
+            }
+            frame.module = QString::fromLocal8Bit(info.dli_fname ? info.dli_fname : "");
+            frame.moduleOffset = frame.address - quintptr(info.dli_fbase);
+            // The module's own symbol table first: the exported names alone would give a neighbour's
+            // name to a function the module keeps to itself.
+            if (map) {
+                const bool program = !map->l_name || !*map->l_name;
+                const QString file = program ? QStringLiteral("/proc/self/exe") : QString::fromLocal8Bit(map->l_name);
+                auto& table = m_tables[file];
+                if (!table) {
+                    table = std::make_unique<TSymbolTable>(file);
+                }
+                quint64 within = 0;
+                const QString name = table->find(quint64(frame.address - quintptr(map->l_addr)), &within);
+                if (!name.isEmpty()) {
+                    frame.function = CrashReport::Demangle(name.toLatin1().constData());
+                    frame.functionOffset = quintptr(within);
+                }
+            }
+            if (frame.function.isEmpty() && info.dli_sname) {
+                frame.function = CrashReport::Demangle(info.dli_sname);
+                frame.functionOffset = frame.address - quintptr(info.dli_saddr);
+            }
+            return frame;
+        }
+
+    private:
+        std::map<QString, std::unique_ptr<TSymbolTable>> m_tables;
+    };
+
     struct TModuleCollect
     {
         QList<CrashReport::TModule>* modules;
@@ -228,7 +273,6 @@ namespace CrashReport {
         stack.taken = QDateTime::currentDateTime();
         void* addresses[MaxFrames];
         const int count = ::backtrace(addresses, MaxFrames);
-        std::map<QString, std::unique_ptr<TSymbolTable>> tables;
         // The stack starts at this function's caller; a wrapped backtrace (a sanitizer's) may put a
         // frame of its own before this function's.
         int first = 1;
@@ -238,39 +282,34 @@ namespace CrashReport {
                 break;
             }
         }
+        TSymbolizer symbols;
         for (int i = first + std::max(skip, 0); i < count; ++i) {
-            TStackFrame frame;
-            frame.address = quintptr(addresses[i]);
-            Dl_info info = {};
-            link_map* map = nullptr;
-            if (::dladdr1(addresses[i], &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0) {
-                frame.module = QString::fromLocal8Bit(info.dli_fname ? info.dli_fname : "");
-                frame.moduleOffset = frame.address - quintptr(info.dli_fbase);
-                // The module's own symbol table first: the exported names alone would give a
-                // neighbour's name to a function the module keeps to itself.
-                if (map) {
-                    const bool program = !map->l_name || !*map->l_name;
-                    const QString file =
-                        program ? QStringLiteral("/proc/self/exe") : QString::fromLocal8Bit(map->l_name);
-                    auto& table = tables[file];
-                    if (!table) {
-                        table = std::make_unique<TSymbolTable>(file);
-                    }
-                    quint64 within = 0;
-                    const QString name = table->find(quint64(frame.address - quintptr(map->l_addr)), &within);
-                    if (!name.isEmpty()) {
-                        frame.function = Demangle(name.toLatin1().constData());
-                        frame.functionOffset = quintptr(within);
-                    }
-                }
-                if (frame.function.isEmpty() && info.dli_sname) {
-                    frame.function = Demangle(info.dli_sname);
-                    frame.functionOffset = frame.address - quintptr(info.dli_saddr);
-                }
-            }
-            stack.frames.append(frame);
+            stack.frames.append(symbols.frame(quintptr(addresses[i])));
         }
         return stack;
+    }
+
+    QList<TThreadStackList> OtherThreadStacks(qint64 exceptionThreadId)
+    {
+        QList<TThreadStackList> lists;
+        TSymbolizer symbols;
+        for (const TThreadRegistry::TThreadStack& thread : TThreadRegistry::CaptureStacks(exceptionThreadId)) {
+            TThreadStackList list;
+            list.threadId = thread.threadId;
+            list.kind = thread.kind;
+            list.name = thread.name;
+            list.stack.taken = thread.taken;
+            for (const quintptr address : thread.addresses) {
+                list.stack.frames.append(symbols.frame(address));
+            }
+            lists.append(list);
+        }
+        return lists;
+    }
+
+    QString ThreadStackTitle(const TThreadStackList& thread)
+    {
+        return QStringLiteral("Call stack for thread %1 %2 \"%3\"").arg(thread.threadId).arg(thread.kind, thread.name);
     }
 
     QStringList StackLines(const TStackList& stack)

@@ -32,6 +32,15 @@ struct TStackList
     QList<TStackFrame> frames;
 };
 
+// Another thread of the program as a report shows it: id, kind (the class that runs it), name and stack.
+struct TThreadStackList
+{
+    qint64 threadId = 0;
+    QString kind;
+    QString name;
+    TStackList stack;
+};
+
 // An exception as it was caught, with everything about it that can only be known at the catch site.
 struct TCaughtException
 {
@@ -65,6 +74,12 @@ namespace CrashReport {
     // The calling thread's stack, without the skip innermost frames (this function's own is never
     // in it).
     TStackList CaptureStack(int skip = 0);
+    // The stacks of the program's other registered threads (work, filter and request threads), each
+    // stopped for a moment to take it, but for the calling thread and the exception's thread. A thread
+    // that does not answer within half a second is left out.
+    QList<TThreadStackList> OtherThreadStacks(qint64 exceptionThreadId);
+    // "Call stack for thread <id> <kind> \"<name>\"".
+    QString ThreadStackTitle(const TThreadStackList& thread);
     // Each frame as "[address] module + offset  function + offset".
     QStringList StackLines(const TStackList& stack);
     // A C++ symbol name as written in the source; the name itself when it is no mangled name.

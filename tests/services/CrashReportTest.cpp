@@ -2,14 +2,19 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QTest>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Startup.h"
+#include "engine/base/ThreadRegistry.h"
 #include "services/AppPath.h"
+#include "services/AsyncCall.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
@@ -50,6 +55,13 @@ namespace {
         TStackList stack = CrashReport::CaptureStack();
         asm volatile("" ::: "memory");
         return stack;
+    }
+
+    // The function a worker of the test waits in.
+    [[gnu::noinline]] void waitOnTheSemaphore(QSemaphore& semaphore)
+    {
+        semaphore.acquire();
+        asm volatile("" ::: "memory");
     }
 
     struct CrashReportPostTest : ::testing::Test
@@ -137,6 +149,73 @@ TEST(CrashReport, StackLinesNameModuleOffsetAndDemangledFunction)
     ASSERT_FALSE(local.isEmpty());
     EXPECT_TRUE(local.first().contains("stackInsideALocalFunction() + 0x")) << local.first().toStdString();
     EXPECT_EQ(CrashReport::Demangle("main"), "main");
+}
+
+// A worker of the program blocked on a semaphore is shown with its frames: the title with its id,
+// kind and name, and the stack down from the wait through the function it waits in. Request workers
+// are among the threads shown.
+TEST(CrashReport, OtherThreadsAreShownWithTheirFramesWhereTheyWait)
+{
+    QSemaphore registered;
+    QSemaphore release;
+    std::atomic<qint64> workerId{0};
+    std::thread worker([&] {
+        const TThreadRegistration registration("TExecuteFilterThread", "FilterWorker");
+        workerId = CrashReport::CurrentThreadId();
+        registered.release();
+        waitOnTheSemaphore(release);
+    });
+    registered.acquire();
+
+    QSemaphore called;
+    QSemaphore answered;
+    ASSERT_NE(TAsyncCall::Create(
+                  [&](const QString&) {
+                      called.release();
+                      answered.acquire();
+                  },
+                  {},
+                  QStringLiteral("request")),
+              nullptr);
+    called.acquire();
+
+    const QList<TThreadStackList> threads = CrashReport::OtherThreadStacks(0);
+    release.release();
+    answered.release();
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return TAsyncCall::Pending() == 0;
+    }));
+
+    const TThreadStackList* blocked = nullptr;
+    bool request = false;
+    for (const TThreadStackList& thread : threads) {
+        EXPECT_NE(thread.threadId, CrashReport::CurrentThreadId());
+        if (thread.threadId == workerId) {
+            blocked = &thread;
+        }
+        request = request || thread.kind == QStringLiteral("TAsyncCall");
+    }
+    EXPECT_TRUE(request);
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_EQ(CrashReport::ThreadStackTitle(*blocked),
+              QStringLiteral("Call stack for thread %1 TExecuteFilterThread \"FilterWorker\"").arg(workerId.load()));
+    const QStringList lines = CrashReport::StackLines(blocked->stack);
+    ASSERT_FALSE(lines.isEmpty());
+    // The frame the thread waits in and the one it was started from, in that order.
+    const auto indexOf = [&](const QString& function) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(function)) {
+                return i;
+            }
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype wait = indexOf(QStringLiteral("waitOnTheSemaphore("));
+    EXPECT_GE(wait, 0) << qPrintable(lines.join(u'\n'));
+    EXPECT_GT(indexOf(QStringLiteral("TestBody()")), wait) << qPrintable(lines.join(u'\n'));
+    // Nothing of the signal handler that took it.
+    EXPECT_EQ(indexOf(QStringLiteral("onStackSignal")), -1) << qPrintable(lines.join(u'\n'));
 }
 
 TEST(CrashReport, TheProcessorLineTakesTheFirstProcessorAndItsFeatureWordsInOrder)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/base/Progress.h"
+#include "engine/base/ThreadRegistry.h"
 
 Q_LOGGING_CATEGORY(lcWork, "lantu.work")
 
@@ -81,6 +82,7 @@ void TWorkerBase::reportFailure(const char* what)
 
 void TWorkerBase::run()
 {
+    const TThreadRegistration registration(metaObject()->className());
     try {
         execute();
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Progress.h"
+#include "engine/base/ThreadRegistry.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStreamBase.h"
@@ -209,6 +210,7 @@ namespace {
 
         void serve(Slot& slot)
         {
+            const TThreadRegistration registration("TFilterRun", "FilterHelper");
             uint32_t seen = 0;
             for (;;) {
                 slot.turn.wait(seen, std::memory_order_acquire);
@@ -241,7 +243,10 @@ namespace {
             if (!m_pooled) {
                 m_own.reserve(size_t(n));
                 for (int t = 0; t < n; ++t) {
-                    m_own.emplace_back(job);
+                    m_own.emplace_back([&job] {
+                        const TThreadRegistration registration("TFilterRun", "FilterHelper");
+                        job();
+                    });
                 }
             }
         }

@@ -348,6 +348,9 @@ void TqmExceptionDialog::WriteDetails()
             AddStack(QStringLiteral("Call stack for main thread"), main);
         }
     }
+    for (const TThreadStackList& thread : CrashReport::OtherThreadStacks(m_exceptionThreadId)) {
+        AddStack(CrashReport::ThreadStackTitle(thread), thread.stack);
+    }
 
     m_details.append(CrashReport::SystemLine());
     m_details.append(CrashReport::ProcessorLine());

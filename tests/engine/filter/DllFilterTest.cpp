@@ -257,7 +257,7 @@ TEST_F(DllFilterTest, EditHandsOverFixturesAndMaskThenTakesTheSettingsBack)
     EXPECT_EQ(callLog(f),
               QStringLiteral("FltSetTeamVs(阿森纳 VS 切尔西);SetZc9Selected(YYYYYYYYYYYYnn);SetFilterStr(3:0-5);"
                              "FltOpen(parent);Stat=3~9;GetFilterStr;"));
-    EXPECT_EQ(host.asked, QStringList{"胜场数||0"});
+    EXPECT_EQ(host.asked, QStringList{"常用过滤|胜场数|0"});
 
     // A library without a settings window: no edit, settings unchanged.
     TDllFilterBase* d = addDll(list, "digits", install("samplefilter_d"));

@@ -134,7 +134,7 @@ TEST_F(PluginRegistryTest, DescriptionsAreReadOnlyFromThePluginFolder)
         {"filter plug-in",
          filter,
          TPluginKind::Filter,
-         {QStringLiteral("样例过滤插件"), "1.0", QStringLiteral("澜途"), filter},
+         {QStringLiteral("样例过滤"), "1.0", QStringLiteral("澜途"), filter},
          {}},
         {"no author", none, TPluginKind::Filter, {"none", "1.0", {}, none}, {}},
         {"function plug-in",

@@ -12,14 +12,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/ThreadRegistry.h"
 #include "services/AppPath.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
@@ -41,6 +45,13 @@ namespace {
             QDir().mkpath(folder);
             w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
         }
+    }
+
+    // The function the test's workers wait in.
+    [[gnu::noinline]] void waitForTheTest(QSemaphore& semaphore)
+    {
+        semaphore.acquire();
+        asm volatile("" ::: "memory");
     }
 
     class ExceptionDialogTest : public ::testing::Test
@@ -217,6 +228,73 @@ TEST_F(ExceptionDialogTest, AWorkerExceptionIsShownOnTheMainThreadWithBothThread
     EXPECT_TRUE(lineAfter(lines, "Thread: ").startsWith(QString::number(workerId) + " \""));
     EXPECT_TRUE(lineAfter(lines, "Exception message: ") == "worker failed.");
     EXPECT_FALSE(lines.join(u'\n').contains("Exception address: "));
+}
+
+// The report shows the stacks of the program's other threads after the main thread's: a filter
+// worker blocked on a semaphore with its frames down through the function it waits in. The thread
+// whose exception it is has its stack as the exception stack and is not shown twice.
+TEST_F(ExceptionDialogTest, TheReportShowsEveryOtherThreadWithItsFrames)
+{
+    QSemaphore registered;
+    QSemaphore release;
+    std::atomic<qint64> blockedId{0};
+    std::thread blocked([&] {
+        const TThreadRegistration registration("TExecuteFilterThread", "FilterWorker");
+        blockedId = CrashReport::CurrentThreadId();
+        registered.release();
+        waitForTheTest(release);
+    });
+    registered.acquire();
+
+    std::atomic<qint64> failingId{0};
+    std::thread failing;
+    QStringList lines;
+    const bool shown = withReport(
+        [&] {
+            failing = std::thread([&] {
+                const TThreadRegistration registration("TAsyncCall", "Request");
+                failingId = CrashReport::CurrentThreadId();
+                try {
+                    throw std::runtime_error("request failed");
+                } catch (...) {
+                    TExceptionHandler::HandleException(std::current_exception());
+                }
+                waitForTheTest(release);
+            });
+        },
+        [&](TqmExceptionDialog& dialog) {
+            lines = dialog.DetailsText().split("\r\n");
+            dialog.ShowDetails(true);
+            dialog.resize(1366, 768);
+            dialog.DetailsMemo()->moveCursor(QTextCursor::Start);
+            dialog.DetailsMemo()->find(QStringLiteral("Call stack for thread"));
+            dialog.DetailsMemo()->centerCursor();
+            shoot(&dialog, QStringLiteral("exception-dialog-threads"));
+        });
+    release.release(2);
+    blocked.join();
+    failing.join();
+    ASSERT_TRUE(shown);
+
+    const QString title =
+        QStringLiteral("Call stack for thread %1 TExecuteFilterThread \"FilterWorker\"").arg(blockedId);
+    const qsizetype at = lines.indexOf(title);
+    ASSERT_GE(at, 0) << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(lines[at - 1], Separator);
+    EXPECT_GT(at, lines.indexOf("Call stack for main thread"));
+    EXPECT_LT(at, lines.indexOf(QRegularExpression("^System   : .*")));
+    EXPECT_TRUE(lines[at + 1].startsWith("Stack list, generated ")) << qPrintable(lines[at + 1]);
+    // Its frames, in the form of the other stacks, down to the separator that ends it.
+    const qsizetype end = lines.indexOf(Separator, at);
+    ASSERT_GT(end, at + 3);
+    bool waits = false;
+    for (qsizetype i = at + 2; i < end; ++i) {
+        EXPECT_TRUE(lines[i].contains(QRegularExpression("^\\[[0-9a-f]{16}\\] "))) << qPrintable(lines[i]);
+        waits = waits || lines[i].contains("waitForTheTest(");
+    }
+    EXPECT_TRUE(waits) << qPrintable(lines.mid(at, end - at).join(u'\n'));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Call stack for thread %1 ").arg(failingId)));
+    EXPECT_EQ(lineAfter(lines, "Exception thread ID = "), QString::number(failingId));
 }
 
 TEST_F(ExceptionDialogTest, ASecondExceptionWhileTheReportIsShownGoesToTheDefaultDisplay)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -26,10 +27,12 @@
 
 #include <functional>
 
+#include "LotteryDbFixture.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "data/LotteryModule.h"
 #include "engine/base/AppInfo.h"
+#include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/Progress.h"
@@ -42,6 +45,7 @@
 #include "services/DBIniFile.h"
 #include "services/QmDB.h"
 #include "services/ServicesStartup.h"
+#include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/UiStartup.h"
 #include "ui/shell/ConfigForm.h"
 #include "ui/shell/DllFltManageForm.h"
@@ -112,6 +116,10 @@ namespace {
         ScriptedPrompter& prompter()
         {
             return m_env.prompter();
+        }
+        AppContext& ctx()
+        {
+            return m_ctx;
         }
         TStartupRoutine& startup()
         {
@@ -437,7 +445,7 @@ TEST(PluginManager, APluginAddedThroughTheManagerHasItsRowAtTheNextStart)
                                    QStringLiteral("过滤插件没有成功装入!\r\n") + broken,
                                    QStringLiteral("对不起，您所选择的不是正确的过滤插件文件！")}));
             ASSERT_EQ(grid->rowCount(), 1);
-            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("样例过滤插件"));
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("样例过滤"));
             EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1.0"));
             EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("澜途"));
             EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("Com/Flt/samplefilter.so"));
@@ -448,23 +456,95 @@ TEST(PluginManager, APluginAddedThroughTheManagerHasItsRowAtTheNextStart)
         });
         menuItem(form, QStringLiteral("系统(&S)"), QStringLiteral("过滤插件管理"))->trigger();
         EXPECT_TRUE(seen);
-        EXPECT_EQ(TExtIniFile(MainIni().FileName()).ReadString("过滤插件", "样例过滤插件", "(none)"),
+        EXPECT_EQ(TExtIniFile(MainIni().FileName()).ReadString("过滤插件", "样例过滤", "(none)"),
                   QStringLiteral("1.0&_&澜途&_&Com/Flt/samplefilter.so"));
         // It takes effect at the next start.
         EXPECT_EQ(form.findChild<QCheckBox*>(QStringLiteral("chkDllFlt0")), nullptr);
         form.close();
     }
 
-    // The next start, on the same program folder.
+    // The next start, on the same program folder, with two drawn issues of 9 and 10 home wins.
     StartOn t(home.path());
     TfrmMain form;
     form.FormCreate(t.startup());
+    // As the program does: plug-ins open their windows over the main window and reach the assistant.
+    TFilterPluginHost::install(t.ctx(), &form);
+    LotteryDb::addIssue(QStringLiteral("2024001"), 45000, QStringLiteral("33333333311111"));
+    LotteryDb::addIssue(QStringLiteral("2024002"), 45001, QStringLiteral("33333333331110"));
+    form.resize(1366, 768);
     showAndWait(form);
     auto* row = form.findChild<QCheckBox*>(QStringLiteral("chkDllFlt0"));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(), QStringLiteral("样例过滤插件"));
+    EXPECT_EQ(row->text(), QStringLiteral("样例过滤"));
     EXPECT_EQ(form.findChild<QCheckBox*>(QStringLiteral("chkDllFlt1")), nullptr);
     EXPECT_TRUE(t.prompter().messages.isEmpty()) << qPrintable(t.prompter().texts().join(u'\n'));
+
+    // The player enters the bet (all 14 matches in use) and sets the plug-in: the row taken, its
+    // button opens the plug-in's own window, whose "过滤助手" gives the range of home wins in the drawn
+    // history.
+    const QString bet = QStringLiteral("(013)(013)(013)(013)(013)(013)(013)3333333");
+    whenModal([&](QDialog& dialog) {
+        type(child<QLineEdit>(dialog, QStringLiteral("edtVal")), bet);
+        clickButton(dialog, "btnOK");
+    });
+    child<QAction>(form, QStringLiteral("actCodeInput"))->trigger();
+    ASSERT_EQ(BetEntry().selMask, QStringLiteral("YYYYYYYYYYYYYY"));
+    child<QTabWidget>(form, QStringLiteral("pgcFilter"))->setCurrentIndex(4);
+    QApplication::processEvents();
+    // The name fits its row.
+    EXPECT_LE(row->sizeHint().width(), row->width());
+    click(row);
+    ASSERT_TRUE(row->isChecked());
+    auto* settings = child<QLineEdit>(form, QStringLiteral("edtDllFlt0"));
+    EXPECT_TRUE(settings->isEnabled());
+    EXPECT_TRUE(settings->text().isEmpty());
+    bool set = false;
+    whenModal([&](QDialog& dialog) {
+        set = true;
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("frmSampleFilter"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("样例过滤"));
+        EXPECT_EQ(dialog.parentWidget(), &form);
+        auto* outcome = child<QComboBox>(dialog, QStringLiteral("cbxOutcome"));
+        EXPECT_EQ(outcome->currentText(), QStringLiteral("胜场数"));
+        auto* min = child<QSpinBox>(dialog, QStringLiteral("spnMin"));
+        auto* max = child<QSpinBox>(dialog, QStringLiteral("spnMax"));
+        EXPECT_EQ(min->value(), 0);
+        EXPECT_EQ(max->value(), 14);
+        const QString shots = qEnvironmentVariable("LANTU_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            dialog.grab().save(QDir(shots).filePath(QStringLiteral("sample-filter-settings.png")));
+        }
+        QString assisted;
+        QTimer::singleShot(0, [&] {
+            QWidget* assistant = QApplication::activeModalWidget();
+            ASSERT_NE(assistant, nullptr);
+            assisted = assistant->findChild<QLineEdit*>(QStringLiteral("edtFltSet"))->text();
+            clickButton(*assistant, "btnOneFltOk");
+        });
+        clickButton(dialog, "btnAssistant");
+        EXPECT_EQ(assisted, QStringLiteral("常用过滤(胜场数)"));
+        EXPECT_EQ(min->value(), 9);
+        EXPECT_EQ(max->value(), 10);
+        clickButton(dialog, "btnOK");
+    });
+    clickButton(form, "btnDllFlt0");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(settings->text(), QStringLiteral("3:9-10"));
+
+    // "过滤 >>" keeps the bets with 9 or 10 home wins: of the seven open matches two or three.
+    CurrentResultStream()->ClearBets();
+    RemovedBetsStream()->ClearBets();
+    CurrentResultStream()->AddBet(bet);
+    form.ShowResultPage(QString(), 1, true);
+    clickButton(form, "btnFilter");
+    EXPECT_EQ(child<QLabel>(form, QStringLiteral("lblResultCount"))->text(), QStringLiteral("1232"));
+    EXPECT_EQ(RemovedBetsStream()->TotalBets(), 2187 - 1232);
+    EXPECT_TRUE(t.prompter().texts().constLast().startsWith(QStringLiteral("过滤前为：2187 注。")))
+        << qPrintable(t.prompter().texts().join(u'\n'));
+    const QString shots = qEnvironmentVariable("LANTU_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        form.grab().save(QDir(shots).filePath(QStringLiteral("sample-filter-pane.png")));
+    }
 }
 
 // The list as the player edits it: rows move, go and come back in their order; a blank name is
@@ -529,7 +609,7 @@ TEST(PluginManager, TheListIsSavedInTheOrderShown)
     const TExtIniFile file(MainIni().FileName());
     QStringList keys;
     file.ReadSection(QStringLiteral("过滤插件"), keys);
-    EXPECT_EQ(keys, QStringList({"丙", "乙", "样例过滤插件"}));
+    EXPECT_EQ(keys, QStringList({"丙", "乙", "样例过滤"}));
     EXPECT_EQ(file.ReadString("过滤插件", "乙", "?"), QStringLiteral("2.0&_&作者乙&_&/opt/lantu/b.so"));
     EXPECT_EQ(file.ReadString("过滤插件", "丙", "?"), QStringLiteral("3.0&_&作者丙&_&Com/Flt/c.so"));
     EXPECT_EQ(file.ReadString("其他", "k", "?"), QStringLiteral("v"));

@@ -1,0 +1,183 @@
+// The program's threads as a crash report finds them: each registered thread is stopped for a moment
+// and gives its stack, wherever it waits; the caller, the thread excepted and threads that cannot
+// answer are left out; the work threads and the filter threads register themselves.
+
+#include "engine/base/ThreadRegistry.h"
+
+#include <QSemaphore>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/base/WorkThread.h"
+#include "engine/filter/FilterRun.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+    qint64 threadId()
+    {
+        return qint64(::syscall(SYS_gettid));
+    }
+
+    // The function a worker waits in; the stack taken while it waits returns into it.
+    [[gnu::noinline]] void waitIn(QSemaphore& semaphore)
+    {
+        semaphore.acquire();
+        asm volatile("" ::: "memory");
+    }
+
+    // A registered thread that waits in waitIn until released, optionally with the stack signal
+    // blocked.
+    class Waiter
+    {
+    public:
+        Waiter(const char* kind, const char* name, bool blockSignal = false)
+            : m_thread([this, kind, name, blockSignal] {
+                if (blockSignal) {
+                    sigset_t set;
+                    sigemptyset(&set);
+                    sigaddset(&set, TThreadRegistry::StackSignal());
+                    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+                }
+                const TThreadRegistration registration(kind, name);
+                id = threadId();
+                registered.release();
+                waitIn(release);
+            })
+        {
+            registered.acquire();
+        }
+        ~Waiter()
+        {
+            release.release();
+            m_thread.join();
+        }
+
+        QSemaphore registered;
+        QSemaphore release;
+        std::atomic<qint64> id{0};
+
+    private:
+        std::thread m_thread;
+    };
+
+    const TThreadRegistry::TThreadStack* find(const QList<TThreadRegistry::TThreadStack>& stacks, qint64 id)
+    {
+        for (const auto& s : stacks) {
+            if (s.threadId == id) {
+                return &s;
+            }
+        }
+        return nullptr;
+    }
+
+    int countOf(const QList<TThreadRegistry::TThreadStack>& stacks, const QString& kind)
+    {
+        int n = 0;
+        for (const auto& s : stacks) {
+            n += s.kind == kind ? 1 : 0;
+        }
+        return n;
+    }
+
+} // namespace
+
+TEST(ThreadRegistry, AWaitingThreadGivesItsStackAndLeavesWhenItEnds)
+{
+    const int before = TThreadRegistry::Count();
+    qint64 endedId = 0;
+    {
+        Waiter waiter("TWaiter", "waiter-thread-with-a-long-name");
+        Waiter excepted("TWaiter", "excepted");
+        endedId = waiter.id;
+        EXPECT_EQ(TThreadRegistry::Count(), before + 2);
+
+        const QList<TThreadRegistry::TThreadStack> stacks = TThreadRegistry::CaptureStacks(excepted.id);
+        EXPECT_EQ(find(stacks, threadId()), nullptr);
+        EXPECT_EQ(find(stacks, excepted.id), nullptr);
+        const TThreadRegistry::TThreadStack* stack = find(stacks, waiter.id);
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->kind, QStringLiteral("TWaiter"));
+        // The system keeps the first 15 bytes of the name.
+        EXPECT_EQ(stack->name, QStringLiteral("waiter-thread-w"));
+        EXPECT_TRUE(stack->taken.isValid());
+        ASSERT_FALSE(stack->addresses.isEmpty());
+        // Below the wait itself the stack returns into the function the thread waits in.
+        const auto start = reinterpret_cast<quintptr>(&waitIn);
+        bool inWait = false;
+        for (const quintptr address : stack->addresses) {
+            inWait = inWait || (address > start && address < start + 1024);
+        }
+        EXPECT_TRUE(inWait);
+
+        // Asked again, it answers again.
+        ASSERT_NE(find(TThreadRegistry::CaptureStacks(), waiter.id), nullptr);
+        EXPECT_NE(find(TThreadRegistry::CaptureStacks(), excepted.id), nullptr);
+    }
+    EXPECT_EQ(TThreadRegistry::Count(), before);
+    EXPECT_EQ(find(TThreadRegistry::CaptureStacks(), endedId), nullptr);
+}
+
+TEST(ThreadRegistry, AThreadThatCannotAnswerIsLeftOutAfterTheWait)
+{
+    Waiter deaf("TWaiter", "deaf", true);
+    Waiter waiter("TWaiter", "waiter");
+    const QList<TThreadRegistry::TThreadStack> stacks = TThreadRegistry::CaptureStacks(0, 50);
+    EXPECT_EQ(find(stacks, deaf.id), nullptr);
+    EXPECT_NE(find(stacks, waiter.id), nullptr);
+}
+
+// The work thread registers while it runs; the filter run's helper threads, which it keeps for later
+// runs, stay registered while they wait for one.
+TEST(ThreadRegistry, TheWorkAndFilterThreadsRegisterThemselves)
+{
+    QSemaphore started;
+    QSemaphore release;
+    TcpThread worker(
+        [&] {
+            started.release();
+            waitIn(release);
+            return true;
+        },
+        {},
+        {},
+        {});
+    worker.start();
+    started.acquire();
+    EXPECT_EQ(countOf(TThreadRegistry::CaptureStacks(), QStringLiteral("TcpThread")), 1);
+    release.release();
+    worker.wait();
+    EXPECT_EQ(countOf(TThreadRegistry::CaptureStacks(), QStringLiteral("TcpThread")), 0);
+
+    // Enough bets for several chunks, so that two helpers join the calling thread.
+    const int64_t count = 100000;
+    const QByteArray records(count * 14, '\x01');
+    const TFilterRun run(
+        [](const void*, const TBetView&) {
+            return false;
+        },
+        nullptr,
+        3);
+    ASSERT_TRUE(run.run(reinterpret_cast<const uint8_t*>(records.constData()),
+                        count,
+                        count,
+                        [](int64_t) {
+                            return true;
+                        })
+                    .completed);
+    int helpers = 0;
+    for (const auto& s : TThreadRegistry::CaptureStacks()) {
+        if (s.kind == QStringLiteral("TFilterRun")) {
+            ++helpers;
+            EXPECT_EQ(s.name, QStringLiteral("FilterHelper"));
+            EXPECT_FALSE(s.addresses.isEmpty());
+        }
+    }
+    EXPECT_GE(helpers, 2);
+}
