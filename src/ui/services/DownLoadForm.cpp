@@ -7,9 +7,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <optional>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Gbk.h"
@@ -76,21 +77,6 @@ namespace {
     private:
         QList<QPointer<QWidget>> m_disabled;
     };
-
-    // The maker's replies are GBK; a reply that is valid UTF-8 (plain ASCII included) is read as such,
-    // since GBK text is almost never valid UTF-8.
-    QString decodeReply(const QByteArray& bytes)
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8(bytes);
-        if (utf8.hasError()) {
-            return Gbk::decode(bytes);
-        }
-        if (text.startsWith(QChar(0xFEFF))) {
-            text.remove(0, 1);
-        }
-        return text;
-    }
 
 } // namespace
 
@@ -180,8 +166,18 @@ bool TfrmDownLoad::Download(const QString& address, const QString& file)
         return false;
     }
     m_pbDownload->setValue(0);
-    const OtherWindowsDisabled guard(this);
+    // Shown, the window stands for the download and Cancel is its own; hidden, whoever downloads
+    // keeps disabled what must not run meanwhile and cancels through a THttpCancelScope.
+    std::optional<OtherWindowsDisabled> guard;
+    if (isVisible()) {
+        guard.emplace(this);
+    }
     return m_http->Download(address, file);
+}
+
+const TDownloadResult& TfrmDownLoad::LastResult() const
+{
+    return m_http->Result();
 }
 
 bool TfrmDownLoad::IsDownloading() const
@@ -289,7 +285,8 @@ void TfrmDownLoad::placeOverMainWindow()
     move(frame.topLeft());
 }
 
-bool TfrmDownLoad::DownloadFile(const QString& address, const QString& file, bool show, bool report)
+bool TfrmDownLoad::DownloadFile(
+    const QString& address, const QString& file, bool show, bool report, TDownloadResult* result)
 {
     TfrmDownLoad form;
     if (show) {
@@ -297,6 +294,9 @@ bool TfrmDownLoad::DownloadFile(const QString& address, const QString& file, boo
         form.repaint();
     }
     const bool ok = form.Download(address, file);
+    if (result) {
+        *result = form.LastResult();
+    }
     form.hide();
     if (report && !form.GetErrorText().isEmpty()) {
         TShareFunc::InfoBox(form.GetErrorText());
@@ -304,8 +304,12 @@ bool TfrmDownLoad::DownloadFile(const QString& address, const QString& file, boo
     return ok;
 }
 
-int TfrmDownLoad::DownloadFiles(
-    const QStringList& addresses, const QStringList& files, QProgressBar* progress, bool show, bool report)
+int TfrmDownLoad::DownloadFiles(const QStringList& addresses,
+                                const QStringList& files,
+                                QProgressBar* progress,
+                                bool show,
+                                bool report,
+                                bool* cancelled)
 {
     TfrmDownLoad form;
     if (show) {
@@ -327,6 +331,9 @@ int TfrmDownLoad::DownloadFiles(
         }
     }
     form.hide();
+    if (cancelled) {
+        *cancelled = form.Cancelled() || form.LastResult().kind == TDownloadResult::Kind::Cancelled;
+    }
     if (report && !failure.isEmpty()) {
         TShareFunc::InfoBox(failure);
     }
@@ -343,7 +350,7 @@ QString TfrmDownLoad::DownloadText(const QString& address)
     if (DownloadFile(address, file, false, false)) {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) {
-            text = decodeReply(f.readAll());
+            text = Gbk::decodeUtf8OrGbk(f.readAll());
         }
     }
     QFile::remove(file);
