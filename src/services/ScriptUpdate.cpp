@@ -1,9 +1,11 @@
 #include "services/ScriptUpdate.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
 
 namespace {
@@ -56,10 +58,22 @@ TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUp
     if (address.isEmpty() || !steps.download || !steps.download(address, file) || !QFile::exists(file)) {
         return Result::NotDownloaded;
     }
+    QFile script(file);
+    if (!script.open(QIODevice::ReadOnly)) {
+        return Result::NothingRan;
+    }
+    bool isText = false;
+    const QString text = Gbk::decodeUtf8OrGbk(script.readAll(), &isText);
+    script.close();
+    // Bytes that are neither would go into the tables as garbled names.
+    if (!isText) {
+        return Result::NotText;
+    }
     if (steps.applying) {
         steps.applying();
     }
-    return dmLottery().ExecSQLFile(file) > 0 ? Result::Updated : Result::NothingRan;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return dmLottery().ExecSQLList(text.split(lineBreak)) > 0 ? Result::Updated : Result::NothingRan;
 }
 
 QString TScriptUpdate::SuccessText(TScriptUpdateKind kind)
@@ -76,6 +90,13 @@ QString TScriptUpdate::NothingRanText(TScriptUpdateKind kind)
                      "提供最新数据下载！")
                : QStringLiteral(
                      "对不起，更新彩票玩法失败！\r\n可能您的彩票玩法已经更新，或者服务器未提供最新数据下载！");
+}
+
+QString TScriptUpdate::NotTextText(TScriptUpdateKind kind)
+{
+    const QString head = kind == TScriptUpdateKind::Match ? QStringLiteral("对不起，更新联赛对阵及比分数据失败！")
+                                                          : QStringLiteral("对不起，更新彩票玩法失败！");
+    return head + QStringLiteral("\r\n下载的数据文件既不是 UTF-8 也不是 GBK 文本，没有执行。");
 }
 
 const QString& TScriptUpdate::ServerBusyText()

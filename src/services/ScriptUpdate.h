@@ -3,8 +3,10 @@
 // The script updates of the online menu: a file of SQL statements on the data host
 // ("data/zc/match.sql" for fixtures and scores, "data/zc/LotRule.sql" for the lottery rules) is
 // fetched into the work file "~team.sql", run on the lottery database as one script and deleted
-// again, whatever happened. As every script that comes from the network, it may only read and
-// change rows of the lottery tables; anything else it tries is refused and does not count.
+// again, whatever happened. The script is read as UTF-8 when it is valid UTF-8 (with or without a
+// byte-order mark), else as GBK; one that is neither is not run. As every script that comes from the
+// network, it may only read and change rows of the lottery tables; anything else it tries is refused
+// and does not count.
 
 #include <QString>
 
@@ -38,6 +40,8 @@ public:
         NotDownloaded,
         // The script arrived but no statement of it ran.
         NothingRan,
+        // The script arrived but is neither UTF-8 nor GBK text; nothing ran.
+        NotText,
         Updated,
     };
 
@@ -53,6 +57,8 @@ public:
     // The information after an update, and the warning when no statement ran.
     static QString SuccessText(TScriptUpdateKind kind);
     static QString NothingRanText(TScriptUpdateKind kind);
+    // The warning when the script is no text.
+    static QString NotTextText(TScriptUpdateKind kind);
     // The warning when the data host has not answered in this run.
     static const QString& ServerBusyText();
 };

@@ -24,6 +24,9 @@ namespace {
         case TScriptUpdate::Result::NothingRan:
             TShareFunc::WarningBox(TScriptUpdate::NothingRanText(kind), parent);
             break;
+        case TScriptUpdate::Result::NotText:
+            TShareFunc::WarningBox(TScriptUpdate::NotTextText(kind), parent);
+            break;
         case TScriptUpdate::Result::Updated:
             TShareFunc::InfoBox(TScriptUpdate::SuccessText(kind), parent);
             break;
