@@ -192,19 +192,34 @@ void TfmqmSoft::DownloadInstaller(const QString& id)
     }
     const QString file = TQmSoftList::InstallerFile();
     const QString signature = TCodeSignature::SignatureFileOf(file);
+    // Nothing that was not checked stays on disk, and an old installer never stands in for this one.
+    const auto discard = [&file, &signature] {
+        QFile::remove(file);
+        QFile::remove(signature);
+    };
+    QString failure;
     bool fetched = false;
     {
         const TWaitCursor wait;
         m_progress->setValue(0);
         pnlProgress->show();
-        // An old installer never stands in for the one asked for.
-        QFile::remove(file);
-        QFile::remove(signature);
-        fetched = m_http->Download(address, file) && m_http->Download(SignatureAddressOf(address), signature);
+        discard();
+        if (!m_http->Download(address, file)) {
+            failure = TQmSoftList::DownloadFailureText(m_http->Result(), false);
+        } else if (!m_http->Download(SignatureAddressOf(address), signature)) {
+            failure = TQmSoftList::DownloadFailureText(m_http->Result(), true);
+        } else {
+            fetched = true;
+        }
         pnlProgress->hide();
     }
-    // A download that failed or was cancelled leaves nothing to start.
     if (!fetched) {
+        discard();
+        if (m_http->Cancelled()) {
+            TShareFunc::InfoBox(TQmSoftList::CancelledText(), this);
+        } else {
+            TShareFunc::WarningBox(failure, this);
+        }
         return;
     }
     QString error;
