@@ -224,6 +224,25 @@ namespace {
         EXPECT_TRUE(errorLog().isEmpty());
     }
 
+    // A server that trickles its reply holds the command no longer than the deadline.
+    TEST_F(DrawResultUpdateTest, ATricklingServerEndsAtTheDeadline)
+    {
+        MainIni().WriteString("Server", "Timeout", "1");
+        addIssue("2024001", matchesOf({"2024001001"}));
+        FakeHttpServer::Reply drip = FakeHttpServer::text(R"({"2024001001":{"spf":{"v":"1"}}})");
+        drip.trickleMs = 100;
+        server.route("/match/bjdc/result/2024001001", drip);
+        QElapsedTimer clock;
+        clock.start();
+        TDrawResultUpdate::Execute();
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text,
+                  QStringLiteral("开奖号码更新完毕!\r\n\r\n已更新 0 期，1 期下载失败（详见错误日志）。"));
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("请求超时")));
+        EXPECT_EQ(resultOf("2024001"), QString());
+    }
+
     TEST_F(DrawResultUpdateTest, WithoutTheApiHostItSaysSoAndAsksNothing)
     {
         addIssue("2024001", matchesOf({"2024001001"}));

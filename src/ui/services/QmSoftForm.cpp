@@ -17,6 +17,7 @@
 #include "services/HttpDownloader.h"
 #include "services/QmDialogs.h"
 #include "services/QmUtils.h"
+#include "services/RequestRun.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
@@ -94,10 +95,12 @@ bool TfmqmSoft::IsDownloading() const
 
 void TfmqmSoft::LoadSoftList()
 {
-    {
-        const TWaitCursor wait;
-        m_entries = TQmSoftList::LoadSoftList();
-    }
+    QList<TQmSoftEntry> entries;
+    // Cancelled, the request gives nothing and the built-in list stands in, as when it fails.
+    RunRequest(QStringLiteral("获取软件列表"), [&entries] {
+        entries = TQmSoftList::LoadSoftList();
+    });
+    m_entries = entries;
     BuildPanels();
     m_installed.clear();
     for (qsizetype i = 0; i < m_entries.size(); ++i) {

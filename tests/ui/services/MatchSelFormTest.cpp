@@ -245,6 +245,7 @@ namespace {
         {
             ProgressCancel watch;
             watch.watchOnly();
+            watch.shootAs(QStringLiteral("frmProgress-request"));
             QElapsedTimer clock;
             clock.start();
             QTest::keyClick(child<QComboBox>(&form, "cbbIssue"), Qt::Key_Down);

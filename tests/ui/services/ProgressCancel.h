@@ -23,6 +23,9 @@ public:
             if (!progress) {
                 return;
             }
+            if (!m_seen && !m_shot.isEmpty() && !qEnvironmentVariable("LANTU_SHOTS").isEmpty()) {
+                progress->grab().save(qEnvironmentVariable("LANTU_SHOTS") + u'/' + m_shot + QStringLiteral(".png"));
+            }
             m_seen = true;
             if (m_pressed || !m_armed) {
                 return;
@@ -41,6 +44,11 @@ public:
     void watchOnly()
     {
         m_armed = false;
+    }
+    // A picture of the window when it is first seen, when LANTU_SHOTS names a folder.
+    void shootAs(const QString& name)
+    {
+        m_shot = name;
     }
     bool seen() const
     {
@@ -68,4 +76,5 @@ private:
     bool m_armed = true;
     bool m_seen = false;
     bool m_pressed = false;
+    QString m_shot;
 };

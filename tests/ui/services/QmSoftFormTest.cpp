@@ -3,11 +3,14 @@
 
 #include "ui/services/QmSoftForm.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <vector>
 
 #include "engine/base/ExtIniFile.h"
 #include "services/AppPath.h"
@@ -15,8 +18,8 @@
 #include "services/TestSigner.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
-
-#include <vector>
+#include "ui/common/ProgressForm.h"
+#include "ui/services/ProgressCancel.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,20 @@ namespace {
         form.LoadSoftList();
         ASSERT_EQ(form.Entries().size(), 2);
         EXPECT_EQ(form.height(), 135);
+
+        // A list request the player cancels falls back the same way.
+        TfrmProgress::install();
+        FakeHttpServer::Reply slow = FakeHttpServer::text(FiveAndOneBad);
+        slow.delayMs = 20000;
+        server.route("/inf/soft.json", slow);
+        TfmqmSoft other;
+        ProgressCancel cancel;
+        QElapsedTimer clock;
+        clock.start();
+        other.LoadSoftList();
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(other.Entries().size(), 2);
+        EXPECT_EQ(other.Entries()[0].name, "足彩专家");
     }
 
     TEST_F(QmSoftFormTest, ASignedInstallerStartsAndASecondDownloadWaitsItsTurn)

@@ -196,6 +196,9 @@ namespace {
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (form.IsRunning() && server.requestCount() >= 1) {
+                if (!closeUsable) {
+                    shoot(form, QStringLiteral("frmUpdate-running"));
+                }
                 closeUsable = close->isEnabled() && form.isEnabled();
             }
         });
