@@ -8,16 +8,18 @@
 
 #include <memory>
 
+#include "engine/base/Gbk.h"
 #include "engine/base/QmTempFile.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "services/AsyncCall.h"
 #include "services/CodeSignature.h"
 #include "services/EnsureDownloaded.h"
+#include "services/HttpClient.h"
 #include "services/HttpDownloader.h"
 #include "services/QmDialogs.h"
-#include "services/QmHttp.h"
 #include "services/QmUpdater.h"
+#include "services/QuestionQueue.h"
 
 namespace {
 
@@ -103,16 +105,29 @@ bool TAutoUpgrader::CheckUpdate(bool silent, DownloadRoutine download)
     }
     struct Reply
     {
-        bool received = false;
+        TDownloadResult fetched;
         QString text;
     };
     auto reply = std::make_shared<Reply>();
     QPointer<TAutoUpgrader> self(this);
     TAsyncCall* call = TAsyncCall::Create(
         [reply](const QString& address) {
-            const TRestResult result = GetQmWebStr(address);
-            reply->received = result.status >= 200 && result.status < 300;
-            reply->text = QString::fromUtf8(result.body);
+            THttpRequest request;
+            request.url = address;
+            request.headers.emplaceBack(QByteArray("User-Agent"), THttpClient::UserAgent().toUtf8());
+            request.headers.emplaceBack(QByteArray("Accept-Encoding"), QByteArray("gzip, deflate"));
+            const THttpReply got = THttpClient::Send(request);
+            using Kind = TDownloadResult::Kind;
+            if (!got.received) {
+                reply->fetched.kind = got.timedOut ? Kind::TimedOut : Kind::Network;
+            } else if (!got.isSuccess()) {
+                reply->fetched.kind = Kind::Status;
+                reply->fetched.status = got.status;
+            } else {
+                reply->fetched.kind = Kind::Saved;
+                reply->fetched.status = got.status;
+                reply->text = Gbk::decodeUtf8OrGbk(THttpClient::DecodeBody(got));
+            }
         },
         [self, reply, silent, download](TAsyncCall&) {
             // The question waits until the background call has gone.
@@ -121,7 +136,7 @@ bool TAutoUpgrader::CheckUpdate(bool silent, DownloadRoutine download)
                     self,
                     [self, reply, silent, download] {
                         if (self) {
-                            self->checkDone(silent, reply->received, reply->text, download);
+                            self->checkDone(silent, reply->fetched, reply->text, download);
                         }
                     },
                     Qt::QueuedConnection);
@@ -132,27 +147,51 @@ bool TAutoUpgrader::CheckUpdate(bool silent, DownloadRoutine download)
     return m_checking;
 }
 
-void TAutoUpgrader::checkDone(bool silent, bool received, const QString& text, const DownloadRoutine& download)
+QString TAutoUpgrader::InfoFailureText(const TDownloadResult& result)
 {
-    const std::optional<Release> release = received ? ParseInfo(text) : std::nullopt;
+    return DownloadFailureText(result, QStringLiteral("升级信息文件"));
+}
+
+void TAutoUpgrader::checkDone(bool silent,
+                              const TDownloadResult& fetched,
+                              const QString& text,
+                              const DownloadRoutine& download)
+{
+    const std::optional<Release> release = fetched.ok() ? ParseInfo(text) : std::nullopt;
     const bool newer = release && TQmUpdater::IsNewer(release->date.toString(Qt::ISODate), m_versionDate);
     if (!newer) {
         m_checking = false;
         if (!silent) {
-            ShowBox(received ? QStringLiteral("暂时无可用更新！") : NetworkFailureText(), CommandTitle);
+            ShowBox(fetched.ok() ? QStringLiteral("暂时无可用更新！") : InfoFailureText(fetched), CommandTitle);
         }
         Q_EMIT checkFinished();
         return;
     }
+    // Never over another box: the other release check's question, a tip, or a window the player is
+    // working in.
+    QPointer<TAutoUpgrader> self(this);
+    const Release found = *release;
+    TQuestionQueue::AskWhenFree([self, found, download] {
+        if (self) {
+            self->askAndInstall(found, download);
+        }
+    });
+}
+
+void TAutoUpgrader::askAndInstall(const Release& release, const DownloadRoutine& download)
+{
     QString question = QStringLiteral("发现新版本%1（%2 发布），是否现在下载并安装？")
-                           .arg(release->version, release->date.toString(Qt::ISODate));
-    if (!release->note.isEmpty()) {
-        question += QStringLiteral("\r\n\r\n") + release->note;
+                           .arg(release.version, release.date.toString(Qt::ISODate));
+    if (!release.note.isEmpty()) {
+        question += QStringLiteral("\r\n\r\n") + release.note;
     }
     if (ShowQuestion(question, CommandTitle)) {
         QString error;
-        if (Install(download, &error)) {
+        bool cancelled = false;
+        if (Install(download, &error, &cancelled)) {
             ShowBox(QStringLiteral("升级完成，重新启动程序后即可使用新版本。"), CommandTitle);
+        } else if (cancelled) {
+            TShareFunc::InfoBox(error);
         } else if (!error.isEmpty()) {
             TShareFunc::WarningBox(error);
         }
@@ -187,13 +226,16 @@ std::optional<TAutoUpgrader::Release> TAutoUpgrader::ParseInfo(const QString& te
     return release;
 }
 
-bool TAutoUpgrader::Install(const DownloadRoutine& download, QString* error) const
+bool TAutoUpgrader::Install(const DownloadRoutine& download, QString* error, bool* cancelled) const
 {
     QString reason;
     if (!error) {
         error = &reason;
     }
     error->clear();
+    if (cancelled) {
+        *cancelled = false;
+    }
     if (m_files.isEmpty() || !download) {
         return false;
     }
@@ -211,6 +253,19 @@ bool TAutoUpgrader::Install(const DownloadRoutine& download, QString* error) con
             QFile::remove(f.signature);
         }
     };
+    // A download that did not end with a file: its cause, or the cancel.
+    const auto failed = [&](const TDownloadResult& result, const QString& what, const QString& after) {
+        cleanUp();
+        if (result.kind == TDownloadResult::Kind::Cancelled) {
+            if (cancelled) {
+                *cancelled = true;
+            }
+            *error = QStringLiteral("升级已取消，程序没有更改。");
+        } else {
+            *error = DownloadFailureText(result, what) + after;
+        }
+        return false;
+    };
     for (const FileEntry& entry : m_files) {
         const QString name = QFileInfo(entry.target).fileName();
         Fetched f{GetTempFile(name), GetTempFile(name + QStringLiteral(".sig")), entry.target};
@@ -220,15 +275,19 @@ bool TAutoUpgrader::Install(const DownloadRoutine& download, QString* error) con
             cleanUp();
             return false;
         }
-        // A failed download has said why itself.
-        if (!download(entry.address, f.file) || !download(SignatureAddressOf(entry.address), f.signature)) {
-            cleanUp();
-            return false;
+        const TDownloadResult program = download(entry.address, f.file);
+        if (!program.ok()) {
+            return failed(program, QStringLiteral("新版本的程序文件"), QString());
+        }
+        const TDownloadResult signature = download(SignatureAddressOf(entry.address), f.signature);
+        if (!signature.ok()) {
+            return failed(
+                signature, QStringLiteral("新版本的签名文件"), QStringLiteral("\r\n新版本无法校验，没有安装。"));
         }
         const TCodeSignature::Result check =
             TCodeSignature::VerifyFile(f.file, f.signature, TServerConfig::CodeSignKey());
         if (!check.ok) {
-            *error = check.error;
+            *error = QStringLiteral("新版本没有通过签名校验，没有安装：\r\n") + check.error;
             cleanUp();
             return false;
         }

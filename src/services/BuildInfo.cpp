@@ -1,8 +1,6 @@
 #include "services/BuildInfo.h"
 
-#ifndef LANTU_BUILD_DATE
-#define LANTU_BUILD_DATE "2021-03-08"
-#endif
+#include "BuildDate.h"
 
 QString BuildDate()
 {

@@ -301,7 +301,12 @@ TCodeShare::Upload(const TCodeShareUpload& upload, const QString& entryName, con
         return UploadReply();
     }
     const THttpReply reply = PostMultipartForm(url, UploadFields(upload, entryName, archive));
-    return reply.received ? ParseUploadReply(reply.body) : UploadReply();
+    if (!reply.received) {
+        UploadReply none;
+        none.timedOut = reply.timedOut;
+        return none;
+    }
+    return ParseUploadReply(reply.body);
 }
 
 TCodeShare::QueryResult TCodeShare::ParseQueryReply(const QByteArray& body, QJsonArray& items)

@@ -148,6 +148,8 @@ public:
         };
         Kind kind = Kind::None;
         QString text;
+        // None because the server did not answer in time.
+        bool timedOut = false;
     };
     static UploadReply ParseUploadReply(const QByteArray& body);
     // Posts the form to the upload address of the API host; None when no host is configured.

@@ -590,6 +590,7 @@ TCrashReportPost::Result TCrashReportPost::Send(const QString& body)
     // The system keeps no mobile number.
     request.form = Fields(userId, QString(), body);
     request.timeoutMs = TimeoutMs;
+    request.deadlineMs = TimeoutMs;
     // The reply is not used.
     request.maxReplyBytes = 64 * 1024;
     const THttpReply reply = THttpClient::Send(request);

@@ -10,6 +10,7 @@
 #include "services/HttpClient.h"
 #include "services/QmDialogs.h"
 #include "services/QmUtils.h"
+#include "services/RequestRun.h"
 
 namespace {
 
@@ -111,55 +112,73 @@ QString TDrawResultUpdate::ResultOf(const QJsonObject& reply, const QStringList&
     return result;
 }
 
-TDrawResultUpdate::IssueOutcome TDrawResultUpdate::UpdateIssue(const QString& issue, QString* error)
+QList<TDrawResultJob> TDrawResultUpdate::AwaitingJobs(double now)
 {
-    QString dummy;
-    if (!error) {
-        error = &dummy;
-    }
-    const QJsonArray matches = TLotIssueOne::GetIssueMatchesJson(issue);
-    if (matches.isEmpty()) {
-        return IssueOutcome::NotDrawn;
-    }
-    QStringList ids;
-    if (!MatchIds(matches, ids)) {
-        *error = QStringLiteral("期号 %1 的比赛编号不是数字，无法下载开奖号码").arg(issue);
-        logFailure(*error, QString());
-        return IssueOutcome::Failed;
-    }
-    const QString url = TServerConfig::Url(TServerConfig::ApiHost(), ResultPath(ids));
-    QJsonDocument doc;
-    if (!fetchJson(url, doc, *error)) {
-        logFailure(*error, url);
-        return IssueOutcome::Failed;
-    }
-    if (!doc.isObject()) {
-        *error = QStringLiteral("回复不是 JSON 对象");
-        logFailure(*error, url);
-        return IssueOutcome::Failed;
-    }
-    const QString result = ResultOf(doc.object(), ids);
-    if (result.isEmpty() || result == QString(result.size(), u'*')) {
-        return IssueOutcome::NotDrawn;
-    }
-    if (!TLotIssueOne::SetIssueResult(issue, result)) {
-        *error = QStringLiteral("期号 %1 的开奖号码保存失败：%2").arg(issue, dmLottery().LastError());
-        logFailure(*error, QString());
-        return IssueOutcome::Failed;
-    }
-    return IssueOutcome::Updated;
-}
-
-TDrawResultSummary TDrawResultUpdate::UpdateAwaiting(double now)
-{
-    TDrawResultSummary summary;
+    QList<TDrawResultJob> jobs;
     const QStringList issues = TLotIssueOne::GetIssuesAwaitingResult(now).split(CrLf, Qt::SkipEmptyParts);
     for (const QString& issue : issues) {
-        switch (UpdateIssue(issue)) {
+        jobs.append(JobOf(issue));
+    }
+    return jobs;
+}
+
+TDrawResultJob TDrawResultUpdate::JobOf(const QString& issue)
+{
+    TDrawResultJob job;
+    job.issue = issue;
+    const QJsonArray matches = TLotIssueOne::GetIssueMatchesJson(issue);
+    if (matches.isEmpty()) {
+        job.outcome = IssueOutcome::NotDrawn;
+        return job;
+    }
+    if (!MatchIds(matches, job.ids)) {
+        job.outcome = IssueOutcome::Failed;
+        job.error = QStringLiteral("期号 %1 的比赛编号不是数字，无法下载开奖号码").arg(issue);
+        return job;
+    }
+    job.url = TServerConfig::Url(TServerConfig::ApiHost(), ResultPath(job.ids));
+    job.outcome = IssueOutcome::Updated;
+    return job;
+}
+
+void TDrawResultUpdate::FetchResults(QList<TDrawResultJob>& jobs)
+{
+    for (TDrawResultJob& job : jobs) {
+        if (job.outcome != IssueOutcome::Updated) {
+            continue;
+        }
+        QJsonDocument doc;
+        if (!fetchJson(job.url, doc, job.error)) {
+            job.outcome = IssueOutcome::Failed;
+            continue;
+        }
+        if (!doc.isObject()) {
+            job.outcome = IssueOutcome::Failed;
+            job.error = QStringLiteral("回复不是 JSON 对象");
+            continue;
+        }
+        job.result = ResultOf(doc.object(), job.ids);
+        if (job.result.isEmpty() || job.result == QString(job.result.size(), u'*')) {
+            job.outcome = IssueOutcome::NotDrawn;
+        }
+    }
+}
+
+TDrawResultSummary TDrawResultUpdate::StoreResults(QList<TDrawResultJob>& jobs)
+{
+    TDrawResultSummary summary;
+    for (TDrawResultJob& job : jobs) {
+        if (job.outcome == IssueOutcome::Updated && !TLotIssueOne::SetIssueResult(job.issue, job.result)) {
+            job.outcome = IssueOutcome::Failed;
+            job.error = QStringLiteral("期号 %1 的开奖号码保存失败：%2").arg(job.issue, dmLottery().LastError());
+            job.url.clear();
+        }
+        switch (job.outcome) {
         case IssueOutcome::Updated:
             ++summary.updated;
             break;
         case IssueOutcome::Failed:
+            logFailure(job.error, job.url);
             ++summary.failed;
             break;
         case IssueOutcome::NotDrawn:
@@ -167,6 +186,24 @@ TDrawResultSummary TDrawResultUpdate::UpdateAwaiting(double now)
         }
     }
     return summary;
+}
+
+TDrawResultUpdate::IssueOutcome TDrawResultUpdate::UpdateIssue(const QString& issue, QString* error)
+{
+    QList<TDrawResultJob> jobs{JobOf(issue)};
+    FetchResults(jobs);
+    StoreResults(jobs);
+    if (error) {
+        *error = jobs.first().error;
+    }
+    return jobs.first().outcome;
+}
+
+TDrawResultSummary TDrawResultUpdate::UpdateAwaiting(double now)
+{
+    QList<TDrawResultJob> jobs = AwaitingJobs(now);
+    FetchResults(jobs);
+    return StoreResults(jobs);
 }
 
 QString TDrawResultUpdate::DoneText(const TDrawResultSummary& summary)
@@ -184,10 +221,23 @@ void TDrawResultUpdate::Execute()
     if (!TServerConfig::CheckHost(TServerConfig::ApiHostKey(), true)) {
         return;
     }
-    const TDrawResultSummary summary = UpdateAwaiting();
+    QList<TDrawResultJob> jobs = AwaitingJobs();
+    if (!RunRequest(QStringLiteral("下载开奖号码"), [&jobs] {
+            FetchResults(jobs);
+        })) {
+        ShowBox(CancelledText());
+        return;
+    }
+    const TDrawResultSummary summary = StoreResults(jobs);
     Prompter::Message box;
     box.icon = Prompter::Icon::Warning;
     box.caption = QString();
     box.text = DoneText(summary);
     AppContext::current().prompter().message(box);
+}
+
+const QString& TDrawResultUpdate::CancelledText()
+{
+    static const QString s = QStringLiteral("已取消下载开奖号码，没有保存任何开奖号码。");
+    return s;
 }

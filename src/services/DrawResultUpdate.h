@@ -8,8 +8,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+struct TDrawResultJob;
 
 struct TDrawResultSummary
 {
@@ -34,12 +37,21 @@ public:
 
     // The command as the user starts it: the one-time tip, the not-configured box when the API host
     // is not set (nothing else then), the update, and the box "开奖号码更新完毕!" with the counts.
+    // The requests run behind the progress window; its Cancel ends them and nothing is stored.
     static void Execute();
     // The update of every issue awaiting its result, in issue order; an issue that fails is logged
     // and the next one follows. Needs the API host.
     static TDrawResultSummary UpdateAwaiting(double now = 0);
     // One issue: its stored match list, the request, the result.
     static IssueOutcome UpdateIssue(const QString& issue, QString* error = nullptr);
+
+    // UpdateAwaiting in its three steps, so that the requests can run on a worker and be cancelled
+    // without anything stored: the issues awaiting their result with the addresses to ask (reads
+    // the database), the requests (network only, any thread), and the results stored with the
+    // failures logged (main thread).
+    static QList<TDrawResultJob> AwaitingJobs(double now = 0);
+    static void FetchResults(QList<TDrawResultJob>& jobs);
+    static TDrawResultSummary StoreResults(QList<TDrawResultJob>& jobs);
 
     // "/match/bjdc/result/" followed by the match ids as comma text.
     static QString ResultPath(const QStringList& matchIds);
@@ -53,4 +65,22 @@ public:
     // The final message with the counts.
     static QString DoneText(const TDrawResultSummary& summary);
     static const QString& TipText();
+    // Said after Cancel.
+    static const QString& CancelledText();
+
+private:
+    static TDrawResultJob JobOf(const QString& issue);
+};
+
+// One issue of an update as it goes through the steps.
+struct TDrawResultJob
+{
+    QString issue;
+    QStringList ids;
+    // The request; empty when none is to be made.
+    QString url;
+    // Updated: a result is to be stored (or was); the others end the issue.
+    TDrawResultUpdate::IssueOutcome outcome = TDrawResultUpdate::IssueOutcome::NotDrawn;
+    QString result;
+    QString error;
 };

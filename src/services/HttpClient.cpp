@@ -20,6 +20,7 @@
 namespace {
 
     std::atomic<bool> g_aborting{false};
+    thread_local const std::atomic<bool>* t_cancel = nullptr;
 
     constexpr int AbortPollMs = 100;
 
@@ -105,6 +106,22 @@ bool THttpClient::Aborting()
     return g_aborting.load();
 }
 
+THttpCancelScope::THttpCancelScope(const std::atomic<bool>& flag)
+    : m_previous(t_cancel)
+{
+    t_cancel = &flag;
+}
+
+THttpCancelScope::~THttpCancelScope()
+{
+    t_cancel = m_previous;
+}
+
+bool THttpCancelScope::CancelRequested()
+{
+    return t_cancel && t_cancel->load();
+}
+
 QString THttpClient::UserAgent()
 {
     return QStringLiteral("Mozilla/5.0 (compatible; Qmbot/2.1; +") + TServerConfig::WebHost() + u')';
@@ -122,7 +139,13 @@ THttpReply THttpClient::Send(const THttpRequest& request)
         result.error = QStringLiteral("程序正在退出");
         return result;
     }
+    if (THttpCancelScope::CancelRequested()) {
+        result.cancelled = true;
+        result.error = QStringLiteral("已取消");
+        return result;
+    }
     const int timeoutMs = request.timeoutMs > 0 ? request.timeoutMs : TServerConfig::TimeoutMs();
+    const int deadlineMs = request.deadlineMs > 0 ? request.deadlineMs : TServerConfig::TimeoutMs();
     const qint64 maxBytes = request.maxReplyBytes > 0 ? request.maxReplyBytes : MaxReplyBytes;
 
     QNetworkAccessManager manager;
@@ -151,18 +174,28 @@ THttpReply THttpClient::Send(const THttpRequest& request)
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(timeoutMs);
+    // Not restarted by data: a server that keeps trickling bytes still ends here.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(deadlineMs);
     QTimer abortPoll;
     abortPoll.setInterval(AbortPollMs);
     bool timedOut = false;
     bool tooLarge = false;
+    bool cancelled = false;
     QNetworkReply* r = reply.get();
     QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&idle, &QTimer::timeout, r, [&timedOut, r] {
+    const auto giveUp = [&timedOut, r] {
         timedOut = true;
         r->abort();
-    });
-    QObject::connect(&abortPoll, &QTimer::timeout, r, [r] {
-        if (Aborting()) {
+    };
+    QObject::connect(&idle, &QTimer::timeout, r, giveUp);
+    QObject::connect(&deadline, &QTimer::timeout, r, giveUp);
+    QObject::connect(&abortPoll, &QTimer::timeout, r, [&cancelled, r] {
+        if (THttpCancelScope::CancelRequested()) {
+            cancelled = true;
+            r->abort();
+        } else if (Aborting()) {
             r->abort();
         }
     });
@@ -177,6 +210,7 @@ THttpReply THttpClient::Send(const THttpRequest& request)
         idle.start();
     });
     idle.start();
+    deadline.start();
     abortPoll.start();
     if (!r->isFinished()) {
         loop.exec(QThread::currentThread() == QCoreApplication::instance()->thread()
@@ -184,12 +218,15 @@ THttpReply THttpClient::Send(const THttpRequest& request)
                       : QEventLoop::AllEvents);
     }
     idle.stop();
+    deadline.stop();
     abortPoll.stop();
 
     result.timedOut = timedOut;
     result.tooLarge = tooLarge;
+    result.cancelled = cancelled && !timedOut && !tooLarge;
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!timedOut && !tooLarge && status.isValid() && r->error() != QNetworkReply::OperationCanceledError) {
+    if (!timedOut && !tooLarge && !cancelled && status.isValid() &&
+        r->error() != QNetworkReply::OperationCanceledError) {
         result.received = true;
         result.status = status.toInt();
         result.body = r->readAll();
@@ -197,6 +234,8 @@ THttpReply THttpClient::Send(const THttpRequest& request)
     }
     if (timedOut) {
         result.error = QStringLiteral("请求超时：%1").arg(url.toDisplayString());
+    } else if (result.cancelled) {
+        result.error = QStringLiteral("已取消");
     } else if (tooLarge) {
         result.error = QStringLiteral("回复过大：%1").arg(url.toDisplayString());
     } else if (r->error() != QNetworkReply::NoError) {

@@ -2,13 +2,17 @@
 
 // The one way the program talks HTTP: a synchronous request on QNetworkAccessManager run through a
 // local event loop, usable on any thread. Only http and https addresses are fetched; certificates
-// are always verified; every request gives up after the configured time without data, and replies
-// and inflated bodies are capped. The program's background calls abort their requests at shutdown.
+// are always verified; every request gives up after the configured time without data and, however
+// slowly the data trickles in, once its whole time is up; replies and inflated bodies are capped.
+// The program's background calls abort their requests at shutdown, and a request made under a
+// cancel scope ends as soon as its flag is set.
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <atomic>
 
 class QUrl;
 
@@ -33,8 +37,10 @@ struct THttpRequest
     QByteArray body;
     // When not empty, the request is a multipart form of these fields and body is not used.
     QList<TFormField> form;
-    // 0: the configured time-out.
+    // The longest time without data; 0: the configured time-out.
     int timeoutMs = 0;
+    // The longest time the whole request may take; 0: the configured time-out.
+    int deadlineMs = 0;
     // 0: THttpClient::MaxReplyBytes.
     qint64 maxReplyBytes = 0;
 };
@@ -48,8 +54,11 @@ struct THttpReply
     QByteArray body;
     THttpHeaders headers;
     QString error;
+    // Without data for too long, or past its deadline.
     bool timedOut = false;
     bool tooLarge = false;
+    // Ended by the flag of its cancel scope.
+    bool cancelled = false;
 
     // The first header of that name, compared without case.
     QByteArray header(const QByteArray& name) const;
@@ -91,4 +100,21 @@ public:
     // While set, running requests are aborted and new ones fail at once.
     static void SetAborting(bool aborting);
     static bool Aborting();
+};
+
+// While it lives, the requests of this thread (THttpClient, THttpDownloader and every helper over
+// them) end, cancelled, as soon as the flag is set. Scopes nest; the innermost one counts.
+class THttpCancelScope
+{
+public:
+    explicit THttpCancelScope(const std::atomic<bool>& flag);
+    ~THttpCancelScope();
+    THttpCancelScope(const THttpCancelScope&) = delete;
+    THttpCancelScope& operator=(const THttpCancelScope&) = delete;
+
+    // The flag of this thread's innermost scope is set.
+    static bool CancelRequested();
+
+private:
+    const std::atomic<bool>* m_previous;
 };

@@ -40,6 +40,32 @@ const QString& NetworkFailureText()
     return text;
 }
 
+QString DownloadFailureText(const TDownloadResult& result, const QString& what)
+{
+    using Kind = TDownloadResult::Kind;
+    switch (result.kind) {
+    case Kind::Saved:
+    case Kind::Cancelled:
+        return QString();
+    case Kind::TimedOut:
+        return QStringLiteral("下载%1超时，服务器长时间没有完成回复，请稍后再试！").arg(what);
+    case Kind::Status:
+        if (result.status == 404 || result.status == 410) {
+            return QStringLiteral("服务器上没有%1（HTTP %2）！").arg(what).arg(result.status);
+        }
+        return QStringLiteral("服务器拒绝了%1的下载（HTTP %2），请稍后再试！").arg(what).arg(result.status);
+    case Kind::Empty:
+        return QStringLiteral("服务器返回的%1是空的，请稍后再试！").arg(what);
+    case Kind::TooLarge:
+        return QStringLiteral("服务器返回的%1过大，没有下载！").arg(what);
+    case Kind::Network:
+        return NetworkFailureText();
+    case Kind::Local:
+        break;
+    }
+    return result.error.isEmpty() ? NetworkFailureText() : result.error;
+}
+
 THttpDownloader::THttpDownloader() = default;
 
 THttpDownloader::~THttpDownloader()
@@ -47,9 +73,10 @@ THttpDownloader::~THttpDownloader()
     Cancel();
 }
 
-bool THttpDownloader::fail(const QString& why)
+bool THttpDownloader::fail(TDownloadResult::Kind kind, const QString& why, int status)
 {
     m_error = why;
+    m_result = TDownloadResult{kind, status, why};
     if (m_onError) {
         m_onError();
     }
@@ -65,21 +92,28 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
     m_cancelRequested = false;
     m_cancelled = false;
     m_error.clear();
+    m_result = TDownloadResult();
 
+    using Kind = TDownloadResult::Kind;
     const QUrl address(url.trimmed());
     if (!THttpClient::IsAllowedUrl(address)) {
-        return fail(QStringLiteral("无效的地址：%1").arg(url));
+        return fail(Kind::Local, QStringLiteral("无效的地址：%1").arg(url));
     }
     if (THttpClient::Aborting() || !QCoreApplication::instance()) {
-        return fail(QStringLiteral("程序正在退出"));
+        return fail(Kind::Local, QStringLiteral("程序正在退出"));
+    }
+    if (THttpCancelScope::CancelRequested()) {
+        m_cancelled = true;
+        m_result.kind = Kind::Cancelled;
+        return false;
     }
     const QFileInfo target(fileName);
     if (fileName.isEmpty() || !QDir().mkpath(target.absolutePath())) {
-        return fail(QStringLiteral("无法创建文件夹：%1").arg(target.absolutePath()));
+        return fail(Kind::Local, QStringLiteral("无法创建文件夹：%1").arg(target.absolutePath()));
     }
     QSaveFile file(target.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("无法写入文件：%1").arg(fileName));
+        return fail(Kind::Local, QStringLiteral("无法写入文件：%1").arg(fileName));
     }
 
     QNetworkAccessManager manager;
@@ -104,6 +138,10 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(TServerConfig::TimeoutMs());
+    // Not restarted by data: a server that keeps trickling bytes still ends here.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(TServerConfig::TimeoutMs());
     QTimer abortPoll;
     abortPoll.setInterval(AbortPollMs);
     bool timedOut = false;
@@ -113,12 +151,17 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
     int lastPosition = -1;
 
     QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&idle, &QTimer::timeout, r, [&timedOut, r] {
+    const auto giveUp = [&timedOut, r] {
         timedOut = true;
         r->abort();
-    });
-    QObject::connect(&abortPoll, &QTimer::timeout, r, [r] {
-        if (THttpClient::Aborting()) {
+    };
+    QObject::connect(&idle, &QTimer::timeout, r, giveUp);
+    QObject::connect(&deadline, &QTimer::timeout, r, giveUp);
+    QObject::connect(&abortPoll, &QTimer::timeout, r, [this, r] {
+        if (THttpCancelScope::CancelRequested()) {
+            m_cancelRequested = true;
+            r->abort();
+        } else if (THttpClient::Aborting()) {
             r->abort();
         }
     });
@@ -152,12 +195,14 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
         }
     });
     idle.start();
+    deadline.start();
     abortPoll.start();
     if (!r->isFinished()) {
         // All events: Cancel must be clickable while the server keeps us waiting.
         loop.exec(QEventLoop::AllEvents);
     }
     idle.stop();
+    deadline.stop();
     abortPoll.stop();
     m_running = false;
     m_reply = nullptr;
@@ -181,36 +226,41 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
     if (m_cancelRequested) {
         file.cancelWriting();
         m_cancelled = true;
+        m_result.kind = Kind::Cancelled;
         return false;
     }
     if (timedOut) {
         file.cancelWriting();
-        return fail(QStringLiteral("请求超时：%1").arg(address.toDisplayString()));
+        return fail(Kind::TimedOut, QStringLiteral("请求超时：%1").arg(address.toDisplayString()));
     }
     if (tooLarge) {
         file.cancelWriting();
-        return fail(QStringLiteral("文件过大：%1").arg(address.toDisplayString()));
+        return fail(Kind::TooLarge, QStringLiteral("文件过大：%1").arg(address.toDisplayString()));
     }
     if (writeFailed) {
         file.cancelWriting();
-        return fail(QStringLiteral("无法写入文件：%1").arg(fileName));
+        return fail(Kind::Local, QStringLiteral("无法写入文件：%1").arg(fileName));
     }
     if (!success) {
         file.cancelWriting();
-        return fail(status != 0 ? QStringLiteral("服务器返回 %1：%2").arg(status).arg(address.toDisplayString())
-                                : networkErrorText);
+        if (status != 0) {
+            return fail(
+                Kind::Status, QStringLiteral("服务器返回 %1：%2").arg(status).arg(address.toDisplayString()), status);
+        }
+        return fail(Kind::Network, networkErrorText);
     }
     if (networkError != QNetworkReply::NoError) {
         file.cancelWriting();
-        return fail(networkErrorText);
+        return fail(Kind::Network, networkErrorText, status);
     }
     if (written == 0) {
         file.cancelWriting();
-        return fail(QStringLiteral("服务器没有返回数据：%1").arg(address.toDisplayString()));
+        return fail(Kind::Empty, QStringLiteral("服务器没有返回数据：%1").arg(address.toDisplayString()), status);
     }
     if (!file.commit()) {
-        return fail(QStringLiteral("无法写入文件：%1").arg(fileName));
+        return fail(Kind::Local, QStringLiteral("无法写入文件：%1").arg(fileName));
     }
+    m_result = TDownloadResult{Kind::Saved, status, QString()};
     return true;
 }
 
@@ -238,6 +288,11 @@ bool THttpDownloader::Cancelled() const
 QString THttpDownloader::ErrorString() const
 {
     return m_error;
+}
+
+const TDownloadResult& THttpDownloader::Result() const
+{
+    return m_result;
 }
 
 void THttpDownloader::SetOnError(ErrorEvent event)

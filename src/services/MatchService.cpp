@@ -4,20 +4,23 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
 #include "services/QmDown.h"
 
 namespace {
 
-    // A reply as JSON; null when nothing came back or it is no JSON.
+    // A reply as JSON; null when nothing came back, it is no text (neither UTF-8 nor GBK) or no JSON.
     QJsonDocument fetch(const QString& path)
     {
         const QString host = TServerConfig::ApiHost();
         if (host.isEmpty()) {
             return QJsonDocument();
         }
-        const QString body = GetWebWideString(TServerConfig::Url(host, path));
-        if (body.isEmpty()) {
+        const QByteArray bytes = qmUtils::GetWebString(TServerConfig::Url(host, path));
+        bool text = false;
+        const QString body = Gbk::decodeUtf8OrGbk(bytes, &text);
+        if (body.isEmpty() || !text) {
             return QJsonDocument();
         }
         QJsonParseError error;

@@ -3,7 +3,8 @@
 // The maker's match service for picking the matches of an issue: the issues it offers, the matches
 // of one issue with their SP values, and the members the program adds to each match object so that
 // a selection can be stored with the issue's fixtures. Requests go to the API host
-// ([Server] ApiHost of "lantu.ini"); replies are UTF-8 JSON.
+// ([Server] ApiHost of "lantu.ini"); replies are JSON in UTF-8 (or GBK), and a reply that is neither
+// is unusable.
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "engine/base/Gbk.h"
+
 TqmDown::TqmDown()
 {
     m_headers.emplaceBack(QByteArray("User-Agent"), THttpClient::UserAgent().toUtf8());
@@ -69,7 +71,7 @@ QByteArray TqmDownText::GetText(const QString& url)
 
 QString TqmDownText::GetAnsiText(const QString& url)
 {
-    return QString::fromUtf8(GetText(url));
+    return Gbk::decodeUtf8OrGbk(GetText(url));
 }
 
 bool TqmDownStream::Download(const QString& url, QByteArray& stream)

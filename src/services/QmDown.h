@@ -39,7 +39,7 @@ public:
 
     // The body's bytes; empty when nothing came back.
     QByteArray GetText(const QString& url);
-    // The body decoded from UTF-8.
+    // The body as text: UTF-8 when it is valid UTF-8, else GBK.
     QString GetAnsiText(const QString& url);
 
 protected:
@@ -73,7 +73,7 @@ public:
     bool Download(const QString& url, const QString& fileName);
 };
 
-// The body of a GET decoded from UTF-8; empty on any failure.
+// The body of a GET as text (UTF-8 when it is valid UTF-8, else GBK); empty on any failure.
 QString GetWebString(const QString& url);
 QString GetWebWideString(const QString& url);
 

@@ -71,7 +71,7 @@ QString GetWebStr(const QString& url, bool fromUtf8)
     if (body.isEmpty()) {
         return QString();
     }
-    return fromUtf8 ? QString::fromUtf8(body) : Gbk::decode(body);
+    return fromUtf8 ? Gbk::decodeUtf8OrGbk(body) : Gbk::decode(body);
 }
 
 QString TrimPrefix(const QString& text, const QString& prefix)

@@ -35,7 +35,8 @@ TRestResult REST(const QString& url,
                  bool withHeaders = false);
 // GET with the header text above.
 TRestResult GetQmWebStr(const QString& url);
-// The body of GetQmWebStr whatever the status, as text: from UTF-8 when fromUtf8, else from GBK.
+// The body of GetQmWebStr whatever the status, as text: with fromUtf8, UTF-8 when it is valid UTF-8
+// and GBK otherwise; without it, GBK.
 QString GetWebStr(const QString& url, bool fromUtf8 = false);
 
 // The text without the prefix when it begins with it; otherwise unchanged.

@@ -11,6 +11,7 @@
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
 #include "services/CodeSignature.h"
+#include "services/HttpDownloader.h"
 #include "services/QmHttp.h"
 #include "services/QmUtils.h"
 
@@ -128,8 +129,11 @@ bool TQmSoftList::RunInstaller(const QString& file, const QString& signature, co
 {
     const TCodeSignature::Result check = TCodeSignature::VerifyFile(file, signature, TServerConfig::CodeSignKey());
     if (!check.ok) {
+        // Nobody starts it later by hand.
+        QFile::remove(file);
+        QFile::remove(signature);
         if (error) {
-            *error = check.error;
+            *error = QStringLiteral("安装程序没有通过签名校验，已删除，没有运行：\r\n") + check.error;
         }
         return false;
     }
@@ -141,4 +145,22 @@ bool TQmSoftList::RunInstaller(const QString& file, const QString& signature, co
         return false;
     }
     return true;
+}
+
+QString TQmSoftList::DownloadFailureText(const TDownloadResult& result, bool signature)
+{
+    if (result.kind == TDownloadResult::Kind::Cancelled) {
+        return QString();
+    }
+    if (!signature) {
+        return ::DownloadFailureText(result, QStringLiteral("这个软件的安装程序"));
+    }
+    return ::DownloadFailureText(result, QStringLiteral("安装程序的签名文件")) +
+           QStringLiteral("\r\n安装程序无法校验，已删除，没有运行。");
+}
+
+const QString& TQmSoftList::CancelledText()
+{
+    static const QString s = QStringLiteral("软件下载已取消。");
+    return s;
 }

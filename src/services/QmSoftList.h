@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+struct TDownloadResult;
+
 struct TQmSoftEntry
 {
     QString id;
@@ -52,6 +54,11 @@ public:
     // Starts a program; true when it started.
     using Runner = std::function<bool(const QString& file)>;
     // Checks the installer against its signature file and starts it when it passes; false with the
-    // reason otherwise.
+    // reason otherwise. An installer that fails the check is deleted with its signature file.
     static bool RunInstaller(const QString& file, const QString& signature, const Runner& run, QString* error);
+
+    // Why "下载软件" ended without an installer to start, for the player: the installer (or, with
+    // signature set, its signature file) did not arrive, and why. Empty after Cancel.
+    static QString DownloadFailureText(const TDownloadResult& result, bool signature);
+    static const QString& CancelledText();
 };

@@ -10,6 +10,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Prompter.h"
+#include "engine/base/QmTempFile.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AsyncCall.h"
 #include "services/CodeSignature.h"
@@ -17,6 +18,7 @@
 #include "services/EnsureDownloaded.h"
 #include "services/QmDown.h"
 #include "services/QmUtils.h"
+#include "services/QuestionQueue.h"
 
 namespace {
 
@@ -64,9 +66,18 @@ struct TQmUpdater::Job
     {
         return TCodeSignature::SignatureFileOf(upgrader());
     }
-    bool verified() const
+    TCodeSignature::Result check() const
     {
-        return TCodeSignature::VerifyFile(upgrader(), signature(), key).ok;
+        return TCodeSignature::VerifyFile(upgrader(), signature(), key);
+    }
+    // A program that fails its check is of no use and would stand in for the right one at every
+    // later check: it goes, so that the next check fetches it again.
+    void discard(const QString& why) const
+    {
+        QFile::remove(upgrader());
+        QFile::remove(signature());
+        LogError(QStringLiteral("升级程序 %1 没有通过签名校验，已删除，下次检查时重新下载：%2")
+                     .arg(QDir::toNativeSeparators(upgrader()), why));
     }
     void setApp(const QString& value)
     {
@@ -74,12 +85,16 @@ struct TQmUpdater::Job
         config.insert(ExeMember, runningProgram());
     }
 
-    // The upgrade program and its signature in the program folder, fetched when either is missing.
-    // A reply that is no 2xx with a body never replaces either file.
+    // The upgrade program and its signature in the program folder, passing the check: fetched when
+    // either is missing or they fail it. A reply that is no 2xx with a body never replaces either file.
     bool ensureUpgrader() const
     {
         if (QFileInfo(upgrader()).isFile() && QFileInfo(signature()).isFile()) {
-            return true;
+            const TCodeSignature::Result kept = check();
+            if (kept.ok) {
+                return true;
+            }
+            discard(kept.error);
         }
         if (staticHost.isEmpty()) {
             return false;
@@ -90,6 +105,11 @@ struct TQmUpdater::Job
             return false;
         }
         makeRunnable(upgrader());
+        const TCodeSignature::Result fetched = check();
+        if (!fetched.ok) {
+            discard(fetched.error);
+            return false;
+        }
         return true;
     }
 
@@ -130,23 +150,45 @@ struct TQmUpdater::Job
             return;
         }
         saveConfig();
-        if (!TQmUpdater::IsNewer(release->value(QStringLiteral("time")).toString(), buildDate)) {
-            return;
-        }
-        // Nobody is asked to run a program that would be refused.
-        ask = verified();
+        ask = TQmUpdater::IsNewer(release->value(QStringLiteral("time")).toString(), buildDate);
     }
 
-    // On the main thread.
+    // On the main thread, once no other box is open.
     void runUpgrader() const
     {
-        if (!ask || !confirm || !confirm()) {
+        if (!ask || !confirm || !confirm() || !runner) {
             return;
         }
-        // The file may have changed while the question was open.
-        if (verified() && runner) {
-            runner(upgrader(), {QStringLiteral("auto")});
+        // Checked and started from one private copy: the file in the program folder may change
+        // while the question is open, or between a check and the start.
+        const QString copy = privateCopy();
+        if (copy.isEmpty()) {
+            return;
         }
+        const TCodeSignature::Result copied = TCodeSignature::VerifyFile(copy, signature(), key);
+        if (!copied.ok) {
+            QFile::remove(copy);
+            discard(copied.error);
+            return;
+        }
+        runner(copy, {QStringLiteral("auto")}, folder);
+    }
+
+    // A copy of the upgrade program in the run's private folder, runnable by its owner only; empty
+    // when it could not be made.
+    QString privateCopy() const
+    {
+        const QString copy = GetTempFile(upgraderName);
+        QFile source(upgrader());
+        QFile target(copy);
+        if (copy.isEmpty() || !source.open(QIODevice::ReadOnly) ||
+            !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            target.write(source.readAll()) != source.size() || !target.flush()) {
+            return QString();
+        }
+        target.close();
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return copy;
     }
 };
 
@@ -158,8 +200,8 @@ const QString& TQmUpdater::ConfigFileName()
 
 TQmUpdater::TQmUpdater()
     : m_onNewUpdate(ConfirmUpgrade)
-    , m_runner([](const QString& file, const QStringList& arguments) {
-        return RunExe(file, arguments, false);
+    , m_runner([](const QString& file, const QStringList& arguments, const QString& folder) {
+        return RunExe(file, arguments, false, folder);
     })
     , m_checking(std::make_shared<std::atomic<bool>>(false))
 {
@@ -249,8 +291,12 @@ bool TQmUpdater::Check()
             }
         },
         [job](TAsyncCall&) {
-            job->runUpgrader();
-            job->checking->store(false);
+            // Never over another box: the other release check's question, a tip, or a window the
+            // player is working in.
+            TQuestionQueue::AskWhenFree([job] {
+                job->runUpgrader();
+                job->checking->store(false);
+            });
         },
         QString());
     if (!call) {

@@ -7,9 +7,12 @@
 // date), writes "upgrader.cfg" for the upgrade program, and when the release is dated after the
 // build, asks the user on the main thread and starts the upgrade program with "auto".
 //
-// The upgrade program is code from the network: its signature is checked before the user is asked
-// and again right before it starts. Which program it is, is the setting [Server] Upgrader; without
-// one, or without the API host, the check does nothing.
+// The upgrade program is code from the network: its signature is checked when it is found or
+// fetched, and one that fails the check is deleted (and logged), so that the next check fetches it
+// again. After "升级" it is copied into the run's private folder, and that copy is checked and
+// started, in the program folder. The question waits until no other modal window is open
+// (TQuestionQueue). Which program it is, is the setting [Server] Upgrader; without one, or without
+// the API host, the check does nothing.
 
 #include <QDate>
 #include <QJsonObject>
@@ -26,8 +29,8 @@ class TQmUpdater
 public:
     // Asked on the main thread when a newer release exists; true to upgrade now.
     using NotifyUpdaterEvent = std::function<bool()>;
-    // Starts a program with its arguments; true when it started.
-    using Runner = std::function<bool(const QString& file, const QStringList& arguments)>;
+    // Starts a program with its arguments in a working folder; true when it started.
+    using Runner = std::function<bool(const QString& file, const QStringList& arguments, const QString& folder)>;
 
     // The configuration written for the upgrade program.
     static const QString& ConfigFileName();

@@ -58,7 +58,7 @@ void KillSelf(int exitCode)
     std::_Exit(exitCode);
 }
 
-bool RunExe(const QString& file, const QStringList& arguments, bool hidden)
+bool RunExe(const QString& file, const QStringList& arguments, bool hidden, const QString& folder)
 {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.isFile() || !info.isExecutable()) {
@@ -67,7 +67,7 @@ bool RunExe(const QString& file, const QStringList& arguments, bool hidden)
     QProcess process;
     process.setProgram(info.absoluteFilePath());
     process.setArguments(arguments);
-    process.setWorkingDirectory(info.absolutePath());
+    process.setWorkingDirectory(folder.isEmpty() ? info.absolutePath() : folder);
     if (hidden) {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());

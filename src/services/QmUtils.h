@@ -20,9 +20,9 @@ QDateTime GetGoDateTime(const QString& text);
 
 // Ends the own process at once with the exit code; nothing is cleaned up.
 [[noreturn]] void KillSelf(int exitCode = 0);
-// Starts a program detached, with its own folder as working folder and the arguments as a list (no
-// shell); with hidden its output goes nowhere. True when it started.
-bool RunExe(const QString& file, const QStringList& arguments, bool hidden);
+// Starts a program detached, with its own folder (or the folder given) as working folder and the
+// arguments as a list (no shell); with hidden its output goes nowhere. True when it started.
+bool RunExe(const QString& file, const QStringList& arguments, bool hidden, const QString& folder = QString());
 // A name that can only ever name a file of the folder it is put in: letters, digits, "_", "." and
 // "-", not empty, not "." and without "..".
 bool IsPlainFileName(const QString& name);

@@ -3,10 +3,11 @@
 // The script updates of the online menu: a file of SQL statements on the data host
 // ("data/zc/match.sql" for fixtures and scores, "data/zc/LotRule.sql" for the lottery rules) is
 // fetched into the work file "~team.sql", run on the lottery database as one script and deleted
-// again, whatever happened. As every script that comes from the network, it may only read and
-// change rows of the lottery tables; anything else it tries is refused and does not count. It runs
-// beside the window (TScriptRun), bounded, and a script that crosses a bound or is cancelled
-// changes nothing.
+// again, whatever happened. The script is read as UTF-8 when it is valid UTF-8 (with or without a
+// byte-order mark), else as GBK; one that is neither is not run. As every script that comes from the
+// network, it may only read and change rows of the lottery tables; anything else it tries is refused
+// and does not count. It runs beside the window (TScriptRun), bounded, and a script that crosses a
+// bound or is cancelled changes nothing.
 
 #include <QString>
 
@@ -43,7 +44,8 @@ public:
         NotDownloaded,
         // The script arrived but no statement of it ran.
         NothingRan,
-        // The script could not be read, crossed a bound or was cancelled; nothing of it stays.
+        // The script could not be read (also: it is neither UTF-8 nor GBK text), crossed a bound or
+        // was cancelled; nothing of it stays.
         Stopped,
         Updated,
     };

@@ -11,6 +11,7 @@
 #include "services/DataUpdate.h"
 #include "services/HttpClient.h"
 #include "services/QmDB.h"
+#include "services/QuestionQueue.h"
 #include "services/SimpleLog.h"
 
 namespace {
@@ -87,6 +88,9 @@ void InstallServicesParts(AppContext& ctx)
     }
     if (!ctx.part<TDataUpdateState>()) {
         ctx.addPart(std::make_unique<TDataUpdateState>());
+    }
+    if (!ctx.part<TQuestionQueue>()) {
+        ctx.addPart(std::make_unique<TQuestionQueue>());
     }
 }
 

@@ -1,13 +1,19 @@
 #include "services/DrawResultUpdate.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTest>
+
+#include <memory>
 
 #include "data/DataStartup.h"
 #include "data/DayNumber.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
+#include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
+#include "engine/base/Progress.h"
 #include "services/AppPath.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
@@ -181,6 +187,60 @@ namespace {
         EXPECT_TRUE(box.caption.isEmpty());
         EXPECT_EQ(box.text, QStringLiteral("开奖号码更新完毕!\r\n\r\n已更新 1 期，1 期下载失败（详见错误日志）。"));
         EXPECT_EQ(resultOf("2024001"), QStringLiteral("1"));
+    }
+
+    // The player cancels while the server keeps the command waiting: nothing is stored, not even the
+    // results that had already come.
+    TEST_F(DrawResultUpdateTest, CancelEndsTheRequestsAndStoresNothing)
+    {
+        // Cancel pressed a moment after the progress window opened.
+        class CancelSoon : public ProgressSink
+        {
+        protected:
+            void doExecModal() override
+            {
+                QTest::qWait(300);
+                StopFlag().store(true);
+            }
+        };
+        t.ctx().setProgressFactory([] {
+            return std::make_unique<CancelSoon>();
+        });
+        addIssue("2024001", matchesOf({"2024001001"}));
+        addIssue("2024002", matchesOf({"2024002001"}));
+        server.route("/match/bjdc/result/2024001001", FakeHttpServer::text(R"({"2024001001":{"spf":{"v":"1"}}})"));
+        FakeHttpServer::Reply slow = FakeHttpServer::text(R"({"2024002001":{"spf":{"v":"3"}}})");
+        slow.delayMs = 20000;
+        server.route("/match/bjdc/result/2024002001", slow);
+        QElapsedTimer clock;
+        clock.start();
+        TDrawResultUpdate::Execute();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(t.prompter().messages.isEmpty());
+        ASSERT_EQ(t.prompter().tasks.size(), 2);
+        EXPECT_EQ(t.prompter().tasks[1].text, TDrawResultUpdate::CancelledText());
+        EXPECT_EQ(resultOf("2024001"), QString());
+        EXPECT_EQ(resultOf("2024002"), QString());
+        EXPECT_TRUE(errorLog().isEmpty());
+    }
+
+    // A server that trickles its reply holds the command no longer than the deadline.
+    TEST_F(DrawResultUpdateTest, ATricklingServerEndsAtTheDeadline)
+    {
+        MainIni().WriteString("Server", "Timeout", "1");
+        addIssue("2024001", matchesOf({"2024001001"}));
+        FakeHttpServer::Reply drip = FakeHttpServer::text(R"({"2024001001":{"spf":{"v":"1"}}})");
+        drip.trickleMs = 100;
+        server.route("/match/bjdc/result/2024001001", drip);
+        QElapsedTimer clock;
+        clock.start();
+        TDrawResultUpdate::Execute();
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text,
+                  QStringLiteral("开奖号码更新完毕!\r\n\r\n已更新 0 期，1 期下载失败（详见错误日志）。"));
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("请求超时")));
+        EXPECT_EQ(resultOf("2024001"), QString());
     }
 
     TEST_F(DrawResultUpdateTest, WithoutTheApiHostItSaysSoAndAsksNothing)

@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QTimer>
 
+#include <atomic>
 #include <ostream>
 #include <vector>
 
 #include "engine/base/ExtIniFile.h"
 #include "services/CpDl.h"
+#include "services/HttpClient.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
 
@@ -70,30 +72,51 @@ namespace {
         server.route("/empty", FakeHttpServer::text(QByteArray()));
         server.route("/error", FakeHttpServer::text("oops", 500));
         server.route("/slow", slow);
+        // Never a second without data, yet far longer than the time-out in all.
+        FakeHttpServer::Reply drip = FakeHttpServer::text(QByteArray(40, 'x'));
+        drip.trickleMs = 200;
+        server.route("/drip", drip);
+        using Kind = TDownloadResult::Kind;
         struct Case
         {
             const char* label;
             QString url;
+            Kind kind;
+            int status;
+            // In what the player is told.
+            QString said;
         };
         const std::vector<Case> cases = {
-            {"not found", server.url("/missing")},
-            {"empty body", server.url("/empty")},
-            {"server error", server.url("/error")},
-            {"time-out", server.url("/slow")},
-            {"no server", QStringLiteral("http://127.0.0.1:1/x")},
-            {"not http", QStringLiteral("file:///etc/passwd")},
-            {"no address", QString()},
+            {"not found", server.url("/missing"), Kind::Status, 404, "服务器上没有文件（HTTP 404）"},
+            {"empty body", server.url("/empty"), Kind::Empty, 200, "是空的"},
+            {"server error", server.url("/error"), Kind::Status, 500, "HTTP 500"},
+            {"time-out", server.url("/slow"), Kind::TimedOut, 0, "超时"},
+            {"trickle", server.url("/drip"), Kind::TimedOut, 0, "超时"},
+            {"no server", QStringLiteral("http://127.0.0.1:1/x"), Kind::Network, 0, NetworkFailureText()},
+            {"not http", QStringLiteral("file:///etc/passwd"), Kind::Local, 0, "无效的地址"},
+            {"no address", QString(), Kind::Local, 0, "无效的地址"},
         };
         const QString file = t.path("data/old.txt");
         for (const Case& c : cases) {
             writeFile(file, "old content");
             errors = 0;
+            QElapsedTimer clock;
+            clock.start();
             EXPECT_FALSE(http.Download(c.url, file)) << c.label;
+            EXPECT_LT(clock.elapsed(), 4000) << c.label;
             EXPECT_EQ(errors, 1) << c.label;
             EXPECT_FALSE(http.ErrorString().isEmpty()) << c.label;
             EXPECT_FALSE(http.Cancelled()) << c.label;
+            EXPECT_EQ(http.Result().kind, c.kind) << c.label;
+            EXPECT_EQ(http.Result().status, c.status) << c.label;
+            const QString said = DownloadFailureText(http.Result(), QStringLiteral("文件"));
+            EXPECT_TRUE(said.contains(c.said)) << c.label << ": " << said.toStdString();
             EXPECT_EQ(readFile(file), QByteArray("old content")) << c.label;
         }
+        server.route("/ok", FakeHttpServer::text("new"));
+        ASSERT_TRUE(http.Download(server.url("/ok"), file));
+        EXPECT_TRUE(http.Result().ok());
+        EXPECT_TRUE(DownloadFailureText(http.Result(), QStringLiteral("文件")).isEmpty());
     }
 
     TEST_F(HttpDownloaderTest, CancelAbortsADelayedDownload)
@@ -114,6 +137,24 @@ namespace {
         EXPECT_EQ(errors, 0);
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_FALSE(http.IsDownloading());
+    }
+
+    TEST_F(HttpDownloaderTest, ACancelScopeCancelsLikeCancel)
+    {
+        FakeHttpServer::Reply slow = FakeHttpServer::text("late");
+        slow.delayMs = 5000;
+        server.route("/slow", slow);
+        std::atomic<bool> cancel{false};
+        const THttpCancelScope scope(cancel);
+        QTimer::singleShot(100, [&cancel] {
+            cancel = true;
+        });
+        EXPECT_FALSE(http.Download(server.url("/slow"), t.path("slow.txt")));
+        EXPECT_TRUE(http.Cancelled());
+        EXPECT_EQ(http.Result().kind, TDownloadResult::Kind::Cancelled);
+        EXPECT_EQ(errors, 0);
+        EXPECT_TRUE(DownloadFailureText(http.Result(), QStringLiteral("文件")).isEmpty());
+        EXPECT_FALSE(QFile::exists(t.path("slow.txt")));
     }
 
     TEST_F(HttpDownloaderTest, ASecondDownloadDuringOneFailsAtOnce)

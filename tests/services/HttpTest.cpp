@@ -1,13 +1,16 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <stdexcept>
 
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AsyncCall.h"
 #include "services/QmDown.h"
@@ -230,6 +233,99 @@ namespace {
         EXPECT_FALSE(reply.received);
         EXPECT_FALSE(TqmDownFile().Download(server.url("/slow"), t.path("late.txt")));
         EXPECT_FALSE(QFileInfo::exists(t.path("late.txt")));
+    }
+
+    // A server that sends a byte now and then never lets the idle time-out run out: the request's
+    // deadline ends it, in every helper over the client.
+    TEST_F(HttpTest, ATricklingServerEndsAtTheDeadline)
+    {
+        MainIni().WriteString("Server", "Timeout", "1");
+        FakeHttpServer::Reply drip = FakeHttpServer::text(QByteArray(40, 'x'));
+        // 8 s in all, never 1 s without data.
+        drip.trickleMs = 200;
+        server.route("/drip", drip);
+        const QString url = server.url("/drip");
+
+        QElapsedTimer clock;
+        clock.start();
+        THttpRequest request;
+        request.url = url;
+        const THttpReply reply = THttpClient::Send(request);
+        EXPECT_TRUE(reply.timedOut);
+        EXPECT_FALSE(reply.received);
+        EXPECT_FALSE(reply.cancelled);
+        EXPECT_LT(clock.elapsed(), 4000);
+
+        EXPECT_EQ(GetQmWebStr(url).status, 0);
+        EXPECT_TRUE(GetWebWideString(url).isEmpty());
+        EXPECT_FALSE(TqmDownFile().Download(url, t.path("drip.txt")));
+        EXPECT_FALSE(QFileInfo::exists(t.path("drip.txt")));
+
+        // A request may set a shorter deadline of its own.
+        MainIni().WriteString("Server", "Timeout", "30");
+        request.deadlineMs = 500;
+        clock.restart();
+        EXPECT_TRUE(THttpClient::Send(request).timedOut);
+        EXPECT_LT(clock.elapsed(), 4000);
+    }
+
+    TEST_F(HttpTest, ACancelScopeEndsTheRequestsOfItsThreadOnly)
+    {
+        FakeHttpServer::Reply slow = FakeHttpServer::text("late");
+        slow.delayMs = 5000;
+        server.route("/slow", slow);
+        server.route("/fast", FakeHttpServer::text("ok"));
+        std::atomic<bool> cancel{false};
+        const THttpCancelScope scope(cancel);
+        QTimer::singleShot(100, [&cancel] {
+            cancel = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        THttpRequest request;
+        request.url = server.url("/slow");
+        const THttpReply reply = THttpClient::Send(request);
+        EXPECT_TRUE(reply.cancelled);
+        EXPECT_FALSE(reply.received);
+        EXPECT_FALSE(reply.timedOut);
+        EXPECT_LT(clock.elapsed(), 4000);
+
+        // Once set, the scope's requests end without asking the server.
+        const int asked = server.requestCount();
+        EXPECT_TRUE(GetWebWideString(server.url("/fast")).isEmpty());
+        EXPECT_EQ(server.requestCount(), asked);
+
+        // Another thread is not in the scope.
+        QString other;
+        TAsyncCall::Create(
+            [&other](const QString& address) {
+                other = GetWebWideString(address);
+            },
+            nullptr,
+            server.url("/fast"));
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            return TAsyncCall::Pending() == 0;
+        }));
+        EXPECT_EQ(other, "ok");
+    }
+
+    TEST_F(HttpTest, TextRepliesAreUtf8WhenValidElseGbk)
+    {
+        const QString text = QStringLiteral("澜途 胜负彩");
+        const struct
+        {
+            const char* label;
+            QByteArray body;
+        } cases[] = {
+            {"utf-8", text.toUtf8()},
+            {"utf-8 with a byte-order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+            {"gbk", Gbk::encode(text)},
+        };
+        for (const auto& c : cases) {
+            server.route("/t", FakeHttpServer::text(c.body));
+            EXPECT_EQ(GetWebWideString(server.url("/t")), text) << c.label;
+            EXPECT_EQ(GetWebStr(server.url("/t"), true), text) << c.label;
+        }
     }
 
     TEST_F(HttpTest, RepliesAndInflatedBodiesAreCapped)

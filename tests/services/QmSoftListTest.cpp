@@ -104,9 +104,16 @@ namespace {
         QString error;
         EXPECT_FALSE(TQmSoftList::RunInstaller(file, file + ".sig", run, &error));
         EXPECT_FALSE(error.isEmpty());
+        // Refused, neither stays on disk for anyone to start by hand.
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(file + ".sig"));
         MainIni().WriteString("Security", "CodeSignKey", maker.publicKey());
+        writeFile(file, "installer");
+        writeFile(file + ".sig", stranger.sign("installer"));
         EXPECT_FALSE(TQmSoftList::RunInstaller(file, file + ".sig", run, &error));
         EXPECT_TRUE(started.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(file));
+        writeFile(file, "installer");
         writeFile(file + ".sig", maker.sign("installer"));
         EXPECT_TRUE(TQmSoftList::RunInstaller(file, file + ".sig", run, &error));
         EXPECT_EQ(started, QStringList({file}));

@@ -10,8 +10,12 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <vector>
+
 #include "TestSigner.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
+#include "services/AppPath.h"
 #include "services/AsyncCall.h"
 #include "services/AutoUpgrader.h"
 #include "services/BuildInfo.h"
@@ -44,8 +48,10 @@ namespace {
                 ++questions;
                 return answer;
             });
-            updater.SetRunner([this](const QString& file, const QStringList& arguments) {
+            updater.SetRunner([this](const QString& file, const QStringList& arguments, const QString& folder) {
                 runs << file + u' ' + arguments.join(u' ');
+                ranBytes = readFile(file);
+                ranIn = folder;
                 return true;
             });
         }
@@ -96,6 +102,8 @@ namespace {
         int questions = 0;
         bool answer = true;
         QStringList runs;
+        QByteArray ranBytes;
+        QString ranIn;
     };
 
     TEST_F(QmUpdaterTest, TheFirstAddressAnsweringSkipsTheSecondAndANewerReleaseStartsTheUpgrader)
@@ -111,7 +119,12 @@ namespace {
         EXPECT_EQ(config().value("ver").toString(), "1.7");
         EXPECT_EQ(config().value("exe").toString(), QCoreApplication::applicationFilePath());
         EXPECT_EQ(questions, 1);
-        EXPECT_EQ(runs, QStringList({upgrader() + " auto"}));
+        // A private copy, checked, started in the program folder.
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_TRUE(runs[0].startsWith(QDir(t.ctx().runFolder()).path() + u'/')) << runs[0].toStdString();
+        EXPECT_TRUE(runs[0].endsWith("upgrader auto")) << runs[0].toStdString();
+        EXPECT_EQ(ranBytes, UpgraderBytes);
+        EXPECT_EQ(QDir(ranIn).canonicalPath(), QDir(t.ctx().programFolder()).canonicalPath());
 
         // A second check finds the upgrader in place and fetches it no more.
         server.clearRequests();
@@ -150,6 +163,28 @@ namespace {
         check();
         EXPECT_EQ(questions, 0);
         EXPECT_TRUE(runs.isEmpty());
+        // Refused, it goes (and the error log says so), so that the next check fetches it again.
+        EXPECT_FALSE(QFile::exists(upgrader()));
+        EXPECT_FALSE(QFile::exists(upgrader() + ".sig"));
+        EXPECT_TRUE(Gbk::decode(readFile(AppPath().DataFolder() + "error.log")).contains("没有通过签名校验"));
+        publishUpgrader(maker.sign(UpgraderBytes));
+        server.clearRequests();
+        check();
+        EXPECT_EQ(paths().mid(0, 2), QStringList({"/d/upgrader", "/d/upgrader.sig"}));
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(runs.size(), 1);
+
+        // One that went bad in place is fetched again too.
+        writeFile(upgrader(), "#!/bin/sh\nrm -rf ~\n");
+        server.clearRequests();
+        questions = 0;
+        runs.clear();
+        check();
+        EXPECT_EQ(paths().mid(0, 2), QStringList({"/d/upgrader", "/d/upgrader.sig"}));
+        EXPECT_EQ(readFile(upgrader()), UpgraderBytes);
+        EXPECT_EQ(runs.size(), 1);
+        runs.clear();
+        questions = 0;
 
         // Signed, but changed while the question was open: checked again right before it runs.
         publishUpgrader(maker.sign(UpgraderBytes));
@@ -246,7 +281,9 @@ namespace {
             });
             ASSERT_TRUE(upgrader.CheckUpdate(silent, [this](const QString& address, const QString& file) {
                 ++downloads;
-                return THttpDownloader().Download(address, file);
+                THttpDownloader http;
+                http.Download(address, file);
+                return http.Result();
             }));
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 return finished && TAsyncCall::Pending() == 0;
@@ -269,12 +306,112 @@ namespace {
         run(false);
         ASSERT_EQ(t.prompter().tasks.size(), 1);
         EXPECT_EQ(t.prompter().tasks[0].text, "暂时无可用更新！");
-        // Unreachable: the network failure, not a false "no update".
+        // A failure says its cause, not a false "no update".
         server.route("/inf/lantu.txt", FakeHttpServer::text("", 404));
         run(false);
         ASSERT_EQ(t.prompter().tasks.size(), 2);
-        EXPECT_EQ(t.prompter().tasks[1].text, NetworkFailureText());
+        EXPECT_EQ(t.prompter().tasks[1].text, "服务器上没有升级信息文件（HTTP 404）！");
+        upgrader.SetInfoFile("http://127.0.0.1:1/inf/lantu.txt");
+        run(false);
+        ASSERT_EQ(t.prompter().tasks.size(), 3);
+        EXPECT_EQ(t.prompter().tasks[2].text, NetworkFailureText());
         EXPECT_EQ(downloads, 0);
+    }
+
+    // Every way an offered release can fail to install says its cause, replaces nothing and leaves
+    // nothing it fetched on disk.
+    TEST_F(AutoUpgraderTest, EveryFailedInstallSaysItsCause)
+    {
+        server.route("/inf/lantu.txt", FakeHttpServer::text("date=2999-01-01\nversion=1.8\n"));
+        TestSigner stranger;
+        const struct
+        {
+            const char* what;
+            FakeHttpServer::Reply program;
+            FakeHttpServer::Reply signature;
+            QString said;
+        } cases[] = {
+            {"no program",
+             FakeHttpServer::text("", 404),
+             FakeHttpServer::text(maker.sign("new program")),
+             "服务器上没有新版本的程序文件（HTTP 404）！"},
+            {"no signature",
+             FakeHttpServer::text("new program"),
+             FakeHttpServer::text("", 404),
+             "服务器上没有新版本的签名文件（HTTP 404）！\r\n新版本无法校验，没有安装。"},
+            {"wrong signature",
+             FakeHttpServer::text("new program"),
+             FakeHttpServer::text(stranger.sign("new program")),
+             "新版本没有通过签名校验，没有安装"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            t.prompter().clear();
+            server.route("/download/exe/lantu.exe", c.program);
+            server.route("/download/exe/lantu.exe.sig", c.signature);
+            t.prompter().answerTask(Prompter::TaskFirstButton);
+            run(true);
+            EXPECT_EQ(readFile(target), "old program");
+            ASSERT_EQ(t.prompter().messages.size(), 1);
+            EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
+            EXPECT_TRUE(t.prompter().messages[0].text.startsWith(c.said))
+                << t.prompter().messages[0].text.toStdString();
+            EXPECT_TRUE(QDir(t.ctx().runFolder()).entryList({"*lantu*"}, QDir::Files).isEmpty());
+        }
+    }
+
+    // Both release checks find a release at once: their questions come one after the other, and
+    // neither while another box is open.
+    TEST_F(AutoUpgraderTest, ReleaseQuestionsComeOneAtATimeAndNeverOverAnotherBox)
+    {
+        server.route("/inf/lantu.txt", FakeHttpServer::text("date=2999-01-01\nversion=1.8\n"));
+        server.route("/cfg/updater.lantu.1.7", FakeHttpServer::text("{\"time\":\"2999-01-01\"}"));
+        server.route("/d/upgrader", FakeHttpServer::text(UpgraderBytes));
+        server.route("/d/upgrader.sig", FakeHttpServer::text(maker.sign(UpgraderBytes)));
+        MainIni().WriteString("Server", "ApiHost", server.host());
+        MainIni().WriteString("Server", "StaticHost", server.host());
+        MainIni().WriteString("Server", "Upgrader", "upgrader");
+        TQmUpdater updater;
+        updater.SetVersionDate("2021-03-08");
+        updater.SetApp("lantu");
+        updater.SetVer("1.7");
+        QStringList asked;
+        int open = 0;
+        qsizetype overlapped = 0;
+        updater.SetOnNewUpdate([&] {
+            asked << "升级提示";
+            overlapped += open > 0 || t.prompter().modalOpen ? 1 : 0;
+            ++open;
+            // While this one is open, the other may not come.
+            const qsizetype before = t.prompter().tasks.size();
+            QTest::qWait(1200);
+            overlapped += t.prompter().tasks.size() != before ? 1 : 0;
+            --open;
+            return false;
+        });
+        // A box the player is reading: nothing may open over it.
+        t.prompter().modalOpen = true;
+        t.prompter().answerTask(Prompter::TaskFirstButton + 1);
+        bool finished = false;
+        QObject::connect(&upgrader, &TAutoUpgrader::checkFinished, [&] {
+            finished = true;
+        });
+        ASSERT_TRUE(updater.Check());
+        ASSERT_TRUE(upgrader.CheckUpdate(true, [](const QString&, const QString&) {
+            return TDownloadResult();
+        }));
+        QTest::qWait(1500);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_TRUE(t.prompter().tasks.isEmpty());
+
+        t.prompter().modalOpen = false;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return finished && !updater.IsChecking() && TAsyncCall::Pending() == 0;
+        }));
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(t.prompter().tasks.size(), 1);
+        EXPECT_TRUE(t.prompter().tasks[0].text.startsWith("发现新版本1.8"));
+        EXPECT_EQ(overlapped, 0);
     }
 
     TEST_F(AutoUpgraderTest, ASignedReleaseReplacesTheProgramAndKeepsItRunnable)

@@ -247,8 +247,26 @@ void FakeHttpServer::accept()
                     head += h.first + ": " + h.second + "\r\n";
                 }
                 head += "Connection: close\r\n\r\n";
-                target->write(head + body);
-                target->disconnectFromHost();
+                if (reply.trickleMs <= 0 || body.isEmpty()) {
+                    target->write(head + body);
+                    target->disconnectFromHost();
+                    return;
+                }
+                target->write(head);
+                auto* drip = new QTimer(target);
+                auto sent = std::make_shared<qsizetype>(0);
+                QObject::connect(drip, &QTimer::timeout, target, [target, drip, body, sent] {
+                    if (!target || target->state() != QAbstractSocket::ConnectedState) {
+                        drip->stop();
+                        return;
+                    }
+                    target->write(body.mid(*sent, 1));
+                    if (++*sent >= body.size()) {
+                        drip->stop();
+                        target->disconnectFromHost();
+                    }
+                });
+                drip->start(reply.trickleMs);
             };
             if (reply.delayMs > 0) {
                 QTimer::singleShot(reply.delayMs, socket, send);

@@ -3,7 +3,7 @@
 // A small HTTP server on 127.0.0.1 for the tests of online features. It runs on its own thread,
 // answers the paths it was given (anything else with 404), and records every request: method, path,
 // query, headers and body. Replies can be gzip-compressed, falsely labelled gzip, empty, of any
-// status, or held back for a while.
+// status, held back for a while, or trickled out a byte at a time.
 
 #include <QByteArray>
 #include <QList>
@@ -34,6 +34,9 @@ public:
         bool falseGzipLabel = false;
         // Milliseconds before the reply is sent.
         int delayMs = 0;
+        // When set, the header goes at once and the body one byte every trickleMs milliseconds, so
+        // that the connection never falls idle.
+        int trickleMs = 0;
         Headers headers;
     };
 

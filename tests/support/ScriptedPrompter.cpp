@@ -129,3 +129,8 @@ void ScriptedPrompter::clear()
     m_files.clear();
     m_folders.clear();
 }
+
+bool ScriptedPrompter::modalShown() const
+{
+    return modalOpen;
+}

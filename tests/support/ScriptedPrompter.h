@@ -24,6 +24,8 @@ public:
     TaskAnswer taskDialog(const TaskDialog& dialog) override;
     // Without a scripted answer: cancelled.
     std::optional<QString> inputText(const InputRequest& request) override;
+    // modalOpen, as the test sets it.
+    bool modalShown() const override;
 
     void answer(Button button);
     void answerTask(int button, bool checkBoxChecked = false);
@@ -40,6 +42,8 @@ public:
     QList<QUrl> shownPages;
     QList<TaskDialog> tasks;
     QList<InputRequest> inputs;
+    // Whether a modal window counts as open.
+    bool modalOpen = false;
 
     // Texts of the boxes asked so far.
     QStringList texts() const;

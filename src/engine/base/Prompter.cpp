@@ -55,3 +55,8 @@ std::optional<QString> Prompter::inputText(const InputRequest&)
 {
     return std::nullopt;
 }
+
+bool Prompter::modalShown() const
+{
+    return false;
+}

@@ -138,4 +138,7 @@ public:
     virtual TaskAnswer taskDialog(const TaskDialog& dialog);
     // The text entered, or nothing when the user cancelled; the default cancels.
     virtual std::optional<QString> inputText(const InputRequest& request);
+    // A modal window (a box, a dialog, the progress window) or a popup is open now; the default
+    // knows of none.
+    virtual bool modalShown() const;
 };

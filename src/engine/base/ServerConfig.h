@@ -14,7 +14,8 @@
 //                   host's "d/" folder; empty: the program does not look for new releases itself
 //   SoftList=       the maker's other programs when the data host gives no list: a JSON array of
 //                   {"id": ..., "name": ...}
-//   Timeout=30      seconds a request may go without any data before it is given up
+//   Timeout=30      seconds a request may go without any data before it is given up, and the
+//                   longest a whole request may take unless it sets a time of its own
 //
 //   [Security]
 //   CodeSignKey=    Ed25519 public key (Base64 of the 32 raw bytes or of its DER form) that every

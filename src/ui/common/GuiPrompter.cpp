@@ -252,3 +252,8 @@ std::optional<QString> GuiPrompter::inputText(const InputRequest& request)
         return form.value();
     });
 }
+
+bool GuiPrompter::modalShown() const
+{
+    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+}

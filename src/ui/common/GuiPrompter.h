@@ -18,6 +18,7 @@ public:
     // window title is the main window's caption ("frmMain"), else the application's name.
     TaskAnswer taskDialog(const TaskDialog& dialog) override;
     std::optional<QString> inputText(const InputRequest& request) override;
+    bool modalShown() const override;
 
     // The title a task dialog gets when it has no caption of its own.
     static QString mainWindowCaption();

@@ -14,6 +14,7 @@
 #include "engine/base/ShareFunc.h"
 #include "services/CodeShare.h"
 #include "services/QmDialogs.h"
+#include "services/RequestRun.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
@@ -183,7 +184,6 @@ void TfrmCodeShare::RzButton1Click()
     upload.money = m_money;
     upload.ext = m_ext;
 
-    TCodeShare::UploadReply reply;
     {
         const TWaitCursor wait;
         QString error;
@@ -191,10 +191,23 @@ void TfrmCodeShare::RzButton1Click()
             TShareFunc::WarningBox(QStringLiteral("号码文件打包失败！\r\n") + error, this);
             return;
         }
-        reply = TCodeShare::Upload(upload, GetEntryName(), m_archive);
+    }
+    TCodeShare::UploadReply reply;
+    const QString entryName = GetEntryName();
+    const QByteArray archive = m_archive;
+    if (!RunRequest(QStringLiteral("保存号码到云端"), [&reply, &upload, &entryName, &archive] {
+            reply = TCodeShare::Upload(upload, entryName, archive);
+        })) {
+        TShareFunc::InfoBox(QStringLiteral("已取消保存到云端。"), this);
+        return;
     }
     switch (reply.kind) {
     case TCodeShare::UploadReply::Kind::None:
+        // Other failures stay silent; a server that never finished answering may have the list.
+        if (reply.timedOut) {
+            TShareFunc::InfoBox(QStringLiteral("服务器长时间没有回复，无法确认号码是否已保存到云端，请稍候再试！"),
+                                this);
+        }
         break;
     case TCodeShare::UploadReply::Kind::Error:
         TShareFunc::InfoBox(reply.text, this);

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "engine/base/AppContext.h"
 #include "engine/base/Gbk.h"
 #include "engine/base/QmTempFile.h"
@@ -165,8 +167,18 @@ bool TfrmDownLoad::Download(const QString& address, const QString& file)
         return false;
     }
     m_pbDownload->setValue(0);
-    const OtherWindowsDisabled guard(this);
+    // Shown, the window stands for the download and Cancel is its own; hidden, whoever downloads
+    // keeps disabled what must not run meanwhile and cancels through a THttpCancelScope.
+    std::optional<OtherWindowsDisabled> guard;
+    if (isVisible()) {
+        guard.emplace(this);
+    }
     return m_http->Download(address, file);
+}
+
+const TDownloadResult& TfrmDownLoad::LastResult() const
+{
+    return m_http->Result();
 }
 
 bool TfrmDownLoad::IsDownloading() const
@@ -274,7 +286,8 @@ void TfrmDownLoad::placeOverMainWindow()
     move(frame.topLeft());
 }
 
-bool TfrmDownLoad::DownloadFile(const QString& address, const QString& file, bool show, bool report)
+bool TfrmDownLoad::DownloadFile(
+    const QString& address, const QString& file, bool show, bool report, TDownloadResult* result)
 {
     TfrmDownLoad form;
     if (show) {
@@ -282,6 +295,9 @@ bool TfrmDownLoad::DownloadFile(const QString& address, const QString& file, boo
         form.repaint();
     }
     const bool ok = form.Download(address, file);
+    if (result) {
+        *result = form.LastResult();
+    }
     form.hide();
     if (report && !form.GetErrorText().isEmpty()) {
         TShareFunc::InfoBox(form.GetErrorText());
@@ -289,8 +305,12 @@ bool TfrmDownLoad::DownloadFile(const QString& address, const QString& file, boo
     return ok;
 }
 
-int TfrmDownLoad::DownloadFiles(
-    const QStringList& addresses, const QStringList& files, QProgressBar* progress, bool show, bool report)
+int TfrmDownLoad::DownloadFiles(const QStringList& addresses,
+                                const QStringList& files,
+                                QProgressBar* progress,
+                                bool show,
+                                bool report,
+                                bool* cancelled)
 {
     TfrmDownLoad form;
     if (show) {
@@ -312,6 +332,9 @@ int TfrmDownLoad::DownloadFiles(
         }
     }
     form.hide();
+    if (cancelled) {
+        *cancelled = form.Cancelled() || form.LastResult().kind == TDownloadResult::Kind::Cancelled;
+    }
     if (report && !failure.isEmpty()) {
         TShareFunc::InfoBox(failure);
     }

@@ -18,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class TCpDl;
 class THttpDownloader;
+struct TDownloadResult;
 
 class AppContext;
 
@@ -30,8 +31,12 @@ public:
     ~TfrmDownLoad() override;
 
     // Clears the error text and fetches the address into the file (replaced whole, or left as it
-    // was). False on failure, with the network-failure text as error text, and after Cancel.
+    // was). False on failure, with the network-failure text as error text, and after Cancel. While the
+    // window is shown, the other windows are disabled; hidden, the caller keeps disabled what must not
+    // run meanwhile.
     bool Download(const QString& address, const QString& file);
+    // How the last download ended.
+    const TDownloadResult& LastResult() const;
     bool IsDownloading() const;
     // Cancel was pressed; further downloads of this window fail until it is shown again.
     bool Cancelled() const;
@@ -47,14 +52,21 @@ public:
     void SetMode(int mode);
 
     // Downloads one file in a window of its own; with report, a failure is shown in an information box.
-    static bool DownloadFile(const QString& address, const QString& file, bool show, bool report);
+    // result, when given, says how the download ended.
+    static bool DownloadFile(
+        const QString& address, const QString& file, bool show, bool report, TDownloadResult* result = nullptr);
     // Downloads the files in order (progress, when given, is set to the number of the file before it
     // starts) and returns how many arrived. With report, a failure of any of them is shown at the end.
-    // Cancel stops the rest.
-    static int DownloadFiles(
-        const QStringList& addresses, const QStringList& files, QProgressBar* progress, bool show, bool report);
+    // Cancel stops the rest; cancelled, when given, says whether it did.
+    static int DownloadFiles(const QStringList& addresses,
+                             const QStringList& files,
+                             QProgressBar* progress,
+                             bool show,
+                             bool report,
+                             bool* cancelled = nullptr);
     // The body of the address as text (UTF-8 when it is valid UTF-8, else GBK); empty on failure. Goes
-    // through a work file of its own.
+    // through a work file of its own, in a window that is not shown: a THttpCancelScope of the caller
+    // cancels it.
     static QString DownloadText(const QString& address);
 
 public Q_SLOTS:

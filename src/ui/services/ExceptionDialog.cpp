@@ -426,9 +426,13 @@ void TqmExceptionDialog::ShowDetails(bool show)
             m_expandedHeight = height();
         }
         m_detailsBtn->setText(QStringLiteral("&Details >>"));
-        // Collapsed, the window ends at the bevel and keeps its height.
+        // Collapsed, the window ends at the bevel and keeps its height: enough for the send status
+        // wrapped to the window's width, which the plain minimum of the layout does not count.
         layout()->activate();
         m_collapsedHeight = layout()->minimumSize().height();
+        if (layout()->hasHeightForWidth()) {
+            m_collapsedHeight = qMax(m_collapsedHeight, layout()->totalHeightForWidth(width()));
+        }
         setFixedHeight(m_collapsedHeight);
     }
 }

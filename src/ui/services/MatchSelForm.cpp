@@ -12,6 +12,7 @@
 #include "engine/base/Prompter.h"
 #include "engine/base/ServerConfig.h"
 #include "services/MatchService.h"
+#include "services/RequestRun.h"
 
 namespace {
 
@@ -151,7 +152,14 @@ void TqmfrmmatchSel::warn(const QString& text)
 void TqmfrmmatchSel::LoadIssues()
 {
     QStringList issues;
-    if (!TMatchService::LoadIssues(issues)) {
+    bool loaded = false;
+    if (!RunRequest(QStringLiteral("获取期号信息"), [&issues, &loaded] {
+            loaded = TMatchService::LoadIssues(issues);
+        })) {
+        warn(QStringLiteral("已取消获取期号信息。"));
+        return;
+    }
+    if (!loaded) {
         warn(QStringLiteral("期号信息获取失败,请稍后再试！"));
         return;
     }
@@ -170,7 +178,15 @@ void TqmfrmmatchSel::cbbIssueChange()
 void TqmfrmmatchSel::LoadMatches()
 {
     QJsonArray matches;
-    switch (TMatchService::LoadDay(m_issue, matches)) {
+    TMatchService::DayResult result = TMatchService::DayResult::Unusable;
+    const QString issue = m_issue;
+    if (!RunRequest(QStringLiteral("获取对阵数据"), [&matches, &result, &issue] {
+            result = TMatchService::LoadDay(issue, matches);
+        })) {
+        warn(QStringLiteral("已取消获取对阵数据，列表没有改变。"));
+        return;
+    }
+    switch (result) {
     case TMatchService::DayResult::Unusable:
         warn(QStringLiteral("对阵数据获取失败,请选择其他日期！"));
         return;

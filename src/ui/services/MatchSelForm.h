@@ -1,7 +1,8 @@
 #pragma once
 
 // "选择场次": picks up to 14 matches of an issue from the match service and hands them back as a
-// JSON array of match objects.
+// JSON array of match objects. The requests run behind the progress window, whose Cancel ends them
+// and leaves the window as it was.
 
 #include <QJsonArray>
 #include <QJsonObject>

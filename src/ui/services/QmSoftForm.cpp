@@ -17,6 +17,7 @@
 #include "services/HttpDownloader.h"
 #include "services/QmDialogs.h"
 #include "services/QmUtils.h"
+#include "services/RequestRun.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
@@ -103,10 +104,12 @@ bool TfmqmSoft::IsDownloading() const
 
 void TfmqmSoft::LoadSoftList()
 {
-    {
-        const TWaitCursor wait;
-        m_entries = TQmSoftList::LoadSoftList();
-    }
+    QList<TQmSoftEntry> entries;
+    // Cancelled, the request gives nothing and the built-in list stands in, as when it fails.
+    RunRequest(QStringLiteral("获取软件列表"), [&entries] {
+        entries = TQmSoftList::LoadSoftList();
+    });
+    m_entries = entries;
     BuildPanels();
     m_installed.clear();
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
@@ -213,19 +216,34 @@ void TfmqmSoft::DownloadInstaller(const QString& id)
     }
     const QString file = TQmSoftList::InstallerFile();
     const QString signature = TCodeSignature::SignatureFileOf(file);
+    // Nothing that was not checked stays on disk, and an old installer never stands in for this one.
+    const auto discard = [&file, &signature] {
+        QFile::remove(file);
+        QFile::remove(signature);
+    };
+    QString failure;
     bool fetched = false;
     {
         const TWaitCursor wait;
         m_progress->setValue(0);
         pnlProgress->show();
-        // An old installer never stands in for the one asked for.
-        QFile::remove(file);
-        QFile::remove(signature);
-        fetched = m_http->Download(address, file) && m_http->Download(SignatureAddressOf(address), signature);
+        discard();
+        if (!m_http->Download(address, file)) {
+            failure = TQmSoftList::DownloadFailureText(m_http->Result(), false);
+        } else if (!m_http->Download(SignatureAddressOf(address), signature)) {
+            failure = TQmSoftList::DownloadFailureText(m_http->Result(), true);
+        } else {
+            fetched = true;
+        }
         pnlProgress->hide();
     }
-    // A download that failed or was cancelled leaves nothing to start.
     if (!fetched) {
+        discard();
+        if (m_http->Cancelled()) {
+            TShareFunc::InfoBox(TQmSoftList::CancelledText(), this);
+        } else {
+            TShareFunc::WarningBox(failure, this);
+        }
         return;
     }
     QString error;

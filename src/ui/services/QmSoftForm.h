@@ -3,7 +3,9 @@
 // "禾沐系列软件": the maker's other programs as tiles, three in a row. A program installed here is
 // started with "打开软件"; any other offers "下载软件", which fetches its installer from the maker's
 // web site with the installer's detached signature and starts it only when the signature passes
-// the check. One download runs at a time. The last tile opens the maker's web site.
+// the check. One download runs at a time; closing the window cancels it. A download that ends
+// without an installer to start says why, and leaves neither the installer nor its signature on
+// disk. The last tile opens the maker's web site.
 
 #include <QList>
 #include <QString>

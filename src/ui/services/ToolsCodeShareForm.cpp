@@ -15,7 +15,7 @@
 #include "services/DBIniFile.h"
 #include "services/QmDialogs.h"
 #include "services/QmUtils.h"
-#include "ui/common/WaitCursor.h"
+#include "services/RequestRun.h"
 
 namespace {
 
@@ -196,9 +196,11 @@ void TTfmToolsCodeShare::RzButton1Click()
     }
     QJsonArray items;
     TCodeShare::QueryResult result = TCodeShare::QueryResult::Failed;
-    {
-        const TWaitCursor wait;
-        result = TCodeShare::Query(mobile, password, items);
+    if (!RunRequest(QStringLiteral("查询云端号码"), [&result, &mobile, &password, &items] {
+            result = TCodeShare::Query(mobile, password, items);
+        })) {
+        ShowBox(QStringLiteral("已取消查询。"), QString(), this);
+        return;
     }
     switch (result) {
     case TCodeShare::QueryResult::Failed:
@@ -226,13 +228,16 @@ void TTfmToolsCodeShare::sg1ClickCell(int row, int column)
     const QJsonObject item = m_result[row].toObject();
     const TDisabledWhile disabled(sg1);
     TCodeShare::DownloadResult result = TCodeShare::DownloadResult::Failed;
-    {
-        const TWaitCursor wait;
-        TShareCode code;
-        result = TCodeShare::Download(item, edtKey->text().trimmed(), code);
-        if (result == TCodeShare::DownloadResult::Ok) {
-            m_shareCode = std::move(code);
-        }
+    TShareCode code;
+    const QString password = edtKey->text().trimmed();
+    if (!RunRequest(QStringLiteral("获取号码"), [&result, &item, &password, &code] {
+            result = TCodeShare::Download(item, password, code);
+        })) {
+        TShareFunc::InfoBox(QStringLiteral("已取消获取号码。"), this);
+        return;
+    }
+    if (result == TCodeShare::DownloadResult::Ok) {
+        m_shareCode = std::move(code);
     }
     switch (result) {
     case TCodeShare::DownloadResult::Ok:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "engine/base/ShareFunc.h"
 #include "services/DataUpdate.h"
+#include "services/HttpClient.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/services/DownLoadForm.h"
 
@@ -177,6 +179,8 @@ void TfrmUpdate::btnUpdateClick()
     const bool ok = RunUpdate(TDataUpdate::DateText(dateStart->date()), TDataUpdate::DateText(dateEnd->date()));
     if (ok) {
         TShareFunc::InfoBox(TDataUpdate::SuccessText(), this);
+    } else if (m_cancelled) {
+        TShareFunc::InfoBox(QStringLiteral("数据更新已取消，本次没有更改数据。"), this);
     } else if (!m_errorText.isEmpty()) {
         TShareFunc::WarningBox(m_errorText, this);
     }
@@ -187,17 +191,23 @@ void TfrmUpdate::btnUpdateClick()
 bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
 {
     m_running = true;
+    m_applying = false;
+    m_cancelled = false;
+    m_cancel.store(false);
     m_errorText.clear();
-    // The download window keeps events flowing: nothing here may start again meanwhile.
+    // The downloads keep events flowing: nothing here may start again meanwhile. "关闭" stays, to
+    // cancel.
     btnUpdate->setEnabled(false);
-    btnClose->setEnabled(false);
     tvwUpdateType->setEnabled(false);
     bool ok = false;
     {
         const TWaitCursor wait;
         TDataUpdateSteps steps;
-        steps.fetchText = [](const QString& address) {
-            return TfrmDownLoad::DownloadText(address);
+        steps.fetchText = [this](const QString& address) {
+            const THttpCancelScope cancel(m_cancel);
+            const QString text = TfrmDownLoad::DownloadText(address);
+            m_cancelled = m_cancel.load();
+            return m_cancelled ? QString() : text;
         };
         steps.listed = [this](const QStringList& files) {
             lstUpdateList->clear();
@@ -211,16 +221,26 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
         steps.downloadFiles = [this](const QStringList& addresses, const QStringList& files) {
             // A plug-in brings its signature along, so there may be more downloads than files.
             prgDownload->setRange(0, int(qMax<qsizetype>(addresses.size(), 1)));
-            return TfrmDownLoad::DownloadFiles(addresses, files, prgDownload, true, false);
+            bool cancelled = false;
+            const int count = TfrmDownLoad::DownloadFiles(addresses, files, prgDownload, true, false, &cancelled);
+            if (cancelled || m_cancel.load()) {
+                // A cancelled update applies none of its files.
+                m_cancelled = true;
+                for (const QString& file : files) {
+                    QFile::remove(file);
+                }
+                return 0;
+            }
+            return count;
         };
         steps.applying = [this](int position) {
+            m_applying = true;
             prgUpdate->setValue(position);
             QApplication::processEvents();
         };
         ok = TDataUpdate::Run(start, end, steps, &m_errorText);
     }
     btnUpdate->setEnabled(true);
-    btnClose->setEnabled(true);
     tvwUpdateType->setEnabled(true);
     m_running = false;
     return ok;
@@ -238,7 +258,12 @@ bool TfrmUpdate::IsRunning() const
 
 void TfrmUpdate::reject()
 {
-    if (!m_running) {
-        TfrmBase::reject();
+    if (m_running) {
+        // The requests end at once; files already being applied are not interrupted.
+        if (!m_applying) {
+            m_cancel.store(true);
+        }
+        return;
     }
+    TfrmBase::reject();
 }

@@ -3,9 +3,12 @@
 // "赔率及媒体数据更新": the player picks a date range (the smart range from the last update, today,
 // this week, this month, or dates of their own) and "开始更新" brings the odds and media data of that
 // range from the data host into the lottery database (TDataUpdate). The run happens inside the click;
-// the window stays open afterwards and may run again.
+// the window stays open afterwards and may run again. While it runs, "关闭" (or the download
+// window's Cancel) cancels it.
 
 #include <QString>
+
+#include <atomic>
 
 #include "ui/common/BaseForm.h"
 
@@ -34,7 +37,7 @@ public:
     static void Execute(QWidget* parent);
 
 public Q_SLOTS:
-    // Not while an update runs.
+    // While an update runs, cancels it instead.
     void reject() override;
 
 protected:
@@ -48,6 +51,11 @@ private:
     QString m_errorText;
     bool m_shown = false;
     bool m_running = false;
+    bool m_applying = false;
+    // Asked for by "关闭"; read by the requests of the run.
+    std::atomic<bool> m_cancel{false};
+    // The run was cut short by it.
+    bool m_cancelled = false;
 
     QTreeWidget* tvwUpdateType = nullptr;
     QDateEdit* dateStart = nullptr;

@@ -23,6 +23,7 @@
 #include "services/BuildInfo.h"
 #include "services/DownSoftInfo.h"
 #include "services/GTag.h"
+#include "services/HttpDownloader.h"
 #include "services/QmUpdater.h"
 #include "services/UpdateSince.h"
 #include "ui/services/AdImage.h"
@@ -180,6 +181,9 @@ void TfrmMainBase::AskDataUpdate()
 void TfrmMainBase::CheckSoftUpdate(bool silent)
 {
     services().autoUpgrader->CheckUpdate(silent, [](const QString& address, const QString& file) {
-        return TfrmDownLoad::DownloadFile(address, file, true, true);
+        // The upgrader says what went wrong itself, naming the cause.
+        TDownloadResult result;
+        TfrmDownLoad::DownloadFile(address, file, true, false, &result);
+        return result;
     });
 }

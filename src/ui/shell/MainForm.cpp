@@ -508,18 +508,5 @@ void TfrmMain::l1Click()
 
 void TfrmMain::actDataDownloadIssueExecute()
 {
-    ShowTip(TDrawResultUpdate::TipText());
-    if (!TServerConfig::CheckHost(TServerConfig::ApiHostKey(), true)) {
-        return;
-    }
-    TDrawResultSummary summary;
-    {
-        TWaitCursor wait;
-        summary = TDrawResultUpdate::UpdateAwaiting();
-    }
-    Prompter::Message box;
-    box.icon = Prompter::Icon::Warning;
-    box.caption = QString();
-    box.text = TDrawResultUpdate::DoneText(summary);
-    AppContext::current().prompter().message(box);
+    TDrawResultUpdate::Execute();
 }

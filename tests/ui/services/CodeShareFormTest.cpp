@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
+
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
@@ -25,6 +28,8 @@
 #include "support/FakeHttpServer.h"
 #include "support/MultipartForm.h"
 #include "support/TestContext.h"
+#include "ui/common/ProgressForm.h"
+#include "ui/services/ProgressCancel.h"
 #include "ui/services/ToolsCodeShareForm.h"
 
 #include <gtest/gtest.h>
@@ -462,6 +467,74 @@ namespace {
             EXPECT_TRUE(form.ShareCode().Codes().isEmpty());
             EXPECT_TRUE(child<QTableWidget>(&form, "sg1")->isEnabled());
         }
+    }
+
+    // Each call of the code sharing ends at the deadline when the server trickles its reply, and at
+    // once with Cancel of the progress window; either way nothing changes and the windows stay open.
+    TEST_F(CodeShareFormTest, SlowCallsEndAtTheDeadlineOrWithCancel)
+    {
+        TfrmProgress::install();
+        MainIni().WriteString("Server", "Timeout", "1");
+        FakeHttpServer::Reply drip = FakeHttpServer::text(QByteArray(60, ' ') + R"({"result":"ok"})");
+        drip.trickleMs = 100;
+        server.route(uploadPath, drip);
+        TfrmCodeShare upload;
+        fill(upload);
+        save(upload);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_TRUE(t.prompter().messages[0].text.contains("服务器长时间没有回复"));
+        EXPECT_TRUE(upload.isVisible());
+
+        MainIni().WriteString("Server", "Timeout", "30");
+        FakeHttpServer::Reply slow = FakeHttpServer::text(R"({"result":"ok"})");
+        slow.delayMs = 20000;
+        server.route(uploadPath, slow);
+        const auto cancelled = [&](const std::function<void()>& call, const QString& said) {
+            t.prompter().clear();
+            ProgressCancel cancel;
+            QElapsedTimer clock;
+            clock.start();
+            call();
+            EXPECT_LT(clock.elapsed(), 5000) << said.toStdString();
+            QStringList shown = t.prompter().texts();
+            for (const Prompter::TaskDialog& task : std::as_const(t.prompter().tasks)) {
+                shown.append(task.text);
+            }
+            EXPECT_EQ(shown, QStringList({said}));
+        };
+        cancelled(
+            [&] {
+                save(upload);
+            },
+            "已取消保存到云端。");
+        EXPECT_TRUE(upload.isVisible());
+
+        server.route(queryRoute("13800138000", QString()), FakeHttpServer::text(items()));
+        TTfmToolsCodeShare form;
+        query(form, "13800138000");
+        ASSERT_EQ(child<QTableWidget>(&form, "sg1")->item(0, TTfmToolsCodeShare::ColFileName)->text(),
+                  "../13800138000_plan.txt");
+        FakeHttpServer::Reply late = bytesReply(archiveOf("3310310310310*\r\n"));
+        late.delayMs = 20000;
+        server.route("/code/i/a1", late);
+        cancelled(
+            [&] {
+                clickCell(form, 0, TTfmToolsCodeShare::ColLoad);
+            },
+            "已取消获取号码。");
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.ShareCode().Codes().isEmpty());
+        EXPECT_TRUE(child<QTableWidget>(&form, "sg1")->isEnabled());
+
+        FakeHttpServer::Reply lateQuery = FakeHttpServer::text(items());
+        lateQuery.delayMs = 20000;
+        server.route(queryRoute("13900139000", QString()), lateQuery);
+        cancelled(
+            [&] {
+                query(form, "13900139000");
+            },
+            "已取消查询。");
+        EXPECT_EQ(child<QComboBox>(&form, "cbbMobile")->count(), 1);
     }
 
 } // namespace

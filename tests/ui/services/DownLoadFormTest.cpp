@@ -242,12 +242,15 @@ namespace {
             }
         });
         poll.start();
+        bool cancelled = false;
         EXPECT_EQ(TfrmDownLoad::DownloadFiles({server.url("/data/1.bin"), server.url("/data/2.bin")},
                                               {t.path("data/1.bin"), t.path("data/2.bin")},
                                               nullptr,
                                               true,
-                                              true),
+                                              true,
+                                              &cancelled),
                   0);
+        EXPECT_TRUE(cancelled);
         EXPECT_EQ(server.requestCount(), 1);
         EXPECT_FALSE(QFile::exists(t.path("data/2.bin")));
         EXPECT_TRUE(t.prompter().messages.isEmpty());

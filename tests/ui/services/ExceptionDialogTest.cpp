@@ -363,6 +363,48 @@ TEST_F(ExceptionDialogTest, WithoutAnApiHostNothingIsSentAndThePlayerIsTold)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+// Whatever the post's outcome, its status lines stay inside the box, above the bevel that ends it.
+TEST_F(ExceptionDialogTest, TheSendStatusFitsInsideTheBox)
+{
+    const struct
+    {
+        const char* what;
+        QString host;
+        TCrashReportPost::Result result;
+    } cases[] = {
+        {"not configured", QString(), TCrashReportPost::Result::NotConfigured},
+        {"refused", QStringLiteral("http://example.invalid/"), TCrashReportPost::Result::Refused},
+        {"sent", server.host(), TCrashReportPost::Result::Sent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainIni().WriteString("Server", "ApiHost", c.host);
+        const bool shown = withReport(
+            [] {
+                throwOnMainThread("过滤条件文件读取失败");
+            },
+            [&](TqmExceptionDialog& dialog) {
+                EXPECT_EQ(dialog.PostResult(), c.result);
+                const QLabel* status = dialog.SendLabel();
+                const auto* bevel = dialog.findChild<QWidget*>("BevelDetails");
+                ASSERT_TRUE(bevel);
+                EXPECT_FALSE(status->text().isEmpty());
+                // Every line of the wrapped text has room.
+                EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+                const auto* memo = dialog.findChild<QWidget*>("TextMemo");
+                ASSERT_TRUE(memo);
+                EXPECT_GT(status->geometry().top(), memo->geometry().bottom());
+                EXPECT_LT(status->geometry().bottom(), bevel->geometry().top());
+                EXPECT_LE(bevel->geometry().bottom(), dialog.height());
+                const QRect screen = dialog.screen()->availableGeometry();
+                EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+                shoot(&dialog,
+                      QStringLiteral("exception-dialog-%1").arg(QString::fromLatin1(c.what).replace(' ', '-')));
+            });
+        ASSERT_TRUE(shown);
+    }
+}
+
 TEST(ExceptionDialogRestart, TheNewRunKeepsOnlyTheProgramFolder)
 {
     struct Case

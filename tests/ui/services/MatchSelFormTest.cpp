@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +13,12 @@
 #include <QTimer>
 
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "services/MatchService.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
+#include "ui/common/ProgressForm.h"
+#include "ui/services/ProgressCancel.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,12 @@ namespace {
             {"empty day", "[]", "暂时无对阵数据，请稍后再试！"},
             {"not JSON", "<html>", "对阵数据获取失败,请选择其他日期！"},
             {"null", "null", "对阵数据获取失败,请选择其他日期！"},
+            // Neither UTF-8 nor GBK: its names would show as "���" and could be saved into an issue.
+            {"no text",
+             R"([{"id":1,"league":"x","time":"2021-03-05T19:30:00","home":")"
+             "\x81\x7F"
+             R"(","away":"b","lose":"0"}])",
+             "对阵数据获取失败,请选择其他日期！"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -205,6 +215,65 @@ namespace {
             EXPECT_EQ(t.prompter().messages[0].text, c.warning);
             EXPECT_EQ(grid(form)->rowCount(), 17);
         }
+    }
+
+    TEST_F(MatchSelFormTest, RepliesInGbkAreReadAsGbk)
+    {
+        server.route("/match/bjdc/day/2021001", FakeHttpServer::text(Gbk::encode(QString::fromUtf8(dayOf(2)))));
+        TqmfrmmatchSel form;
+        form.LoadIssues();
+        ASSERT_TRUE(t.prompter().messages.isEmpty());
+        ASSERT_EQ(grid(form)->rowCount(), 3);
+        EXPECT_EQ(grid(form)->item(1, 3)->text(), "主队1");
+        EXPECT_EQ(grid(form)->item(1, 1)->text(), "英超");
+    }
+
+    // A server that trickles its reply ends at the deadline, one that keeps the player waiting ends
+    // with Cancel of the progress window; the grid stays as it was, and the program ran meanwhile.
+    TEST_F(MatchSelFormTest, ASlowRequestEndsAtTheDeadlineOrWithCancel)
+    {
+        TfrmProgress::install();
+        TqmfrmmatchSel form;
+        form.LoadIssues();
+        form.show();
+        ASSERT_EQ(grid(form)->rowCount(), 17);
+
+        MainIni().WriteString("Server", "Timeout", "1");
+        FakeHttpServer::Reply drip = FakeHttpServer::text(dayOf(3));
+        drip.trickleMs = 100;
+        server.route("/match/bjdc/day/2021002", drip);
+        {
+            ProgressCancel watch;
+            watch.watchOnly();
+            watch.shootAs(QStringLiteral("frmProgress-request"));
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(child<QComboBox>(&form, "cbbIssue"), Qt::Key_Down);
+            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_TRUE(watch.seen());
+            EXPECT_GT(watch.ticks(), 10);
+        }
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, "对阵数据获取失败,请选择其他日期！");
+        EXPECT_EQ(grid(form)->rowCount(), 17);
+
+        t.prompter().clear();
+        MainIni().WriteString("Server", "Timeout", "30");
+        FakeHttpServer::Reply slow = FakeHttpServer::text(dayOf(3));
+        slow.delayMs = 20000;
+        server.route("/match/bjdc/day/2021001", slow);
+        {
+            ProgressCancel cancel;
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(child<QComboBox>(&form, "cbbIssue"), Qt::Key_Up);
+            EXPECT_LT(clock.elapsed(), 5000);
+        }
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, "已取消获取对阵数据，列表没有改变。");
+        EXPECT_EQ(grid(form)->rowCount(), 17);
+        EXPECT_EQ(ProgressCancel::shownProgress(), nullptr);
+        EXPECT_TRUE(form.isEnabled());
     }
 
     TEST_F(MatchSelFormTest, WithoutTheIssueListItWarnsAndWithoutAHostItSaysSo)

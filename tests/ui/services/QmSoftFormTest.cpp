@@ -3,11 +3,14 @@
 
 #include "ui/services/QmSoftForm.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <vector>
 
 #include "engine/base/ExtIniFile.h"
 #include "services/AppPath.h"
@@ -15,6 +18,8 @@
 #include "services/TestSigner.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
+#include "ui/common/ProgressForm.h"
+#include "ui/services/ProgressCancel.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,20 @@ namespace {
         form.LoadSoftList();
         ASSERT_EQ(form.Entries().size(), 2);
         EXPECT_EQ(form.height(), 135);
+
+        // A list request the player cancels falls back the same way.
+        TfrmProgress::install();
+        FakeHttpServer::Reply slow = FakeHttpServer::text(FiveAndOneBad);
+        slow.delayMs = 20000;
+        server.route("/inf/soft.json", slow);
+        TfmqmSoft other;
+        ProgressCancel cancel;
+        QElapsedTimer clock;
+        clock.start();
+        other.LoadSoftList();
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(other.Entries().size(), 2);
+        EXPECT_EQ(other.Entries()[0].name, "足彩专家");
     }
 
     // No list from the data host nor in the settings: the window says where one comes from, and
@@ -167,20 +186,69 @@ namespace {
         EXPECT_FALSE(form.findChild<QWidget*>("pnlProgress")->isVisible());
     }
 
-    TEST_F(QmSoftFormTest, AnUnverifiedInstallerIsNeverStarted)
+    // Every way "下载软件" can end without an installer to start says its cause and leaves neither the
+    // installer nor its signature behind.
+    TEST_F(QmSoftFormTest, EveryFailureSaysItsCauseAndLeavesNoFile)
     {
+        MainIni().WriteString("Server", "Timeout", "1");
         form.LoadSoftList();
+        form.show();
         TestSigner stranger;
-        publishInstaller("zc", stranger.sign("installer of zc"));
+        FakeHttpServer::Reply drip = FakeHttpServer::text("installer of zc, slowly");
+        drip.trickleMs = 100;
+        struct Case
+        {
+            const char* what;
+            FakeHttpServer::Reply installer;
+            FakeHttpServer::Reply signature;
+            QString said;
+        };
+        const std::vector<Case> cases = {
+            {"no installer",
+             FakeHttpServer::text("", 404),
+             FakeHttpServer::text(maker.sign("installer of zc")),
+             "服务器上没有这个软件的安装程序（HTTP 404）！"},
+            {"no signature",
+             FakeHttpServer::text("installer of zc"),
+             FakeHttpServer::text("", 404),
+             "服务器上没有安装程序的签名文件（HTTP 404）！\r\n安装程序无法校验，已删除，没有运行。"},
+            {"wrong signature",
+             FakeHttpServer::text("installer of zc"),
+             FakeHttpServer::text(stranger.sign("installer of zc")),
+             "安装程序没有通过签名校验，已删除，没有运行"},
+            {"time-out", drip, FakeHttpServer::text(maker.sign("installer of zc")), "下载这个软件的安装程序超时"},
+            {"server error", FakeHttpServer::text("", 500), FakeHttpServer::text(""), "HTTP 500"},
+        };
+        const QString installer = AppPath().DataFolder() + "~qmsetup.exe";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            t.prompter().clear();
+            // An old installer is never taken for the new one.
+            writeFile(installer, "old installer");
+            server.route("/down/qmzc.exe", c.installer);
+            server.route("/down/qmzc.exe.sig", c.signature);
+            QTest::mouseClick(form.TileButton(0), Qt::LeftButton);
+            EXPECT_TRUE(started.isEmpty());
+            ASSERT_EQ(t.prompter().messages.size(), 1);
+            EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
+            EXPECT_TRUE(t.prompter().messages[0].text.contains(c.said)) << t.prompter().messages[0].text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(installer));
+            EXPECT_FALSE(QFileInfo::exists(installer + ".sig"));
+        }
+        EXPECT_TRUE(form.isVisible());
+
+        // Closing the window cancels a running download, and says so.
+        t.prompter().clear();
+        MainIni().WriteString("Server", "Timeout", "30");
+        publishInstaller("zc", maker.sign("installer of zc"), 20000);
+        QTimer::singleShot(200, &form, [this] {
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
         QTest::mouseClick(form.TileButton(0), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(t.prompter().texts(), QStringList({"软件下载已取消。"}));
+        EXPECT_FALSE(QFileInfo::exists(installer));
         EXPECT_TRUE(started.isEmpty());
-        ASSERT_EQ(t.prompter().messages.size(), 1);
-        EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
-        // A download that fails says nothing and starts nothing.
-        server.route("/down/qmbd.exe", FakeHttpServer::text("", 404));
-        QTest::mouseClick(form.TileButton(1), Qt::LeftButton);
-        EXPECT_TRUE(started.isEmpty());
-        EXPECT_EQ(t.prompter().messages.size(), 1);
     }
 
     TEST_F(QmSoftFormTest, WithoutTheWebSiteTheDownloadSaysItIsNotConfigured)

@@ -3,12 +3,16 @@
 
 #include "ui/services/UpdateForm.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "data/DataStartup.h"
@@ -176,6 +180,101 @@ namespace {
             EXPECT_FALSE(form.GetErrorText().isEmpty());
         }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+    }
+
+    // The list request runs while the window stays usable: a trickling server ends at the deadline
+    // with the network failure, and "关闭" cancels a slow one at once; neither changes anything.
+    TEST_F(UpdateFormTest, TheListRequestEndsAtTheDeadlineOrWithClose)
+    {
+        MainIni().WriteString("Server", "Timeout", "1");
+        FakeHttpServer::Reply drip = FakeHttpServer::text(packet(QString()).toUtf8());
+        drip.trickleMs = 100;
+        server.route("/data/zc/Update2.asp", drip);
+        auto* close = child<QPushButton>(form, "btnClose");
+        bool closeUsable = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (form.IsRunning() && server.requestCount() >= 1) {
+                if (!closeUsable) {
+                    shoot(form, QStringLiteral("frmUpdate-running"));
+                }
+                closeUsable = close->isEnabled() && form.isEnabled();
+            }
+        });
+        poll.start();
+        QElapsedTimer clock;
+        clock.start();
+        update();
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(closeUsable);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, NetworkFailureText());
+
+        t.prompter().clear();
+        server.clearRequests();
+        MainIni().WriteString("Server", "Timeout", "30");
+        FakeHttpServer::Reply slow = FakeHttpServer::text(packet(QString()).toUtf8());
+        slow.delayMs = 20000;
+        server.route("/data/zc/Update2.asp", slow);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (form.IsRunning() && server.requestCount() >= 1) {
+                poll.stop();
+                QTest::mouseClick(close, Qt::LeftButton);
+            }
+        });
+        clock.restart();
+        update();
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, "数据更新已取消，本次没有更改数据。");
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+
+        // Not running, "关闭" closes.
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }
+
+    // Cancel of the download window ends the files' downloads, and none of the files is applied.
+    TEST_F(UpdateFormTest, CancellingTheDownloadsAppliesNothing)
+    {
+        server.route("/files/a.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026100', 'tip', '3', 1)"));
+        FakeHttpServer::Reply slow = FakeHttpServer::text("insert into fl_mediacommend (flid) values ('2026101')");
+        slow.delayMs = 20000;
+        server.route("/files/b.sql", slow);
+        server.route("/data/zc/Update2.asp",
+                     FakeHttpServer::text(
+                         packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\a.sql\"/>"
+                                               "<ROW DataType=\"1\" UpdateURL=\"%2\" LocalPath=\"Data\\b.sql\"/>")
+                                    .arg(server.url("/files/a.sql"), server.url("/files/b.sql")))
+                             .toUtf8()));
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (server.requestCount() < 3) {
+                return;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1StringView("frmDownLoad") && w->isVisible()) {
+                    poll.stop();
+                    QTest::mouseClick(w->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+                }
+            }
+        });
+        poll.start();
+        QElapsedTimer clock;
+        clock.start();
+        update();
+        EXPECT_LT(clock.elapsed(), 5000);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, "数据更新已取消，本次没有更改数据。");
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend", -1), 0);
+        EXPECT_FALSE(QFile::exists(t.path("Data/a.sql")));
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        EXPECT_TRUE(child<QPushButton>(form, "btnUpdate")->isEnabled());
     }
 
 } // namespace

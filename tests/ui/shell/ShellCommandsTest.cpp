@@ -210,6 +210,43 @@ namespace {
                                               "最新数据下载！")}));
     }
 
+    // A script in UTF-8, with or without a byte-order mark, stores its names as written; one in GBK
+    // too; one that is neither runs nothing.
+    TEST_F(ShellCommandsTest, ScriptsAreReadAsUtf8WhenValidElseGbk)
+    {
+        const QString insert = QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, '曼彻斯特联')");
+        const struct
+        {
+            const char* label;
+            QByteArray script;
+        } texts[] = {
+            {"utf-8", insert.toUtf8()},
+            {"utf-8 with a byte-order mark", "\xEF\xBB\xBF" + insert.toUtf8()},
+            {"gbk", Gbk::encode(insert)},
+        };
+        for (const auto& c : texts) {
+            SCOPED_TRACE(c.label);
+            t.prompter().clear();
+            dmLottery().ExecSQL(QStringLiteral("DELETE FROM FT_Teams"));
+            server.route("/data/zc/LotRule.sql", FakeHttpServer::text(c.script));
+            RunLotRuleScriptUpdate(&parent);
+            EXPECT_EQ(messageTexts(t.prompter()), QStringList{TScriptUpdate::SuccessText(TScriptUpdateKind::LotRule)});
+            EXPECT_EQ(dmLottery().QueryString(QStringLiteral("SELECT TeamName FROM FT_Teams WHERE TeamID = 1"), ""),
+                      QStringLiteral("曼彻斯特联"));
+        }
+
+        t.prompter().clear();
+        dmLottery().ExecSQL(QStringLiteral("DELETE FROM FT_Teams"));
+        server.route("/data/zc/LotRule.sql",
+                     FakeHttpServer::text("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, '\x81\x7F')"));
+        RunLotRuleScriptUpdate(&parent);
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_TRUE(t.prompter().messages[0].text.contains(QStringLiteral("UTF-8")));
+        EXPECT_TRUE(t.prompter().messages[0].text.contains(QStringLiteral("GBK")));
+        EXPECT_EQ(teams(), 0);
+        EXPECT_FALSE(QFile::exists(TScriptUpdate::WorkFile()));
+    }
+
     TEST_F(ShellCommandsTest, TheMatchUpdateWaitsForTheDataHostsAnswer)
     {
         server.route("/data/zc/match.sql", FakeHttpServer::text(teamScript(1)));
