@@ -204,7 +204,13 @@ TfrmResult14To9::TfrmResult14To9(QWidget* parent)
     fraLotCodeCheck141chkTeam1Click();
 }
 
-TfrmResult14To9::~TfrmResult14To9() = default;
+TfrmResult14To9::~TfrmResult14To9()
+{
+    // The views go with the window's widgets, after the lists their models read: a view hidden
+    // then must not ask for rows.
+    m_lvwResult14->setModel(nullptr);
+    m_lvwResult9->setModel(nullptr);
+}
 
 void TfrmResult14To9::showEvent(QShowEvent* event)
 {
