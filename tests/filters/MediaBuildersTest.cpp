@@ -179,6 +179,25 @@ TEST(MediaPairLines, AddAllAndAddInOrder)
     EXPECT_EQ(error, TMediaPairLines::BadChipsMessage());
     EXPECT_EQ(TMediaPairLines::MakeLine(TPairKind::Compare, {"a|b", ChipA}, {"c", ChipB}, {-1, 1, -3, 3, 0}, nullptr),
               "a_b|" + ChipA + "-c|" + ChipB + ":-1~1|-3~3");
+
+    // A range with its minimum above its maximum makes no line, for one pair or for all.
+    const struct
+    {
+        TPairKind kind;
+        TPairRanges ranges;
+        const char16_t* error;
+    } reversed[] = {
+        {TPairKind::Compare, {2, -2, -3, 3, 0}, u"命中场次差范围的最小值（2）大于最大值（-2），请重新设置！"},
+        {TPairKind::Compare, {-1, 1, 4, -4, 0}, u"命中场次差容错范围的最小值（4）大于最大值（-4），请重新设置！"},
+        {TPairKind::SameHit, {9, 3, 0, 0, 1}, u"保留范围的最小值（9）大于最大值（3），请重新设置！"},
+    };
+    for (const auto& c : reversed) {
+        EXPECT_EQ(TMediaPairLines::MakeLine(c.kind, {"a", ChipA}, {"c", ChipB}, c.ranges, &error), QString());
+        EXPECT_EQ(error, QString::fromUtf16(c.error));
+        lines.clear();
+        EXPECT_FALSE(TMediaPairLines::AllPairs(c.kind, media, c.ranges, lines, &error));
+        EXPECT_TRUE(lines.isEmpty());
+    }
 }
 
 TEST(MediaPairLines, TheConditionTextAndItsParts)
