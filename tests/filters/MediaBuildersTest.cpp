@@ -123,6 +123,11 @@ TEST(SupMediaFile, TemplatesCarryRangesByMediaName)
     ASSERT_TRUE(TSupMediaFile::ExportTemplate(lines, file, QStringLiteral("常用"), &error)) << qPrintable(error);
     EXPECT_EQ(file.Entries(QStringLiteral("常用")),
               QList<TTemplateEntry>({{"体坛周报", 7, 11, 5, 14}, {"足彩310", 3, 9, 0, 14}}));
+    // A reversed range (a ".zsm" file made by hand) goes into no template.
+    EXPECT_FALSE(
+        TSupMediaFile::ExportTemplate({"Y|体坛周报|" + ChipA + "|9-3|5-14|保留"}, file, QStringLiteral("反"), &error));
+    EXPECT_EQ(error, QStringLiteral("“体坛周报”的命中或容错范围设置错误。"));
+    EXPECT_FALSE(file.Templates().contains(QStringLiteral("反")));
 
     QStringList target = {"Y|体坛周报|" + ChipB + "|0-14|0-14|保留",
                           "Y|南方体育|" + ChipA + "|0-14|0-14|保留",
@@ -258,4 +263,8 @@ TEST(MediaPairLines, BothKindsShareOneTemplateFile)
 
     EXPECT_FALSE(
         TMediaPairLines::ExportTemplate(TPairKind::Compare, {ab + ":x~y|1~2"}, file, QStringLiteral("坏"), &error));
+    // Nor does a reversed range go into a template.
+    EXPECT_FALSE(
+        TMediaPairLines::ExportTemplate(TPairKind::Compare, {ab + ":2~-2|1~2"}, file, QStringLiteral("坏"), &error));
+    EXPECT_FALSE(file.Templates().contains(QStringLiteral("坏")));
 }

@@ -304,6 +304,8 @@ bool TMediaPairLines::ExportTemplate(
             e.TolMin = 0;
             e.TolMax = 14;
         }
+        // A reversed range is no range a template may pass on.
+        ok = ok && e.RangeMin <= e.RangeMax && e.TolMin <= e.TolMax;
         if (!ok) {
             if (error) {
                 *error = QStringLiteral("“%1”的范围设置错误。").arg(e.Key);
