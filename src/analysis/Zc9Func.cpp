@@ -1,13 +1,12 @@
 #include "analysis/Zc9Func.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
-#include "engine/base/Gbk.h"
 #include "engine/base/Progress.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/PackedLine.h"
@@ -106,24 +105,14 @@ bool TResult14To9::ReadInput(const QString& fileName, QStringList& lines, QStrin
     if (!QFileInfo::exists(fileName)) {
         return true;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    TChipStream bets;
+    if (!bets.LoadBets(fileName)) {
         if (error) {
-            *error = QStringLiteral("无法读取文件 %1：%2").arg(fileName, file.errorString());
+            *error = bets.ErrorString();
         }
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    for (const QString& raw : Gbk::decodeLines(bytes)) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty()) {
-            continue;
-        }
-        if (line.size() < 13) {
-            break;
-        }
-        lines.append(line);
-    }
+    bets.ToStrings(lines, false);
     return true;
 }
 
@@ -145,9 +134,54 @@ QString TResult14To9::CheckParams(int inputCount, const QString& allowedMask, co
     return errors;
 }
 
-bool TResult14To9::Convert(const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out)
+int64_t TResult14To9::OutputCount(int64_t inputs, size_t sets)
+{
+    if (inputs <= 0 || sets == 0) {
+        return 0;
+    }
+    // Compared by division, so that no product can overflow on the way.
+    if (uint64_t(inputs) > uint64_t(TChipStreamBase::MaxCount) / sets) {
+        return -1;
+    }
+    return inputs * int64_t(sets);
+}
+
+QString TResult14To9::OutputError(int64_t inputs, size_t sets, bool dedupe)
+{
+    if (dedupe || OutputCount(inputs, sets) >= 0) {
+        return QString();
+    }
+    return QStringLiteral("转换后的投注结果超过 %1 条，无法转换！").arg(TChipStreamBase::MaxCount);
+}
+
+bool TResult14To9::Convert(
+    const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out, QString* error)
 {
     out.clear();
+    if (error) {
+        error->clear();
+    }
+    // Refused before anything is reserved: the output is input x sets lines of 14 bytes.
+    const QString tooMany = OutputError(input.size(), sets.size(), dedupe);
+    if (!tooMany.isEmpty()) {
+        if (error) {
+            *error = tooMany;
+        }
+        return false;
+    }
+    try {
+        return convert(input, sets, dedupe, out);
+    } catch (const std::bad_alloc&) {
+        out = TArrBinChipF();
+        if (error) {
+            *error = QStringLiteral("内存不足，无法转换投注结果！");
+        }
+        return false;
+    }
+}
+
+bool TResult14To9::convert(const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out)
+{
     Progress().SetMax(std::max<int64_t>(0, input.size() - 1));
     std::vector<uint64_t> keyMasks;
     keyMasks.reserve(sets.size());

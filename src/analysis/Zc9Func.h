@@ -30,14 +30,27 @@ class TResult14To9
 public:
     TResult14To9() = delete;
 
-    // The bet lines of a text file (GBK): trimmed, blanks skipped, ending at the first line shorter
-    // than 13 characters. A missing file gives no lines; false with the reason when it cannot be read.
+    // The bets of a bet file as compact texts, read as "调出投注结果" reads it: a line that is no bet
+    // refuses the file, naming the line. A missing file gives no lines; false with the reason when
+    // the file cannot be read or is refused.
     static bool ReadInput(const QString& fileName, QStringList& lines, QString* error);
 
     // The collected parameter errors, each ending in CR LF; empty when the conversion may run.
     static QString CheckParams(int inputCount, const QString& allowedMask, const QString& bankerMask, int n);
 
+    // How many output bets the inputs make over the sets without the dedupe; -1 when that is beyond
+    // what a result list may hold. With the dedupe the output is the distinct single bets, which
+    // always fit.
+    static int64_t OutputCount(int64_t inputs, size_t sets);
+    // Why a conversion of that size is refused; empty when it may run.
+    static QString OutputError(int64_t inputs, size_t sets, bool dedupe);
+
     // Every input bet against every position set, in order; with dedupe the single bets of the
-    // outputs, each once, in the order of their texts. False when stopped (out then empty).
-    static bool Convert(const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out);
+    // outputs, each once, in the order of their texts. False, out empty, when stopped (error empty),
+    // when the output would not fit (error says why; nothing was allocated) or memory ran out.
+    static bool Convert(
+        const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out, QString* error = nullptr);
+
+private:
+    static bool convert(const QStringList& input, const TArrArrFlag& sets, bool dedupe, TArrBinChipF& out);
 };

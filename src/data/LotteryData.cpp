@@ -383,6 +383,10 @@ QString TLotteryData::CheckMediaBet(const QString& bet)
     if (text.isEmpty()) {
         return QStringLiteral("对不起，请输入一个完整的单式或复式投注！");
     }
+    // A tip may leave matches open, but one of no outcome at all recommends nothing.
+    if (!TAChipFunc::HasOutcome(text)) {
+        return QStringLiteral("对不起，媒体推荐投注不能为空，请至少选择一个号码！");
+    }
     return TAChipFunc::CheckText(text, CurLotDef::MatchCount);
 }
 

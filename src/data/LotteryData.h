@@ -111,7 +111,8 @@ public:
     // A media name as it is stored: "|" and line breaks become "_", blanks around it go; with
     // addCount, "_" and the bet count of the tip follow.
     static QString MediaTipName(const QString& name, const QString& bet, bool addCount);
-    // Empty when the text is a valid tip; otherwise the message to show. A comma text is taken too.
+    // Empty when the text is a valid tip (14 matches, at least one outcome); otherwise the message to
+    // show. A comma text is taken too.
     static QString CheckMediaBet(const QString& bet);
     // The tip in the form it is stored: compact text.
     static QString NormalizeMediaBet(const QString& bet);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 #include "TestContext.h"
 #include "engine/base/Gbk.h"
 #include "engine/builder/Chip.h"
@@ -121,8 +123,54 @@ TEST_F(Zc9FuncTest, ParametersAndInput)
     writeFile(file,
               Gbk::encode(QStringLiteral("  31031031031031 \r\n\r\n3(10)031031031031\r\n注释\r\n31031031031031\r\n")));
     QStringList lines;
+    // The bet files' own reader: a short line ends the bets, compounds come in compact form.
     ASSERT_TRUE(TResult14To9::ReadInput(file, lines, nullptr));
-    EXPECT_EQ(lines, QStringList({QStringLiteral("31031031031031"), QStringLiteral("3(10)031031031031")}));
+    EXPECT_EQ(lines, QStringList({QStringLiteral("31031031031031"), QStringLiteral("3(01)031031031031")}));
     ASSERT_TRUE(TResult14To9::ReadInput(t.path(QStringLiteral("missing.txt")), lines, nullptr));
     EXPECT_TRUE(lines.isEmpty());
+
+    // A line of bet length that is no bet refuses the file, naming the line.
+    const struct
+    {
+        const char* bytes;
+        const char* line;
+    } refused[] = {
+        {"31031031031031\r\nabcdefghijklmnopqrstuvwxyz\r\n", "第 2 行“abcdefghijklmnopqrstuvwxyz”"},
+        {"99999999999999\r\n", "第 1 行“99999999999999”"},
+        {"31031031031031\r\n3,1,0,3,1,0,3,1,0,3,1,0,3\r\n", "第 2 行“3,1,0,3,1,0,3,1,0,3,1,0,3”"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.bytes);
+        writeFile(file, c.bytes);
+        QString error;
+        EXPECT_FALSE(TResult14To9::ReadInput(file, lines, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.line))) << error.toStdString();
+    }
+    // A picture under a bet file's name holds no bet line at all.
+    writeFile(file, QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000005560000030008060000"));
+    EXPECT_TRUE(TResult14To9::ReadInput(file, lines, nullptr));
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST_F(Zc9FuncTest, AnOutputBeyondTheListLimitIsRefusedBeforeAnythingIsMade)
+{
+    // 100,000 bets over the 3432 sets of 7 of 14 matches fit; 700,000 would not.
+    EXPECT_EQ(TResult14To9::OutputCount(100000, 3432), 343200000);
+    EXPECT_EQ(TResult14To9::OutputCount(700000, 3432), -1);
+    EXPECT_EQ(TResult14To9::OutputCount(std::numeric_limits<int64_t>::max(), size_t(1) << 40), -1);
+    EXPECT_EQ(TResult14To9::OutputError(700000, 3432, false),
+              QStringLiteral("转换后的投注结果超过 2147483647 条，无法转换！"));
+    // The distinct single bets of the dedupe always fit.
+    EXPECT_TRUE(TResult14To9::OutputError(700000, 3432, true).isEmpty());
+
+    const TArrArrFlag sets = setsFor(7, QStringLiteral("YYYYYYYYYYYYYY"), QStringLiteral("nnnnnnnnnnnnnn"));
+    ASSERT_EQ(sets.size(), 3432u);
+    // The input shares one text: the list costs no more than its pointers.
+    const QStringList input(700000, QStringLiteral("31031031031031"));
+    TArrBinChipF out;
+    QString error;
+    EXPECT_FALSE(TResult14To9::Convert(input, sets, false, out, &error));
+    EXPECT_EQ(error, QStringLiteral("转换后的投注结果超过 2147483647 条，无法转换！"));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out.capacity(), 0u);
 }

@@ -341,6 +341,10 @@ TEST_F(LotteryDataTest, MediaNamesAndExports)
     EXPECT_EQ(TLotteryData::MediaTipName(QStringLiteral("体坛导报"), bet, true), QStringLiteral("体坛导报_6"));
     EXPECT_EQ(TLotteryData::CheckMediaBet(QString()), QStringLiteral("对不起，请输入一个完整的单式或复式投注！"));
     EXPECT_EQ(TLotteryData::CheckMediaBet(QStringLiteral("3,1,0,31,3,1,0,3,1,0,3,1,0,310")), QString());
+    // A tip may leave matches open, but not every one of them.
+    EXPECT_EQ(TLotteryData::CheckMediaBet(QStringLiteral("3#############")), QString());
+    EXPECT_EQ(TLotteryData::CheckMediaBet(QStringLiteral("##############")),
+              QStringLiteral("对不起，媒体推荐投注不能为空，请至少选择一个号码！"));
 
     const TMediaTips tips = {{QStringLiteral(" 体坛导报 "), bet},
                              {QStringLiteral("足彩310"), QStringLiteral("33333333333333")}};

@@ -261,8 +261,13 @@ TEST(ConditionList, AdjustBoundMovesOneBoundInsideItsLimits)
         {u"X:2~6|1~3", true, true, 1, u"X:2~6|1~4"},
         {u"X:2~6|1~3", false, true, 1, u"X:2~7|1~3"},
         {u"X:2~6|1~3", true, false, -1, u"X:2~6|0~3"},
-        // No check that the minimum stays below the maximum.
-        {u"X:5~5", false, false, 1, u"X:6~5"},
+        // A step never takes the minimum above the maximum, nor the maximum below the minimum; a
+        // reversed range may still be mended.
+        {u"X:5~5", false, false, 1, u"X:5~5"},
+        {u"X:5~5", false, true, -1, u"X:5~5"},
+        {u"X:2~6|4~4", true, true, -1, u"X:2~6|4~4"},
+        {u"X:7~5", false, false, -1, u"X:6~5"},
+        {u"X:7~5", false, true, 1, u"X:7~6"},
         // The head runs to the last ":".
         {u"D|YYnnnnnnnnnnnn:a:1~2", false, true, 1, u"D|YYnnnnnnnnnnnn:a:1~3"},
         {u"1~2", false, false, 1, u"2~2"},

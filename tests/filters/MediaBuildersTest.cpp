@@ -123,6 +123,11 @@ TEST(SupMediaFile, TemplatesCarryRangesByMediaName)
     ASSERT_TRUE(TSupMediaFile::ExportTemplate(lines, file, QStringLiteral("常用"), &error)) << qPrintable(error);
     EXPECT_EQ(file.Entries(QStringLiteral("常用")),
               QList<TTemplateEntry>({{"体坛周报", 7, 11, 5, 14}, {"足彩310", 3, 9, 0, 14}}));
+    // A reversed range (a ".zsm" file made by hand) goes into no template.
+    EXPECT_FALSE(
+        TSupMediaFile::ExportTemplate({"Y|体坛周报|" + ChipA + "|9-3|5-14|保留"}, file, QStringLiteral("反"), &error));
+    EXPECT_EQ(error, QStringLiteral("“体坛周报”的命中或容错范围设置错误。"));
+    EXPECT_FALSE(file.Templates().contains(QStringLiteral("反")));
 
     QStringList target = {"Y|体坛周报|" + ChipB + "|0-14|0-14|保留",
                           "Y|南方体育|" + ChipA + "|0-14|0-14|保留",
@@ -179,6 +184,25 @@ TEST(MediaPairLines, AddAllAndAddInOrder)
     EXPECT_EQ(error, TMediaPairLines::BadChipsMessage());
     EXPECT_EQ(TMediaPairLines::MakeLine(TPairKind::Compare, {"a|b", ChipA}, {"c", ChipB}, {-1, 1, -3, 3, 0}, nullptr),
               "a_b|" + ChipA + "-c|" + ChipB + ":-1~1|-3~3");
+
+    // A range with its minimum above its maximum makes no line, for one pair or for all.
+    const struct
+    {
+        TPairKind kind;
+        TPairRanges ranges;
+        const char16_t* error;
+    } reversed[] = {
+        {TPairKind::Compare, {2, -2, -3, 3, 0}, u"命中场次差范围的最小值（2）大于最大值（-2），请重新设置！"},
+        {TPairKind::Compare, {-1, 1, 4, -4, 0}, u"命中场次差容错范围的最小值（4）大于最大值（-4），请重新设置！"},
+        {TPairKind::SameHit, {9, 3, 0, 0, 1}, u"保留范围的最小值（9）大于最大值（3），请重新设置！"},
+    };
+    for (const auto& c : reversed) {
+        EXPECT_EQ(TMediaPairLines::MakeLine(c.kind, {"a", ChipA}, {"c", ChipB}, c.ranges, &error), QString());
+        EXPECT_EQ(error, QString::fromUtf16(c.error));
+        lines.clear();
+        EXPECT_FALSE(TMediaPairLines::AllPairs(c.kind, media, c.ranges, lines, &error));
+        EXPECT_TRUE(lines.isEmpty());
+    }
 }
 
 TEST(MediaPairLines, TheConditionTextAndItsParts)
@@ -239,4 +263,8 @@ TEST(MediaPairLines, BothKindsShareOneTemplateFile)
 
     EXPECT_FALSE(
         TMediaPairLines::ExportTemplate(TPairKind::Compare, {ab + ":x~y|1~2"}, file, QStringLiteral("坏"), &error));
+    // Nor does a reversed range go into a template.
+    EXPECT_FALSE(
+        TMediaPairLines::ExportTemplate(TPairKind::Compare, {ab + ":2~-2|1~2"}, file, QStringLiteral("坏"), &error));
+    EXPECT_FALSE(file.Templates().contains(QStringLiteral("坏")));
 }

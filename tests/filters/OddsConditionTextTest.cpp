@@ -57,6 +57,11 @@ TEST(OddsConditionText, TheWinLoseOddsCondition)
     c.SumMin = QStringLiteral("25.0,PL1:YYYYYYYYYYYYYYY");
     EXPECT_EQ(TOddsConditionText::EuroBetText(c, &error), QString());
 
+    // A sum range with its minimum above its maximum.
+    c.SumMin = QStringLiteral("35.5");
+    EXPECT_EQ(TOddsConditionText::EuroBetText(c, &error), QString());
+    EXPECT_EQ(error, QStringLiteral("赔率和的最小值（35.5）大于最大值（35.0），请重新设置！"));
+
     c.SumMin = QStringLiteral(" 25.0 ");
     c.ShotEnabled[2] = true;
     c.Shots[2][0] = true;

@@ -62,7 +62,7 @@ struct TLotteryState
     QString HelpFile = QStringLiteral("help");
     TWorkFiles WorkFiles;
     // The default folder of bet files, with a trailing "/".
-    QString DefaultChipDir = QStringLiteral("user/");
+    QString DefaultChipDir = QStringLiteral("User/");
     bool ShowChipInfo = true;
     bool ShowFltInfo = true;
     bool ProjectChanged = false;

@@ -11,6 +11,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
+#include "engine/base/LotteryState.h"
 #include "engine/base/ServerConfig.h"
 
 namespace {
@@ -155,9 +156,46 @@ bool TShareFunc::OpenInBrowser(const QString& address)
     return AppContext::current().prompter().openUrl(url);
 }
 
+QString TShareFunc::RangeOrderError(const QString& what, int64_t min, int64_t max)
+{
+    return min > max ? RangeOrderMessage(what, QString::number(min), QString::number(max)) : QString();
+}
+
+QString TShareFunc::RangeOrderMessage(const QString& what, const QString& minText, const QString& maxText)
+{
+    return QStringLiteral("%1的最小值（%2）大于最大值（%3），请重新设置！").arg(what, minText, maxText);
+}
+
 QString TShareFunc::GetAppFile(const QString& relativeName)
 {
     return AppContext::current().appFile(relativeName);
+}
+
+namespace {
+
+    QString madeFolder(QString folder)
+    {
+        if (!folder.endsWith(u'/')) {
+            folder += u'/';
+        }
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+} // namespace
+
+QString TShareFunc::BetFolder()
+{
+    QString folder = QDir::fromNativeSeparators(LotteryState().DefaultChipDir.trimmed());
+    if (folder.isEmpty()) {
+        return UserFolder();
+    }
+    return madeFolder(QDir::isAbsolutePath(folder) ? folder : AppContext::current().appFile(folder));
+}
+
+QString TShareFunc::UserFolder()
+{
+    return madeFolder(AppContext::current().appFile(QStringLiteral("User")));
 }
 
 QString TShareFunc::LoadFileText(const QString& fileName)

@@ -41,7 +41,19 @@ public:
     // Only http and https addresses are opened; false for anything else.
     static bool OpenInBrowser(const QString& address);
 
+    // Why a range entered as minimum and maximum is refused, naming it ("本级容错", "命中场数"...):
+    // a minimum above the maximum would take nothing (or remove every bet). Empty when min <= max.
+    static QString RangeOrderError(const QString& what, int64_t min, int64_t max);
+    // The same refusal for numbers the caller compared itself, shown as written.
+    static QString RangeOrderMessage(const QString& what, const QString& minText, const QString& maxText);
+
+    // A name relative to the program folder made absolute; an absolute name is not one to pass.
     static QString GetAppFile(const QString& relativeName);
+    // Start folders of the file dialogs, with a trailing "/", made when missing so that a dialog
+    // opens in them: the bet folder (setting "DefaultChipDir"; a relative one lies in the program
+    // folder), and the program folder's own "User/".
+    static QString BetFolder();
+    static QString UserFolder();
     // The whole file decoded from GBK; empty when it does not exist or cannot be read.
     static QString LoadFileText(const QString& fileName);
     // Replaces the file atomically with the text in GBK; false with the reason in error on failure.

@@ -7,6 +7,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/LotteryState.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/builder/BetBlock.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/CurLotDef.h"
@@ -84,6 +85,23 @@ bool TChip::ValidateSettings(const BetEntryState& entry)
         return false;
     }
     const QString& m = BetMode;
+    // A range of the bet mode whose minimum lies above its maximum would make no bet at all.
+    const auto reversed = [this](QStringView range, const QString& what) {
+        int low = 0;
+        int high = 0;
+        if (!ParseRange(range, 2, low, high) || low <= high) {
+            return false;
+        }
+        LastError = TShareFunc::RangeOrderError(what, low, high);
+        return true;
+    };
+    const qsizetype colon = BetSettings.indexOf(u':');
+    if ((m == ChipMode::BankerDrag && reversed(BetSettings, QStringLiteral("首选任中"))) ||
+        (m == StandardWaterFill && reversed(BetSettings, QStringLiteral("复式猜中"))) ||
+        (m == ColdWaterFill && colon >= 0 &&
+         reversed(QStringView(BetSettings).mid(colon + 1), QStringLiteral("冷号个数")))) {
+        return false;
+    }
     const bool odds = m == ChipMode::ProbabilityRange || m == TheoreticalPrize;
     const bool checked = odds || m == GroupStacking || m == GroupBankerDrag || m == ColdWaterFill ||
                          m == StandardWaterFill || m == ChipMode::BankerPermutation || m == BankerShrink;
@@ -95,7 +113,6 @@ bool TChip::ValidateSettings(const BetEntryState& entry)
         return false;
     }
     if (m == ColdWaterFill) {
-        const qsizetype colon = BetSettings.indexOf(u':');
         const QString cold = colon < 0 ? BetSettings : BetSettings.left(colon);
         if (TLotFuncBase::ChipTextHits(cold, Compound) != 0) {
             LastError = QStringLiteral("对不起，所选冷号不能包含投注复式中的投注结果！") + QStringLiteral("\r\n\r\n") +

@@ -113,7 +113,8 @@ public:
     virtual int64_t Execute(const BetEntryState& entry);
     // A compound of random picks in compact text.
     virtual QString RandomCompound();
-    // Whether the settings are complete enough to run; false with the reason in LastError. The
+    // Whether the settings are complete enough to run (a range of the mode in order, too); false
+    // with the reason in LastError. The
     // odds it reads for the modes that need them are kept for the run, so the database is read on
     // the thread that validates.
     virtual bool ValidateSettings(const BetEntryState& entry);

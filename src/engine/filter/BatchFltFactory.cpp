@@ -73,6 +73,22 @@ bool TBatchFltFactory::fail(Failure kind, const QString& path, const QString& te
     return false;
 }
 
+bool TBatchFltFactory::IsEntryFile(TBatchItems items, const QString& path, QString* why)
+{
+    bool entry = false;
+    if (items == TBatchItems::Plans) {
+        entry = TFilterFactoryBase::IsPlanFile(path);
+    } else {
+        TBatchList list;
+        entry = TBatchListFile::Load(path, list);
+    }
+    if (!entry && why) {
+        *why =
+            items == TBatchItems::Plans ? QStringLiteral("不是过滤方案文件") : QStringLiteral("不是批量方案过滤文件");
+    }
+    return entry;
+}
+
 bool TBatchFltFactory::Prepare()
 {
     FreeFactories();
@@ -94,6 +110,12 @@ bool TBatchFltFactory::Prepare()
         Plan plan;
         plan.marked = entry.CanErr;
         if (m_items == TBatchItems::Plans) {
+            // Another file under a plan's name would run as a plan that removes nothing. (A list
+            // that does not read is refused by its loading, with the line.)
+            QString notPlan;
+            if (!IsEntryFile(m_items, path, &notPlan)) {
+                return fail(Failure::Settings, path, settingsText + path, QStringLiteral("该文件") + notPlan);
+            }
             plan.filters = m_newList ? m_newList() : FilterFactory().NewList();
             // A plan's plug-ins must not share a module with another plan's or the current plan's.
             plan.filters->SetOwnPluginCopies(true);

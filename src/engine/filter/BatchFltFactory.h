@@ -77,6 +77,11 @@ public:
     // does not exist or cannot be read.
     bool LoadFromFile(const QString& fileName);
 
+    // Whether an existing file can be an entry of a batch of this kind: a plan (a file with plan
+    // sections, TFilterFactoryBase::IsPlanFile), or a batch list that reads (TBatchListFile::Load).
+    // False with what it is not ("不是过滤方案文件", "不是批量方案过滤文件") in why otherwise.
+    static bool IsEntryFile(TBatchItems items, const QString& path, QString* why = nullptr);
+
     // Loads and prepares every entry in list order, each once. Filters that fail to prepare are put
     // to the user through the prompter (go on without it, or stop), so this runs on the main thread.
     // False at the first entry that fails, with Message(), FailedPath() and FailureKind() set; the
@@ -87,7 +92,8 @@ public:
     // The last failure, ready to show:
     //   "方案文件不存在，请检查或删除后重试！\r\n" + path for a missing entry,
     //   "过滤条件设置错误，批量过滤操作被取消！\r\n" + path for a plan that fails (for a list, the
-    //   reason inside it follows on the next lines),
+    //   reason inside it follows on the next lines; for a file that is no plan or no list, what it
+    //   is not),
     //   TBatchRange::Check's text for a minimum above the maximum.
     const QString& Message() const;
     // The entry's path that failed (empty for the range).

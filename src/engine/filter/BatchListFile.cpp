@@ -1,8 +1,11 @@
 #include "engine/filter/BatchListFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
 
 #include "engine/base/Gbk.h"
 #include "engine/filter/Filter.h"
@@ -56,8 +59,37 @@ QString TBatchListFile::EntryLine(const TFltProjectSet& entry)
 
 TBatchList TBatchListFile::Decode(QByteArrayView bytes)
 {
+    return decode(Gbk::decodeLines(bytes));
+}
+
+bool TBatchListFile::Read(QByteArrayView bytes, TBatchList& list, qsizetype* badLine)
+{
+    const QList<QByteArrayView> raw = Gbk::splitLines(bytes);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        bool ok = false;
+        QString line = Gbk::decode(raw[i], &ok);
+        // Blanks around a path are trimmed; anything else below a blank is no character of a path.
+        const QString trimmed = line.trimmed();
+        ok = ok && std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+                 return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter;
+             });
+        if (!ok) {
+            if (badLine) {
+                *badLine = i + 1;
+            }
+            return false;
+        }
+        lines.append(std::move(line));
+    }
+    list = decode(lines);
+    return true;
+}
+
+TBatchList TBatchListFile::decode(const QStringList& lines)
+{
     TBatchList list;
-    const QStringList lines = Gbk::decodeLines(bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i == 0) {
             int min = 0;
@@ -113,7 +145,16 @@ bool TBatchListFile::Load(const QString& fileName, TBatchList& list, QString* er
         }
         return false;
     }
-    list = Decode(file.readAll());
+    const QByteArray bytes = file.readAll();
+    qsizetype badLine = 0;
+    if (!Read(bytes, list, &badLine)) {
+        if (error) {
+            *error = QStringLiteral("文件 %1 第 %2 行不是文件路径，该文件不是批量方案文件，未读入。")
+                         .arg(QDir::toNativeSeparators(fileName))
+                         .arg(badLine);
+        }
+        return false;
+    }
     return true;
 }
 

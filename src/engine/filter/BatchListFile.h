@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -43,10 +44,15 @@ public:
     // as "E|min-max" (letter in either case) switches the range on; any other first line is an
     // entry and leaves the range off at 0-0.
     static TBatchList Decode(QByteArrayView bytes);
+    // Decode that refuses a list with a line that cannot be a file's path (bytes that are no GBK,
+    // control characters): what another file renamed to a list holds. False, with list untouched
+    // and badLine the line's number from 1, at the first such line.
+    static bool Read(QByteArrayView bytes, TBatchList& list, qsizetype* badLine = nullptr);
     // False, with out untouched, when a path holds a character GBK cannot hold; error then names it.
     static bool Encode(const TBatchList& list, QByteArray& out, QString* error = nullptr);
 
-    // False when the file does not exist or cannot be read, with list untouched.
+    // False when the file does not exist, cannot be read or is no batch list (Read), with list
+    // untouched and the reason, naming the file, in error.
     static bool Load(const QString& fileName, TBatchList& list, QString* error = nullptr);
     // Replaces the file whole or leaves it as it was.
     static bool Save(const QString& fileName, const TBatchList& list, QString* error = nullptr);
@@ -55,4 +61,7 @@ public:
     static QString EntryLine(const TFltProjectSet& entry);
     // One line of the list read as an entry; false for a blank line.
     static bool ParseEntry(QStringView line, TFltProjectSet& entry);
+
+private:
+    static TBatchList decode(const QStringList& lines);
 };

@@ -294,6 +294,20 @@ bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) cons
     return failure.isEmpty();
 }
 
+bool TFilterFactoryBase::IsPlanFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        return false;
+    }
+    const TExtIniFile ini(fileName);
+    if (!ini.errorString().isEmpty()) {
+        return false;
+    }
+    QStringList sections;
+    ini.ReadSections(sections);
+    return sections.contains(FilterSection) || sections.contains(ToleranceSection);
+}
+
 bool TFilterFactoryBase::LoadFromIni(const QString& fileName, QString* error, QString* warning)
 {
     if (warning) {

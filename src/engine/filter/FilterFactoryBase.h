@@ -102,6 +102,9 @@ public:
     // MaxPlanFilters filter lines or a setting longer than MaxSettingsChars. A filter whose name in
     // the file is no GBK is left out; warning then says which lines were (empty otherwise).
     bool LoadFromIni(const QString& fileName, QString* error = nullptr, QString* warning = nullptr);
+    // Whether the file holds a plan: a readable file of the settings-file form with the section
+    // "过滤" or "容错", as SaveToIni always writes. Any other file would load as an empty plan.
+    static bool IsPlanFile(const QString& fileName);
 
     // The most filter lines a plan file may hold: the filter pane shows the common filter, 29 kinds
     // and the registered plug-ins, far fewer; a plan of thousands of lines is no plan of this program.

@@ -190,12 +190,18 @@ bool TResultAdjust::ReplaceMatch(const TChipStream& list,
     return take(out, std::move(block), n, 0, n, error);
 }
 
-bool TResultAdjust::ReplaceSubstring(
-    const TChipStream& list, Range range, QStringView from, QStringView to, TChipStream& out, QString* error)
+bool TResultAdjust::ReplaceSubstring(const TChipStream& list,
+                                     Range range,
+                                     QStringView from,
+                                     QStringView to,
+                                     TChipStream& out,
+                                     QString* error,
+                                     int64_t* changed)
 {
     if (error) {
         error->clear();
     }
+    int64_t differ = 0;
     range = Clamp(list, range);
     QByteArray block;
     if (!copyRecords(list, block, error)) {
@@ -215,6 +221,8 @@ bool TResultAdjust::ReplaceSubstring(
     startProgress(QStringLiteral("正在进行场次替换，请稍等..."), range.count());
     for (int64_t i = range.first - 1; i < range.last; ++i) {
         uint8_t* line = start + i * kLine;
+        uint8_t before[kLine];
+        std::memcpy(before, line, kLine);
         bool single = plain;
         char text[kMatches];
         for (int k = 0; single && k < kMatches; ++k) {
@@ -244,6 +252,7 @@ bool TResultAdjust::ReplaceSubstring(
             TAChipFunc::TextToMasks(QStringView(s), r);
             std::memcpy(line, r.data(), kLine);
         }
+        differ += std::memcmp(before, line, kLine) != 0 ? 1 : 0;
         if (step(i - range.first + 1)) {
             TChipStreamBase::RecycleBlock(std::move(block));
             return false;
@@ -256,6 +265,9 @@ bool TResultAdjust::ReplaceSubstring(
         const int64_t n = lineBets(start + i * kLine);
         bets += n;
         compounds += n > 1 ? 1 : 0;
+    }
+    if (changed) {
+        *changed = differ;
     }
     return take(out, std::move(block), records, compounds, bets, error);
 }

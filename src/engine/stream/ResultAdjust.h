@@ -54,9 +54,15 @@ public:
                              TChipStream& out,
                              QString* error);
     // Every occurrence of `from` in the text of each bet in range, left to right without overlap,
-    // becomes `to` (equal lengths: the caller checks them).
-    static bool ReplaceSubstring(
-        const TChipStream& list, Range range, QStringView from, QStringView to, TChipStream& out, QString* error);
+    // becomes `to` (equal lengths: the caller checks them). With changed, how many records came out
+    // different from what they were.
+    static bool ReplaceSubstring(const TChipStream& list,
+                                 Range range,
+                                 QStringView from,
+                                 QStringView to,
+                                 TChipStream& out,
+                                 QString* error,
+                                 int64_t* changed = nullptr);
 
     // The outcome counts of the bets in range (fast enough for 3^14 bets without a progress window).
     // A compound record counts every single bet it stands for, so the counts of a match add up to

@@ -5,7 +5,6 @@
 #include <QSaveFile>
 
 #include "engine/base/Gbk.h"
-#include "engine/base/LotteryState.h"
 #include "engine/base/Prompter.h"
 #include "engine/base/ShareFunc.h"
 
@@ -16,7 +15,7 @@ bool TFileSlipPrinter::Print(const QString& lotteryCode, const QString& extraTex
     request.mode = Prompter::FileRequest::Save;
     request.caption = QStringLiteral("保存投注单打印数据");
     request.filter = QStringLiteral("文本文件(*.txt)|*.txt");
-    request.folder = LotteryState().DefaultChipDir;
+    request.folder = TShareFunc::BetFolder();
     request.fileName = lotteryCode + u'_' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
                        QStringLiteral(".txt");
     request.defaultExt = QStringLiteral("txt");

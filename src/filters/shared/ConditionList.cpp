@@ -80,6 +80,16 @@ void TConditionList::Clear()
     changed();
 }
 
+int TConditionList::StepBound(int min, int max, bool upperBound, int step, int lo, int hi)
+{
+    const int bound = upperBound ? max : min;
+    const int64_t v = std::clamp<int64_t>(int64_t(bound) + step, lo, std::max(lo, hi));
+    if (upperBound ? (step < 0 && v < min) : (step > 0 && v > max)) {
+        return bound;
+    }
+    return int(v);
+}
+
 QString
 TConditionList::AdjustBound(const QString& line, bool onTolerancePart, bool upperBound, int step, int lo, int hi)
 {
@@ -100,15 +110,7 @@ TConditionList::AdjustBound(const QString& line, bool onTolerancePart, bool uppe
         !TFilter::ParseDecimal(QStringView(range).mid(tilde + 1), b)) {
         return line;
     }
-    int& bound = upperBound ? b : a;
-    int64_t v = int64_t(bound) + step;
-    if (v > hi) {
-        v = hi;
-    }
-    if (v < lo) {
-        v = lo;
-    }
-    bound = int(v);
+    (upperBound ? b : a) = StepBound(a, b, upperBound, step, lo, hi);
     range = QStringLiteral("%1~%2").arg(a).arg(b);
     return tol.isEmpty() ? head + rest : head + rest + u'|' + tol;
 }

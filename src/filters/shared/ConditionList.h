@@ -48,12 +48,15 @@ public:
         return m_revision;
     }
 
-    // Moves one bound of the line's range by step, clamped to lo..hi. The range is the text after
-    // the line's last ":" ("K|X:2~6"), or with onTolerancePart the second range after "|"
-    // ("X:2~6|1~3"); upperBound picks its maximum. The result is written "%d~%d" without checking
-    // that the minimum stays below the maximum. A line whose chosen range is missing or not two
-    // numbers comes back unchanged.
+    // Moves one bound of the line's range by step (StepBound). The range is the text after the
+    // line's last ":" ("K|X:2~6"), or with onTolerancePart the second range after "|"
+    // ("X:2~6|1~3"); upperBound picks its maximum. The result is written "%d~%d". A line whose
+    // chosen range is missing or not two numbers comes back unchanged.
     static QString AdjustBound(const QString& line, bool onTolerancePart, bool upperBound, int step, int lo, int hi);
+    // The bound of the range min~max that upperBound picks, moved by step and clamped to lo..hi. A
+    // step never takes the minimum above the maximum (or the maximum below the minimum): the bound
+    // then stays, since a reversed range would take nothing.
+    static int StepBound(int min, int max, bool upperBound, int step, int lo, int hi);
 
 private:
     void changed()

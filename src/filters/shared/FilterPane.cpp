@@ -1,6 +1,7 @@
 #include "filters/shared/FilterPane.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/filter/DllLoadList.h"
 #include "engine/filter/Filter.h"
 #include "engine/filter/FilterFactoryBase.h"
@@ -183,6 +185,29 @@ bool TFilterPane::Collect(TFilterFactoryBase& list, TotalTol total, QString* err
         error->clear();
     }
     return true;
+}
+
+QString TFilterPane::RangeError() const
+{
+    // The common filter's rows read "item:min~max", separated by ";".
+    for (const QString& line : CommonText.split(QRegularExpression(QStringLiteral("[;\r\n]")), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.lastIndexOf(u':');
+        const qsizetype tilde = line.indexOf(u'~', colon + 1);
+        int min = 0;
+        int max = 0;
+        if (colon < 1 || tilde < 0 ||
+            !TFilter::ParseDecimal(QStringView(line).mid(colon + 1, tilde - colon - 1), min) ||
+            !TFilter::ParseDecimal(QStringView(line).mid(tilde + 1), max)) {
+            continue;
+        }
+        const QString item = line.left(colon).section(u'|', -1).trimmed();
+        const QString error =
+            TShareFunc::RangeOrderError(CommonKindName() + QStringLiteral("“") + item + QStringLiteral("”"), min, max);
+        if (!error.isEmpty()) {
+            return error;
+        }
+    }
+    return TotalEnabled ? TShareFunc::RangeOrderError(QStringLiteral("总容错"), TotalMin, TotalMax) : QString();
 }
 
 void TFilterPane::Show(const TFilterFactoryBase& list)

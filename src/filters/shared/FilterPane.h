@@ -103,6 +103,9 @@ public:
     // tolerance. A tolerance box counts only while the total tolerance is on. Clears the plug-in
     // loader first. False, with the reason, when a filter cannot be made.
     bool Collect(TFilterFactoryBase& list, TotalTol total, QString* error = nullptr) const;
+    // Why a run may not take the pane: a common-filter row or the total tolerance (while it is on)
+    // whose minimum lies above its maximum, which would remove every bet. Empty when none does.
+    QString RangeError() const;
     // Shows a plan in the pane: a row is checked exactly when the plan holds its kind, and then
     // takes the filter's settings and tolerance; a row whose kind the plan lacks keeps its text and
     // tolerance box. Total-tolerance numbers outside the lists are brought to their nearest end.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Progress.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/filter/SupFilter.h"
 #include "filters/shared/MediaTemplateFile.h"
 
@@ -100,6 +101,17 @@ QString TMediaPairLines::MakeLine(
     if (!TMediaListCodec::IsValidChip(a.Chip) || !TMediaListCodec::IsValidChip(b.Chip)) {
         if (error) {
             *error = BadChipsMessage();
+        }
+        return QString();
+    }
+    QString reversed = TShareFunc::RangeOrderError(
+        kind == TPairKind::Compare ? QStringLiteral("命中场次差范围") : QStringLiteral("保留范围"), r.Min, r.Max);
+    if (reversed.isEmpty() && kind == TPairKind::Compare) {
+        reversed = TShareFunc::RangeOrderError(QStringLiteral("命中场次差容错范围"), r.ErrMin, r.ErrMax);
+    }
+    if (!reversed.isEmpty()) {
+        if (error) {
+            *error = reversed;
         }
         return QString();
     }
@@ -292,6 +304,8 @@ bool TMediaPairLines::ExportTemplate(
             e.TolMin = 0;
             e.TolMax = 14;
         }
+        // A reversed range is no range a template may pass on.
+        ok = ok && e.RangeMin <= e.RangeMax && e.TolMin <= e.TolMax;
         if (!ok) {
             if (error) {
                 *error = QStringLiteral("“%1”的范围设置错误。").arg(e.Key);

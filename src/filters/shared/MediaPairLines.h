@@ -55,7 +55,8 @@ public:
     // missing.
     static bool PairNames(QStringView head, QString& nameA, QString& nameB);
 
-    // The line of a pair; empty, with BadChipsMessage in error, when either chip is no valid bet.
+    // The line of a pair; empty, with the reason in error, when either chip is no valid bet
+    // (BadChipsMessage) or a range's minimum lies above its maximum.
     static QString
     MakeLine(TPairKind kind, const TMediaItem& a, const TMediaItem& b, const TPairRanges& r, QString* error);
     // "添加全部": a line for every pair (i, j), i before j, in list order; n media give

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/base/Currency.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/filter/SupFilter.h"
 #include "engine/model/BetEntryText.h"
 #include "engine/model/CurLotDef.h"
@@ -141,6 +142,10 @@ QString TOddsConditionText::EuroBetText(const TEuroBetCondition& c, QString* err
     if (c.SumEnabled) {
         if (!isBound(c.SumMin) || !isBound(c.SumMax)) {
             return fail(BadRange);
+        }
+        if (*boundValue(c.SumMin) > *boundValue(c.SumMax)) {
+            return fail(
+                TShareFunc::RangeOrderMessage(QStringLiteral("赔率和"), c.SumMin.trimmed(), c.SumMax.trimmed()));
         }
         text += QStringLiteral(",PLH:") + c.SumMin.trimmed() + u'~' + c.SumMax.trimmed();
     }

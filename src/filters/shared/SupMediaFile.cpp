@@ -151,8 +151,10 @@ bool TSupMediaFile::ExportTemplate(const QStringList& lines,
         }
         TTemplateEntry e;
         e.Key = r.MediaName.trimmed();
+        // A reversed range is no range a template may pass on.
         if (!TMediaTemplateFile::ParseRange(TTemplateKind::SuperMedia, r.HitRange, e.RangeMin, e.RangeMax) ||
-            !TMediaTemplateFile::ParseRange(TTemplateKind::SuperMedia, r.ErrRange, e.TolMin, e.TolMax)) {
+            !TMediaTemplateFile::ParseRange(TTemplateKind::SuperMedia, r.ErrRange, e.TolMin, e.TolMax) ||
+            e.RangeMin > e.RangeMax || e.TolMin > e.TolMax) {
             if (error) {
                 *error = QStringLiteral("“%1”的命中或容错范围设置错误。").arg(e.Key);
             }

@@ -184,10 +184,10 @@ void TfrmBaseBatchFlt::chkCanErrClick()
     edtCanErr2->setEnabled(chkCanErr->isChecked());
 }
 
-bool TfrmBaseBatchFlt::LoadList(const QString& fileName)
+bool TfrmBaseBatchFlt::LoadList(const QString& fileName, QString* error)
 {
     TBatchList list;
-    if (!TBatchListFile::Load(fileName, list)) {
+    if (!TBatchListFile::Load(fileName, list, error)) {
         return false;
     }
     lstFileList->clear();
@@ -245,6 +245,10 @@ QString TfrmBaseBatchFlt::CollectProjects()
         if (!QFileInfo(p.FileName).isFile()) {
             return QStringLiteral("方案文件不存在，请检查或删除后重试！\r\n") + p.FileName;
         }
+        QString notEntry;
+        if (!TBatchFltFactory::IsEntryFile(m_kinds.items, p.FileName, &notEntry)) {
+            return QStringLiteral("该文件%1，请检查或删除后重试！\r\n").arg(notEntry) + p.FileName;
+        }
     }
     m_projects = list;
     return QString();
@@ -259,10 +263,18 @@ TBatchList TfrmBaseBatchFlt::BatchCheckList() const
 
 void TfrmBaseBatchFlt::btnAddClick()
 {
-    const QStringList files = SelectOpenFiles(m_kinds.itemFilter, LotteryState().DefaultChipDir);
+    const QStringList files = SelectOpenFiles(m_kinds.itemFilter, TShareFunc::BetFolder());
+    QStringList refused;
+    QString notEntry;
     for (const QString& file : files) {
         const QString path = file.trimmed();
         if (path.isEmpty()) {
+            continue;
+        }
+        // Only what the run can take: another file under the extension would run as nothing. (A
+        // path that does not exist is listed; the run names it.)
+        if (QFileInfo(path).isFile() && !TBatchFltFactory::IsEntryFile(m_kinds.items, path, &notEntry)) {
+            refused.append(path);
             continue;
         }
         if (!lstFileList->findItems(path, Qt::MatchExactly).isEmpty() &&
@@ -275,6 +287,10 @@ void TfrmBaseBatchFlt::btnAddClick()
         addEntry({path, false});
     }
     updateCount();
+    if (!refused.isEmpty()) {
+        TShareFunc::WarningBox(
+            QStringLiteral("以下文件%1，未添加：\r\n").arg(notEntry) + refused.join(QStringLiteral("\r\n")), this);
+    }
 }
 
 void TfrmBaseBatchFlt::btnDeleteClick()
@@ -324,18 +340,17 @@ void TfrmBaseBatchFlt::btnMarkAllClick(bool marked)
 
 void TfrmBaseBatchFlt::btnLoadClick()
 {
-    const QString file = SelectOpenFile(m_kinds.listFilter, LotteryState().DefaultChipDir);
-    if (!file.isEmpty()) {
-        LoadList(file);
+    const QString file = SelectOpenFile(m_kinds.listFilter, TShareFunc::BetFolder());
+    QString error;
+    if (!file.isEmpty() && !LoadList(file, &error)) {
+        TShareFunc::WarningBox(error, this);
     }
 }
 
 void TfrmBaseBatchFlt::btnSaveClick()
 {
-    const QString file = SelectSaveFile(m_kinds.listFilter,
-                                        LotteryState().DefaultChipDir,
-                                        BetEntry().issue + QStringLiteral("批量方案"),
-                                        m_kinds.listExt);
+    const QString file = SelectSaveFile(
+        m_kinds.listFilter, TShareFunc::BetFolder(), BetEntry().issue + QStringLiteral("批量方案"), m_kinds.listExt);
     if (!file.isEmpty()) {
         SaveList(file);
     }

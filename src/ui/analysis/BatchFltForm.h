@@ -39,15 +39,17 @@ public:
         m_onBackupDone = std::move(callback);
     }
 
-    // Fills the window from a list file; false when it does not exist or cannot be read.
-    bool LoadList(const QString& fileName);
+    // Fills the window from a list file; false, the window as it was and the reason in error, when
+    // it does not exist, cannot be read or is no batch list.
+    bool LoadList(const QString& fileName, QString* error = nullptr);
     // Writes the window's list with its range (when on) to the file; false, with a message shown,
     // when it cannot be written.
     bool SaveList(const QString& fileName);
     // The list as the window shows it: entries with their marks, the range from the box and edits.
     TBatchList CurrentList() const;
 
-    // Reads the list to run or check: empty when it is ready, else why not.
+    // Reads the list to run or check: empty when it is ready, else why not (a file that is missing
+    // or is no plan, or no list, of the window's kind).
     QString CollectProjects();
     TBatchList BatchCheckList() const override;
 

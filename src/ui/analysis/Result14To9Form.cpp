@@ -204,7 +204,13 @@ TfrmResult14To9::TfrmResult14To9(QWidget* parent)
     fraLotCodeCheck141chkTeam1Click();
 }
 
-TfrmResult14To9::~TfrmResult14To9() = default;
+TfrmResult14To9::~TfrmResult14To9()
+{
+    // The views go with the window's widgets, after the lists their models read: a view hidden
+    // then must not ask for rows.
+    m_lvwResult14->setModel(nullptr);
+    m_lvwResult9->setModel(nullptr);
+}
 
 void TfrmResult14To9::showEvent(QShowEvent* event)
 {
@@ -258,15 +264,25 @@ void TfrmResult14To9::refreshViews()
 
 void TfrmResult14To9::btnOpenClick()
 {
-    const QString file =
-        SelectOpenFile(QStringLiteral("14场足彩投注结果文件(*.txt)|*.txt"), LotteryState().DefaultChipDir);
+    const QString file = SelectOpenFile(QStringLiteral("14场足彩投注结果文件(*.txt)|*.txt"), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }
     QString error;
     QStringList lines;
-    if (!TResult14To9::ReadInput(file, lines, &error)) {
-        TShareFunc::WarningBox(error, this);
+    bool read = false;
+    {
+        const TWaitCursor busy;
+        read = TResult14To9::ReadInput(file, lines, &error);
+    }
+    // A file that is refused or holds no bet leaves the input as it was.
+    if (!read) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，打开文件失败！\r\n") + error, this);
+        return;
+    }
+    if (lines.isEmpty()) {
+        TShareFunc::WarningBox(
+            QStringLiteral("文件 %1 中没有投注，14场投注结果未改变。").arg(QDir::toNativeSeparators(file)), this);
         return;
     }
     m_input = lines;
@@ -286,15 +302,23 @@ void TfrmResult14To9::btnConvertClick()
     TArrArrFlag sets;
     TChip::ListPositionSets(sets, uint8_t(n), TAChipFunc::FlagStrToBits(allowed), TAChipFunc::FlagStrToBits(bankers));
     const bool dedupe = m_chkAutoDeleteRepeat->isChecked();
+    // The size is known before anything is made: a conversion that could not be held is refused
+    // at once, and the output shown so far stays.
+    const QString tooMany = TResult14To9::OutputError(m_input.size(), sets.size(), dedupe);
+    if (!tooMany.isEmpty()) {
+        TShareFunc::WarningBox(tooMany, this);
+        return;
+    }
     m_output.clear();
     refreshViews();
     auto out = std::make_shared<TArrBinChipF>();
     auto complete = std::make_shared<bool>(false);
+    auto error = std::make_shared<QString>();
     const QStringList input = m_input;
     const TWaitCursor busy;
     TfrmProgress::RunWorkThread(
         [=] {
-            *complete = TResult14To9::Convert(input, sets, dedupe, *out);
+            *complete = TResult14To9::Convert(input, sets, dedupe, *out, error.get());
             return *complete;
         },
         [] {
@@ -304,6 +328,9 @@ void TfrmResult14To9::btnConvertClick()
         [] {});
     // A stopped conversion leaves no output that could be saved as if it were complete.
     if (!*complete || StopRequested()) {
+        if (!error->isEmpty()) {
+            TShareFunc::WarningBox(*error, this);
+        }
         return;
     }
     m_output = std::move(*out);
@@ -316,12 +343,8 @@ void TfrmResult14To9::btnConvertClick()
 
 void TfrmResult14To9::btnSave9Click()
 {
-    const QString folder = LotteryState().DefaultChipDir;
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-    }
     const QString file = SelectSaveFile(QStringLiteral("投注结果文件(*.txt)|*.txt"),
-                                        folder,
+                                        TShareFunc::BetFolder(),
                                         BetEntry().issue.trimmed() + QStringLiteral("投注结果.txt"),
                                         QStringLiteral("txt"));
     if (file.isEmpty()) {

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +26,7 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "ui/common/ProgressForm.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 
 // The found bets, read when shown: image, "注号", "查奖投注", "投注结果", "中奖等级", "奖金".
@@ -315,6 +315,10 @@ void TfrmBaseShotQuery::btnQueryClick()
         TShareFunc::InfoBox(msg, this);
         return;
     }
+    // The levels between the two hit counts are asked for; reversed, none would be.
+    if (!TRangeInput::Accept(QStringLiteral("命中"), cbxFW1, cbxFW2)) {
+        return;
+    }
     QString msg;
     RunQuery(msg);
     stpInfo->setText(msg.simplified());
@@ -353,12 +357,8 @@ void TfrmBaseShotQuery::mnuOutputChipClick()
         TShareFunc::WarningBox(QStringLiteral("对不起，查询结果集为空，无法保存！"), this);
         return;
     }
-    const QString folder = LotteryState().DefaultChipDir;
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-    }
     const QString file = SelectSaveFile(QStringLiteral("投注结果文件(*.txt)|*.txt"),
-                                        folder,
+                                        TShareFunc::BetFolder(),
                                         BetEntry().issue.trimmed() + QStringLiteral("中奖查询投注结果.txt"),
                                         QStringLiteral("txt"));
     if (file.isEmpty()) {

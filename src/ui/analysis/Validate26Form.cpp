@@ -25,6 +25,7 @@
 #include "engine/stream/ChipStream.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/common/ProgressForm.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
@@ -167,6 +168,28 @@ QWidget* TfrmValidate26::createFastPage()
     return page;
 }
 
+bool TfrmValidate26::rangesInOrder(int page)
+{
+    // The fast page takes no tolerance.
+    if (page != PageFast && !TolerancesInOrder()) {
+        return false;
+    }
+    if (page == PageStandard) {
+        for (int k = 1; k <= 13; ++k) {
+            if (m_chkShot[k]->isEnabled() && m_chkShot[k]->isChecked() &&
+                !TRangeInput::Accept(QStringLiteral("匹配 %1 场的投注结果个数").arg(k),
+                                     m_edtShotA[k]->value(),
+                                     m_edtShotB[k]->value(),
+                                     m_edtShotA[k])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return page != PageFast ||
+           TRangeInput::Accept(QStringLiteral("注数范围"), m_edtFastMin->value(), m_edtFastMax->value(), m_edtFastMin);
+}
+
 void TfrmValidate26::chkShotClick(int k)
 {
     const bool on = m_chkShot[k]->isChecked() && m_chkShot[k]->isEnabled();
@@ -198,6 +221,9 @@ void TfrmValidate26::pageFltChange(int index)
 
 QString TfrmValidate26::ControlsToCondition()
 {
+    if (!RangeInOrder()) {
+        return QString();
+    }
     return CheckFrame()->GetSelMask() + u':' + MinCombo()->currentText() + u'~' + MaxCombo()->currentText();
 }
 
@@ -287,7 +313,7 @@ void TfrmValidate26::btnOKClick()
 void TfrmValidate26::runSelection(int page)
 {
     TChipStream* list = CurrentResultStream();
-    if (!list || list->RecordCount() == 0) {
+    if (!list || list->RecordCount() == 0 || !rangesInOrder(page)) {
         return;
     }
     auto bets = std::make_shared<std::vector<uint64_t>>(TNeighbourCheck::PackRecords(*list));

@@ -37,6 +37,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The ranges the page's run takes, each minimum not above its maximum; else a warning.
+    bool rangesInOrder(int page);
     QWidget* createStandardPage();
     QWidget* createFastPage();
     void chkShotClick(int k);

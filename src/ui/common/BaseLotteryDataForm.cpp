@@ -424,7 +424,7 @@ void TfrmBaseLotteryData::btnClearClick()
 void TfrmBaseLotteryData::btnInputRecClick()
 {
     const QString file =
-        SelectOpenFile(QStringLiteral("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*"), LotteryState().DefaultChipDir);
+        SelectOpenFile(QStringLiteral("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*"), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }
@@ -456,11 +456,11 @@ void TfrmBaseLotteryData::exportRecords(bool numbersOnly)
 {
     const QString lotName = CurLotInfo().LotName;
     const QString file = numbersOnly ? SelectSaveFile(QStringLiteral("投注结果文件(*.txt)|*.txt"),
-                                                      LotteryState().DefaultChipDir,
+                                                      TShareFunc::BetFolder(),
                                                       lotName + QStringLiteral("开奖号码.txt"),
                                                       QStringLiteral("txt"))
                                      : SelectSaveFile(QStringLiteral("文本文件(*.txt)|*.txt"),
-                                                      LotteryState().DefaultChipDir,
+                                                      TShareFunc::BetFolder(),
                                                       lotName + QStringLiteral("开奖记录.txt"),
                                                       QStringLiteral("txt"));
     if (file.isEmpty()) {

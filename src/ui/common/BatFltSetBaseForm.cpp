@@ -318,8 +318,8 @@ void TfrmBatFltSetBase::btnClearClick()
 
 void TfrmBatFltSetBase::btnImportClick()
 {
-    const QString file = SelectOpenFile(QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf"),
-                                        TShareFunc::GetAppFile(QStringLiteral("user")));
+    const QString file =
+        SelectOpenFile(QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf"), TShareFunc::UserFolder());
     if (file.isEmpty()) {
         return;
     }

@@ -88,6 +88,8 @@ void TfrmConditionListBase::BindListView(QAbstractItemView* view)
     };
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, selected);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, selected);
+    // A click on the line already selected shows it again: the controls may have been changed since.
+    connect(m_view, &QAbstractItemView::clicked, this, selected);
     connect(m_view, &QAbstractItemView::doubleClicked, this, &TfrmConditionListBase::btnDeleteClick);
 }
 
@@ -128,6 +130,7 @@ void TfrmConditionListBase::RefreshList(int index, bool fullRefresh)
         ClearSimulation();
     }
     updateCount();
+    updateReplace();
 }
 
 void TfrmConditionListBase::RepaintList()

@@ -44,7 +44,8 @@ public:
         return m_conditions;
     }
     // Shows the lines; index >= 0 selects that row and scrolls it into view. fullRefresh reads the
-    // view's columns again. The count label is rewritten and a simulation of older lines is cleared.
+    // view's columns again. The count label is rewritten, "替换 >= " enabled exactly while a row is
+    // selected, and a simulation of older lines is cleared.
     void RefreshList(int index, bool fullRefresh = false);
     // The row the controls belong to (the current row while it is selected); -1 when none.
     int SelectedRow() const;

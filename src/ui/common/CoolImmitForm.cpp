@@ -9,6 +9,7 @@
 
 #include "engine/model/ColdCondition.h"
 #include "ui/common/LotCodeChipFrame.h"
+#include "ui/common/RangeInput.h"
 
 TfrmCoolImmit::TfrmCoolImmit(QWidget* parent)
     : TfrmChipEditBase(parent)
@@ -49,6 +50,13 @@ TfrmCoolImmit::TfrmCoolImmit(QWidget* parent)
 }
 
 TfrmCoolImmit::~TfrmCoolImmit() = default;
+
+void TfrmCoolImmit::btnOKClick()
+{
+    if (TRangeInput::Accept(QStringLiteral("冷号个数"), m_cbxMin, m_cbxMax)) {
+        TfrmChipEditBase::btnOKClick();
+    }
+}
 
 QString TfrmCoolImmit::GetCondition() const
 {

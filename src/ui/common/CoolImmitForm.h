@@ -21,6 +21,10 @@ public:
     // leaves its list without a choice.
     void SetCondition(const QString& text);
 
+protected:
+    // The count range in order (else a warning), then the inherited check.
+    void btnOKClick() override;
+
 private:
     QComboBox* m_cbxMin = nullptr;
     QComboBox* m_cbxMax = nullptr;

@@ -29,6 +29,7 @@
 #include "ui/common/FltErrAssistantForm.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/LotteryDataForm.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
@@ -541,6 +542,9 @@ QString TfrmFltBase::SettingsFileKey() const
 
 void TfrmFltBase::btnSaveClick()
 {
+    if (!TolerancesInOrder()) {
+        return;
+    }
     const QString value = TFltSettingsText::ToFileValue(GetSettingsText());
     if (SaveSettingsFile(SettingsFileKey(), value)) {
         TShareFunc::InfoBox(QStringLiteral("用户定义过滤条件保存成功!"), this);
@@ -569,8 +573,23 @@ void TfrmFltBase::btnOKClick()
 
 void TfrmFltBase::closeAccepted()
 {
+    if (!TolerancesInOrder()) {
+        return;
+    }
     m_cancelled = false;
     accept();
+}
+
+bool TfrmFltBase::TolerancesInOrder()
+{
+    // The ranges that the settings text takes: a reversed one would remove every bet.
+    if (m_chkCanErr->isChecked() &&
+        !TRangeInput::Accept(QStringLiteral("本级容错"), m_edtCanErr1->value(), m_edtCanErr2->value(), m_edtCanErr1)) {
+        return false;
+    }
+    return !(m_chkCanSupErr->isEnabled() && m_chkCanSupErr->isChecked()) ||
+           TRangeInput::Accept(
+               QStringLiteral("超容错"), m_edtCanSupErr1->value(), m_edtCanSupErr2->value(), m_edtCanSupErr1);
 }
 
 void TfrmFltBase::storeTestBet()

@@ -141,7 +141,11 @@ protected:
     virtual QString SettingsFileKey() const;
     // "确 定": ValidateInput, then closes with Cancelled off.
     virtual void btnOKClick();
+    // Closes with Cancelled off, unless a tolerance range has its minimum above its maximum.
     void closeAccepted();
+    // The tolerance ranges of the checked boxes, each minimum not above its maximum; else a warning
+    // naming the range, and false.
+    bool TolerancesInOrder();
 
     void showEvent(QShowEvent* event) override;
     void reject() override;

@@ -13,6 +13,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/filter/DllFilterHost.h"
 #include "ui/common/LotCodeCheckFrame.h"
+#include "ui/common/RangeInput.h"
 
 namespace {
 
@@ -96,6 +97,11 @@ TfrmFzFltBase::~TfrmFzFltBase() = default;
 QString TfrmFzFltBase::GetRangeText() const
 {
     return m_cbxMin->currentText() + u'~' + m_cbxMax->currentText();
+}
+
+bool TfrmFzFltBase::RangeInOrder(const QString& what)
+{
+    return TRangeInput::Accept(what.isEmpty() ? TRangeInput::NameOf(m_lblRange->text()) : what, m_cbxMin, m_cbxMax);
 }
 
 void TfrmFzFltBase::SetRangeText(const QString& text)

@@ -5,8 +5,9 @@
 // matches of the bet can be ticked. Adding a line that the list already holds asks first.
 //
 // What a kind's dialog provides: ConditionToControls and ControlsToCondition (SupFltBaseForm.h),
-// built from GetGroupMask, GetRangeText and IsKeep (and their setters); GetAssistItem for
-// "过滤助手", whose answer min~max selects the two range lists; it re-captions RangeLabel().
+// built from GetGroupMask, GetRangeText and IsKeep (and their setters), refusing a reversed range
+// with RangeInOrder; GetAssistItem for "过滤助手", whose answer min~max selects the two range
+// lists; it re-captions RangeLabel().
 
 #include "ui/common/SupFltBaseForm.h"
 
@@ -27,6 +28,9 @@ public:
     // "a~b" ("~" at the second character or later) selects a in cbxMin and b in cbxMax (at most 10
     // characters); a value not listed leaves its list without selection.
     virtual void SetRangeText(const QString& text);
+    // The range's minimum is not above its maximum; else a warning naming it: what, or by default
+    // the caption of RangeLabel(). A kind's ControlsToCondition asks it before it builds a line.
+    bool RangeInOrder(const QString& what = QString());
 
     // 14 characters: "Y" for a match whose box is checked, enabled and visible.
     QString GetGroupMask() const;

@@ -21,7 +21,6 @@
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/BetEditFrame.h"
 #include "ui/common/IssueTableModel.h"
@@ -554,7 +553,7 @@ void TfrmLotteryData::btnDeleteBetClick()
 
 void TfrmLotteryData::btnLoadFileClick()
 {
-    const QString file = SelectOpenFile(QStringLiteral("赔率文件(*.pl)|*.pl"), LotteryState().DefaultChipDir);
+    const QString file = SelectOpenFile(QStringLiteral("赔率文件(*.pl)|*.pl"), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }
@@ -570,7 +569,7 @@ void TfrmLotteryData::btnLoadFileClick()
 void TfrmLotteryData::btnSaveFileClick()
 {
     const QString file = SelectSaveFile(QStringLiteral("赔率文件(*.pl)|*.pl"),
-                                        LotteryState().DefaultChipDir,
+                                        TShareFunc::BetFolder(),
                                         m_cbxIssueBet->currentText().trimmed() + QStringLiteral("赔率.pl"),
                                         QStringLiteral("pl"));
     if (file.isEmpty()) {
@@ -712,7 +711,7 @@ void TfrmLotteryData::btnOuputMtClick()
         return;
     }
     const QString file = SelectSaveFile(QStringLiteral("媒体投注文件(*.mdc)|*.mdc|投注结果文件(*.txt)|*.txt"),
-                                        LotteryState().DefaultChipDir,
+                                        TShareFunc::BetFolder(),
                                         m_edtIssueMT->text() + QStringLiteral("媒体.") + QStringLiteral("mdc"),
                                         QStringLiteral("mdc"));
     if (file.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "data/LotteryData.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "ui/common/LotCodeChipFrame.h"
@@ -87,6 +88,12 @@ void TfrmMtChipEdit::btnOKClick()
     if (m_cbxMTName->isEnabled() && MediaName().isEmpty()) {
         TShareFunc::WarningBox(QStringLiteral("对不起，请输入媒体名称！"), this);
         m_cbxMTName->setFocus();
+        return;
+    }
+    // The check the tip meets when it is stored: a tip of no outcome at all recommends nothing.
+    const QString refusal = TLotteryData::CheckMediaBet(GetCode());
+    if (!refusal.isEmpty()) {
+        TShareFunc::WarningBox(refusal, this);
         return;
     }
     TfrmChipEditBase::btnOKClick();

@@ -1,7 +1,8 @@
 #pragma once
 
 // "媒体投注编辑": the bet a media recommends for an issue, on the outcome toggles, with the media's
-// name and whether the caller adds the number of bets to it. Incomplete bets are allowed.
+// name and whether the caller adds the number of bets to it. Incomplete bets are allowed; a bet of
+// no outcome at all is not.
 
 #include "ui/common/ChipEditBaseForm.h"
 
@@ -29,7 +30,7 @@ public:
     bool AutoCount() const;
 
 protected:
-    // A name is needed while it can be chosen; then the inherited check.
+    // A name is needed while it can be chosen, and at least one outcome; then the inherited check.
     void btnOKClick() override;
 
 private:

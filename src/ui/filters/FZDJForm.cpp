@@ -97,6 +97,9 @@ std::optional<QString> TfrmFZDJSet::Execute(const QString& settingsText, QWidget
 
 QString TfrmFZDJSet::ControlsToCondition()
 {
+    if (!RangeInOrder()) {
+        return QString();
+    }
     QString line;
     line.reserve(CurLotDef::MatchCount * Choices + 8);
     for (const auto& match : m_chkTeam) {

@@ -37,6 +37,9 @@ std::optional<QString> TfrmFZDTSet::Execute(const QString& settingsText, QWidget
 
 QString TfrmFZDTSet::ControlsToCondition()
 {
+    if (!RangeInOrder()) {
+        return QString();
+    }
     return GetGroupMask() + u':' + RangeText();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/DllFilterHost.h"
 #include "filters/kinds/CharacterFilter.h"
+#include "ui/common/RangeInput.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
@@ -127,6 +128,9 @@ QString TfrmFltCharacter::ControlsToCondition()
         m_cbxCharacter->setFocus();
         return QString();
     }
+    if (!rangeInOrder()) {
+        return QString();
+    }
     return (m_rdbKeep->isChecked() ? QStringLiteral("K|") : QStringLiteral("D|")) + pattern + u':' +
            m_cbxMin->currentText() + u'~' + m_cbxMax->currentText();
 }
@@ -152,8 +156,16 @@ void TfrmFltCharacter::ConditionToControls(const QString& line)
     selectText(m_cbxMax, range.mid(tilde + 1, 10));
 }
 
+bool TfrmFltCharacter::rangeInOrder()
+{
+    return TRangeInput::Accept(QStringLiteral("特征串个数"), m_cbxMin, m_cbxMax);
+}
+
 void TfrmFltCharacter::btnAddAllClick(int length)
 {
+    if (!rangeInOrder()) {
+        return;
+    }
     Conditions().AppendLines(TCharacterFilter::PatternLines(
         length, m_rdbKeep->isChecked(), m_cbxMin->currentText().toInt(), m_cbxMax->currentText().toInt()));
     RefreshList(Conditions().Count() - 1);

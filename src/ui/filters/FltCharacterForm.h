@@ -25,6 +25,8 @@ public:
     QString ControlsToCondition() override;
 
 private:
+    // The range lists in order, else a warning.
+    bool rangeInOrder();
     void btnAddAllClick(int length);
     void btnHisFltClick();
 

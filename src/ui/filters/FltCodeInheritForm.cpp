@@ -15,6 +15,7 @@
 #include "filters/kinds/CodeInheritFilter.h"
 #include "filters/shared/DrawSource.h"
 #include "ui/common/LotDsChipFrame.h"
+#include "ui/common/RangeInput.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
@@ -131,6 +132,9 @@ void TfrmFltCodeInherit::cbxHisIssueChange()
 
 QString TfrmFltCodeInherit::ControlsToCondition()
 {
+    if (!TRangeInput::Accept(QStringLiteral("遗传个数"), m_cbxMin, m_cbxMax)) {
+        return QString();
+    }
     const int type = std::clamp(m_cbxFzType->currentIndex(), 0, 2);
     return QString::fromLatin1(Types[type]) + QString::number(m_cbxHisIssue->currentIndex()) + u':' +
            m_fraChip->GetCode() + u':' + m_cbxMin->currentText() + u'~' + m_cbxMax->currentText();

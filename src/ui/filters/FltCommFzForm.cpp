@@ -138,6 +138,9 @@ QString TfrmFltCommFz::ControlsToCondition()
         (minEmpty ? MinCombo() : MaxCombo())->setFocus();
         return QString();
     }
+    if (!RangeInOrder(m_cbxFZType->currentText())) {
+        return QString();
+    }
     return (IsKeep() ? QStringLiteral("K|") : QStringLiteral("D|")) + m_cbxFZType->currentText() + u':' + mask + u':' +
            GetRangeText();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/BetEntryState.h"
 #include "filters/kinds/CoolFilter.h"
 #include "ui/common/LotCodeChipFrame.h"
+#include "ui/common/RangeInput.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
@@ -88,6 +89,9 @@ std::unique_ptr<TFilter> TfrmFltCool::NewFilter() const
 
 QString TfrmFltCool::ControlsToCondition()
 {
+    if (!TRangeInput::Accept(QStringLiteral("冷门场次数"), m_cbxMin, m_cbxMax)) {
+        return QString();
+    }
     return m_fraChip->GetCode() + u':' + m_cbxMin->currentText() + u'~' + m_cbxMax->currentText();
 }
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-    const QString BadRange = QStringLiteral("对不起，请正确设置赔率和范围！");
-
     QLineEdit* boundEdit(const QString& text, const char* name, QWidget* parent)
     {
         auto* e = new QLineEdit(text, parent);
@@ -185,7 +183,8 @@ QString TfrmFltEuroBet::GetConditionText() const
     if (text.isEmpty()) {
         auto* self = const_cast<TfrmFltEuroBet*>(this);
         TShareFunc::WarningBox(error, self);
-        if (error == BadRange) {
+        // With the odds complete, what is wrong is the range.
+        if (c.SumEnabled && TOddsConditionText::IsComplete(c.OddsText)) {
             m_edtMinVal->setFocus();
         }
     }

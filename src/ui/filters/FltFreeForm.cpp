@@ -120,7 +120,7 @@ void TfrmFltFree::btnImportClick()
 {
     const QString file =
         SelectOpenFile(QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm"),
-                       TShareFunc::GetAppFile(QStringLiteral("user")));
+                       TShareFunc::UserFolder());
     if (file.isEmpty()) {
         return;
     }

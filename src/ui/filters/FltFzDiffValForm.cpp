@@ -196,6 +196,9 @@ QString TfrmFltFzDiffVal::ControlsToCondition()
         (minEmpty ? MinCombo() : MaxCombo())->setFocus();
         return QString();
     }
+    if (!RangeInOrder(m_cbxFZType->currentText())) {
+        return QString();
+    }
     return prefix() + m_cbxFZType->currentText() + u':' + a + u'-' + b + u':' + GetRangeText();
 }
 

@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/HitCombFilter.h"
@@ -226,7 +225,7 @@ void TfrmFltHitComb::btnClearChipClick()
 
 void TfrmFltHitComb::btnLoadChipClick()
 {
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::GetAppFile(LotteryState().DefaultChipDir));
+    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }
@@ -250,7 +249,7 @@ void TfrmFltHitComb::btnSaveChipClick()
         return;
     }
     const QString file = SelectSaveFile(QStringLiteral("投注结果文件(*.txt)|*.txt"),
-                                        TShareFunc::GetAppFile(LotteryState().DefaultChipDir),
+                                        TShareFunc::BetFolder(),
                                         QStringLiteral("投注结果.txt"),
                                         QStringLiteral("txt"));
     if (file.isEmpty()) {

@@ -113,7 +113,7 @@ void TfrmFltIntersection::btnImportClick()
 {
     const QString file =
         SelectOpenFile(QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm"),
-                       TShareFunc::GetAppFile(QStringLiteral("user")));
+                       TShareFunc::UserFolder());
     if (file.isEmpty()) {
         return;
     }
@@ -138,10 +138,8 @@ void TfrmFltIntersection::btnSaveFileClick()
         TShareFunc::WarningBox(QStringLiteral("对不起，投注集合为空！"), this);
         return;
     }
-    const QString file = SelectSaveFile(BetFileFilter,
-                                        TShareFunc::GetAppFile(QStringLiteral("user")),
-                                        QStringLiteral("交集投注结果.txt"),
-                                        QStringLiteral("txt"));
+    const QString file = SelectSaveFile(
+        BetFileFilter, TShareFunc::UserFolder(), QStringLiteral("交集投注结果.txt"), QStringLiteral("txt"));
     if (file.isEmpty()) {
         return;
     }

@@ -232,7 +232,7 @@ QString TfrmFltRank::GetAssistItem() const
 QString TfrmFltRank::ControlsToCondition()
 {
     const QString flags = flagsOrWarn();
-    if (flags.isEmpty()) {
+    if (flags.isEmpty() || !RangeInOrder()) {
         return QString();
     }
     return (IsKeep() ? QStringLiteral("K|") : QStringLiteral("D|")) + GetCodes() + u':' + flags + u':' + GetRangeText();

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "engine/base/AppContext.h"
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
@@ -225,7 +224,7 @@ void TfrmFltSameItem::btnAddSomeChipClick()
     if (items.isEmpty()) {
         return;
     }
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::GetAppFile(LotteryState().DefaultChipDir));
+    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

@@ -8,7 +8,6 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/filter/SupFilter.h"
@@ -113,6 +112,9 @@ bool TfrmFltShotAvg::CheckAvgInput(bool warn) const
         refusal = QStringLiteral("对不起，媒体推荐投注不能为空！");
     } else if (!isNumber(m_edtMinVal->text()) || !isNumber(m_edtMaxVal->text())) {
         refusal = QStringLiteral("对不起，请输入正确的平均命中范围值！");
+    } else if (m_edtMinVal->text().trimmed().toDouble() > m_edtMaxVal->text().trimmed().toDouble()) {
+        refusal = TShareFunc::RangeOrderMessage(
+            QStringLiteral("平均命中"), m_edtMinVal->text().trimmed(), m_edtMaxVal->text().trimmed());
     }
     if (refusal.isEmpty()) {
         return true;
@@ -179,7 +181,7 @@ bool TfrmFltShotAvg::ReadBetFile(const QString& fileName, QStringList& lines, QS
 
 void TfrmFltShotAvg::btnLoadFileClick()
 {
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::GetAppFile(LotteryState().DefaultChipDir));
+    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

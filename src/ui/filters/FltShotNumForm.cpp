@@ -15,6 +15,7 @@
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/DrawSource.h"
 #include "ui/common/LotCodeChipFrame.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/UserShotSetForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
@@ -126,8 +127,16 @@ QString TfrmFltShotNum::prefix() const
     return m_rdbDelete->isChecked() ? QStringLiteral("D|") : QStringLiteral("K|");
 }
 
+bool TfrmFltShotNum::rangeInOrder()
+{
+    return TRangeInput::Accept(QStringLiteral("命中场次"), m_cbxMin, m_cbxMax);
+}
+
 QString TfrmFltShotNum::ControlsToCondition()
 {
+    if (!rangeInOrder()) {
+        return QString();
+    }
     return prefix() + m_fraChip->GetCode() + u':' + m_cbxMin->currentText() + u'~' + m_cbxMax->currentText();
 }
 
@@ -155,9 +164,13 @@ void TfrmFltShotNum::ConditionToControls(const QString& line)
 
 void TfrmFltShotNum::btnImportClick()
 {
+    // Every imported line takes the range.
+    if (!rangeInOrder()) {
+        return;
+    }
     const QString file =
         SelectOpenFile(QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm"),
-                       TShareFunc::GetAppFile(QStringLiteral("user")));
+                       TShareFunc::UserFolder());
     if (file.isEmpty()) {
         return;
     }
@@ -187,6 +200,9 @@ void TfrmFltShotNum::btnImportClick()
 
 void TfrmFltShotNum::btnKjResultClick()
 {
+    if (!rangeInOrder()) {
+        return;
+    }
     if (TShareFunc::QuestionBox(
             QStringLiteral("确实要导入全部历史开奖结果吗？"), Prompter::Yes | Prompter::No, Prompter::NoButton, this) !=
         Prompter::Yes) {

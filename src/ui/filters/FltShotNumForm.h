@@ -28,6 +28,8 @@ public:
     }
 
 private:
+    // The range lists in order, else a warning.
+    bool rangeInOrder();
     QString prefix() const;
     // "导入文件": a line per bet of a bet file, with the prefix and range of the controls.
     void btnImportClick();

@@ -19,15 +19,18 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
 #include "filters/kinds/SupMTFilter.h"
 #include "filters/shared/BetFileLines.h"
+#include "filters/shared/ConditionList.h"
 #include "filters/shared/MediaListCodec.h"
 #include "filters/shared/MediaTemplateFile.h"
 #include "ui/common/LotCodeChipFrame.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/Stat310Form.h"
 #include "ui/common/UserShotSetForm.h"
 #include "ui/common/WaitCursor.h"
@@ -413,8 +416,17 @@ QString TfrmFltSupMedia::rangesFromControls() const
            actionText();
 }
 
+bool TfrmFltSupMedia::rangesInOrder()
+{
+    return TRangeInput::Accept(QStringLiteral("命中场数"), m_cbxZJNumMin, m_cbxZJNumMax) &&
+           TRangeInput::Accept(QStringLiteral("容错场数"), m_cbxZJErrorMin, m_cbxZJErrorMax);
+}
+
 QString TfrmFltSupMedia::ControlsToCondition()
 {
+    if (!rangesInOrder()) {
+        return QString();
+    }
     // The name ends up between the line's separators: the characters they cut at are replaced.
     return QStringLiteral("Y|") + TMediaListCodec::CleanName(m_cbxMTName->currentText()) + u'|' + m_fraChip->GetCode() +
            u'|' + rangesFromControls();
@@ -456,7 +468,9 @@ void TfrmFltSupMedia::batchModify(QObject* sender)
     if (rows.isEmpty()) {
         return;
     }
-    TWaitCursor wait;
+    // Built beside the list: a change that would put a row's minimum above its maximum changes no
+    // row at all.
+    QList<std::pair<int, QString>> changed;
     for (int row : rows) {
         TMediaSetList r;
         if (!TSupMediaFile::SplitLine(Conditions().At(row), r)) {
@@ -477,7 +491,22 @@ void TfrmFltSupMedia::batchModify(QObject* sender)
         } else if (sender == m_rdbKeep) {
             r.Action = KeepHint;
         }
-        Conditions().Replace(row, TSupMediaFile::JoinLine(r));
+        const bool hit = sender == m_cbxZJNumMin || sender == m_cbxZJNumMax;
+        const bool tolerance = sender == m_cbxZJErrorMin || sender == m_cbxZJErrorMax;
+        int lo = 0;
+        int hi = 0;
+        if ((hit || tolerance) && readRange(hit ? r.HitRange : r.ErrRange, lo, hi) && lo > hi) {
+            TShareFunc::WarningBox(
+                QStringLiteral("第 %1 行：").arg(row + 1) +
+                    TShareFunc::RangeOrderError(hit ? QStringLiteral("命中场数") : QStringLiteral("容错场数"), lo, hi),
+                this);
+            return;
+        }
+        changed.append({row, TSupMediaFile::JoinLine(r)});
+    }
+    TWaitCursor wait;
+    for (const auto& [row, line] : changed) {
+        Conditions().Replace(row, line);
     }
     RepaintList();
 }
@@ -572,11 +601,11 @@ void TfrmFltSupMedia::SortByName()
     TWaitCursor wait;
     TArrMediaSetList records;
     LinesToRecords(false, records);
-    // Byte order of the stored text, as the file keeps it.
+    // Byte order of the names in GBK, the code page of the ".zsm" files, whatever the system's.
     std::vector<std::pair<QByteArray, size_t>> keys;
     keys.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
-        keys.emplace_back(records[i].Fields.MediaName.toLocal8Bit(), i);
+        keys.emplace_back(Gbk::encode(records[i].Fields.MediaName), i);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
         return a.first < b.first;
@@ -627,7 +656,7 @@ void TfrmFltSupMedia::StepRange(int field, int bound, int step)
         if (!readRange(range, lo, hi)) {
             continue;
         }
-        (bound == 0 ? lo : hi) += step;
+        (bound == 0 ? lo : hi) = TConditionList::StepBound(lo, hi, bound == 1, step, 0, 14);
         range = QStringLiteral("%1-%2").arg(std::clamp(lo, 0, 14)).arg(std::clamp(hi, 0, 14));
         Conditions().Replace(row, TSupMediaFile::JoinLine(r));
     }
@@ -682,6 +711,10 @@ bool TfrmFltSupMedia::LoadFilterFile(const QString& fileName)
         Conditions().Clear();
         SetSettingsText(text);
     } else {
+        // Every line takes the ranges of the lists.
+        if (!rangesInOrder()) {
+            return false;
+        }
         QStringList bets;
         if (!TBetFileLines::Read(fileName, bets, &error)) {
             TShareFunc::WarningBox(LoadFailed, this);
@@ -715,7 +748,7 @@ void TfrmFltSupMedia::btnLoadFileClick()
 {
     const QString file =
         SelectOpenFile(QStringLiteral("超级媒体文件(*.zsm)|*.zsm|投注结果文件(*.txt)|*.txt|投注结果文件(*.zc)|*.zc"),
-                       LotteryState().DefaultChipDir);
+                       TShareFunc::BetFolder());
     if (!file.isEmpty()) {
         LoadFilterFile(file);
     }
@@ -724,7 +757,7 @@ void TfrmFltSupMedia::btnLoadFileClick()
 void TfrmFltSupMedia::btnSaveFileClick()
 {
     const QString file = SelectSaveFile(QStringLiteral("超级媒体文件(*.zsm)|*.zsm"),
-                                        LotteryState().DefaultChipDir,
+                                        TShareFunc::BetFolder(),
                                         BetEntry().issue.trimmed(),
                                         QStringLiteral("zsm"));
     if (!file.isEmpty() && SaveFilterFile(file)) {
@@ -734,6 +767,9 @@ void TfrmFltSupMedia::btnSaveFileClick()
 
 void TfrmFltSupMedia::LoadFromDatabase()
 {
+    if (!rangesInOrder()) {
+        return;
+    }
     bool ok = false;
     const TMediaTips tips = TLotteryData::GetMediaTips(BetEntry().issue.trimmed(), &ok);
     if (tips.isEmpty()) {
@@ -755,6 +791,9 @@ QString TfrmFltSupMedia::SettingsFileKey() const
 
 void TfrmFltSupMedia::LoadDrawHistory()
 {
+    if (!rangesInOrder()) {
+        return;
+    }
     TWaitCursor wait;
     bool ok = false;
     TIssueRows issues = TLotteryData::LoadIssues(&ok);
@@ -864,6 +903,9 @@ void TfrmFltSupMedia::MediaNumberStat()
 {
     if (Conditions().Count() == 0) {
         TShareFunc::WarningBox(QStringLiteral("对不起，请先设置媒体推荐复式！"), this);
+        return;
+    }
+    if (!rangesInOrder()) {
         return;
     }
     QStringList chips;

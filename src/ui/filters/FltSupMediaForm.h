@@ -91,6 +91,9 @@ private:
     QString actionText() const;
     // The three fields after the chip as the controls give them.
     QString rangesFromControls() const;
+    // The hit and tolerance ranges of the lists in order, else a warning; asked before lines are
+    // built from them.
+    bool rangesInOrder();
     void batchModify(QObject* sender);
     void toggleRow(const QModelIndex& index);
     void replaceLines(const QStringList& lines, int current);

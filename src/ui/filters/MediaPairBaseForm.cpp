@@ -320,8 +320,8 @@ bool TfrmMediaPairBase::ExportMedia(const QString& fileName)
 
 void TfrmMediaPairBase::btnLoadChipClick()
 {
-    const QString file = SelectOpenFile(QStringLiteral("媒体投注文件(*.mdc)|*.mdc|超级媒体文件(*.zsm)|*.zsm"),
-                                        LotteryState().DefaultChipDir);
+    const QString file =
+        SelectOpenFile(QStringLiteral("媒体投注文件(*.mdc)|*.mdc|超级媒体文件(*.zsm)|*.zsm"), TShareFunc::BetFolder());
     if (!file.isEmpty()) {
         ImportMedia(file);
     }
@@ -334,7 +334,7 @@ void TfrmMediaPairBase::btnSaveChipClick()
         return;
     }
     const QString file = SelectSaveFile(QStringLiteral("媒体投注文件(*.mdc)|*.mdc"),
-                                        LotteryState().DefaultChipDir,
+                                        TShareFunc::BetFolder(),
                                         QStringLiteral("媒体投注结果.mdc"),
                                         QStringLiteral("mdc"));
     if (!file.isEmpty()) {

@@ -6,7 +6,6 @@
 #include "data/LotteryData.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "filters/shared/OddsConditionText.h"
 #include "ui/common/BetEditFrame.h"
@@ -41,7 +40,7 @@ bool TOddsGridActions::LoadSpValues(TfraBetEdit* grid, bool handicap)
 
 bool TOddsGridActions::LoadFromFile(TfraBetEdit* grid, TfrmFileBase* owner)
 {
-    const QString file = owner->SelectOpenFile(OddsFilter, LotteryState().DefaultChipDir);
+    const QString file = owner->SelectOpenFile(OddsFilter, TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return false;
     }
@@ -58,7 +57,7 @@ bool TOddsGridActions::LoadFromFile(TfraBetEdit* grid, TfrmFileBase* owner)
 bool TOddsGridActions::SaveToFile(const TfraBetEdit* grid, TfrmFileBase* owner)
 {
     const QString file = owner->SelectSaveFile(OddsFilter,
-                                               LotteryState().DefaultChipDir,
+                                               TShareFunc::BetFolder(),
                                                BetEntry().issue.trimmed() + QStringLiteral("赔率.pl"),
                                                QStringLiteral("pl"));
     if (file.isEmpty()) {

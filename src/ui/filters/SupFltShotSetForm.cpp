@@ -11,8 +11,8 @@
 
 #include <array>
 
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/RangeInput.h"
 
 namespace {
 
@@ -115,12 +115,28 @@ TfrmSupFltShotSet::TfrmSupFltShotSet(QWidget* parent)
     main->addLayout(buttons);
     connect(btnLoadFlt, &QPushButton::clicked, this, &TfrmSupFltShotSet::btnLoadFltClick);
     connect(btnSaveFlt, &QPushButton::clicked, this, &TfrmSupFltShotSet::btnSaveFltClick);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (rangesInOrder()) {
+            accept();
+        }
+    });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     updateEnabling();
 }
 
 TfrmSupFltShotSet::~TfrmSupFltShotSet() = default;
+
+bool TfrmSupFltShotSet::rangesInOrder()
+{
+    for (const Row& r : m_rows) {
+        if (r.Check->isChecked() &&
+            (!TRangeInput::Accept(r.Check->text().simplified() + QStringLiteral("的命中场数"), r.HitMin, r.HitMax) ||
+             !TRangeInput::Accept(r.Check->text().simplified() + QStringLiteral("的容错场数"), r.ErrMin, r.ErrMax))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void TfrmSupFltShotSet::updateEnabling()
 {
@@ -234,8 +250,7 @@ bool TfrmSupFltShotSet::SetSetsText(const QString& text, QString* error)
 
 void TfrmSupFltShotSet::btnSaveFltClick()
 {
-    const QString file =
-        SelectSaveFile(FileFilter, LotteryState().DefaultChipDir, windowTitle(), QStringLiteral("txt"));
+    const QString file = SelectSaveFile(FileFilter, TShareFunc::BetFolder(), windowTitle(), QStringLiteral("txt"));
     if (file.isEmpty()) {
         return;
     }
@@ -247,7 +262,7 @@ void TfrmSupFltShotSet::btnSaveFltClick()
 
 void TfrmSupFltShotSet::btnLoadFltClick()
 {
-    const QString file = SelectOpenFile(FileFilter, LotteryState().DefaultChipDir);
+    const QString file = SelectOpenFile(FileFilter, TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

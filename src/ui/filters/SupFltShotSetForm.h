@@ -55,6 +55,8 @@ private:
         QComboBox* ErrMax = nullptr;
     };
     void updateEnabling();
+    // The ranges of the checked rows in order, else a warning.
+    bool rangesInOrder();
     void btnSaveFltClick();
     void btnLoadFltClick();
 

@@ -15,6 +15,7 @@
 #include "filters/shared/SupMediaBatch.h"
 #include "ui/common/FilterRunHooks.h"
 #include "ui/common/FltBaseForm.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
@@ -145,6 +146,12 @@ QStringList TfraSupMediaBatch::Files() const
     return files;
 }
 
+bool TfraSupMediaBatch::toleranceInOrder()
+{
+    return !m_chkPLMT->isChecked() ||
+           TRangeInput::Accept(QStringLiteral("本级容错"), m_edtPLMTMin->value(), m_edtPLMTMax->value(), m_edtPLMTMin);
+}
+
 TTotalTol TfraSupMediaBatch::TotalTol() const
 {
     if (!m_chkPLMT->isChecked()) {
@@ -207,6 +214,9 @@ void TfraSupMediaBatch::mnuSaveFltClick()
         TShareFunc::WarningBox(QStringLiteral("对不起，请先设置过滤条件！"), &m_owner);
         return;
     }
+    if (!toleranceInOrder()) {
+        return;
+    }
     m_owner.SaveSettingsFile(TSupMediaBatch::SettingsKey(), TSupMediaBatch::ListValue(Files(), TotalTol()));
 }
 
@@ -243,6 +253,9 @@ void TfraSupMediaBatch::fillFilterList() const
 
 void TfraSupMediaBatch::btnSupMTFltClick()
 {
+    if (!toleranceInOrder()) {
+        return;
+    }
     fillFilterList();
     if (!TFilterRunHooks::RunFilterList(&m_owner)) {
         TShareFunc::WarningBox(QStringLiteral("对不起，主窗口的过滤功能不可用，批量过滤取消！"), &m_owner);
@@ -251,6 +264,9 @@ void TfraSupMediaBatch::btnSupMTFltClick()
 
 void TfraSupMediaBatch::btnBatValidateClick()
 {
+    if (!toleranceInOrder()) {
+        return;
+    }
     fillFilterList();
     const bool prepared = FilterFactory().PrepareAll();
     if (prepared) {

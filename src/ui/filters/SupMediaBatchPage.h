@@ -51,6 +51,8 @@ public:
     void btnBatValidateClick();
 
 private:
+    // The panel's tolerance range in order while it is on, else a warning.
+    bool toleranceInOrder();
     QWidget* createToolPanel();
     void appendFiles(const QStringList& files);
     void updateCounter();

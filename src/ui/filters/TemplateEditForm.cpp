@@ -10,6 +10,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/Prompter.h"
+#include "engine/base/ShareFunc.h"
 
 namespace {
 
@@ -225,6 +226,14 @@ bool TfrmTemplateEdit::GridEntries(QList<TTemplateEntry>& entries, QString* erro
         }
         if (!inBounds(e.RangeMin) || !inBounds(e.RangeMax) || !inBounds(e.TolMin) || !inBounds(e.TolMax)) {
             *error = where + QStringLiteral("数值必须在 %1 至 %2 之间。").arg(m_bound.Low).arg(m_bound.High);
+            return false;
+        }
+        QString reversed = TShareFunc::RangeOrderError(QStringLiteral("范围"), e.RangeMin, e.RangeMax);
+        if (reversed.isEmpty()) {
+            reversed = TShareFunc::RangeOrderError(QStringLiteral("容错范围"), e.TolMin, e.TolMax);
+        }
+        if (!reversed.isEmpty()) {
+            *error = where + reversed;
             return false;
         }
         result.append(e);

@@ -1,7 +1,6 @@
 #include "ui/shell/AllInOneForm.h"
 
 #include <QAbstractTableModel>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/Merger.h"
 #include "ui/common/ProgressForm.h"
+#include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/ResultToolHost.h"
 
@@ -262,11 +262,7 @@ bool TfrmAllInOne::AddFile(const QString& fileName)
 
 void TfrmAllInOne::btnLoadClick()
 {
-    QString dir = LotteryState().DefaultChipDir;
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-    }
-    for (const QString& file : SelectOpenFiles(OpenFilter, dir)) {
+    for (const QString& file : SelectOpenFiles(OpenFilter, TShareFunc::BetFolder())) {
         AddFile(file);
     }
 }
@@ -337,6 +333,9 @@ void TfrmAllInOne::btnReturnResultClick()
 {
     if (m_merger->MergedCount() == 0) {
         TShareFunc::WarningBox(QStringLiteral("对不起，合并后的投注结果为空！"), this);
+        return;
+    }
+    if (!TRangeInput::Accept(QStringLiteral("计数"), edtMin->value(), edtMax->value(), edtMin)) {
         return;
     }
     TChipStream out;

@@ -1,7 +1,6 @@
 #include "ui/shell/FltCallbackForm.h"
 
 #include <QAbstractListModel>
-#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
-#include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
@@ -255,12 +253,10 @@ void TfrmFltCallback::btnDeleteClick()
 
 void TfrmFltCallback::btnSaveClick()
 {
-    QString dir = LotteryState().DefaultChipDir;
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-    }
-    const QString file =
-        SelectSaveFile(QStringLiteral("文本文件(*.txt)|*.txt"), dir, QStringLiteral("过滤结果"), QStringLiteral("txt"));
+    const QString file = SelectSaveFile(QStringLiteral("文本文件(*.txt)|*.txt"),
+                                        TShareFunc::BetFolder(),
+                                        QStringLiteral("过滤结果"),
+                                        QStringLiteral("txt"));
     if (file.isEmpty()) {
         return;
     }

@@ -149,6 +149,13 @@ bool TfrmMainBase::FilterSetup()
         RunMessage() = QStringLiteral("对不起，请先进行投注操作！");
         return false;
     }
+    // A reversed range is refused before anything is built from the pane.
+    const QString reversed = m_filterPane->Read().RangeError();
+    if (!reversed.isEmpty()) {
+        m_filterRun.refused = true;
+        RunMessage() = reversed;
+        return false;
+    }
     if (!CollectFilters()) {
         m_filterRun.refused = true;
         RunMessage() = QStringLiteral("对不起，生成过滤对象时发生错误！");

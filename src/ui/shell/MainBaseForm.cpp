@@ -729,11 +729,7 @@ void TfrmMainBase::AfterHide()
 
 QString TfrmMainBase::defaultChipDir() const
 {
-    const QString dir = LotteryState().DefaultChipDir;
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-    }
-    return dir;
+    return TShareFunc::BetFolder();
 }
 
 void TfrmMainBase::actFileNewProjExecute()

@@ -307,21 +307,37 @@ void TfrmResultAdjust::btnReplaceBClick()
         edtReplaceWith->setFocus();
         return;
     }
+    if (from == to) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，替换结果串与被替换串相同，无需替换！"), this);
+        edtReplaceWith->setFocus();
+        return;
+    }
     const TResultAdjust::Range r = range(rdbReplaceAllB->isChecked());
     TChipStream out;
     QString error;
-    if (RunResultBuild(
+    int64_t changed = 0;
+    if (!RunResultBuild(
             ReplaceInfo,
             false,
             [&](TChipStream& built, QString* e) {
-                return TResultAdjust::ReplaceSubstring(*list, r, from, to, built, e);
+                return TResultAdjust::ReplaceSubstring(*list, r, from, to, built, e, &changed);
             },
             out,
             &error)) {
-        m_host.CommitResult(out, false);
-    } else if (!error.isEmpty()) {
-        TShareFunc::WarningBox(error, this);
+        if (!error.isEmpty()) {
+            TShareFunc::WarningBox(error, this);
+        }
+        return;
     }
+    // The user learns what the replace did; one that changed nothing leaves the list and the undo
+    // ring alone.
+    if (changed == 0) {
+        TShareFunc::InfoBox(QStringLiteral("没有投注结果包含“%1”，投注结果未改变。").arg(from), this);
+        return;
+    }
+    m_host.CommitResult(out, true);
+    TShareFunc::InfoBox(
+        QStringLiteral("子串替换完成，共有 %1 注投注结果中的“%2”被替换为“%3”。").arg(changed).arg(from, to), this);
 }
 
 void TfrmResultAdjust::CountOutcomes()

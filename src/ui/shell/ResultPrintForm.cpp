@@ -359,7 +359,7 @@ void TfrmResultPrint::btnOuputTextClick()
     // Where the player chooses, so that the report can be found again; a scratch file of the
     // settings folder would be neither seen nor kept.
     const QString file = SelectSaveFile(QStringLiteral("文本文件(*.txt)|*.txt"),
-                                        LotteryState().DefaultChipDir,
+                                        TShareFunc::BetFolder(),
                                         CurLotInfo().LotName + BetEntry().issue + QStringLiteral("投注结果"),
                                         QStringLiteral("txt"));
     if (!file.isEmpty() && writeReport(file)) {
@@ -425,7 +425,7 @@ void TfrmResultPrint::btnPrintSetClick()
 void TfrmResultPrint::btnOutputExcelClick()
 {
     const QString file = SelectSaveFile(QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx"),
-                                        LotteryState().DefaultChipDir,
+                                        TShareFunc::BetFolder(),
                                         QStringLiteral("lantu_") + BetEntry().issue + QStringLiteral(".xlsx"),
                                         QStringLiteral("xlsx"));
     if (file.isEmpty()) {
@@ -468,7 +468,7 @@ void TfrmResultPrint::btnSeveralFilesClick()
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdhhmmss")) +
                          QStringLiteral(".txt");
     const QString file =
-        SelectSaveFile(QStringLiteral("*.txt|*.txt"), LotteryState().DefaultChipDir, name, QStringLiteral("txt"));
+        SelectSaveFile(QStringLiteral("*.txt|*.txt"), TShareFunc::BetFolder(), name, QStringLiteral("txt"));
     if (file.isEmpty()) {
         return;
     }

@@ -218,6 +218,20 @@ TEST_F(ChipTest, ValidationNamesWhatIsMissing)
         {QStringLiteral("概率区间"), QStringLiteral("排名|1~5;"), QStringLiteral("gap"), noOdds},
         {QStringLiteral("理论奖金"), QStringLiteral("x"), QStringLiteral("blank"), noOdds},
         {QStringLiteral("概率区间"), QString(), QStringLiteral("full"), incomplete},
+        // A range of the mode with its minimum above its maximum would make no bet.
+        {QStringLiteral("普通胆拖"), QStringLiteral("3-9"), QString(), QString()},
+        {QStringLiteral("普通胆拖"),
+         QStringLiteral("9-3"),
+         QString(),
+         QStringLiteral("首选任中的最小值（9）大于最大值（3），请重新设置！")},
+        {QStringLiteral("标准注水"),
+         QStringLiteral("12-10"),
+         QString(),
+         QStringLiteral("复式猜中的最小值（12）大于最大值（10），请重新设置！")},
+        {QStringLiteral("冷号注水"),
+         QStringLiteral("0##########1##:2-1"),
+         QString(),
+         QStringLiteral("冷号个数的最小值（2）大于最大值（1），请重新设置！")},
     };
     for (const Case& c : cases) {
         chip->Clear();

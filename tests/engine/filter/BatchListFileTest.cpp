@@ -125,6 +125,39 @@ namespace {
         EXPECT_FALSE(TBatchListFile::Load(missing, untouched, &error));
         EXPECT_EQ(untouched, saved);
         EXPECT_TRUE(error.contains(missing));
+
+        // Another file under a list's name is no list: refused with the line that is no path.
+        const struct
+        {
+            const char* name;
+            QByteArray bytes;
+            qsizetype line;
+        } foreign[] = {
+            {"a picture", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"), 2},
+            {"a control character in a path", "@1 1 --- --- /p/a.zcp\r\n/p/\x01b.zcp\r\n", 2},
+            {"a GBK lead byte without its second byte", "/p/a.zcp\r\n/p/b\x81\r\n", 2},
+        };
+        for (const auto& c : foreign) {
+            SCOPED_TRACE(c.name);
+            qsizetype bad = 0;
+            TBatchList read = saved;
+            EXPECT_FALSE(TBatchListFile::Read(c.bytes, read, &bad));
+            EXPECT_EQ(bad, c.line);
+            EXPECT_EQ(read, saved);
+            const QString file = dir.filePath(QStringLiteral("foreign.zcb"));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+            out.close();
+            EXPECT_FALSE(TBatchListFile::Load(file, read, &error));
+            EXPECT_EQ(
+                error,
+                QStringLiteral("文件 %1 第 %2 行不是文件路径，该文件不是批量方案文件，未读入。").arg(file).arg(c.line));
+        }
+        // Blanks around a path and a GBK path read as ever.
+        TBatchList read;
+        EXPECT_TRUE(TBatchListFile::Read("\t" + GbkPlanA + "  \r\n", read));
+        EXPECT_EQ(read, list(false, 0, 0, {{PlanA, false}}));
     }
 
 } // namespace

@@ -156,22 +156,27 @@ TEST_F(GroupModeFormsTest, ColumnButtonsToggleTheirColumnOfUsableBoxes)
     EXPECT_EQ(checkedChoices(&form), QStringLiteral("nYn").repeated(9) + QStringLiteral("nnn").repeated(5));
 }
 
-TEST_F(GroupModeFormsTest, StackingLinesAreBuiltFromTheUsableBoxesWithoutChecks)
+TEST_F(GroupModeFormsTest, StackingLinesAreBuiltFromTheUsableBoxesAndARangeInOrder)
 {
     TfrmFZDJSet form;
     form.show();
     click(&form, QStringLiteral("btnAdd"));
     ASSERT_EQ(listLines(&form), QStringList{QStringLiteral("n").repeated(42) + QStringLiteral(":0-9")});
 
-    // A group of the first choice of match 1 and the last of match 2, minimum above maximum.
+    // A group of the first choice of match 1 and the last of match 2, minimum above maximum: refused.
     for (QCheckBox* box : {choice(&form, 1, 1), choice(&form, 2, 3)}) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
     }
     choose(child<QComboBox>(&form, QStringLiteral("cbxMin")), QStringLiteral("5"));
     choose(child<QComboBox>(&form, QStringLiteral("cbxMax")), QStringLiteral("2"));
     click(&form, QStringLiteral("btnAdd"));
+    EXPECT_EQ(listLines(&form).size(), 1);
+    EXPECT_EQ(m_test.prompter().texts().value(0), QStringLiteral("分组猜中的最小值（5）大于最大值（2），请重新设置！"));
+
+    choose(child<QComboBox>(&form, QStringLiteral("cbxMax")), QStringLiteral("5"));
+    click(&form, QStringLiteral("btnAdd"));
     EXPECT_EQ(listLines(&form).value(1),
-              QStringLiteral("YnnnnY") + QStringLiteral("n").repeated(36) + QStringLiteral(":5-2"));
+              QStringLiteral("YnnnnY") + QStringLiteral("n").repeated(36) + QStringLiteral(":5-5"));
 }
 
 TEST_F(GroupModeFormsTest, StackingLineShowsInTheBoxesAndLists)

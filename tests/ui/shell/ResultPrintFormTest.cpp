@@ -272,7 +272,9 @@ namespace {
         const Prompter::FileRequest& asked = t.prompter().fileRequests.constLast();
         EXPECT_EQ(asked.mode, Prompter::FileRequest::Save);
         EXPECT_EQ(asked.fileName, QStringLiteral("澜途2024001投注结果"));
-        EXPECT_EQ(asked.folder, LotteryState().DefaultChipDir);
+        // The bet folder, in the program folder and made for the dialog.
+        EXPECT_EQ(asked.folder, t.path(QStringLiteral("User/")));
+        EXPECT_TRUE(QFileInfo(asked.folder).isDir());
         ASSERT_EQ(t.prompter().openedUrls.size(), 3);
         EXPECT_EQ(t.prompter().openedUrls[2].toLocalFile(), chosen);
         const QString report = Gbk::decode(readFile(chosen));
