@@ -698,7 +698,7 @@ const QString& TDataUpdate::SuccessText()
 
 const QString& TDataUpdate::CancelledText()
 {
-    static const QString s = QStringLiteral("数据更新已取消，数据没有任何改动。");
+    static const QString s = QStringLiteral("数据更新已取消，本次没有更改数据。");
     return s;
 }
 

@@ -75,9 +75,14 @@ TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUp
         return stopped(error);
     }
     int ran = 0;
-    RunBeside([&] {
+    const auto work = [&] {
         ran = run.Run(lines);
-    });
+    };
+    if (steps.runBeside) {
+        steps.runBeside(work);
+    } else {
+        RunBeside(work);
+    }
     if (run.Stopped() != TScriptRun::Stop::None) {
         return stopped(run.StopText());
     }

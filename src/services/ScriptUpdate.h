@@ -29,7 +29,9 @@ struct TScriptUpdateSteps
     std::function<bool(const QString& address, const QString& file)> download;
     // The script arrived and is about to run.
     std::function<void()> applying;
-    // Set by the window to cancel the script; polled while it runs.
+    // Runs the script's work beside the window (RunBeside when not set) ...
+    std::function<void(const std::function<void()>& work)> runBeside;
+    // ... whose cancel sets this flag; polled while the script runs.
     const std::atomic<bool>* cancel = nullptr;
 };
 

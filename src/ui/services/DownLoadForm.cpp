@@ -16,6 +16,7 @@
 #include "engine/base/Gbk.h"
 #include "engine/base/QmTempFile.h"
 #include "engine/base/ShareFunc.h"
+#include "engine/base/WorkThread.h"
 #include "services/CpDl.h"
 #include "services/EnsureDownloaded.h"
 #include "services/HttpClient.h"
@@ -189,6 +190,20 @@ bool TfrmDownLoad::IsDownloading() const
 bool TfrmDownLoad::Cancelled() const
 {
     return m_cancelled;
+}
+
+const std::atomic<bool>* TfrmDownLoad::CancelFlag() const
+{
+    return &m_cancelled;
+}
+
+void TfrmDownLoad::RunStep(const std::function<void()>& work)
+{
+    std::optional<OtherWindowsDisabled> guard;
+    if (isVisible()) {
+        guard.emplace(this);
+    }
+    RunBeside(work);
 }
 
 QString TfrmDownLoad::GetErrorText() const

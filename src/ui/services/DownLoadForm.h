@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "ui/common/BaseForm.h"
@@ -40,6 +42,11 @@ public:
     bool IsDownloading() const;
     // Cancel was pressed; further downloads of this window fail until it is shown again.
     bool Cancelled() const;
+    // The same, for work on another thread.
+    const std::atomic<bool>* CancelFlag() const;
+    // Runs work on a thread of its own while the window shows a step that is no download (a script
+    // that runs): the other windows are disabled meanwhile, and Cancel sets CancelFlag().
+    void RunStep(const std::function<void()>& work);
     QString GetErrorText() const;
 
     // Info line: text + ",请稍候...".
@@ -91,7 +98,7 @@ private:
     QString m_errorText;
     int m_stepCount = 1;
     int m_step = 1;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
 
     QLabel* m_lblTitle = nullptr;
     QLabel* m_lblInfo = nullptr;

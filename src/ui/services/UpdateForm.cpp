@@ -179,8 +179,8 @@ void TfrmUpdate::btnUpdateClick()
     const bool ok = RunUpdate(TDataUpdate::DateText(dateStart->date()), TDataUpdate::DateText(dateEnd->date()));
     if (ok) {
         TShareFunc::InfoBox(TDataUpdate::SuccessText(), this);
-    } else if (m_cancelled) {
-        TShareFunc::InfoBox(QStringLiteral("数据更新已取消，本次没有更改数据。"), this);
+    } else if (m_cancel.load()) {
+        TShareFunc::InfoBox(TDataUpdate::CancelledText(), this);
     } else if (!m_errorText.isEmpty()) {
         TShareFunc::WarningBox(m_errorText, this);
     }
@@ -191,8 +191,6 @@ void TfrmUpdate::btnUpdateClick()
 bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
 {
     m_running = true;
-    m_applying = false;
-    m_cancelled = false;
     m_cancel.store(false);
     m_errorText.clear();
     // The downloads keep events flowing: nothing here may start again meanwhile. "关闭" stays, to
@@ -206,8 +204,7 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
         steps.fetchText = [this](const QString& address) {
             const THttpCancelScope cancel(m_cancel);
             const QString text = TfrmDownLoad::DownloadText(address);
-            m_cancelled = m_cancel.load();
-            return m_cancelled ? QString() : text;
+            return m_cancel.load() ? QString() : text;
         };
         steps.listed = [this](const QStringList& files) {
             lstUpdateList->clear();
@@ -225,7 +222,7 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
             const int count = TfrmDownLoad::DownloadFiles(addresses, files, prgDownload, true, false, &cancelled);
             if (cancelled || m_cancel.load()) {
                 // A cancelled update applies none of its files.
-                m_cancelled = true;
+                m_cancel.store(true);
                 for (const QString& file : files) {
                     QFile::remove(file);
                 }
@@ -234,10 +231,11 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
             return count;
         };
         steps.applying = [this](int position) {
-            m_applying = true;
             prgUpdate->setValue(position);
             QApplication::processEvents();
         };
+        // The scripts poll it while they run, beside the window.
+        steps.cancel = &m_cancel;
         ok = TDataUpdate::Run(start, end, steps, &m_errorText);
     }
     btnUpdate->setEnabled(true);
@@ -259,10 +257,8 @@ bool TfrmUpdate::IsRunning() const
 void TfrmUpdate::reject()
 {
     if (m_running) {
-        // The requests end at once; files already being applied are not interrupted.
-        if (!m_applying) {
-            m_cancel.store(true);
-        }
+        // The requests and the scripts end at once; nothing of the run is applied.
+        m_cancel.store(true);
         return;
     }
     TfrmBase::reject();

@@ -51,11 +51,9 @@ private:
     QString m_errorText;
     bool m_shown = false;
     bool m_running = false;
-    bool m_applying = false;
-    // Asked for by "关闭"; read by the requests of the run.
+    // Asked for by "关闭" (or the download window's Cancel); read by the requests and the scripts of
+    // the run, which then applies nothing.
     std::atomic<bool> m_cancel{false};
-    // The run was cut short by it.
-    bool m_cancelled = false;
 
     QTreeWidget* tvwUpdateType = nullptr;
     QDateEdit* dateStart = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
+#include "engine/base/WorkThread.h"
 #include "services/DataUpdate.h"
 #include "services/ScriptUpdate.h"
 #include "services/ToolPrograms.h"
@@ -35,6 +36,19 @@ namespace {
             TShareFunc::InfoBox(TScriptUpdate::SuccessText(kind), parent);
             break;
         }
+    }
+
+    // The script runs beside the shared download window, which shows its step and offers Cancel.
+    void runInTheWindow(TScriptUpdateSteps& steps, const QPointer<TfrmDownLoad>& form)
+    {
+        steps.cancel = form->CancelFlag();
+        steps.runBeside = [form](const std::function<void()>& work) {
+            if (form) {
+                form->RunStep(work);
+            } else {
+                RunBeside(work);
+            }
+        };
     }
 
 } // namespace
@@ -82,6 +96,7 @@ void RunMatchScriptUpdate(QWidget* parent)
             form->SetMode(1);
         }
     };
+    runInTheWindow(steps, form);
     QString why;
     const TScriptUpdate::Result result = TScriptUpdate::Run(TScriptUpdateKind::Match, steps, &why);
     frmDownLoadFree();
@@ -98,7 +113,20 @@ void RunLotRuleScriptUpdate(QWidget* parent)
     steps.download = [](const QString& address, const QString& file) {
         return TfrmDownLoad::DownloadFile(address, file, true, true);
     };
+    // The script runs in the shared window, so that it can be cancelled and nothing else starts meanwhile.
+    const QPointer<TfrmDownLoad> form(frmDownLoad());
+    steps.applying = [form] {
+        if (form) {
+            form->SetStepCount(1);
+            form->SetStep(1);
+            form->SetInfo(QStringLiteral("更新数据"));
+            form->SetMode(1);
+            form->show();
+        }
+    };
+    runInTheWindow(steps, form);
     QString why;
     const TScriptUpdate::Result result = TScriptUpdate::Run(TScriptUpdateKind::LotRule, steps, &why);
+    frmDownLoadFree();
     report(TScriptUpdateKind::LotRule, result, QString(), why, parent);
 }

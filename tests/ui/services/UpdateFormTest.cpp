@@ -277,4 +277,44 @@ namespace {
         EXPECT_TRUE(child<QPushButton>(form, "btnUpdate")->isEnabled());
     }
 
+    // A script that would run for hours runs beside the window: "关闭" ends it, and neither it nor the
+    // script before it stays.
+    TEST_F(UpdateFormTest, CloseEndsARunningScriptAndAppliesNothing)
+    {
+        server.route("/files/a.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026100', 'tip', '3', 1)"));
+        QByteArray hang;
+        for (int i = 0; i < 200; ++i) {
+            hang += "INSERT INTO FT_Teams (TeamName) VALUES ('t" + QByteArray::number(i) + "')\r\n";
+        }
+        hang +=
+            "UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, FT_Teams c, FT_Teams d)\r\n";
+        server.route("/files/b.sql", FakeHttpServer::text(hang));
+        server.route("/data/zc/Update2.asp",
+                     FakeHttpServer::text(
+                         packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\a.sql\"/>"
+                                               "<ROW DataType=\"1\" UpdateURL=\"%2\" LocalPath=\"Data\\b.sql\"/>")
+                                    .arg(server.url("/files/a.sql"), server.url("/files/b.sql")))
+                             .toUtf8()));
+        auto* bar = child<QProgressBar>(form, "prgUpdate");
+        QTimer poll;
+        poll.setInterval(100);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The second script is running.
+            if (form.IsRunning() && bar->value() == 2) {
+                poll.stop();
+                QTest::mouseClick(child<QPushButton>(form, "btnClose"), Qt::LeftButton);
+            }
+        });
+        poll.start();
+        update();
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, TDataUpdate::CancelledText());
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend", -1), 0);
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0);
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        EXPECT_TRUE(form.isVisible());
+    }
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -245,6 +246,48 @@ namespace {
         EXPECT_TRUE(t.prompter().messages[0].text.contains(QStringLiteral("GBK")));
         EXPECT_EQ(teams(), 0);
         EXPECT_FALSE(QFile::exists(TScriptUpdate::WorkFile()));
+    }
+
+    // A script that would run for hours runs in the download window, whose Cancel ends it; the other
+    // windows take no input meanwhile, and nothing of the script stays.
+    TEST_F(ShellCommandsTest, ARunningScriptIsCancelledFromTheWindow)
+    {
+        TDataUpdate::SetServerAnswer(QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET/>"));
+        QByteArray hang = "DELETE FROM FT_Teams\r\n";
+        for (int i = 0; i < 200; ++i) {
+            hang += "INSERT INTO FT_Teams (TeamName) VALUES ('t" + QByteArray::number(i) + "')\r\n";
+        }
+        hang +=
+            "UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, FT_Teams c, FT_Teams d)\r\n";
+        for (const UpdateCommand& command : Commands) {
+            SCOPED_TRACE(command.path);
+            t.prompter().clear();
+            dmLottery().ExecSQL(QStringLiteral("DELETE FROM FT_Teams"));
+            dmLottery().ExecSQL(QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'kept')"));
+            server.route(command.path, FakeHttpServer::text(hang));
+            bool parentWasDisabled = false;
+            QTimer press;
+            press.setInterval(200);
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                TfrmDownLoad* form = downloadWindow();
+                if (!form || !form->isVisible() || !form->findChild<QProgressBar*>("Animate1")->isVisible()) {
+                    return;
+                }
+                parentWasDisabled = !parent.isEnabled();
+                QTest::mouseClick(form->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+                press.stop();
+            });
+            press.start();
+            command.run(&parent);
+            EXPECT_TRUE(parentWasDisabled);
+            EXPECT_TRUE(parent.isEnabled());
+            EXPECT_EQ(teams(), 1);
+            ASSERT_EQ(t.prompter().messages.size(), 1);
+            EXPECT_TRUE(t.prompter().messages[0].text.contains(QStringLiteral("取消")))
+                << t.prompter().messages[0].text.toStdString();
+            EXPECT_TRUE(t.prompter().messages[0].text.contains(QStringLiteral("数据没有任何改动")));
+            EXPECT_EQ(downloadWindow(), nullptr);
+        }
     }
 
     TEST_F(ShellCommandsTest, TheMatchUpdateWaitsForTheDataHostsAnswer)
