@@ -140,7 +140,7 @@ int64_t TResult14To9::OutputCount(int64_t inputs, size_t sets)
         return 0;
     }
     // Compared by division, so that no product can overflow on the way.
-    if (uint64_t(inputs) > uint64_t(TChipStreamBase::MaxCount) / sets) {
+    if (uint64_t(inputs) > uint64_t(TChipStreamBase::MaxBuiltCount) / sets) {
         return -1;
     }
     return inputs * int64_t(sets);
@@ -151,7 +151,7 @@ QString TResult14To9::OutputError(int64_t inputs, size_t sets, bool dedupe)
     if (dedupe || OutputCount(inputs, sets) >= 0) {
         return QString();
     }
-    return QStringLiteral("转换后的投注结果超过 %1 条，无法转换！").arg(TChipStreamBase::MaxCount);
+    return QStringLiteral("转换后的投注结果超过 %1 条，无法转换！").arg(TChipStreamBase::MaxBuiltCount);
 }
 
 bool TResult14To9::Convert(

@@ -154,23 +154,23 @@ TEST_F(Zc9FuncTest, ParametersAndInput)
 
 TEST_F(Zc9FuncTest, AnOutputBeyondTheListLimitIsRefusedBeforeAnythingIsMade)
 {
-    // 100,000 bets over the 3432 sets of 7 of 14 matches fit; 700,000 would not.
-    EXPECT_EQ(TResult14To9::OutputCount(100000, 3432), 343200000);
-    EXPECT_EQ(TResult14To9::OutputCount(700000, 3432), -1);
+    // 20,000 bets over the 3432 sets of 7 of 14 matches fit (940 MB of lines); 100,000 (4.8 GB) do not.
+    EXPECT_EQ(TResult14To9::OutputCount(20000, 3432), 68640000);
+    EXPECT_EQ(TResult14To9::OutputCount(100000, 3432), -1);
     EXPECT_EQ(TResult14To9::OutputCount(std::numeric_limits<int64_t>::max(), size_t(1) << 40), -1);
-    EXPECT_EQ(TResult14To9::OutputError(700000, 3432, false),
-              QStringLiteral("转换后的投注结果超过 2147483647 条，无法转换！"));
+    EXPECT_EQ(TResult14To9::OutputError(100000, 3432, false),
+              QStringLiteral("转换后的投注结果超过 76695844 条，无法转换！"));
     // The distinct single bets of the dedupe always fit.
-    EXPECT_TRUE(TResult14To9::OutputError(700000, 3432, true).isEmpty());
+    EXPECT_TRUE(TResult14To9::OutputError(100000, 3432, true).isEmpty());
 
     const TArrArrFlag sets = setsFor(7, QStringLiteral("YYYYYYYYYYYYYY"), QStringLiteral("nnnnnnnnnnnnnn"));
     ASSERT_EQ(sets.size(), 3432u);
     // The input shares one text: the list costs no more than its pointers.
-    const QStringList input(700000, QStringLiteral("31031031031031"));
+    const QStringList input(100000, QStringLiteral("31031031031031"));
     TArrBinChipF out;
     QString error;
     EXPECT_FALSE(TResult14To9::Convert(input, sets, false, out, &error));
-    EXPECT_EQ(error, QStringLiteral("转换后的投注结果超过 2147483647 条，无法转换！"));
+    EXPECT_EQ(error, QStringLiteral("转换后的投注结果超过 76695844 条，无法转换！"));
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(out.capacity(), 0u);
 }

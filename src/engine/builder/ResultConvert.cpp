@@ -87,7 +87,7 @@ int64_t TResultConvert::ConvertedRecordCount(const TChipStream& list, int count)
     int64_t records = 0;
     for (int64_t p = 0; p < list.RecordCount(); ++p) {
         records += recordsOf(usedPositions(list.RecordData(p)), count);
-        if (records > TChipStreamBase::MaxCount) {
+        if (records > TChipStreamBase::MaxBuiltCount) {
             return -1;
         }
     }
@@ -108,7 +108,7 @@ bool TResultConvert::ToMatchCount(TChipStream& list, int count, QString* error)
     const int64_t n = list.RecordCount();
     const int64_t records = ConvertedRecordCount(list, count);
     if (records < 0) {
-        *error = QStringLiteral("转换后的投注结果超过 %1 条，无法转换！").arg(TChipStreamBase::MaxCount);
+        *error = QStringLiteral("转换后的投注结果超过 %1 条，无法转换！").arg(TChipStreamBase::MaxBuiltCount);
         return false;
     }
     QByteArray block;

@@ -22,7 +22,7 @@ public:
     // the progress window, and put in its place only when complete: false, the list unchanged, when
     // cancelled (error empty) or when the result would not fit (error says why).
     static bool ToMatchCount(TChipStream& list, int count, QString* error);
-    // How many records ToMatchCount makes of the list; -1 beyond the stream's limit.
+    // How many records ToMatchCount makes of the list; -1 beyond TChipStreamBase::MaxBuiltCount.
     static int64_t ConvertedRecordCount(const TChipStream& list, int count);
 
     // A bet text cut to the matches of the mask (14 characters, "Y" for a match kept): the kept

@@ -46,6 +46,10 @@ public:
     static constexpr int PageSize = 1000;
     // The header holds signed 32-bit counts; larger totals are refused, never wrapped.
     static constexpr int64_t MaxCount = std::numeric_limits<int32_t>::max();
+    // The most records a conversion may build into a new list in one go: 1 GiB of lines, far above
+    // any list a player bets, so that a conversion is refused before it asks for memory the machine
+    // does not have.
+    static constexpr int64_t MaxBuiltCount = (int64_t(1) << 30) / LineSize;
 
     // Loads the file when it exists; a file that is not a valid bet file leaves the stream empty
     // with the reason in ErrorString().

@@ -113,6 +113,24 @@ namespace {
         EXPECT_EQ(list.Bytes(), before);
     }
 
+    // 100,000 records of 14 matches to 7 would be 343 million records (4.8 GB): refused before anything
+    // is reserved, the list as it was.
+    TEST(ResultConvert, AResultBeyondWhatAListMayBuildIsRefused)
+    {
+        TestContext t{AddEngineStartupSteps};
+        TChipStream list;
+        for (int i = 0; i < 100000; ++i) {
+            ASSERT_EQ(list.AddBet(u"31031031031031"), 1);
+        }
+        EXPECT_EQ(TResultConvert::ConvertedRecordCount(list, 7), -1);
+        EXPECT_EQ(TResultConvert::ConvertedRecordCount(list, 13), 1400000);
+        const QByteArray before = list.Bytes();
+        QString error;
+        EXPECT_FALSE(TResultConvert::ToMatchCount(list, 7, &error));
+        EXPECT_EQ(error, QStringLiteral("转换后的投注结果超过 76695844 条，无法转换！"));
+        EXPECT_EQ(list.Bytes(), before);
+    }
+
     TEST(ResultConvert, MaskKeepsTheChosenMatchesWithOrWithoutFill)
     {
         const QString mask = QStringLiteral("YYYnnnnnnnnnnn");

@@ -232,20 +232,20 @@ TEST_F(BadInputWindowsTest, The14ToNInputIsReadAsABetFileAndAnOversizeOutputIsRe
         EXPECT_EQ(rows(&form, "lvwResult9"), 4004);
     }
 
-    // 700,000 bets over the 3432 sets of 7 of 14 matches would be 2.4 billion bets (34 GB): refused
+    // 100,000 bets over the 3432 sets of 7 of 14 matches would be 343 million bets (4.8 GB): refused
     // before anything is reserved, and the output shown stays.
     QByteArray big;
-    big.reserve(700000 * 16);
-    for (int i = 0; i < 700000; ++i) {
+    big.reserve(100000 * 16);
+    for (int i = 0; i < 100000; ++i) {
         big += "31031031031031\r\n";
     }
     t.prompter().answerFiles({file(QStringLiteral("big.txt"), big)});
     click(&form, "btnOpen");
-    ASSERT_EQ(rows(&form, "lvwResult14"), 700000);
+    ASSERT_EQ(rows(&form, "lvwResult14"), 100000);
     BetEntry().selCount = 7;
     t.prompter().clear();
     click(&form, "btnConvert");
-    EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("转换后的投注结果超过 2147483647 条，无法转换！")});
+    EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("转换后的投注结果超过 76695844 条，无法转换！")});
     EXPECT_EQ(rows(&form, "lvwResult9"), 4004);
     grab(form, QStringLiteral("result14to9-refused"));
 }
