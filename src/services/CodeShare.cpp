@@ -10,9 +10,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/base/AppContext.h"
 #include "engine/base/Gbk.h"
-#include "engine/base/Prompter.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
 #include "services/ArchiveHandles.h"
@@ -80,12 +78,7 @@ bool TCodeShare::CheckService()
     if (THttpClient::IsEncryptedOrLocal(QUrl(host))) {
         return true;
     }
-    Prompter::TaskDialog dialog;
-    dialog.icon = Prompter::Icon::Warning;
-    dialog.title = QStringLiteral("提示信息");
-    dialog.text = InsecureHostText(host);
-    dialog.buttons = {QStringLiteral("关闭")};
-    AppContext::current().prompter().taskDialog(dialog);
+    TServerConfig::ShowNotice(InsecureHostText(host));
     return false;
 }
 

@@ -165,19 +165,23 @@ QString TServerConfig::NotConfiguredText(const QString& key)
     return QStringLiteral("没有设置服务器地址（lantu.ini 的 [%1] %2），此功能不可用。").arg(Section(), key);
 }
 
+void TServerConfig::ShowNotice(const QString& text)
+{
+    Prompter::TaskDialog dialog;
+    dialog.icon = Prompter::Icon::Question;
+    dialog.title = QStringLiteral("提示信息");
+    dialog.text = text;
+    dialog.buttons = {QStringLiteral("关闭")};
+    AppContext::current().prompter().taskDialog(dialog);
+}
+
 bool TServerConfig::CheckHost(const QString& key, bool userStarted)
 {
     if (!Host(key).isEmpty()) {
         return true;
     }
     if (userStarted) {
-        // The box of the online features: a task dialog with one close button.
-        Prompter::TaskDialog dialog;
-        dialog.icon = Prompter::Icon::Question;
-        dialog.title = QStringLiteral("提示信息");
-        dialog.text = NotConfiguredText(key);
-        dialog.buttons = {QStringLiteral("关闭")};
-        AppContext::current().prompter().taskDialog(dialog);
+        ShowNotice(NotConfiguredText(key));
     }
     return false;
 }

@@ -65,6 +65,8 @@ public:
 
     // The message shown when the user starts a feature whose address is not set.
     static QString NotConfiguredText(const QString& key);
+    // The box of the online features: a task dialog "提示信息" with the text and one close button.
+    static void ShowNotice(const QString& text);
     // True when the address of the key is set. Otherwise, when the user started the feature, the
     // not-configured message is shown.
     static bool CheckHost(const QString& key, bool userStarted);
