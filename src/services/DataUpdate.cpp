@@ -8,12 +8,15 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 
+#include <optional>
+
 #include "data/DayNumber.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
 #include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/QmTempFile.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/WorkThread.h"
 #include "engine/filter/PluginRegistry.h"
@@ -121,32 +124,6 @@ namespace {
             bool hadOld = false;
         };
         QList<Entry> m_entries;
-    };
-
-    // Removes the files when the run leaves, on every way out.
-    class RemovedOnExit
-    {
-    public:
-        explicit RemovedOnExit(const QStringList& files)
-            : m_files(files)
-        {
-        }
-        ~RemovedOnExit()
-        {
-            removeAll();
-        }
-        RemovedOnExit(const RemovedOnExit&) = delete;
-        RemovedOnExit& operator=(const RemovedOnExit&) = delete;
-
-        void removeAll() const
-        {
-            for (const QString& file : m_files) {
-                QFile::remove(file);
-            }
-        }
-
-    private:
-        QStringList m_files;
     };
 
     const QString& NothingAppliedText()
@@ -574,8 +551,8 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
         }
     }
     // Whatever the run ends with, nothing it fetched stays beside the places.
-    const RemovedOnExit stagedFiles(targets);
-    stagedFiles.removeAll();
+    const TRemovedOnExit stagedFiles(targets);
+    stagedFiles.RemoveAll();
     if (steps.listed) {
         steps.listed(shown);
     }
@@ -626,11 +603,10 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
         return false;
     }
     TFilePlacement placement;
-    const QStringList iniBefore = MainIni().GetLines();
     const auto abandon = [&](const QString& text) {
         scripts.Rollback();
         placement.Undo();
-        setError(error, text);
+        setError(error, text + NothingAppliedText());
         return false;
     };
     QList<const TUpdateFile*> plugins;
@@ -642,21 +618,30 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
         const QString file = staged(f.file);
         if (f.dataType == SqlScript) {
             if (!execSqlFile(file, nativePath(f), scripts, &why)) {
-                return abandon(why + NothingAppliedText());
+                return abandon(why);
             }
         } else if (f.dataType == FilterPlugin) {
             // The signature first: a library in place is taken as checked.
             if (!placement.Place(staged(TCodeSignature::SignatureFileOf(f.file)),
                                  TCodeSignature::SignatureFileOf(f.file)) ||
                 !placement.Place(file, f.file)) {
-                return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)) + NothingAppliedText());
+                return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)));
             }
             plugins.append(&f);
         } else if (!placement.Place(file, f.file)) {
-            return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)) + NothingAppliedText());
+            return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)));
         }
     }
+    // The settings as they were, put back when the registrations or the commit fail.
+    std::optional<QStringList> settingsBefore;
+    const auto restoreSettings = [&settingsBefore] {
+        if (settingsBefore) {
+            MainIni().SetText(settingsBefore->join(QStringLiteral("\r\n")));
+            MainIni().Commit();
+        }
+    };
     if (!plugins.isEmpty()) {
+        settingsBefore = MainIni().GetLines();
         MainIni().BeginUpdate();
         QString failure;
         for (const TUpdateFile* f : std::as_const(plugins)) {
@@ -668,19 +653,13 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
             failure = QStringLiteral("无法写入设置文件：%1").arg(why);
         }
         if (!failure.isEmpty()) {
-            MainIni().SetText(iniBefore.join(QStringLiteral("\r\n")));
-            MainIni().Commit();
-            return abandon(failure + NothingAppliedText());
+            restoreSettings();
+            return abandon(failure);
         }
     }
     if (!scripts.Commit(&why)) {
-        if (!plugins.isEmpty()) {
-            MainIni().SetText(iniBefore.join(QStringLiteral("\r\n")));
-            MainIni().Commit();
-        }
-        placement.Undo();
-        setError(error, QStringLiteral("本次数据更新没有完成：%1").arg(why) + NothingAppliedText());
-        return false;
+        restoreSettings();
+        return abandon(QStringLiteral("本次数据更新没有完成：%1").arg(why));
     }
     placement.Keep();
     if (!SetDataLastUpdate(DateText(QDate::currentDate()))) {

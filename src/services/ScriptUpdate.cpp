@@ -5,31 +5,9 @@
 #include "data/LotteryModule.h"
 #include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
+#include "engine/base/QmTempFile.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/WorkThread.h"
-
-namespace {
-
-    // Removes the work file when the run leaves, on every way out.
-    class RemovedOnExit
-    {
-    public:
-        explicit RemovedOnExit(const QString& file)
-            : m_file(file)
-        {
-        }
-        ~RemovedOnExit()
-        {
-            QFile::remove(m_file);
-        }
-        RemovedOnExit(const RemovedOnExit&) = delete;
-        RemovedOnExit& operator=(const RemovedOnExit&) = delete;
-
-    private:
-        QString m_file;
-    };
-
-} // namespace
 
 QString TScriptUpdate::Path(TScriptUpdateKind kind)
 {
@@ -57,7 +35,7 @@ TScriptUpdate::Result TScriptUpdate::Run(TScriptUpdateKind kind, const TScriptUp
         return Result::Stopped;
     };
     const QString file = WorkFile();
-    const RemovedOnExit removed(file);
+    const TRemovedOnExit removed({file});
     // A script left by an earlier run is never taken for this one's.
     QFile::remove(file);
     const QString address = Url(kind);

@@ -27,6 +27,23 @@ QStringList TQmTempFileList::Files() const
     return m_files;
 }
 
+TRemovedOnExit::TRemovedOnExit(QStringList files)
+    : m_files(std::move(files))
+{
+}
+
+TRemovedOnExit::~TRemovedOnExit()
+{
+    RemoveAll();
+}
+
+void TRemovedOnExit::RemoveAll() const
+{
+    for (const QString& file : m_files) {
+        QFile::remove(file);
+    }
+}
+
 QString GetWindowsTempDir()
 {
     return AppContext::current().runFolder() + u'/';

@@ -24,6 +24,21 @@ private:
     QStringList m_files;
 };
 
+// Removes its files when it goes, on every way out of the scope that holds it.
+class TRemovedOnExit
+{
+public:
+    explicit TRemovedOnExit(QStringList files);
+    ~TRemovedOnExit();
+    TRemovedOnExit(const TRemovedOnExit&) = delete;
+    TRemovedOnExit& operator=(const TRemovedOnExit&) = delete;
+
+    void RemoveAll() const;
+
+private:
+    QStringList m_files;
+};
+
 // The folder of scratch files, with a trailing "/": the private run folder.
 QString GetWindowsTempDir();
 // A new scratch file "~" + id + "_" + suffix in the run folder, created empty and exclusively (so no
