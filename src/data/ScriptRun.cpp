@@ -1,6 +1,7 @@
 #include "data/ScriptRun.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "data/AdoBaseModule.h"
 #include "engine/base/Gbk.h"
@@ -62,9 +63,9 @@ bool TScriptRun::ReadScript(const QByteArray& bytes, const TScriptLimits& limits
     if (!ok) {
         return fail(error, QStringLiteral("脚本既不是 UTF-8 也不是 GBK 编码的文本，未执行。"));
     }
-    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
-        lines.append((line.endsWith(u'\r') ? line.chopped(1) : line).toString());
-    }
+    // Lines end where they were counted to end.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    lines = text.split(lineBreak);
     return true;
 }
 

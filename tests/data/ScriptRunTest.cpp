@@ -152,6 +152,10 @@ namespace {
             EXPECT_EQ(error.isEmpty(), ok);
             EXPECT_EQ(lines.isEmpty(), !ok);
         }
+        // Lines end at CR, LF or CR LF, as they were counted.
+        QStringList lines;
+        ASSERT_TRUE(TScriptRun::ReadScript("a\rb\nc\r\nd", TScriptLimits(), lines, nullptr));
+        EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
     }
 
     // A line that crosses a bound stops the run, and the commit then rolls back everything of it.

@@ -37,6 +37,7 @@ void RunBeside(const std::function<void()>& f)
     }
     std::exception_ptr failure;
     const std::unique_ptr<QThread> thread(QThread::create([&f, &failure] {
+        const TThreadRegistration registration("RunBeside");
         try {
             f();
         } catch (...) {

@@ -305,11 +305,6 @@ TOutcomeCounts TResultAdjust::CountOutcomes(const TChipStream& list, Range range
     return counts;
 }
 
-int TResultAdjust::Percent(int64_t count, int64_t total)
-{
-    return total > 0 ? int(count * 100 / total) : 0;
-}
-
 std::array<int64_t, 4> TResultAdjust::Apportion(const std::array<int64_t, 4>& weights, int64_t scale, int64_t divisor)
 {
     std::array<int64_t, 4> parts{};

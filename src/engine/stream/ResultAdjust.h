@@ -68,8 +68,6 @@ public:
     // A compound record counts every single bet it stands for, so the counts of a match add up to
     // the bets of the range.
     static TOutcomeCounts CountOutcomes(const TChipStream& list, Range range);
-    // count x 100 div total, 0 for an empty total.
-    static int Percent(int64_t count, int64_t total);
     // The percentages of one match's counts, rounded so that they add up to the rounded share of
     // all of them (100 when every bet of the total has an outcome there): a list adjusted to
     // 20 % / 30 % / 50 % shows 20 % / 30 % / 50 % again.

@@ -389,8 +389,6 @@ namespace {
         EXPECT_EQ(TResultAdjust::CellText(0, 4), QStringLiteral("-"));
         EXPECT_EQ(TResultAdjust::CellText(1, 3), QStringLiteral("1 (33.33%)"));
         EXPECT_EQ(TResultAdjust::CellText(0, 0), QStringLiteral("-"));
-        EXPECT_EQ(TResultAdjust::Percent(1, 3), 33);
-        EXPECT_EQ(TResultAdjust::Percent(1, 0), 0);
     }
 
     TEST(ResultAdjust, AdjustFollowsThePercentages)
