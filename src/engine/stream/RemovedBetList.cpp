@@ -126,13 +126,6 @@ TArrBinChipF TRemovedBetList::CheckedBets() const
     return checked;
 }
 
-TArrBinChipF TRemovedBetList::TakeChecked()
-{
-    TArrBinChipF taken = CheckedBets();
-    RemoveChecked();
-    return taken;
-}
-
 QString TRemovedBetList::AllText() const
 {
     QString text;

@@ -46,10 +46,8 @@ public:
     // Checks every entry that, taken as a chip, holds the code as a bet (checks are only added);
     // returns how many became checked.
     int64_t CheckContaining(const TBinChipF& code);
-    // The checked bets from the last to the first.
+    // The checked bets from the last to the first (RemoveChecked takes them out of the list).
     TArrBinChipF CheckedBets() const;
-    // The checked bets from the last to the first, taken out of the list.
-    TArrBinChipF TakeChecked();
     // Every listed bet as text, one a line (CR LF).
     QString AllText() const;
 

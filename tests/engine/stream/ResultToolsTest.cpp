@@ -251,7 +251,9 @@ namespace {
         for (int64_t i = 0; i < 3; ++i) {
             list.SetChecked(i, true);
         }
-        const TArrBinChipF taken = list.TakeChecked();
+        const TArrBinChipF taken = list.CheckedBets();
+        EXPECT_EQ(list.Count(), 3);
+        EXPECT_EQ(list.RemoveChecked(), 3);
         EXPECT_EQ(list.Count(), 0);
         const Bets current({QStringLiteral("(13)3333333333333")});
         TChipStream out;
