@@ -408,6 +408,7 @@ Statement Database::prepare(const QString& sql, const QVariantList& params)
     const char* end = begin + utf8.size();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
+    m_refusedFunction.clear();
     const int rc = sqlite3_prepare_v2(m_db, begin, int(utf8.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         m_error = sqliteMessage(m_db);
@@ -502,9 +503,11 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
-void Database::restrictToTables(const QStringList& tables)
+void Database::restrictToTables(const QStringList& tables, const QStringList& functions)
 {
     m_allowedTables = tables;
+    m_allowedFunctions = functions;
+    m_refusedFunction.clear();
     if (m_db) {
         sqlite3_set_authorizer(m_db, &Database::authorize, this);
     }
@@ -513,9 +516,15 @@ void Database::restrictToTables(const QStringList& tables)
 void Database::clearRestriction()
 {
     m_allowedTables.clear();
+    m_allowedFunctions.clear();
     if (m_db) {
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
     }
+}
+
+const QString& Database::refusedFunction() const
+{
+    return m_refusedFunction;
 }
 
 sqlite3* Database::handle() const
@@ -526,7 +535,7 @@ sqlite3* Database::handle() const
 int Database::authorize(void* self, int action, const char* a, const char* b, const char* db, const char* trigger)
 {
     Q_UNUSED(trigger);
-    const auto* database = static_cast<const Database*>(self);
+    auto* database = static_cast<Database*>(self);
     const auto allowedTable = [database, db](const char* table) {
         if (!table || !db || std::strcmp(db, "main") != 0) {
             return false;
@@ -541,8 +550,17 @@ int Database::authorize(void* self, int action, const char* a, const char* b, co
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
         return allowedTable(a) ? SQLITE_OK : SQLITE_DENY;
-    case SQLITE_FUNCTION:
-        return isForbiddenFunction(b) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION: {
+        const QString name = QString::fromUtf8(b);
+        const bool allowed = database->m_allowedFunctions.isEmpty()
+                                 ? !isForbiddenFunction(b)
+                                 : database->m_allowedFunctions.contains(name, Qt::CaseInsensitive);
+        // The first one of the statement: the one the player reads about.
+        if (!allowed && database->m_refusedFunction.isEmpty()) {
+            database->m_refusedFunction = name;
+        }
+        return allowed ? SQLITE_OK : SQLITE_DENY;
+    }
     default:
         return SQLITE_DENY;
     }

@@ -123,10 +123,13 @@ public:
 
     // While set, statements compiled on this connection may only select, read, insert, update
     // and delete rows of the named tables of the main database (names compared ignoring case),
-    // and call ordinary functions. Everything else (ATTACH, PRAGMA, DDL, triggers, transactions,
-    // extension loading) is refused when the statement is compiled.
-    void restrictToTables(const QStringList& tables);
+    // and call the named functions (all but extension loading and the like when none are named).
+    // Everything else (ATTACH, PRAGMA, DDL, triggers, transactions, extension loading) is refused
+    // when the statement is compiled.
+    void restrictToTables(const QStringList& tables, const QStringList& functions = {});
     void clearRestriction();
+    // The first function the last statement prepared was refused for; empty when none was.
+    const QString& refusedFunction() const;
 
     // The raw handle, for code that needs an API this class does not wrap.
     sqlite3* handle() const;
@@ -138,6 +141,8 @@ private:
     QString m_fileName;
     QString m_error;
     QStringList m_allowedTables;
+    QStringList m_allowedFunctions;
+    QString m_refusedFunction;
 };
 
 // Rolls back on destruction unless commit() succeeded.

@@ -140,6 +140,9 @@ CREATE TABLE IF NOT EXISTS BetInfo (
         return true;
     }
 
+    // Version 3.
+    const char* const UpdateRunScript = "CREATE TABLE IF NOT EXISTS UpdateRun (RunID TEXT NOT NULL PRIMARY KEY)";
+
 } // namespace
 
 bool LotterySchema::Upgrade(Database& db, QString* error)
@@ -168,6 +171,10 @@ bool LotterySchema::Upgrade(Database& db, QString* error)
         return false;
     }
     if (version < 2 && !addOddsColumns(db, error)) {
+        return false;
+    }
+    if (version < 3 && !db.exec(QString::fromLatin1(UpdateRunScript))) {
+        *error = QStringLiteral("无法建立数据表 UpdateRun：%1").arg(db.lastError());
         return false;
     }
     if (!db.setUserVersion(CurrentVersion) || !tx.commit()) {
@@ -201,6 +208,12 @@ const QStringList& LotterySchema::TableNames()
         QStringLiteral("BetInfo"),
     };
     return names;
+}
+
+const QString& LotterySchema::UpdateRunTable()
+{
+    static const QString s = QStringLiteral("UpdateRun");
+    return s;
 }
 
 QString LotterySchema::CanonicalTableName(const QString& name)

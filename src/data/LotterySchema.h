@@ -22,15 +22,19 @@ class LotterySchema
 public:
     LotterySchema() = delete;
 
-    // 1: the tables as the data first came; 2: the statistics columns of the odds table.
-    static constexpr int CurrentVersion = 2;
+    // 1: the tables as the data first came; 2: the statistics columns of the odds table; 3: the
+    // marks of committed data updates.
+    static constexpr int CurrentVersion = 3;
 
     // Creates the missing tables and indexes and upgrades an older file, all in one transaction.
     // False with the reason in error when the file is newer than this program or a step fails.
     static bool Upgrade(Database& db, QString* error);
 
-    // The eight tables of the schema.
+    // The eight tables of the lottery data.
     static const QStringList& TableNames();
+    // The program's own table of the marks of committed data updates (one column, RunID): not one
+    // of TableNames(), so no downloaded script reaches it.
+    static const QString& UpdateRunTable();
     // The schema's spelling of a table name given in any letter case; empty for other names.
     static QString CanonicalTableName(const QString& name);
     // The tables that hold issue numbers in a LotIssue column.

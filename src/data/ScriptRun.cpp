@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "data/AdoBaseModule.h"
+#include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -83,11 +84,31 @@ bool TScriptRun::ReadScriptFile(const QString& fileName, QStringList& lines, QSt
     return ReadScript(file.readAll(), m_limits, lines, error);
 }
 
+const QStringList& TScriptRun::ScriptFunctions()
+{
+    // What an update needs to insert, replace, update and delete rows, each linear in its
+    // arguments. Left out on purpose: LIKE, GLOB, INSTR, REPLACE and TRIM (work that grows with the
+    // product of two values inside one call), ZEROBLOB, RANDOMBLOB and PRINTF (large values from a
+    // short line).
+    static const QStringList names = {
+        QStringLiteral("abs"),    QStringLiteral("avg"),      QStringLiteral("coalesce"), QStringLiteral("count"),
+        QStringLiteral("date"),   QStringLiteral("datetime"), QStringLiteral("ifnull"),   QStringLiteral("julianday"),
+        QStringLiteral("length"), QStringLiteral("lower"),    QStringLiteral("max"),      QStringLiteral("min"),
+        QStringLiteral("nullif"), QStringLiteral("round"),    QStringLiteral("strftime"), QStringLiteral("substr"),
+        QStringLiteral("sum"),    QStringLiteral("time"),     QStringLiteral("total"),    QStringLiteral("typeof"),
+        QStringLiteral("upper"),
+    };
+    return names;
+}
+
 bool TScriptRun::Begin(QString* error)
 {
     Rollback();
     m_stop = Stop::None;
     m_steps = 0;
+    m_stopLine = 0;
+    m_refusedFunction.clear();
+    m_lineError.clear();
     m_cancel = false;
     if (!m_module.OpenSecondConnection(m_db)) {
         return fail(error, m_module.LastError());
@@ -110,22 +131,47 @@ bool TScriptRun::Begin(QString* error)
         return fail(error, why);
     }
     m_tables = m_module.ScriptTables();
-    m_db.restrictToTables(m_tables);
+    m_db.restrictToTables(m_tables, ScriptFunctions());
+    // The soft limit makes the engine give back cached pages and move sorts out of its lists
+    // before the bound is reached; the bound itself is checked with the steps.
+    m_memoryAtBegin = sqlite3_memory_used();
+    m_softHeapLimitBefore = sqlite3_soft_heap_limit64(-1);
+    sqlite3_soft_heap_limit64(m_memoryAtBegin + m_limits.maxMemoryBytes);
+    m_running = true;
     sqlite3_progress_handler(db, StepsPerCheck, &TScriptRun::onProgress, this);
     return true;
+}
+
+void TScriptRun::endRun()
+{
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
+    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+    m_db.clearRestriction();
+    sqlite3_soft_heap_limit64(m_softHeapLimitBefore);
+}
+
+bool TScriptRun::cancelRequested() const
+{
+    return m_cancel.load(std::memory_order_relaxed) || (m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed));
 }
 
 int TScriptRun::onProgress(void* self)
 {
     auto* run = static_cast<TScriptRun*>(self);
     run->m_steps += StepsPerCheck;
-    if (run->m_cancel.load(std::memory_order_relaxed) ||
-        (run->m_cancelFlag && run->m_cancelFlag->load(std::memory_order_relaxed))) {
+    if (run->cancelRequested()) {
         run->stop(Stop::Cancelled);
         return 1;
     }
     if (run->m_steps > run->m_limits.maxSteps) {
         run->stop(Stop::OverBudget);
+        return 1;
+    }
+    if (sqlite3_memory_used() - run->m_memoryAtBegin > run->m_limits.maxMemoryBytes) {
+        run->stop(Stop::OutOfMemory);
         return 1;
     }
     return 0;
@@ -145,16 +191,12 @@ int TScriptRun::Run(const QStringList& lines)
         return 0;
     }
     int count = 0;
-    for (const QString& raw : lines) {
-        if (m_stop != Stop::None) {
-            break;
-        }
-        if (m_cancel.load(std::memory_order_relaxed) ||
-            (m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed))) {
+    for (qsizetype i = 0; i < lines.size() && m_stop == Stop::None; ++i) {
+        if (cancelRequested()) {
             stop(Stop::Cancelled);
             break;
         }
-        const QString line = raw.trimmed();
+        const QString line = lines[i].trimmed();
         if (!startsWithAsciiLetter(line)) {
             continue;
         }
@@ -165,6 +207,12 @@ int TScriptRun::Run(const QStringList& lines)
             continue;
         }
         m_lineError = st.isValid() ? st.errorString() : m_db.lastError();
+        if (!m_db.refusedFunction().isEmpty()) {
+            m_refusedFunction = m_db.refusedFunction();
+            m_stopLine = int(i + 1);
+            stop(Stop::FunctionRefused);
+            break;
+        }
         switch (sqlite3_errcode(m_db.handle()) & 0xff) {
         case SQLITE_TOOBIG:
             stop(Stop::ValueTooLarge);
@@ -182,6 +230,10 @@ int TScriptRun::Run(const QStringList& lines)
         if (!m_db.inTransaction()) {
             stop(Stop::Failed);
         }
+    }
+    // A cancel during the last line may have come after its last step.
+    if (m_stop == Stop::None && cancelRequested()) {
+        stop(Stop::Cancelled);
     }
     return count;
 }
@@ -209,11 +261,18 @@ QString TScriptRun::StopText() const
     case Stop::Cancelled:
         return QStringLiteral("脚本执行已取消。");
     case Stop::ValueTooLarge:
-        return QStringLiteral("脚本中有超过 %1 KB 的语句或数据，已停止执行。").arg(m_limits.maxValueBytes >> 10);
+        return QStringLiteral("脚本中有超过 %1 KB 的语句或数据（一行数据按其所有的值合计），已停止执行。")
+            .arg(m_limits.maxValueBytes >> 10);
     case Stop::OverBudget:
         return QStringLiteral("脚本的运算量超出限制，已停止执行。");
     case Stop::DatabaseFull:
         return QStringLiteral("脚本使数据库增长超过 %1 MB，已停止执行。").arg(m_limits.maxGrowthBytes >> 20);
+    case Stop::OutOfMemory:
+        return QStringLiteral("脚本占用的内存超过 %1 MB，已停止执行。").arg(m_limits.maxMemoryBytes >> 20);
+    case Stop::FunctionRefused:
+        return QStringLiteral("脚本第 %1 行调用了不允许的函数 %2，已停止执行。")
+            .arg(m_stopLine)
+            .arg(m_refusedFunction.toUpper());
     case Stop::Failed:
         return QStringLiteral("数据库出错，脚本没有执行完：%1").arg(m_lineError);
     }
@@ -225,8 +284,11 @@ const QString& TScriptRun::LastLineError() const
     return m_lineError;
 }
 
-bool TScriptRun::Commit(QString* error)
+bool TScriptRun::Commit(QString* error, const QString& runMark)
 {
+    if (m_stop == Stop::None && m_running && cancelRequested()) {
+        stop(Stop::Cancelled);
+    }
     if (m_stop != Stop::None) {
         const QString why = StopText();
         Rollback();
@@ -235,8 +297,14 @@ bool TScriptRun::Commit(QString* error)
     if (!m_db.isOpen()) {
         return fail(error, QStringLiteral("数据库没有打开"));
     }
-    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
-    m_db.clearRestriction();
+    endRun();
+    if (!runMark.isEmpty() &&
+        !m_db.exec(QStringLiteral("INSERT INTO %1 (RunID) VALUES (?)").arg(LotterySchema::UpdateRunTable()),
+                   {runMark})) {
+        const QString why = m_db.lastError();
+        Rollback();
+        return fail(error, why);
+    }
     if (!m_db.commit()) {
         const QString why = m_db.lastError();
         Rollback();
@@ -251,8 +319,22 @@ void TScriptRun::Rollback()
     if (!m_db.isOpen()) {
         return;
     }
-    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
-    m_db.clearRestriction();
+    endRun();
     m_db.rollback();
     m_db.close();
+}
+
+std::optional<bool> TScriptRun::HasRunMark(Database& db, const QString& runMark)
+{
+    Statement st = db.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RunID = ?").arg(LotterySchema::UpdateRunTable()), {runMark});
+    if (!st.next() || st.hasError()) {
+        return std::nullopt;
+    }
+    return st.int64(0) > 0;
+}
+
+bool TScriptRun::DropRunMark(Database& db, const QString& runMark)
+{
+    return db.exec(QStringLiteral("DELETE FROM %1 WHERE RunID = ?").arg(LotterySchema::UpdateRunTable()), {runMark});
 }

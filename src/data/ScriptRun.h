@@ -5,10 +5,14 @@
 // caller commits only once everything of its run succeeded, so a failed or cancelled run leaves no
 // row behind. The connection may be handed to a worker thread for Run(), one thread at a time.
 //
-// A script may only read and change rows of the lottery tables (see Database::restrictToTables),
-// and it is bounded: its bytes and lines (counted before any line is split off), the length of any
-// value or statement, the work of the whole run (virtual-machine steps) and how much the database
-// file may grow. Crossing a bound stops the run; Cancel() stops it from any thread.
+// A script may only read and change rows of the lottery tables (see Database::restrictToTables)
+// and call a few functions whose work grows only with their arguments (ScriptFunctions()): the
+// step budget is counted between virtual-machine steps, so a function that works long inside one
+// call (LIKE backtracks at every "%" in this engine) would escape it. A run is bounded: its bytes
+// and lines (counted before any line is split off), the length of any value, row or statement, the
+// work of the whole run (virtual-machine steps), the memory it takes and how much the database file
+// may grow. Crossing a bound stops the run; Cancel() stops it from any thread, and a cancel that
+// comes after the last step is still seen by Commit().
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "data/Database.h"
 
@@ -32,6 +37,9 @@ struct TScriptLimits
     // The work of the whole run: a few seconds of steps, where an update needs a fraction.
     int64_t maxSteps = 2'000'000'000;
     int64_t maxGrowthBytes = int64_t(256) << 20;
+    // Memory of the database engine above what it held when the run began: sorts and temporary
+    // tables are held in memory.
+    int64_t maxMemoryBytes = int64_t(256) << 20;
 };
 
 class TScriptRun
@@ -44,6 +52,9 @@ public:
         ValueTooLarge,
         OverBudget,
         DatabaseFull,
+        OutOfMemory,
+        // A line called a function outside ScriptFunctions().
+        FunctionRefused,
         // The transaction ended or could not go on (a failure of the database itself).
         Failed,
     };
@@ -60,12 +71,15 @@ public:
     // The same for a file; false with the reason also when it cannot be read.
     bool ReadScriptFile(const QString& fileName, QStringList& lines, QString* error) const;
 
+    // The functions a script may call.
+    static const QStringList& ScriptFunctions();
+
     // Opens the connection and starts the transaction; false with the reason.
     bool Begin(QString* error);
 
     // Runs each trimmed line that begins with an ASCII letter; a line that fails is skipped (its
-    // error kept in LastLineError()). Stops at a bound or a cancel (see Stopped()). Returns the
-    // number of lines that ran without error.
+    // error kept in LastLineError()). Stops at a bound, a refused function or a cancel (see
+    // Stopped()). Returns the number of lines that ran without error.
     int Run(const QStringList& lines);
 
     // Any thread.
@@ -78,13 +92,22 @@ public:
     QString StopText() const;
     const QString& LastLineError() const;
 
-    // False with the reason, everything rolled back, when the run stopped or the commit failed.
-    bool Commit(QString* error);
+    // False with the reason, everything rolled back, when the run stopped, a cancel came or the
+    // commit failed. A runMark is kept in the table of committed runs in the same transaction: who
+    // finds it later knows that the run's rows are in.
+    bool Commit(QString* error, const QString& runMark = QString());
     void Rollback();
+
+    // Whether a run with this mark was committed; nullopt when the database cannot tell.
+    static std::optional<bool> HasRunMark(Database& db, const QString& runMark);
+    static bool DropRunMark(Database& db, const QString& runMark);
 
 private:
     static int onProgress(void* self);
     void stop(Stop why);
+    bool cancelRequested() const;
+    // Ends what Begin() set up beside the transaction.
+    void endRun();
 
     TdmAdoBase& m_module;
     TScriptLimits m_limits;
@@ -93,6 +116,12 @@ private:
     std::atomic<bool> m_cancel{false};
     const std::atomic<bool>* m_cancelFlag = nullptr;
     int64_t m_steps = 0;
+    int64_t m_memoryAtBegin = 0;
+    int64_t m_softHeapLimitBefore = 0;
+    bool m_running = false;
     Stop m_stop = Stop::None;
+    // The line (from 1) and the function of a FunctionRefused stop.
+    int m_stopLine = 0;
+    QString m_refusedFunction;
     QString m_lineError;
 };

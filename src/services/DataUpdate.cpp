@@ -4,19 +4,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 #include <optional>
 
 #include "data/DayNumber.h"
 #include "data/LotIssue.h"
+#include "data/LotteryInit.h"
 #include "data/LotteryModule.h"
 #include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
-#include "engine/base/QmTempFile.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/WorkThread.h"
 #include "engine/filter/PluginRegistry.h"
@@ -25,15 +28,29 @@
 #include "services/DBIniFile.h"
 #include "services/EnsureDownloaded.h"
 #include "services/HttpDownloader.h"
+#include "services/UpdateJournal.h"
 
 namespace {
 
     const QString LastUpdateSection = QStringLiteral("sys");
     const QString LastUpdateKey = QStringLiteral("LastUpdate");
     const QString OpenEndDate = QStringLiteral("20990909");
-    // A file is fetched beside its place and moved there only once it arrived (and, for code, passed
-    // the signature check), so a failed download leaves the file that was there.
-    const QString StagedSuffix = QStringLiteral(".download");
+
+    // The folders of the program, in the spelling its readers use: a place from a packet names
+    // them in any letter case, also before they exist.
+    const QStringList& programFolders()
+    {
+        static const QStringList folders = {QStringLiteral("data"),
+                                            QStringLiteral("data/pl"),
+                                            QStringLiteral("data/mt"),
+                                            QStringLiteral("help"),
+                                            QStringLiteral("Com"),
+                                            QStringLiteral("Com/Flt"),
+                                            QStringLiteral("Com/Func"),
+                                            QStringLiteral("Matrix"),
+                                            QStringLiteral("User")};
+        return folders;
+    }
 
     void setError(QString* error, const QString& text)
     {
@@ -68,63 +85,34 @@ namespace {
         return path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
     }
 
-    // Files put in place by a run, with what was there before, until the run is kept or undone.
-    class TFilePlacement
+    bool samePath(const QString& a, const QString& b)
     {
-    public:
-        ~TFilePlacement()
-        {
-            Undo();
-        }
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
 
-        // Moves from onto to (same folder), keeping the file that was there beside it.
-        bool Place(const QString& from, const QString& to)
-        {
-            Entry entry{to, to + QStringLiteral(".old"), QFile::exists(to)};
-            QFile::remove(entry.backup);
-            if (entry.hadOld && !QFile::rename(to, entry.backup)) {
-                return false;
+    // The name a folder of the program folder gives an entry: the program's own spelling first, then
+    // the entry as it is on the disk (the given spelling when it is there, else the first one of the
+    // same letters), else the given name.
+    QString entryName(const QString& folder, const QString& relativeFolder, const QString& name)
+    {
+        const QString relative = relativeFolder.isEmpty() ? name : relativeFolder + u'/' + name;
+        for (const QString& own : programFolders()) {
+            if (samePath(own, relative)) {
+                return own.mid(own.lastIndexOf(u'/') + 1);
             }
-            if (!QFile::rename(from, to)) {
-                if (entry.hadOld) {
-                    QFile::rename(entry.backup, to);
-                }
-                return false;
-            }
-            m_entries.append(entry);
-            return true;
         }
-
-        // Puts back what was there, last placed first.
-        void Undo()
-        {
-            for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-                const Entry& e = m_entries[i];
-                QFile::remove(e.target);
-                if (e.hadOld) {
-                    QFile::rename(e.backup, e.target);
-                }
-            }
-            m_entries.clear();
+        if (QFileInfo::exists(folder + u'/' + name) || QFileInfo(folder + u'/' + name).isSymLink()) {
+            return name;
         }
-
-        void Keep()
-        {
-            for (const Entry& e : std::as_const(m_entries)) {
-                QFile::remove(e.backup);
+        const QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& entry : entries) {
+            if (samePath(entry, name)) {
+                return entry;
             }
-            m_entries.clear();
         }
-
-    private:
-        struct Entry
-        {
-            QString target;
-            QString backup;
-            bool hadOld = false;
-        };
-        QList<Entry> m_entries;
-    };
+        return name;
+    }
 
     const QString& NothingAppliedText()
     {
@@ -157,6 +145,23 @@ namespace {
         }
         // Versioned libraries: "libx.so.1".
         return lower.contains(QStringLiteral(".so."));
+    }
+
+    // The lottery database as configured and as open (they differ when the configured file could not
+    // be opened at start), with the files the engine keeps beside it.
+    bool isDatabaseFile(const QString& file)
+    {
+        const QStringList databases = {
+            QDir::cleanPath(AppContext::current().appFile(TLotteryInit::DatabaseFile())),
+            QDir::cleanPath(dmLottery().conShare().fileName()),
+        };
+        for (const QString& database : databases) {
+            if (!database.isEmpty() &&
+                (samePath(file, database) || file.startsWith(database + u'-', Qt::CaseInsensitive))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     bool execSqlFile(const QString& file, const QString& shownName, TScriptRun& run, QString* error)
@@ -193,14 +198,27 @@ namespace {
         return true;
     }
 
-    QString staged(const QString& file)
+    // One download of a run: a record's file or a plug-in's signature, into the run's folder.
+    struct TDownload
     {
-        return file + StagedSuffix;
+        qsizetype record = 0;
+        bool signature = false;
+        QString address;
+        QString file;
+    };
+
+    QString runId()
+    {
+        return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz")) + u'-' +
+               QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
 
-    QString nativePath(const TUpdateFile& f)
+    bool onConfiguredDatabase()
     {
-        return QDir::toNativeSeparators(f.file);
+        const QFileInfo open(dmLottery().conShare().fileName());
+        const QFileInfo configured(AppContext::current().appFile(TLotteryInit::DatabaseFile()));
+        return dmLottery().conShare().isOpen() && open.exists() &&
+               open.canonicalFilePath() == configured.canonicalFilePath();
     }
 
 } // namespace
@@ -229,7 +247,7 @@ QString TDataUpdate::RequestUrl(const QString& host, const QString& start, const
     return url.toString(QUrl::FullyEncoded);
 }
 
-bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QString* error)
+bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QString* error, int maxRows)
 {
     files.clear();
     const QString unusable = QStringLiteral("对不起，数据服务器返回的数据包无法识别！");
@@ -248,6 +266,9 @@ bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QStr
     bool metadata = false;
     bool rowData = false;
     QList<TUpdateFile> rows;
+    // Every place a file of the run goes to, by its letters in any case: a second record for a place
+    // would take the first one's file for the file that was there.
+    QHash<QString, QString> places;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement()) {
@@ -294,10 +315,30 @@ bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QStr
             }
             row.dataType = value(dataTypeField).trimmed().toInt();
             row.localPath = value(pathField);
+            if (rows.size() >= maxRows) {
+                setError(error, QStringLiteral("对不起，数据包中的文件超过 %1 个，本次数据更新已取消！").arg(maxRows));
+                return false;
+            }
             QString why;
             if (!LocalFileOf(row.localPath, row.file, &why) || !PlaceAllowed(row, &why)) {
                 setError(error, why);
                 return false;
+            }
+            if (row.dataType != SqlScript) {
+                QStringList targets = {row.file};
+                if (row.dataType == FilterPlugin) {
+                    targets.append(TCodeSignature::SignatureFileOf(row.file));
+                }
+                for (const QString& target : std::as_const(targets)) {
+                    const QString key = target.toCaseFolded();
+                    if (places.contains(key)) {
+                        setError(error,
+                                 QStringLiteral("对不起，数据包中的“%1”和“%2”是同一个文件，本次数据更新已取消！")
+                                     .arg(places.value(key), row.localPath));
+                        return false;
+                    }
+                    places.insert(key, row.localPath);
+                }
             }
             rows.append(row);
         }
@@ -318,13 +359,21 @@ bool TDataUpdate::LocalFileOf(const QString& localPath, QString& file, QString* 
     QString path = localPath.trimmed();
     path.replace(u'\\', u'/');
     const bool absolute = path.startsWith(u'/') || (path.size() >= 2 && path[1] == u':');
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    if (absolute || parts.isEmpty() || parts.contains(QStringLiteral("..")) || parts.last() == QStringLiteral(".")) {
+    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    if (absolute || parts.isEmpty() || parts.contains(QStringLiteral(".."))) {
         setError(error, refused);
         return false;
     }
     const QString root = QDir::cleanPath(AppContext::current().programFolder());
-    const QString full = QDir::cleanPath(root + u'/' + parts.join(u'/'));
+    QString full = root;
+    QString relative;
+    for (const QString& part : std::as_const(parts)) {
+        const QString name = entryName(full, relative, part);
+        full += u'/' + name;
+        relative = relative.isEmpty() ? name : relative + u'/' + name;
+    }
+    full = QDir::cleanPath(full);
     if (!isInside(full, root) || full == root) {
         setError(error, refused);
         return false;
@@ -377,9 +426,9 @@ bool TDataUpdate::PlaceAllowed(const TUpdateFile& record, QString* error)
         return true;
     }
     if (record.dataType == FilterPlugin) {
-        const QStringList folder = TPluginRegistry::FolderName(TPluginKind::Filter).split(u'/');
-        if (parts.size() == folder.size() + 1 && parts.mid(0, folder.size()) == folder &&
-            name.endsWith(QStringLiteral(".so")) && name.size() > 3) {
+        const QString folder = TPluginRegistry::FolderName(TPluginKind::Filter);
+        if (parts.size() == folder.count(u'/') + 2 && samePath(parts.mid(0, parts.size() - 1).join(u'/'), folder) &&
+            name.endsWith(QStringLiteral(".so"), Qt::CaseInsensitive) && name.size() > 3) {
             return true;
         }
         setError(error,
@@ -388,10 +437,8 @@ bool TDataUpdate::PlaceAllowed(const TUpdateFile& record, QString* error)
         return false;
     }
     const QString first = parts.size() > 1 ? parts.first().toLower() : QString();
-    const QString database = QDir::cleanPath(dmLottery().conShare().fileName());
     const bool dataPlace = first == QLatin1StringView("data") || first == QLatin1StringView("help");
-    const bool isDatabase = !database.isEmpty() && (file == database || file.startsWith(database + u'-'));
-    if (!dataPlace || isDatabase || isCodeName(name)) {
+    if (!dataPlace || isDatabaseFile(QDir::cleanPath(file)) || isCodeName(name)) {
         setError(error,
                  QStringLiteral("对不起，数据包要替换文件“%1”，数据文件只能放在 data 或 help 文件夹中，且不能是数据库、"
                                 "签名、程序或插件，本次数据更新已取消！")
@@ -413,11 +460,16 @@ bool TDataUpdate::IsDataContent(const QString& downloaded, const TUpdateFile& re
                                          "ELF") ||
                          head.startsWith("#!") || head.startsWith("MZ");
     const QFileInfo existing(place);
+    if (existing.isDir()) {
+        setError(error,
+                 QStringLiteral("对不起，数据包要把文件“%1”放在一个文件夹的位置，本次数据更新已取消！")
+                     .arg(record.localPath));
+        return false;
+    }
     if (program || (existing.exists() && existing.isExecutable())) {
         setError(
             error,
-            QStringLiteral("对不起，数据包中的“%1”是程序，不是数据文件，本次数据更新已取消！")
-                .arg(QDir::toNativeSeparators(QDir(AppContext::current().programFolder()).relativeFilePath(place))));
+            QStringLiteral("对不起，数据包中的“%1”是程序，不是数据文件，本次数据更新已取消！").arg(record.localPath));
         return false;
     }
     return true;
@@ -512,12 +564,23 @@ bool TDataUpdate::RangeOf(TUpdateRange kind, const QDate& today, QDate& start, Q
     return true;
 }
 
-bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdateSteps& steps, QString* error)
+bool TDataUpdate::Run(const QString& start,
+                      const QString& end,
+                      const TDataUpdateSteps& steps,
+                      QString* error,
+                      QString* notice,
+                      const TDataUpdateLimits& limits)
 {
     setError(error, QString());
+    setError(notice, QString());
     const QString host = TServerConfig::DataHost();
     if (host.isEmpty()) {
         setError(error, TServerConfig::NotConfiguredText(TServerConfig::DataHostKey()));
+        return false;
+    }
+    QString why;
+    if (!Recover(&why)) {
+        setError(error, why);
         return false;
     }
     const QString reply = steps.fetchText ? steps.fetchText(RequestUrl(host, start, end)) : QString();
@@ -534,136 +597,270 @@ bool TDataUpdate::Run(const QString& start, const QString& end, const TDataUpdat
         break;
     }
     QList<TUpdateFile> files;
-    if (!ReadPacket(reply, files, error)) {
+    if (!ReadPacket(reply, files, error, limits.maxRows)) {
         return false;
     }
+    const QString root = QDir::cleanPath(AppContext::current().programFolder());
+    TUpdateJournal journal(root);
+    // Whatever the run ends with, nothing it fetched stays; what it put in place goes with its journal
+    // once it is kept or put back.
+    struct FolderGuard
+    {
+        const TUpdateJournal& journal;
+        ~FolderGuard()
+        {
+            journal.RemoveStaged();
+        }
+    } folderGuard{journal};
+    journal.RemoveStaged();
 
     QStringList shown;
-    QStringList addresses;
-    QStringList targets;
-    for (const TUpdateFile& f : std::as_const(files)) {
-        shown.append(nativePath(f));
-        addresses.append(f.url);
-        targets.append(staged(f.file));
+    QList<TDownload> downloads;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const TUpdateFile& f = files[i];
+        shown.append(QDir::toNativeSeparators(f.file));
+        downloads.append({i, false, f.url, journal.StagedFile(int(i))});
         if (f.dataType == FilterPlugin) {
-            addresses.append(SignatureAddressOf(f.url));
-            targets.append(staged(TCodeSignature::SignatureFileOf(f.file)));
+            downloads.append(
+                {i, true, SignatureAddressOf(f.url), TCodeSignature::SignatureFileOf(journal.StagedFile(int(i)))});
         }
     }
-    // Whatever the run ends with, nothing it fetched stays beside the places.
-    const TRemovedOnExit stagedFiles(targets);
-    stagedFiles.RemoveAll();
     if (steps.listed) {
         steps.listed(shown);
     }
-    if (!targets.isEmpty() && steps.downloadFiles) {
-        steps.downloadFiles(addresses, targets);
+
+    // The downloads share one total, which the disk must hold besides a reserve.
+    const qint64 available = QStorageInfo(root).bytesAvailable();
+    const qint64 budget = qMin(limits.maxRunBytes, available - limits.diskReserveBytes);
+    const QString overTotal =
+        budget < limits.maxRunBytes
+            ? QStringLiteral("对不起，程序文件夹所在的磁盘空间不足（本次更新的文件须留出 %1 MB 的空间），"
+                             "本次数据更新已取消，数据没有任何改动。")
+                  .arg(limits.diskReserveBytes >> 20)
+            : QStringLiteral("对不起，本次数据更新的文件合计超过 %1 MB，本次数据更新已取消，数据没有任何改动。")
+                  .arg(limits.maxRunBytes >> 20);
+    if (!downloads.isEmpty() && budget <= 0) {
+        setError(error, overTotal);
+        return false;
     }
-    if (steps.cancel && steps.cancel->load()) {
+    const auto cancelled = [&steps] {
+        return steps.cancel && steps.cancel->load();
+    };
+    qint64 used = 0;
+    QStringList missing;
+    bool stopped = false;
+    for (qsizetype d = 0; d < downloads.size() && !stopped; ++d) {
+        const TDownload& download = downloads[d];
+        if (cancelled()) {
+            stopped = true;
+            break;
+        }
+        if (steps.downloading) {
+            steps.downloading(int(d + 1), int(downloads.size()));
+        }
+        const qint64 cap = qMin(THttpDownloader::MaxFileBytes, budget - used);
+        if (cap <= 0) {
+            setError(error, overTotal);
+            return false;
+        }
+        const TDownloadResult result =
+            steps.downloadFile ? steps.downloadFile(download.address, download.file, cap) : TDownloadResult();
+        if (result.ok()) {
+            used += QFileInfo(download.file).size();
+            continue;
+        }
+        QFile::remove(download.file);
+        if (result.kind == TDownloadResult::Kind::Cancelled) {
+            stopped = true;
+        } else if (result.kind == TDownloadResult::Kind::TooLarge && cap < THttpDownloader::MaxFileBytes) {
+            setError(error, overTotal);
+            return false;
+        } else if (!download.signature) {
+            // A signature that did not arrive leaves its plug-in out, below.
+            missing.append(files[download.record].localPath);
+        }
+    }
+    if (stopped || cancelled()) {
         setError(error, CancelledText());
         return false;
     }
 
     // Everything must have arrived and passed its checks before anything is applied.
-    QStringList missing;
-    for (const TUpdateFile& f : std::as_const(files)) {
-        if (!QFile::exists(staged(f.file))) {
-            missing.append(f.localPath);
-        }
-    }
     if (!missing.isEmpty()) {
         setError(error,
                  QStringLiteral("对不起，以下数据文件没有下载成功，本次数据更新没有完成，数据没有任何改动：\r\n") +
                      missing.join(QStringLiteral("\r\n")));
         return false;
     }
-    for (const TUpdateFile& f : std::as_const(files)) {
-        const QString file = staged(f.file);
+    QStringList leftOut;
+    QList<qsizetype> applied;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const TUpdateFile& f = files[i];
+        const QString file = journal.StagedFile(int(i));
         if (f.dataType == FilterPlugin) {
-            const TCodeSignature::Result check = TCodeSignature::VerifyFile(
-                file, staged(TCodeSignature::SignatureFileOf(f.file)), TServerConfig::CodeSignKey());
+            // An unverified plug-in is left out; the data of the run still comes.
+            const TCodeSignature::Result check =
+                TCodeSignature::VerifyFile(file, TCodeSignature::SignatureFileOf(file), TServerConfig::CodeSignKey());
             if (!check.ok) {
+                leftOut.append(
+                    QStringLiteral("过滤插件“%1”没有通过签名校验，未安装：%2").arg(f.localPath, check.error));
+                continue;
+            }
+            if (QFileInfo(f.file).isDir()) {
                 setError(error,
-                         QStringLiteral("过滤插件“%1”没有通过签名校验，本次数据更新已取消：\r\n%2")
-                             .arg(nativePath(f), check.error));
+                         QStringLiteral("对不起，数据包要把文件“%1”放在一个文件夹的位置，本次数据更新已取消！")
+                             .arg(f.localPath));
                 return false;
             }
         } else if (f.dataType != SqlScript && !IsDataContent(file, f, error)) {
             return false;
         }
+        applied.append(i);
     }
 
-    // The scripts run in one transaction, the files go to their places keeping what was there, and
-    // the plug-ins are registered; only when all of it worked is the transaction committed.
-    TScriptRun scripts(dmLottery());
+    // The scripts run in one transaction; then the files go to their places keeping what was there
+    // and the plug-ins are registered, under the journal; only when all of it worked is the
+    // transaction committed, with the run's mark that tells a later start it was.
+    TScriptRun scripts(dmLottery(), limits.scripts);
     scripts.SetCancelFlag(steps.cancel);
-    QString why;
     if (!scripts.Begin(&why)) {
         setError(error, QStringLiteral("无法打开数据库，本次数据更新没有完成：%1").arg(why));
         return false;
     }
-    TFilePlacement placement;
     const auto abandon = [&](const QString& text) {
         scripts.Rollback();
-        placement.Undo();
+        if (!journal.Undo()) {
+            setError(error,
+                     text + QStringLiteral(
+                                "\r\n本次数据更新没有完成，被替换的文件暂时无法恢复，程序下次启动时会再次恢复。"));
+            return false;
+        }
         setError(error, text + NothingAppliedText());
         return false;
     };
-    QList<const TUpdateFile*> plugins;
-    for (qsizetype i = 0; i < files.size(); ++i) {
+    QList<qsizetype> plugins;
+    for (qsizetype n = 0; n < applied.size(); ++n) {
+        const qsizetype i = applied[n];
         const TUpdateFile& f = files[i];
         if (steps.applying) {
             steps.applying(int(i + 1));
         }
-        const QString file = staged(f.file);
         if (f.dataType == SqlScript) {
-            if (!execSqlFile(file, nativePath(f), scripts, &why)) {
+            if (!execSqlFile(journal.StagedFile(int(i)), f.localPath, scripts, &why)) {
                 return abandon(why);
             }
         } else if (f.dataType == FilterPlugin) {
-            // The signature first: a library in place is taken as checked.
-            if (!placement.Place(staged(TCodeSignature::SignatureFileOf(f.file)),
-                                 TCodeSignature::SignatureFileOf(f.file)) ||
-                !placement.Place(file, f.file)) {
-                return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)));
-            }
-            plugins.append(&f);
-        } else if (!placement.Place(file, f.file)) {
-            return abandon(QStringLiteral("无法写入文件“%1”。").arg(nativePath(f)));
+            plugins.append(i);
         }
     }
-    // The settings as they were, put back when the registrations or the commit fail.
-    std::optional<QStringList> settingsBefore;
-    const auto restoreSettings = [&settingsBefore] {
-        if (settingsBefore) {
-            MainIni().SetText(settingsBefore->join(QStringLiteral("\r\n")));
-            MainIni().Commit();
+    if (cancelled()) {
+        return abandon(CancelledText());
+    }
+    journal.Begin(runId(), DateText(QDate::currentDate()));
+    QHash<qsizetype, QList<int>> entriesOf;
+    for (const qsizetype i : std::as_const(applied)) {
+        const TUpdateFile& f = files[i];
+        if (f.dataType == SqlScript) {
+            continue;
         }
-    };
-    if (!plugins.isEmpty()) {
-        settingsBefore = MainIni().GetLines();
+        const QString staged = journal.StagedFile(int(i));
+        if (f.dataType == FilterPlugin) {
+            // The signature first: a library in place is taken as checked.
+            entriesOf[i].append(
+                journal.Add(TCodeSignature::SignatureFileOf(staged), TCodeSignature::SignatureFileOf(f.file)));
+        }
+        entriesOf[i].append(journal.Add(staged, f.file));
+    }
+    if (!journal.PlaceAll(&why)) {
+        return abandon(why);
+    }
+
+    // A plug-in must describe itself to be registered; one that does not is taken out again.
+    QList<TDllFltInfo> infos;
+    QList<int> unplaced;
+    for (const qsizetype i : std::as_const(plugins)) {
+        const TUpdateFile& f = files[i];
+        TDllFltInfo info = TPluginRegistry::GetDllInfo(f.file, TPluginKind::Filter, &why);
+        if (why.isEmpty() && !TPluginRegistry::IsValidName(info.Name)) {
+            why = QStringLiteral("不是正确的过滤插件文件");
+        }
+        if (!why.isEmpty()) {
+            leftOut.append(QStringLiteral("过滤插件“%1”无法注册，未安装：%2").arg(f.localPath, why));
+            unplaced += entriesOf.value(i);
+            why.clear();
+            continue;
+        }
+        info.FileName = TPluginRegistry::StoredPath(f.file);
+        infos.append(info);
+    }
+    if (!unplaced.isEmpty() && !journal.Unplace(unplaced, &why)) {
+        return abandon(why);
+    }
+    if (!infos.isEmpty()) {
+        if (!journal.KeepSettings(MainIni().GetLines().join(QStringLiteral("\r\n")), &why)) {
+            return abandon(why);
+        }
         MainIni().BeginUpdate();
         QString failure;
-        for (const TUpdateFile* f : std::as_const(plugins)) {
-            if (failure.isEmpty() && !RegisterFilterPlugin(f->file, &why)) {
-                failure = why;
+        for (const TDllFltInfo& info : std::as_const(infos)) {
+            if (failure.isEmpty() && !MainIni().WriteString(TPluginRegistry::SectionName(TPluginKind::Filter),
+                                                            info.Name,
+                                                            TPluginRegistry::EncodeValue(info))) {
+                failure = QStringLiteral("无法写入设置文件，过滤插件“%1”未注册。").arg(info.Name);
             }
         }
-        if (failure.isEmpty() && !MainIni().Commit(&why)) {
+        if (!MainIni().Commit(&why) && failure.isEmpty()) {
             failure = QStringLiteral("无法写入设置文件：%1").arg(why);
         }
         if (!failure.isEmpty()) {
-            restoreSettings();
             return abandon(failure);
         }
     }
-    if (!scripts.Commit(&why)) {
-        restoreSettings();
-        return abandon(QStringLiteral("本次数据更新没有完成：%1").arg(why));
+    if (steps.placed) {
+        steps.placed();
     }
-    placement.Keep();
+    if (!scripts.Commit(&why, journal.RunId())) {
+        return abandon(cancelled() ? CancelledText() : QStringLiteral("本次数据更新没有完成：%1").arg(why));
+    }
+    const QString mark = journal.RunId();
+    journal.Finish();
+    TScriptRun::DropRunMark(dmLottery().conShare(), mark);
+    setError(notice, leftOut.join(QStringLiteral("\r\n")));
     if (!SetDataLastUpdate(DateText(QDate::currentDate()))) {
         setError(error, QStringLiteral("数据已更新，但无法保存本次数据更新的日期。"));
+        return false;
+    }
+    return true;
+}
+
+bool TDataUpdate::Recover(QString* error)
+{
+    TUpdateJournal journal(AppContext::current().programFolder());
+    if (!journal.Exists()) {
+        // Nothing was placed: what a run fetched goes.
+        journal.RemoveFolder();
+        return true;
+    }
+    QString why;
+    if (!journal.Load(&why)) {
+        setError(error, QStringLiteral("上次数据更新没有完成，无法恢复：%1").arg(why));
+        return false;
+    }
+    const std::optional<bool> committed =
+        onConfiguredDatabase() ? TScriptRun::HasRunMark(dmLottery().conShare(), journal.RunId()) : std::nullopt;
+    if (!committed) {
+        setError(error, QStringLiteral("上次数据更新没有完成，需要打开数据库才能恢复，请在数据库可用时重新启动程序。"));
+        return false;
+    }
+    if (*committed) {
+        // The commit made it: the files in place belong to it.
+        journal.Finish();
+        TScriptRun::DropRunMark(dmLottery().conShare(), journal.RunId());
+        if (!journal.Day().isEmpty()) {
+            SetDataLastUpdate(journal.Day());
+        }
+    } else if (!journal.Undo()) {
+        setError(error, QStringLiteral("上次数据更新没有完成，被替换的文件暂时无法恢复，程序下次启动时会再次恢复。"));
         return false;
     }
     return true;

@@ -5,17 +5,21 @@
 // database and the filter plug-ins among them are registered, then the day of the update is kept in
 // the user settings ("sys"/"LastUpdate").
 //
-// What comes from the network is checked before it is used: a plain file may only go to the data
-// places (see PlaceAllowed), never onto the settings, the database, plug-ins, programs or the
-// player's files; scripts may only change rows of the lottery tables and are bounded (TScriptRun);
-// a plug-in library is put in place and registered only when its detached signature (its address
-// + ".sig") passes the code signature check.
+// What comes from the network is checked before it is used: a place names the program's own
+// folders and files in any letter case and is judged where it resolves (LocalFileOf); a plain file
+// may only go to the data places (see PlaceAllowed), never onto the settings, the database,
+// plug-ins, programs or the player's files; no place may be named twice; scripts may only change
+// rows of the lottery tables and are bounded (TScriptRun); a plug-in library is put in place and
+// registered only when its detached signature (its address + ".sig") passes the code signature
+// check, and is left out otherwise. A run is bounded in rows and in the bytes it fetches, which
+// must also fit on the disk.
 //
-// A run is all or nothing: every file is fetched and checked first, then the scripts run in one
-// transaction, the files go to their places (keeping what was there) and the plug-ins are
-// registered; only when all of that worked is the transaction committed and the day of the update
-// kept. On any failure or a cancel the database, the program folder and the settings stay as they
-// were.
+// A run is all or nothing: every file is fetched into the run's own folder and checked first, then
+// the scripts run in one transaction; the files go to their places (keeping what was there, under
+// a journal) and the plug-ins are registered just before the commit. Only when all of that worked
+// is the transaction committed and the day of the update kept. On any failure or a cancel the
+// database, the program folder and the settings stay as they were; after a crash or a kill the
+// next start (Recover) puts them back, or completes the run when its commit was made.
 
 #include <QDate>
 #include <QList>
@@ -25,7 +29,9 @@
 #include <atomic>
 #include <functional>
 
+#include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
+#include "services/HttpDownloader.h"
 
 // The kinds of date range, as the window's nodes carry them.
 enum class TUpdateRange
@@ -45,8 +51,19 @@ struct TUpdateFile
     QString url;
     // As the packet gives it, relative to the program folder.
     QString localPath;
-    // The full path inside the program folder.
+    // The full path inside the program folder, as it resolves (see LocalFileOf).
     QString file;
+};
+
+// The bounds of one run.
+struct TDataUpdateLimits
+{
+    // What the files of a run may take together; also no more than the disk has beyond the reserve.
+    qint64 maxRunBytes = qint64(512) << 20;
+    qint64 diskReserveBytes = qint64(64) << 20;
+    // Records of a data packet: a month of issues needs a few hundred.
+    int maxRows = 2000;
+    TScriptLimits scripts;
 };
 
 // The steps of a run that need the windows: the downloads and the display.
@@ -54,12 +71,16 @@ struct TDataUpdateSteps
 {
     // The body of an address as text; empty on failure.
     std::function<QString(const QString& address)> fetchText;
-    // Downloads the addresses into the files in order; the number that arrived.
-    std::function<int(const QStringList& addresses, const QStringList& files)> downloadFiles;
+    // Downloads the address into the file, taking at most maxBytes; how it ended.
+    std::function<TDownloadResult(const QString& address, const QString& file, qint64 maxBytes)> downloadFile;
     // The files of the packet, before the downloads start (their number is the maximum of both bars).
     std::function<void(const QStringList& files)> listed;
+    // The download (from 1) about to start, of count (a plug-in brings its signature along).
+    std::function<void(int position, int count)> downloading;
     // The position (from 1) of the file being applied.
     std::function<void(int position)> applying;
+    // The files are in place and the plug-ins registered; the commit comes next.
+    std::function<void()> placed;
     // Set by the window to cancel the run; the scripts poll it while they run.
     const std::atomic<bool>* cancel = nullptr;
 };
@@ -90,22 +111,30 @@ public:
 
     // The records of a data packet (DATAPACKET/METADATA/FIELDS and ROWDATA/ROW), those with an empty
     // UpdateURL left out, each with its full local path. False with the reason when the text is no
-    // data packet, lacks one of the fields DataType, UpdateURL and LocalPath, or a record's place is
-    // refused (LocalFileOf).
-    static bool ReadPacket(const QString& xml, QList<TUpdateFile>& files, QString* error = nullptr);
+    // data packet, lacks one of the fields DataType, UpdateURL and LocalPath, holds more than maxRows
+    // records, a record's place is refused (LocalFileOf, PlaceAllowed) or two records put their files
+    // at one place.
+    static bool ReadPacket(const QString& xml,
+                           QList<TUpdateFile>& files,
+                           QString* error = nullptr,
+                           int maxRows = TDataUpdateLimits().maxRows);
 
-    // The full path of a place relative to the program folder. Refused (false, with the reason): an
-    // empty or absolute place, one with a ".." part, and one that leaves the program folder through a
-    // link. "\" separates folders as "/" does.
+    // The full path of a place relative to the program folder. Each folder and file is taken in the
+    // letter case the program folder has it (the program's own folders in the program's spelling,
+    // also before they exist), so "DATA\PL\x.pl" is "data/pl/x.pl". Refused (false, with the
+    // reason): an empty or absolute place, one with a ".." part, and one that leaves the program
+    // folder through a link. "\" separates folders as "/" does.
     static bool LocalFileOf(const QString& localPath, QString& file, QString* error = nullptr);
 
     // Whether a record may put its file at its place (the record's full path): a plain file only
-    // inside the data folders ("data/", "help/") and never onto the lottery database, a signature, a
-    // library or a program (by its name); a plug-in library only as a ".so" in the filter plug-in
-    // folder. Scripts are never put in place. False with a message naming the file as the packet does.
+    // inside the data folders ("data/", "help/") and never onto the lottery database as configured
+    // or open (nor its journal files), a signature, a library or a program (by its name); a plug-in
+    // library only as a ".so" in the filter plug-in folder. Scripts are never put in place. False
+    // with a message naming the file as the packet does.
     static bool PlaceAllowed(const TUpdateFile& record, QString* error = nullptr);
-    // Whether a downloaded plain file is data and may replace the file at its place: no library or
-    // program by its content (ELF, "#!", "MZ"), and no executable file replaced. False with a message.
+    // Whether a downloaded plain file is data and may replace what is at its place: no library or
+    // program by its content (ELF, "#!", "MZ"), no executable file and no folder replaced. False with
+    // a message.
     static bool IsDataContent(const QString& downloaded, const TUpdateFile& record, QString* error = nullptr);
 
     // A script line as it is run: trimmed, lower case, every "flid" replaced by "LotIssue", then upper
@@ -137,9 +166,20 @@ public:
     // The pickers' dates of a range kind; false for the custom range, which leaves them alone.
     static bool RangeOf(TUpdateRange kind, const QDate& today, QDate& start, QDate& end);
 
-    // The whole update; true when every file arrived and was applied. On false the error text says
-    // why (the service's message as received, the network-failure text, or what went wrong).
-    static bool Run(const QString& start, const QString& end, const TDataUpdateSteps& steps, QString* error);
+    // The whole update; true when every file arrived and was applied, but for plug-ins left out for
+    // their signature or description, which notice names with the reason. On false the error text
+    // says why (the service's message as received, the network-failure text, or what went wrong).
+    static bool Run(const QString& start,
+                    const QString& end,
+                    const TDataUpdateSteps& steps,
+                    QString* error,
+                    QString* notice = nullptr,
+                    const TDataUpdateLimits& limits = TDataUpdateLimits());
+
+    // A run that was cut short (a crash, a kill) is put back, or completed when its commit was made;
+    // what it staged goes. True when nothing was left or all of it is dealt with; false with the
+    // reason when the lottery database cannot tell (it is not open on its file), leaving it for later.
+    static bool Recover(QString* error = nullptr);
 
     static const QString& SuccessText();
     static const QString& CancelledText();

@@ -171,7 +171,7 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
         if (!isSuccess(r) || writeFailed || tooLarge) {
             return;
         }
-        if (written + chunk.size() > MaxFileBytes) {
+        if (written + chunk.size() > m_maxBytes) {
             tooLarge = true;
             r->abort();
             return;
@@ -210,7 +210,7 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
     const bool success = isSuccess(r);
     if (success && !writeFailed && !tooLarge && !m_cancelRequested && r->bytesAvailable() > 0) {
         const QByteArray rest = r->readAll();
-        if (written + rest.size() > MaxFileBytes) {
+        if (written + rest.size() > m_maxBytes) {
             tooLarge = true;
         } else if (file.write(rest) != rest.size()) {
             writeFailed = true;
@@ -303,6 +303,16 @@ void THttpDownloader::SetOnError(ErrorEvent event)
 void THttpDownloader::SetOnProgress(ProgressEvent event)
 {
     m_onProgress = std::move(event);
+}
+
+void THttpDownloader::SetMaxBytes(qint64 bytes)
+{
+    m_maxBytes = qBound(qint64(0), bytes, MaxFileBytes);
+}
+
+qint64 THttpDownloader::MaxBytes() const
+{
+    return m_maxBytes;
 }
 
 void THttpDownloader::SetProxyHost(const QString& host)

@@ -81,6 +81,11 @@ public:
     void SetOnError(ErrorEvent event);
     void SetOnProgress(ProgressEvent event);
 
+    // The largest reply the next downloads take (at most MaxFileBytes); a larger one fails as
+    // TooLarge and leaves nothing.
+    void SetMaxBytes(qint64 bytes);
+    qint64 MaxBytes() const;
+
     void SetProxyHost(const QString& host);
     void SetProxyPort(int port);
     void SetUseProxy(bool use);
@@ -99,6 +104,7 @@ private:
     QString m_proxyHost;
     int m_proxyPort = 0;
     bool m_useProxy = false;
+    qint64 m_maxBytes = MaxFileBytes;
 
     QPointer<QNetworkReply> m_reply;
     bool m_running = false;

@@ -111,5 +111,11 @@ void AddServicesStartupSteps(TStartupRoutine& startup)
         }
         return false;
     });
+    // A data update cut short by a crash or a kill is put back (or completed) before anything reads
+    // the data or the plug-ins.
+    startup.add(
+        StartupStage::UpgradeDatabase, QStringLiteral("interrupted data update"), [](AppContext&, QString* error) {
+            return TDataUpdate::Recover(error);
+        });
     startup.add(StartupStage::Proxy, QStringLiteral("proxy"), applyProxy);
 }

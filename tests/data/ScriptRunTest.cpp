@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "LotteryDbFixture.h"
+#include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,6 @@ namespace {
             QStringLiteral("CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Player; END"),
             QStringLiteral("ALTER TABLE FL_Issue ADD COLUMN Extra TEXT"),
             QStringLiteral("COMMIT"),
-            QStringLiteral("SELECT load_extension('libevil')"),
             QStringLiteral("SELECT * FROM sqlite_master"),
             QStringLiteral("DELETE FROM sqlite_master"),
             QStringLiteral("UPDATE FL_Issue SET Sale = 1; DROP TABLE FL_Player"),
@@ -83,8 +83,12 @@ namespace {
         EXPECT_FALSE(QFile::exists(other));
         EXPECT_TRUE(dmLottery().FieldExists(QStringLiteral("FL_Player"), QStringLiteral("HostTeam")));
         EXPECT_FALSE(dmLottery().FieldExists(QStringLiteral("FL_Issue"), QStringLiteral("Extra")));
-        EXPECT_EQ(dmLottery().conShare().userVersion(), 2);
+        EXPECT_EQ(dmLottery().conShare().userVersion(), LotterySchema::CurrentVersion);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_Issue WHERE Sale = 1")), 0);
+
+        // The program's table of committed runs is no table of the scripts.
+        EXPECT_EQ(runAndCommit({QStringLiteral("INSERT INTO UpdateRun (RunID) VALUES ('forged')")}), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM UpdateRun")), 0);
 
         // Rows of the tables can be read and changed, functions called, a trailing ";" is fine.
         QString error;
@@ -167,6 +171,15 @@ namespace {
         for (int i = 0; i < 60; ++i) {
             rows.append(fill.arg(i));
         }
+        // Values of a size only literals can make: no function makes large values.
+        const auto values = [](int count, int bytes) {
+            QStringList lines;
+            for (int i = 0; i < count; ++i) {
+                lines.append(QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('%1')")
+                                 .arg(QString(bytes, QChar(u'a' + i % 26))));
+            }
+            return lines;
+        };
         struct Case
         {
             const char* what;
@@ -174,7 +187,8 @@ namespace {
             TScriptRun::Stop stop;
         } cases[] = {
             {"a value too large",
-             {first, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES (zeroblob(900000000))")},
+             QStringList{first} + values(1, 600 << 10) +
+                 QStringList{QStringLiteral("UPDATE FT_Teams SET TeamName = TeamName || TeamName WHERE TeamID = 2")},
              TScriptRun::Stop::ValueTooLarge},
             {"a statement too long",
              {first, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('%1')").arg(QString(2 << 20, u'x'))},
@@ -184,14 +198,19 @@ namespace {
                  QStringList{QStringLiteral("UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, "
                                             "FT_Teams b, FT_Teams c, FT_Teams d) WHERE rowid = 1")},
              TScriptRun::Stop::OverBudget},
-            {"growth",
-             QStringList{first} +
-                 QStringList(40, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES (randomblob(500000))")),
-             TScriptRun::Stop::DatabaseFull},
+            {"growth", QStringList{first} + values(40, 500000), TScriptRun::Stop::DatabaseFull},
+            // 100 joined values of 400 KB sorted: 40 MB, where the run may take 16.
+            {"memory",
+             QStringList{first} + values(9, 200 << 10) +
+                 QStringList{QStringLiteral("UPDATE FT_Teams SET TeamSimpName = (SELECT count(*) FROM (SELECT "
+                                            "a.TeamName || b.TeamName AS v FROM FT_Teams a, FT_Teams b ORDER BY v)) "
+                                            "WHERE TeamID = 1")},
+             TScriptRun::Stop::OutOfMemory},
         };
         TScriptLimits limits;
         limits.maxSteps = 20'000'000;
         limits.maxGrowthBytes = 4 << 20;
+        limits.maxMemoryBytes = 16 << 20;
         for (const Case& c : cases) {
             TScriptRun run(dmLottery(), limits);
             ASSERT_TRUE(run.Begin(nullptr));
@@ -204,6 +223,65 @@ namespace {
             EXPECT_TRUE(teamName(1).isEmpty()) << c.what;
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0) << c.what;
         }
+    }
+
+    // Only a few functions, each linear in its arguments: a function whose work grows inside one
+    // call (where no step is counted) or that makes large values from a short line stops the run
+    // with its line.
+    TEST_F(ScriptRunTest, FunctionsOutsideTheShortListStopTheRunAtTheirLine)
+    {
+        const QString first = QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')");
+        const std::pair<const char*, const char*> cases[] = {
+            {"SELECT HEX(ZEROBLOB(1000)) LIKE '%0%0%0%1'", ""},
+            {"UPDATE FT_Teams SET TeamSimpName = 'a' WHERE TeamName LIKE '%x%'", "LIKE"},
+            {"UPDATE FT_Teams SET TeamSimpName = 'a' WHERE TeamName GLOB '*x*'", "GLOB"},
+            {"UPDATE FT_Teams SET TeamSimpName = INSTR(TeamName, 'x')", "INSTR"},
+            {"UPDATE FT_Teams SET TeamSimpName = REPLACE(TeamName, 'x', 'y')", "REPLACE"},
+            {"INSERT INTO FT_Teams (TeamName) SELECT RANDOMBLOB(500000) FROM FT_Teams", "RANDOMBLOB"},
+            {"SELECT load_extension('libevil')", "LOAD_EXTENSION"},
+        };
+        for (const auto& [line, function] : cases) {
+            TScriptRun run(dmLottery());
+            ASSERT_TRUE(run.Begin(nullptr));
+            run.Run({first, QString(), QString::fromLatin1(line), first});
+            EXPECT_EQ(run.Stopped(), TScriptRun::Stop::FunctionRefused) << line;
+            EXPECT_TRUE(run.StopText().contains(QStringLiteral("第 3 行"))) << run.StopText().toStdString();
+            EXPECT_TRUE(run.StopText().contains(QString::fromLatin1(function))) << run.StopText().toStdString();
+            EXPECT_TRUE(run.StopText().contains(QStringLiteral("不允许的函数"))) << run.StopText().toStdString();
+            EXPECT_FALSE(run.Commit(nullptr)) << line;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0) << line;
+        }
+
+        QString error;
+        EXPECT_EQ(runAndCommit({first,
+                                QStringLiteral("UPDATE FT_Teams SET TeamSimpName = UPPER(SUBSTR(TeamName, 1, 1)) || "
+                                               "COALESCE(NULL, LOWER('AB')) || LENGTH(TeamName) WHERE TeamID = 1"),
+                                QStringLiteral("UPDATE FL_Issue SET Sale = (SELECT MAX(TeamID) + ABS(-1) FROM "
+                                               "FT_Teams), EndTime = DATETIME('2026-12-17', '+1 day') WHERE "
+                                               "LotIssue = '2024001'")},
+                               &error),
+                  3)
+            << error.toStdString();
+        EXPECT_EQ(dmLottery().QueryString(QStringLiteral("SELECT TeamSimpName FROM FT_Teams WHERE TeamID = 1"), {}),
+                  QStringLiteral("Xab1"));
+        EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 2);
+    }
+
+    // A cancel that comes after the last step of the last line is seen before the commit.
+    TEST_F(ScriptRunTest, ACancelAfterTheLastLineCommitsNothing)
+    {
+        std::atomic<bool> cancel{false};
+        TScriptRun run(dmLottery());
+        run.SetCancelFlag(&cancel);
+        ASSERT_TRUE(run.Begin(nullptr));
+        EXPECT_EQ(run.Run({QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')")}), 1);
+        EXPECT_EQ(run.Stopped(), TScriptRun::Stop::None);
+        cancel = true;
+        QString error;
+        EXPECT_FALSE(run.Commit(&error));
+        EXPECT_EQ(run.Stopped(), TScriptRun::Stop::Cancelled);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0);
     }
 
     TEST_F(ScriptRunTest, ACancelFromAnotherThreadStopsARunningLine)

@@ -2,10 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "TestSigner.h"
 #include "data/DataStartup.h"
+#include "data/Database.h"
 #include "data/DayNumber.h"
 #include "data/LotteryModule.h"
 #include "engine/base/ExtIniFile.h"
@@ -60,7 +66,11 @@ namespace {
         }
 
         // The run with the packet as the service's reply and the files fetched from the fake server.
-        bool run(const QString& reply, QString* error, const std::atomic<bool>* cancel = nullptr)
+        bool run(const QString& reply,
+                 QString* error,
+                 const std::atomic<bool>* cancel = nullptr,
+                 const TDataUpdateLimits& limits = TDataUpdateLimits(),
+                 const std::function<void()>& placed = {})
         {
             server.route("/data/zc/Update2.asp", FakeHttpServer::text(reply.toUtf8()));
             TDataUpdateSteps steps;
@@ -75,18 +85,24 @@ namespace {
             steps.listed = [this](const QStringList& files) {
                 listed = files;
             };
-            steps.downloadFiles = [](const QStringList& addresses, const QStringList& files) {
-                int count = 0;
-                for (qsizetype i = 0; i < addresses.size(); ++i) {
-                    count += THttpDownloader().Download(addresses[i], files[i]) ? 1 : 0;
-                }
-                return count;
+            steps.downloadFile = [](const QString& address, const QString& file, qint64 maxBytes) {
+                THttpDownloader http;
+                http.SetMaxBytes(maxBytes);
+                http.Download(address, file);
+                return http.Result();
             };
             steps.applying = [this](int position) {
                 applied.append(position);
             };
+            steps.placed = placed;
             steps.cancel = cancel;
-            return TDataUpdate::Run("20261201", "20261217", steps, error);
+            return TDataUpdate::Run("20261201", "20261217", steps, error, &notice, limits);
+        }
+
+        // Nothing of a run stays beside the program's files.
+        bool runFolderGone()
+        {
+            return !QFileInfo::exists(t.path(".update"));
         }
 
         QString mediaName(const QString& issue)
@@ -112,6 +128,7 @@ namespace {
         QStringList fetched;
         QStringList listed;
         QList<int> applied;
+        QString notice;
     };
 
     TEST(DataUpdate, RepliesAreToldByTheirBeginning)
@@ -202,7 +219,7 @@ namespace {
         const QString root = QDir::cleanPath(t.ctx().programFolder());
         QString file;
         EXPECT_TRUE(TDataUpdate::LocalFileOf("Data\\PL\\2026100.pl", file));
-        EXPECT_EQ(file, root + "/Data/PL/2026100.pl");
+        EXPECT_EQ(file, root + "/data/pl/2026100.pl");
         EXPECT_TRUE(TDataUpdate::LocalFileOf("./data/x.sql", file));
         EXPECT_EQ(file, root + "/data/x.sql");
 
@@ -330,7 +347,7 @@ namespace {
                                  "insert into nosuchtable values (1)\r\n"));
         server.route("/f/2026100.pl", FakeHttpServer::text("odds"));
         publishPlugin("/f/flt.so", "good");
-        writeFile(t.path("Data/PL/2026100.pl"), "old odds");
+        writeFile(t.path("data/pl/2026100.pl"), "old odds");
         QString error;
         ASSERT_TRUE(run(packet({{1, server.url("/f/media.sql"), "Data\\media.sql"},
                                 {0, server.url("/f/2026100.pl"), "Data\\PL\\2026100.pl"},
@@ -338,11 +355,11 @@ namespace {
                         &error))
             << error.toStdString();
         EXPECT_EQ(listed,
-                  QStringList({t.path("Data/media.sql"), t.path("Data/PL/2026100.pl"), t.path("Com/Flt/flt.so")}));
+                  QStringList({t.path("data/media.sql"), t.path("data/pl/2026100.pl"), t.path("Com/Flt/flt.so")}));
         EXPECT_EQ(applied, QList<int>({1, 2, 3}));
         EXPECT_EQ(mediaName("2026100"), QStringLiteral("ABC"));
-        EXPECT_FALSE(QFile::exists(t.path("Data/media.sql")));
-        EXPECT_EQ(readFile(t.path("Data/PL/2026100.pl")), QByteArray("odds"));
+        EXPECT_FALSE(QFile::exists(t.path("data/media.sql")));
+        EXPECT_EQ(readFile(t.path("data/pl/2026100.pl")), QByteArray("odds"));
         EXPECT_TRUE(QFile::exists(t.path("Com/Flt/flt.so")));
         EXPECT_TRUE(QFile::exists(t.path("Com/Flt/flt.so.sig")));
         const QList<TDllFltInfo> plugins = TPluginRegistry::Read(TPluginKind::Filter);
@@ -350,26 +367,42 @@ namespace {
         EXPECT_FALSE(plugins[0].Name.isEmpty());
         EXPECT_EQ(plugins[0].FileName, QStringLiteral("Com/Flt/flt.so"));
         EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
-        EXPECT_TRUE(QDir(t.path("Data")).entryList({"*.download"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(notice.isEmpty());
+        EXPECT_TRUE(runFolderGone());
     }
 
-    TEST_F(DataUpdateTest, AnUnverifiedPluginIsNeitherKeptNorRegistered)
+    // A plug-in without a valid signature is left out and named; the rest of the run is applied and
+    // the day kept, so the next smart update does not ask for the same packet again.
+    TEST_F(DataUpdateTest, AnUnverifiedPluginIsLeftOutAndTheRestApplied)
     {
         const std::pair<const char*, QByteArray> cases[] = {
             {"/f/unsigned.so", QByteArray()},
             {"/f/forged.so", QByteArray(64, 'x')},
         };
+        int issue = 2026110;
         for (const auto& [path, signature] : cases) {
             publishPlugin(QString::fromLatin1(path), signature);
-            const QString local = QStringLiteral("Com/Flt") + QString::fromLatin1(path).mid(2);
+            const QString local = QStringLiteral("Com\\Flt") + QString::fromLatin1(path).mid(2);
+            const QString sql = QStringLiteral("/f/odds%1.sql").arg(issue);
+            server.route(sql,
+                         FakeHttpServer::text(QStringLiteral("insert into fl_mediacommend (flid, medianame, commend, "
+                                                             "fscount) values ('%1', 'odds', '3', 1)")
+                                                  .arg(issue)
+                                                  .toUtf8()));
             QString error;
-            EXPECT_FALSE(run(packet({{2, server.url(QString::fromLatin1(path)), local}}), &error)) << path;
-            EXPECT_FALSE(error.isEmpty());
-            EXPECT_FALSE(QFile::exists(t.path(local))) << path;
-            EXPECT_TRUE(QDir(t.path("Com/Flt")).entryList(QDir::Files).isEmpty());
+            ASSERT_TRUE(run(packet({{2, server.url(QString::fromLatin1(path)), local},
+                                    {1, server.url(sql), "data\\upd\\odds.sql"}}),
+                            &error))
+                << path << error.toStdString();
+            EXPECT_TRUE(notice.contains(local)) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("签名"))) << notice.toStdString();
+            EXPECT_EQ(mediaName(QString::number(issue)), QStringLiteral("ODDS")) << path;
+            EXPECT_TRUE(QDir(t.path("Com/Flt")).entryList(QDir::Files).isEmpty()) << path;
+            EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
+            EXPECT_TRUE(runFolderGone());
+            ++issue;
         }
         EXPECT_TRUE(TPluginRegistry::Read(TPluginKind::Filter).isEmpty());
-        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
 
         // A library put there by hand without a valid signature is not registered either.
         writeFile(t.path("Com/Flt/hand.so"), readFile(QStringLiteral(LANTU_PLUGINS_DIR "/samplefilter.so")));
@@ -391,12 +424,16 @@ namespace {
             {0, "help\\477.htm"},
             {1, "~update.sql"},
             {2, "Com\\Flt\\new.so"},
+            {2, "com\\flt\\lower.so"},
         };
         const std::pair<int, const char*> refused[] = {
             {0, "lantu.ini"},
             {0, "LANTU.INI"},
             {0, "data\\lantu.db"},
             {0, "data\\lantu.db-journal"},
+            {0, "DATA\\Lantu.DB"},
+            {0, "Data\\lantu.db-WAL"},
+            {0, "data\\LANTU.db-shm"},
             {0, "Com\\Flt\\evil.so"},
             {0, "Com\\Func\\MatchInfo.so"},
             {0, "com\\readme.txt"},
@@ -464,15 +501,20 @@ namespace {
             {"data/upd/b.txt", QByteArray("#!/bin/sh\nrm -rf ~\n")},
             {"data/upd/c.txt", QByteArray("MZ\x90\x00", 4)},
             {"data/tool", QByteArray("plain text")},
+            {"data/folder", QByteArray("plain text")},
         };
+        ASSERT_TRUE(QDir().mkpath(t.path("data/folder")));
         for (const auto& [place, body] : cases) {
             server.route("/f/x", FakeHttpServer::text(body));
             const QByteArray before = readFile(t.path(QString::fromLatin1(place)));
             QString error;
             EXPECT_FALSE(run(packet({{0, server.url("/f/x"), QString::fromLatin1(place)}}), &error)) << place;
             EXPECT_TRUE(error.contains(QString::fromLatin1(place))) << error.toStdString();
+            // A folder is told as one, not as a program.
+            EXPECT_EQ(error.contains(QStringLiteral("文件夹的位置")), QByteArray(place) == "data/folder")
+                << error.toStdString();
             EXPECT_EQ(readFile(t.path(QString::fromLatin1(place))), before) << place;
-            EXPECT_FALSE(QFile::exists(t.path(QString::fromLatin1(place) + ".download"))) << place;
+            EXPECT_TRUE(runFolderGone()) << place;
         }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
     }
@@ -486,7 +528,7 @@ namespace {
                                           "('2026101', 'b', '3', 1)"));
         server.route("/f/2026101.pl", FakeHttpServer::text("new odds"));
         publishPlugin("/f/flt.so", "good");
-        writeFile(t.path("Data/PL/2026101.pl"), "old odds");
+        writeFile(t.path("data/pl/2026101.pl"), "old odds");
         const QString reply = packet({{1, server.url("/f/odds.sql"), "odds.sql"},
                                       {0, server.url("/f/2026101.pl"), "Data\\PL\\2026101.pl"},
                                       {2, server.url("/f/flt.so"), "Com\\Flt\\flt.so"},
@@ -500,20 +542,21 @@ namespace {
         EXPECT_TRUE(error.contains(QStringLiteral("Data\\last.txt"))) << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("没有任何改动"))) << error.toStdString();
         EXPECT_EQ(mediaRows(), 0);
-        EXPECT_EQ(readFile(t.path("Data/PL/2026101.pl")), QByteArray("old odds"));
+        EXPECT_EQ(readFile(t.path("data/pl/2026101.pl")), QByteArray("old odds"));
         EXPECT_FALSE(QFile::exists(t.path("Com/Flt/flt.so")));
         EXPECT_TRUE(TPluginRegistry::Read(TPluginKind::Filter).isEmpty());
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
-        EXPECT_TRUE(QDir(t.path("Data")).entryList({"*.download", "*.old"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(runFolderGone());
 
         server.route("/f/last.txt", FakeHttpServer::text("last"));
         ASSERT_TRUE(run(reply, &error)) << error.toStdString();
         EXPECT_EQ(mediaRows(), 1);
-        EXPECT_EQ(readFile(t.path("Data/PL/2026101.pl")), QByteArray("new odds"));
-        EXPECT_EQ(readFile(t.path("Data/last.txt")), QByteArray("last"));
+        EXPECT_EQ(readFile(t.path("data/pl/2026101.pl")), QByteArray("new odds"));
+        EXPECT_EQ(readFile(t.path("data/last.txt")), QByteArray("last"));
         EXPECT_EQ(TPluginRegistry::Read(TPluginKind::Filter).size(), 1);
         EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
-        EXPECT_TRUE(QDir(t.path("Data/PL")).entryList({"*.download", "*.old"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(t.path("data/pl")).entryList({"*.download", "*.old"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(runFolderGone());
     }
 
     // A script that ran nothing, was stopped by a bound or was cancelled takes back the scripts that ran
@@ -525,10 +568,10 @@ namespace {
                                           "('2026101', 'b', '3', 1)"));
         server.route("/f/new.pl", FakeHttpServer::text("new odds"));
         server.route("/f/nothing.sql", FakeHttpServer::text("pragma writable_schema = 1\r\ndelete from nosuchtable"));
-        // Each line would grow the database by 900 MB.
-        server.route("/f/grow.sql",
-                     FakeHttpServer::text(
-                         QByteArray("INSERT INTO FT_Teams (TeamName) VALUES (zeroblob(900000000))\r\n").repeated(3)));
+        // A function no update needs, on the second line.
+        server.route("/f/blob.sql",
+                     FakeHttpServer::text("INSERT INTO FT_Teams (TeamName) VALUES ('a')\r\n"
+                                          "INSERT INTO FT_Teams (TeamName) VALUES (zeroblob(900000000))\r\n"));
         // 200 rows, then a line that cross-joins them four times: hours of work.
         QByteArray hang;
         for (int i = 0; i < 200; ++i) {
@@ -537,7 +580,7 @@ namespace {
         hang += "UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, FT_Teams c, FT_Teams d) "
                 "WHERE rowid = 1\r\n";
         server.route("/f/hang.sql", FakeHttpServer::text(hang));
-        writeFile(t.path("Data/PL/2026101.pl"), "old odds");
+        writeFile(t.path("data/pl/2026101.pl"), "old odds");
         std::atomic<bool> cancel{false};
         struct Case
         {
@@ -546,7 +589,7 @@ namespace {
             bool cancelled;
         } cases[] = {
             {"/f/nothing.sql", "没有一条更新语句执行成功", false},
-            {"/f/grow.sql", "KB", false},
+            {"/f/blob.sql", "第 2 行调用了不允许的函数 ZEROBLOB", false},
             {"/f/hang.sql", "取消", true},
         };
         for (const Case& c : cases) {
@@ -567,12 +610,259 @@ namespace {
             EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.path << error.toStdString();
             EXPECT_TRUE(error.contains(QStringLiteral("last.sql"))) << error.toStdString();
             EXPECT_EQ(mediaName("2026101"), QString()) << c.path;
-            EXPECT_EQ(readFile(t.path("Data/PL/2026101.pl")), QByteArray("old odds")) << c.path;
+            EXPECT_EQ(readFile(t.path("data/pl/2026101.pl")), QByteArray("old odds")) << c.path;
             EXPECT_EQ(dmLottery().QueryInteger(QStringLiteral("SELECT COUNT(*) FROM FT_Teams"), -1), 0) << c.path;
-            EXPECT_FALSE(QFile::exists(t.path("good.sql.download")));
+            EXPECT_TRUE(runFolderGone());
         }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
         EXPECT_FALSE(TDataUpdate::ExecSqlFile(t.path("none.sql")));
+    }
+
+    // A place may be named once, however it is spelt; a run keeps what it replaces where no record can
+    // name it.
+    TEST_F(DataUpdateTest, APlaceIsNamedOnceAndNothingIsLost)
+    {
+        server.route("/f/1", FakeHttpServer::text("one"));
+        server.route("/f/2", FakeHttpServer::text("two"));
+        writeFile(t.path("data/dup.txt"), "original");
+        publishPlugin("/f/p.so", "good");
+        const QList<QList<Record>> twice = {
+            {{0, server.url("/f/1"), "data\\dup.txt"}, {0, server.url("/f/2"), "data\\.\\dup.txt"}},
+            {{0, server.url("/f/1"), "data\\dup.txt"}, {0, server.url("/f/2"), "data\\dup.txt"}},
+            {{0, server.url("/f/1"), "data\\dup.txt"}, {0, server.url("/f/2"), "DATA\\Dup.TXT"}},
+            {{2, server.url("/f/p.so"), "Com\\Flt\\p.so"}, {2, server.url("/f/p.so"), "com\\flt\\P.so"}},
+        };
+        for (const QList<Record>& records : twice) {
+            server.clearRequests();
+            QString error;
+            EXPECT_FALSE(run(packet(records), &error)) << records[1].local.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("同一个文件"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(records[0].local) && error.contains(records[1].local)) << error.toStdString();
+            EXPECT_EQ(server.requestCount(), 1);
+            EXPECT_EQ(readFile(t.path("data/dup.txt")), QByteArray("original"));
+            EXPECT_TRUE(runFolderGone());
+        }
+        EXPECT_FALSE(QFile::exists(t.path("Com/Flt/p.so")));
+
+        // A file named like a backup is a file of its own.
+        writeFile(t.path("data/keep.txt"), "original");
+        QString error;
+        ASSERT_TRUE(run(
+            packet({{0, server.url("/f/1"), "data\\keep.txt.old"}, {0, server.url("/f/2"), "data\\keep.txt"}}), &error))
+            << error.toStdString();
+        EXPECT_EQ(readFile(t.path("data/keep.txt.old")), QByteArray("one"));
+        EXPECT_EQ(readFile(t.path("data/keep.txt")), QByteArray("two"));
+        EXPECT_EQ(QDir(t.path("data")).entryList({"keep*"}, QDir::Files), QStringList({"keep.txt", "keep.txt.old"}));
+        EXPECT_TRUE(runFolderGone());
+    }
+
+    // The program's folders and files in another letter case are the program's: the files land where
+    // the readers look, and no second folder of the same name is made.
+    TEST_F(DataUpdateTest, PlacesInAnyLetterCaseLandWhereTheProgramReads)
+    {
+        server.route("/f/pl", FakeHttpServer::text("pl 120"));
+        server.route("/f/pl2", FakeHttpServer::text("pl 121"));
+        server.route("/f/mt", FakeHttpServer::text("mt 120"));
+        server.route("/f/set", FakeHttpServer::text("new set"));
+        publishPlugin("/f/x.so", "good");
+        writeFile(t.path("data/ZCMTSet.mtm"), "old set");
+        QString error;
+        ASSERT_TRUE(run(packet({{0, server.url("/f/pl"), "Data\\PL\\2026120.pl"},
+                                {0, server.url("/f/mt"), "DATA\\mt\\2026120.zsm"},
+                                {0, server.url("/f/pl2"), "data\\pl\\2026121.pl"},
+                                {0, server.url("/f/set"), "DATA\\zcmtset.MTM"},
+                                {2, server.url("/f/x.so"), "com\\flt\\x.so"}}),
+                        &error))
+            << error.toStdString();
+        EXPECT_EQ(readFile(t.path("data/pl/2026120.pl")), QByteArray("pl 120"));
+        EXPECT_EQ(readFile(t.path("data/pl/2026121.pl")), QByteArray("pl 121"));
+        EXPECT_EQ(readFile(t.path("data/mt/2026120.zsm")), QByteArray("mt 120"));
+        EXPECT_EQ(readFile(t.path("data/ZCMTSet.mtm")), QByteArray("new set"));
+        const auto sameLetters = [](const QString& folder, const QString& name) {
+            return QDir(folder)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                .filter(
+                    QRegularExpression(QStringLiteral("^%1$").arg(name), QRegularExpression::CaseInsensitiveOption));
+        };
+        EXPECT_EQ(sameLetters(t.folder() + "/home", "data"), QStringList({"data"}));
+        EXPECT_EQ(sameLetters(t.path("data"), "pl"), QStringList({"pl"}));
+        EXPECT_EQ(sameLetters(t.path("data"), "mt"), QStringList({"mt"}));
+        EXPECT_EQ(sameLetters(t.path("data"), "zcmtset\\.mtm"), QStringList({"ZCMTSet.mtm"}));
+        EXPECT_EQ(sameLetters(t.folder() + "/home", "com"), QStringList({"Com"}));
+        EXPECT_TRUE(QFile::exists(t.path("Com/Flt/x.so")));
+        const QList<TDllFltInfo> plugins = TPluginRegistry::Read(TPluginKind::Filter);
+        ASSERT_EQ(plugins.size(), 1);
+        EXPECT_EQ(plugins[0].FileName, QStringLiteral("Com/Flt/x.so"));
+    }
+
+    // A run is bounded in its records and in what it fetches, which the disk must also hold; a run past
+    // a bound places and leaves nothing.
+    TEST_F(DataUpdateTest, ARunIsBoundedInRowsBytesAndDiskSpace)
+    {
+        server.route("/f/big", FakeHttpServer::text(QByteArray(400 << 10, 'a')));
+        const QString three = packet({{0, server.url("/f/big"), "data\\big1.txt"},
+                                      {0, server.url("/f/big"), "data\\big2.txt"},
+                                      {0, server.url("/f/big"), "data\\big3.txt"}});
+        TDataUpdateLimits bytes;
+        bytes.maxRunBytes = 1 << 20;
+        TDataUpdateLimits rows;
+        rows.maxRows = 2;
+        TDataUpdateLimits disk;
+        disk.diskReserveBytes = QStorageInfo(t.folder()).bytesAvailable() + (qint64(1) << 30);
+        struct Case
+        {
+            const char* what;
+            TDataUpdateLimits limits;
+            const char16_t* said;
+            int requests;
+        } cases[] = {
+            {"bytes", bytes, u"合计超过 1 MB", 4},
+            {"rows", rows, u"超过 2 个", 1},
+            {"disk", disk, u"磁盘空间不足", 1},
+        };
+        for (const Case& c : cases) {
+            server.clearRequests();
+            QString error;
+            EXPECT_FALSE(run(three, &error, nullptr, c.limits)) << c.what;
+            EXPECT_TRUE(error.contains(QString::fromUtf16(c.said))) << c.what << error.toStdString();
+            EXPECT_EQ(server.requestCount(), c.requests) << c.what;
+            EXPECT_TRUE(QDir(t.path("data")).entryList({"big*"}).isEmpty()) << c.what;
+            EXPECT_TRUE(runFolderGone()) << c.what;
+        }
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        QString error;
+        EXPECT_TRUE(run(three, &error)) << error.toStdString();
+        EXPECT_EQ(QDir(t.path("data")).entryList({"big*"}).size(), 3);
+    }
+
+    // What a crash between placing the files and the commit leaves is put back at the next start; had
+    // the commit been made, the start completes the run instead.
+    TEST_F(DataUpdateTest, ARunCutShortIsPutBackOrCompletedAtTheNextStart)
+    {
+        writeFile(t.path("data/j.txt"), "original");
+        server.route("/f/j", FakeHttpServer::text("new j"));
+        server.route("/f/n", FakeHttpServer::text("new n"));
+        server.route("/f/s.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026130', 'crash', '3', 1)"));
+        publishPlugin("/f/flt.so", "good");
+        const QByteArray settingsBefore = readFile(t.path("lantu.ini"));
+        QTemporaryDir crash;
+        QTemporaryDir committed;
+        QString error;
+        ASSERT_TRUE(run(packet({{0, server.url("/f/j"), "data\\j.txt"},
+                                {0, server.url("/f/n"), "data\\new\\n.txt"},
+                                {2, server.url("/f/flt.so"), "Com\\Flt\\flt.so"},
+                                {1, server.url("/f/s.sql"), "data\\s.sql"}}),
+                        &error,
+                        nullptr,
+                        TDataUpdateLimits(),
+                        [&] {
+                            EXPECT_TRUE(t.snapshot(crash.path()));
+                            EXPECT_TRUE(t.snapshot(committed.path()));
+                        }))
+            << error.toStdString();
+        ASSERT_TRUE(QFile::exists(crash.path() + "/home/.update/journal"));
+
+        {
+            TestContext again(TestContext::CopyOf{crash.path()},
+                              {AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps});
+            EXPECT_TRUE(again.startup().problems().isEmpty()) << again.startup().problems().join(u'\n').toStdString();
+            EXPECT_EQ(readFile(again.path("data/j.txt")), QByteArray("original"));
+            EXPECT_FALSE(QFileInfo::exists(again.path("data/new")));
+            EXPECT_FALSE(QFileInfo::exists(again.path("Com/Flt/flt.so")));
+            EXPECT_FALSE(QFileInfo::exists(again.path("Com/Flt/flt.so.sig")));
+            EXPECT_FALSE(QFileInfo::exists(again.path(".update")));
+            EXPECT_EQ(readFile(again.path("lantu.ini")), settingsBefore);
+            EXPECT_TRUE(TPluginRegistry::Read(TPluginKind::Filter).isEmpty());
+            EXPECT_EQ(mediaName("2026130"), QString());
+            EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        }
+
+        // The same moment, but the commit had been made (the run's mark is in the database).
+        QFile journal(committed.path() + "/home/.update/journal");
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        const QString id = QJsonDocument::fromJson(journal.readAll()).object().value("run").toString();
+        ASSERT_FALSE(id.isEmpty());
+        {
+            Database db;
+            ASSERT_TRUE(db.open(committed.path() + "/home/data/lantu.db", QString()));
+            ASSERT_TRUE(db.exec("INSERT INTO UpdateRun (RunID) VALUES (?)", {id}));
+        }
+        TestContext again(TestContext::CopyOf{committed.path()},
+                          {AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps});
+        EXPECT_TRUE(again.startup().problems().isEmpty()) << again.startup().problems().join(u'\n').toStdString();
+        EXPECT_EQ(readFile(again.path("data/j.txt")), QByteArray("new j"));
+        EXPECT_EQ(readFile(again.path("data/new/n.txt")), QByteArray("new n"));
+        EXPECT_TRUE(QFileInfo::exists(again.path("Com/Flt/flt.so")));
+        EXPECT_EQ(TPluginRegistry::Read(TPluginKind::Filter).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(again.path(".update")));
+        EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM UpdateRun", -1), 0);
+    }
+
+    // The database is never the place of a file, also when the program could not open it and works on
+    // an empty one.
+    TEST_F(DataUpdateTest, TheDatabaseIsRefusedAsAPlaceWhenItIsNotOpen)
+    {
+        QTemporaryDir broken;
+        writeFile(broken.path() + "/home/data/lantu.db", "no database");
+        TestContext again(TestContext::CopyOf{broken.path()},
+                          {AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps});
+        ASSERT_FALSE(again.startup().problems().isEmpty());
+        MainIni().WriteString("Server", "DataHost", server.host());
+        server.route("/f/x", FakeHttpServer::text("x"));
+        for (const char* place : {"data\\lantu.db", "DATA\\Lantu.db-journal", "data\\lantu.db-wal"}) {
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/x"), QString::fromLatin1(place)}}), &error)) << place;
+            EXPECT_TRUE(error.contains(QString::fromLatin1(place))) << error.toStdString();
+        }
+        EXPECT_EQ(readFile(again.path("data/lantu.db")), QByteArray("no database"));
+        EXPECT_FALSE(QFileInfo::exists(again.path("data/lantu.db-journal")));
+    }
+
+    // Scripts that would work long inside one function call or sort, a cancel that comes after the
+    // last line: the run ends with a message naming the file as the packet does, and nothing stays.
+    TEST_F(DataUpdateTest, ScriptsThatWorkInsideOneCallAndLateCancelsCommitNothing)
+    {
+        writeFile(t.path("data/pl/2026140.pl"), "old odds");
+        server.route("/f/new.pl", FakeHttpServer::text("new odds"));
+        for (const char* script :
+             {"script_like_hang.sql", "script_instr_slow.sql", "script_sort_4GB.sql", "script_insert_select_2GB.sql"}) {
+            server.route("/f/s.sql",
+                         FakeHttpServer::text(
+                             readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(script))));
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026140.pl"},
+                                     {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                             &error))
+                << script;
+            EXPECT_TRUE(error.contains(QStringLiteral("“data\\upd\\odds.sql”"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("不允许的函数"))) << error.toStdString();
+            EXPECT_FALSE(error.contains(t.folder())) << error.toStdString();
+            EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0) << script;
+            EXPECT_EQ(readFile(t.path("data/pl/2026140.pl")), QByteArray("old odds")) << script;
+        }
+
+        // The scripts ran to their end; the player's cancel arrives just before the commit.
+        server.route("/f/s.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026140', 'late', '3', 1)"));
+        std::atomic<bool> cancel{false};
+        QString error;
+        EXPECT_FALSE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026140.pl"},
+                                 {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                         &error,
+                         &cancel,
+                         TDataUpdateLimits(),
+                         [&cancel] {
+                             cancel = true;
+                         }));
+        EXPECT_TRUE(error.contains(TDataUpdate::CancelledText())) << error.toStdString();
+        EXPECT_EQ(mediaName("2026140"), QString());
+        EXPECT_EQ(readFile(t.path("data/pl/2026140.pl")), QByteArray("old odds"));
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        EXPECT_TRUE(runFolderGone());
     }
 
 } // namespace

@@ -24,8 +24,62 @@ void TestContext::addPartInstaller(PartInstaller install)
     partInstallers().push_back(install);
 }
 
+namespace {
+
+    // Files, links and hidden entries too: a copy of what is on the disk.
+    bool copyTree(const QString& from, const QString& to)
+    {
+        if (!QDir().mkpath(to)) {
+            return false;
+        }
+        const QFileInfoList entries =
+            QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : entries) {
+            const QString target = to + u'/' + entry.fileName();
+            if (entry.isDir() && !entry.isSymLink()) {
+                if (!copyTree(entry.filePath(), target)) {
+                    return false;
+                }
+                continue;
+            }
+            QFile::remove(target);
+            const bool copied =
+                entry.isSymLink() ? QFile::link(entry.symLinkTarget(), target) : QFile::copy(entry.filePath(), target);
+            if (!copied) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+} // namespace
+
 TestContext::TestContext()
 {
+    init(QString());
+}
+
+TestContext::TestContext(const CopyOf& from, std::initializer_list<StartupLayer> layers)
+{
+    init(from.folder);
+    for (const StartupLayer add : layers) {
+        add(m_startup);
+    }
+    m_startup.run(*m_ctx);
+}
+
+bool TestContext::snapshot(const QString& folder) const
+{
+    return copyTree(m_ctx->programFolder(), folder + QStringLiteral("/home")) &&
+           copyTree(configFolder(), folder + QStringLiteral("/config"));
+}
+
+void TestContext::init(const QString& copyFrom)
+{
+    if (!copyFrom.isEmpty()) {
+        copyTree(copyFrom + QStringLiteral("/home"), m_dir.path() + QStringLiteral("/home"));
+        copyTree(copyFrom + QStringLiteral("/config"), configFolder());
+    }
     m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     QDir().mkpath(configFolder());

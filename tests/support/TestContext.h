@@ -28,7 +28,18 @@ public:
     TestContext();
     // Runs the steps the layers add; a step that fails shows in startup().problems().
     explicit TestContext(std::initializer_list<StartupLayer> layers);
+    // The program starting again on what another context left (see snapshot()): the copy of its
+    // program folder and configuration is in place before anything is read.
+    struct CopyOf
+    {
+        QString folder;
+    };
+    TestContext(const CopyOf& from, std::initializer_list<StartupLayer> layers);
     ~TestContext();
+
+    // Copies the program folder and the configuration as they are now into folder, for a
+    // TestContext(CopyOf) later: what a crash at this moment would leave on the disk.
+    bool snapshot(const QString& folder) const;
 
     // Parts a layer above the data installs in every context of a test program, as its first start-up
     // step does in the program; run in the order added, after the engine's parts.
@@ -57,6 +68,8 @@ public:
     QString configFolder() const;
 
 private:
+    void init(const QString& copyFrom);
+
     QTemporaryDir m_dir;
     QByteArray m_savedConfigHome;
     bool m_hadConfigHome = false;

@@ -161,7 +161,7 @@ TfrmDownLoad::~TfrmDownLoad()
     m_http->Cancel();
 }
 
-bool TfrmDownLoad::Download(const QString& address, const QString& file)
+bool TfrmDownLoad::Download(const QString& address, const QString& file, qint64 maxBytes)
 {
     m_errorText.clear();
     if (m_cancelled || m_http->IsDownloading()) {
@@ -174,6 +174,7 @@ bool TfrmDownLoad::Download(const QString& address, const QString& file)
     if (isVisible()) {
         guard.emplace(this);
     }
+    m_http->SetMaxBytes(maxBytes < 0 ? THttpDownloader::MaxFileBytes : maxBytes);
     return m_http->Download(address, file);
 }
 

@@ -36,7 +36,8 @@ public:
     // was). False on failure, with the network-failure text as error text, and after Cancel. While the
     // window is shown, the other windows are disabled; hidden, the caller keeps disabled what must not
     // run meanwhile.
-    bool Download(const QString& address, const QString& file);
+    // maxBytes bounds the reply (a larger one fails as too large).
+    bool Download(const QString& address, const QString& file, qint64 maxBytes = -1);
     // How the last download ended.
     const TDownloadResult& LastResult() const;
     bool IsDownloading() const;

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "engine/base/ShareFunc.h"
 #include "services/DataUpdate.h"
 #include "services/HttpClient.h"
@@ -178,7 +180,9 @@ void TfrmUpdate::btnUpdateClick()
     }
     const bool ok = RunUpdate(TDataUpdate::DateText(dateStart->date()), TDataUpdate::DateText(dateEnd->date()));
     if (ok) {
-        TShareFunc::InfoBox(TDataUpdate::SuccessText(), this);
+        TShareFunc::InfoBox(m_noticeText.isEmpty() ? TDataUpdate::SuccessText()
+                                                   : TDataUpdate::SuccessText() + QStringLiteral("\r\n") + m_noticeText,
+                            this);
     } else if (m_cancel.load()) {
         TShareFunc::InfoBox(TDataUpdate::CancelledText(), this);
     } else if (!m_errorText.isEmpty()) {
@@ -193,6 +197,7 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
     m_running = true;
     m_cancel.store(false);
     m_errorText.clear();
+    m_noticeText.clear();
     // The downloads keep events flowing: nothing here may start again meanwhile. "关闭" stays, to
     // cancel.
     btnUpdate->setEnabled(false);
@@ -200,6 +205,9 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
     bool ok = false;
     {
         const TWaitCursor wait;
+        // One download window for all files of the run, shown while they arrive; its Cancel
+        // cancels the run.
+        std::unique_ptr<TfrmDownLoad> download;
         TDataUpdateSteps steps;
         steps.fetchText = [this](const QString& address) {
             const THttpCancelScope cancel(m_cancel);
@@ -215,28 +223,35 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
             prgDownload->setValue(0);
             prgUpdate->setValue(0);
         };
-        steps.downloadFiles = [this](const QStringList& addresses, const QStringList& files) {
+        steps.downloading = [this](int position, int count) {
             // A plug-in brings its signature along, so there may be more downloads than files.
-            prgDownload->setRange(0, int(qMax<qsizetype>(addresses.size(), 1)));
-            bool cancelled = false;
-            const int count = TfrmDownLoad::DownloadFiles(addresses, files, prgDownload, true, false, &cancelled);
-            if (cancelled || m_cancel.load()) {
-                // A cancelled update applies none of its files.
-                m_cancel.store(true);
-                for (const QString& file : files) {
-                    QFile::remove(file);
-                }
-                return 0;
-            }
-            return count;
+            prgDownload->setRange(0, qMax(count, 1));
+            prgDownload->setValue(position);
         };
-        steps.applying = [this](int position) {
+        steps.downloadFile = [this, &download](const QString& address, const QString& file, qint64 maxBytes) {
+            if (!download) {
+                download = std::make_unique<TfrmDownLoad>();
+                download->show();
+                download->repaint();
+            }
+            const THttpCancelScope cancel(m_cancel);
+            download->Download(address, file, maxBytes);
+            if (download->Cancelled()) {
+                m_cancel.store(true);
+            }
+            return download->LastResult();
+        };
+        steps.applying = [this, &download](int position) {
+            download.reset();
             prgUpdate->setValue(position);
             QApplication::processEvents();
         };
+        steps.placed = [this] {
+            prgUpdate->setValue(prgUpdate->maximum());
+        };
         // The scripts poll it while they run, beside the window.
         steps.cancel = &m_cancel;
-        ok = TDataUpdate::Run(start, end, steps, &m_errorText);
+        ok = TDataUpdate::Run(start, end, steps, &m_errorText, &m_noticeText);
     }
     btnUpdate->setEnabled(true);
     tvwUpdateType->setEnabled(true);
@@ -247,6 +262,11 @@ bool TfrmUpdate::RunUpdate(const QString& start, const QString& end)
 QString TfrmUpdate::GetErrorText() const
 {
     return m_errorText;
+}
+
+QString TfrmUpdate::GetNoticeText() const
+{
+    return m_noticeText;
 }
 
 bool TfrmUpdate::IsRunning() const

@@ -31,6 +31,8 @@ public:
     // The update of the range ("yyyyMMdd" texts); false with GetErrorText() saying why.
     bool RunUpdate(const QString& start, const QString& end);
     QString GetErrorText() const;
+    // After a run that succeeded: what it left out (a plug-in that is not signed), else empty.
+    QString GetNoticeText() const;
     bool IsRunning() const;
 
     // Made for one use, shown modally over the parent, and freed.
@@ -49,6 +51,7 @@ private:
     void btnUpdateClick();
 
     QString m_errorText;
+    QString m_noticeText;
     bool m_shown = false;
     bool m_running = false;
     // Asked for by "关闭" (or the download window's Cancel); read by the requests and the scripts of

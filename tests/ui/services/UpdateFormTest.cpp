@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,7 +149,7 @@ namespace {
             QStringLiteral("UpdateStartDate=%1").arg(TDataUpdate::DateText(QDate::currentDate().addDays(-7)))));
         auto* list = child<QListWidget>(form, "lstUpdateList");
         ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->item(0)->text(), QDir::toNativeSeparators(t.path("Data/m.sql")));
+        EXPECT_EQ(list->item(0)->text(), QDir::toNativeSeparators(t.path("data/m.sql")));
         EXPECT_EQ(child<QProgressBar>(form, "prgDownload")->value(), 0);
         EXPECT_EQ(child<QProgressBar>(form, "prgUpdate")->value(), 0);
         EXPECT_EQ(dmLottery().QueryString("SELECT MediaName FROM FL_MediaCommend WHERE LotIssue = '2026100'", ""),
@@ -272,7 +273,7 @@ namespace {
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_EQ(t.prompter().messages[0].text, "数据更新已取消，本次没有更改数据。");
         EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend", -1), 0);
-        EXPECT_FALSE(QFile::exists(t.path("Data/a.sql")));
+        EXPECT_FALSE(QFile::exists(t.path("data/a.sql")));
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
         EXPECT_TRUE(child<QPushButton>(form, "btnUpdate")->isEnabled());
     }
@@ -315,6 +316,47 @@ namespace {
         EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0);
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
         EXPECT_TRUE(form.isVisible());
+    }
+
+    // A packet as a data host may send it: places in other letter cases, and a plug-in without its
+    // signature beside a script. The files land where the program reads them, the script's rows come,
+    // and the success box names the plug-in that was left out.
+    TEST_F(UpdateFormTest, AMixedPacketAppliesItsDataAndNamesThePluginLeftOut)
+    {
+        server.route("/files/odds.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026120', 'odds', '3', 1)"));
+        server.route("/files/2026120.pl", FakeHttpServer::text("odds"));
+        server.route("/files/2026120.zsm", FakeHttpServer::text("tips"));
+        server.route("/files/p.so",
+                     FakeHttpServer::text(readFile(QStringLiteral(LANTU_PLUGINS_DIR "/samplefilter.so"))));
+        const QString row = QStringLiteral("<ROW DataType=\"%1\" UpdateURL=\"%2\" LocalPath=\"%3\"/>");
+        server.route(
+            "/data/zc/Update2.asp",
+            FakeHttpServer::text(packet(row.arg("2", server.url("/files/p.so"), "Com\\Flt\\p.so") +
+                                        row.arg("0", server.url("/files/2026120.pl"), "Data\\PL\\2026120.pl") +
+                                        row.arg("0", server.url("/files/2026120.zsm"), "DATA\\mt\\2026120.zsm") +
+                                        row.arg("1", server.url("/files/odds.sql"), "data\\upd\\odds.sql"))
+                                     .toUtf8()));
+        clickNode(QStringLiteral("本日数据"));
+        update();
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        const QString said = t.prompter().messages[0].text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("恭喜，本次赔率及媒体数据下载成功！"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("过滤插件“Com\\Flt\\p.so”没有通过签名校验"))) << said.toStdString();
+        EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Information);
+        EXPECT_EQ(readFile(t.path("data/pl/2026120.pl")), QByteArray("odds"));
+        EXPECT_EQ(readFile(t.path("data/mt/2026120.zsm")), QByteArray("tips"));
+        EXPECT_FALSE(QFileInfo::exists(t.folder() + "/home/Data"));
+        EXPECT_FALSE(QFileInfo::exists(t.folder() + "/home/DATA"));
+        EXPECT_FALSE(QFileInfo::exists(t.path("Com/Flt/p.so")));
+        EXPECT_EQ(dmLottery().QueryString("SELECT MediaName FROM FL_MediaCommend WHERE LotIssue = '2026120'", ""),
+                  QStringLiteral("ODDS"));
+        auto* list = child<QListWidget>(form, "lstUpdateList");
+        ASSERT_EQ(list->count(), 4);
+        EXPECT_EQ(list->item(1)->text(), QDir::toNativeSeparators(t.path("data/pl/2026120.pl")));
+        EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), TDataUpdate::DateText(QDate::currentDate()));
+        shoot(form, QStringLiteral("frmUpdate-mixed"));
     }
 
 } // namespace
