@@ -93,6 +93,9 @@ namespace {
             };
             steps.applying = [this](int position) {
                 applied.append(position);
+                if (onApplying) {
+                    onApplying(position);
+                }
             };
             steps.placed = placed;
             steps.cancel = cancel;
@@ -129,6 +132,8 @@ namespace {
         QStringList listed;
         QList<int> applied;
         QString notice;
+        // Called as each file of a run is applied (a script runs then).
+        std::function<void(int position)> onApplying;
     };
 
     TEST(DataUpdate, RepliesAreToldByTheirBeginning)
@@ -735,8 +740,8 @@ namespace {
         EXPECT_EQ(QDir(t.path("data")).entryList({"big*"}).size(), 3);
     }
 
-    // What a crash between placing the files and the commit leaves is put back at the next start; had
-    // the commit been made, the start completes the run instead.
+    // What a crash while a script runs, or between placing the files and the commit, leaves is put back
+    // at the next start; had the commit been made, the start completes the run instead.
     TEST_F(DataUpdateTest, ARunCutShortIsPutBackOrCompletedAtTheNextStart)
     {
         writeFile(t.path("data/j.txt"), "original");
@@ -745,15 +750,26 @@ namespace {
         server.route("/f/s.sql",
                      FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
                                           "('2026130', 'crash', '3', 1)"));
+        server.route("/f/s2.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026131', 'crash', '3', 1)"));
         publishPlugin("/f/flt.so", "good");
         const QByteArray settingsBefore = readFile(t.path("lantu.ini"));
+        QTemporaryDir inScript;
         QTemporaryDir crash;
         QTemporaryDir committed;
+        // The second script runs after the first one's rows went in.
+        onApplying = [&](int position) {
+            if (position == 5) {
+                EXPECT_TRUE(t.snapshot(inScript.path()));
+            }
+        };
         QString error;
         ASSERT_TRUE(run(packet({{0, server.url("/f/j"), "data\\j.txt"},
                                 {0, server.url("/f/n"), "data\\new\\n.txt"},
                                 {2, server.url("/f/flt.so"), "Com\\Flt\\flt.so"},
-                                {1, server.url("/f/s.sql"), "data\\s.sql"}}),
+                                {1, server.url("/f/s.sql"), "data\\s.sql"},
+                                {1, server.url("/f/s2.sql"), "data\\s2.sql"}}),
                         &error,
                         nullptr,
                         TDataUpdateLimits(),
@@ -763,9 +779,10 @@ namespace {
                         }))
             << error.toStdString();
         ASSERT_TRUE(QFile::exists(crash.path() + "/home/.update/journal"));
+        ASSERT_TRUE(QFileInfo::exists(inScript.path() + "/home/.update/new"));
 
-        {
-            TestContext again(TestContext::CopyOf{crash.path()},
+        for (const QTemporaryDir* left : {&inScript, &crash}) {
+            TestContext again(TestContext::CopyOf{left->path()},
                               {AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps});
             EXPECT_TRUE(again.startup().problems().isEmpty()) << again.startup().problems().join(u'\n').toStdString();
             EXPECT_EQ(readFile(again.path("data/j.txt")), QByteArray("original"));
