@@ -275,6 +275,58 @@ TEST_F(ResultToolsWindowsTest, RandomPickToABudgetEvenlyOrByRange)
     EXPECT_EQ(texts(), (QStringList{bet(2), bet(3), bet(4)}));
 }
 
+// A pick range whose first value is above its second would empty the list: it is refused with the
+// range message over the window, which stays open with the first value to mend, and the list keeps
+// its bets and its undo steps.
+TEST_F(ResultToolsWindowsTest, RandomPickRefusesAReversedRange)
+{
+    fill(10);
+    const QByteArray before = CurrentResultStream()->Bytes();
+    const bool undoBefore = child<QAction>("actUnDo")->isEnabled();
+    onModal([this, &before](QWidget* dialog) {
+        in<QTabWidget>(dialog, "pageType")->setCurrentIndex(1);
+        const struct
+        {
+            const char* radio;
+            const char* low;
+            const char* high;
+            const char* from;
+            const char* to;
+            const char* said;
+        } cases[] = {
+            {"rdbFromTo", "edtFromID", "edtToID", "5", "3", "序号的最小值（5）大于最大值（3），请重新设置！"},
+            {"rdbChipCount",
+             "edtChipCountMin",
+             "edtChipCountMax",
+             "9",
+             "2",
+             "单个注数的最小值（9）大于最大值（2），请重新设置！"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.radio);
+            in<QRadioButton>(dialog, c.radio)->click();
+            auto* low = in<QLineEdit>(dialog, c.low);
+            auto* high = in<QLineEdit>(dialog, c.high);
+            low->clear();
+            QTest::keyClicks(low, QString::fromLatin1(c.from));
+            high->clear();
+            QTest::keyClicks(high, QString::fromLatin1(c.to));
+            t.prompter().clear();
+            press(dialog, "btnSrart");
+            EXPECT_EQ(t.prompter().texts(), QStringList{QString::fromUtf8(c.said)});
+            EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->focusWidget(), low);
+        }
+        shot(dialog, QStringLiteral("rand-select-reversed"));
+        press(dialog, "btnClose");
+    });
+    fromMenu("popResult", QStringLiteral("自由选注"));
+    EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+    EXPECT_EQ(child<QLabel>("lblResultCount")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QAction>("actUnDo")->isEnabled(), undoBefore);
+}
+
 TEST_F(ResultToolsWindowsTest, RemovedBetsAreRecoveredInReverseOrder)
 {
     fill(5);
