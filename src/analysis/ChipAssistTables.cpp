@@ -416,11 +416,17 @@ bool TChipAssistTables::Build(
     int count = 0;
     int& found = records ? *records : count;
     found = 0;
+    // Without a match of the issue the table has no records, and says so as an empty league does.
     if (id >= 1 && id <= 29) {
-        return match ? matchList(id, *match, range, html, found, error) : true;
+        if (!match) {
+            html = listHeader() + noRecordRow(9);
+            return true;
+        }
+        return matchList(id, *match, range, html, found, error);
     }
     if (id == ScoreHostHome || id == ScoreVisitAway) {
         if (!match) {
+            html = frequencyTable(QStringLiteral("比分"), {}, 0);
             return true;
         }
         const bool host = id == ScoreHostHome;

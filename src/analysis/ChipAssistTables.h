@@ -79,9 +79,9 @@ public:
     static const std::vector<int>& Leagues();
 
     // The rows of the table of an id below 100000 for the fixture line (its archive team and
-    // league ids); an id without a table, or a team table without a match, gives no rows. False
-    // with the reason in error when the archive could not be read. records: the matches or teams the
-    // table counts.
+    // league ids); an id without a table gives no rows, a team table without a match its header and
+    // the row "无相关记录！". False with the reason in error when the archive could not be read.
+    // records: the matches or teams the table counts.
     static bool Build(
         int id, const TTeamVs* match, const TMatchRange& range, QString& html, QString* error, int* records = nullptr);
 

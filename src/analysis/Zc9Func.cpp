@@ -105,8 +105,9 @@ bool TResult14To9::ReadInput(const QString& fileName, QStringList& lines, QStrin
     if (!QFileInfo::exists(fileName)) {
         return true;
     }
+    // Each input bet is converted in the file's order, compounds among the singles.
     TChipStream bets;
-    if (!bets.LoadBets(fileName)) {
+    if (!bets.LoadBets(fileName, TChipStream::TextOrder::FileOrder)) {
         if (error) {
             *error = bets.ErrorString();
         }

@@ -30,9 +30,9 @@ class TResult14To9
 public:
     TResult14To9() = delete;
 
-    // The bets of a bet file as compact texts, read as "调出投注结果" reads it: a line that is no bet
-    // refuses the file, naming the line. A missing file gives no lines; false with the reason when
-    // the file cannot be read or is refused.
+    // The bets of a bet file as compact texts in the file's order, read as "调出投注结果" reads it: a
+    // line that is no bet refuses the file, naming the line. A missing file gives no lines; false
+    // with the reason when the file cannot be read or is refused.
     static bool ReadInput(const QString& fileName, QStringList& lines, QString* error);
 
     // The collected parameter errors, each ending in CR LF; empty when the conversion may run.

@@ -133,3 +133,20 @@ QStringList TLotTeamRows::OddsGridCaptions(const QString& issue, const std::opti
     }
     return captions;
 }
+
+QStringList TLotTeamRows::DistributionCaptions(const QString& issue)
+{
+    const TArrTeamVs lines = issue.isEmpty() ? TArrTeamVs() : TLotIssue::GetTeamVsList(issue);
+    QStringList captions;
+    for (int k = 1; k <= CurLotDef::MatchCount; ++k) {
+        QString teams = NoTeams();
+        for (const TTeamVs& t : lines) {
+            if (t.ItemID == k) {
+                teams = t.sHostTeam + Vs + t.sVisitTeam;
+                break;
+            }
+        }
+        captions.append(QString::asprintf("[%02d] ", k) + teams);
+    }
+    return captions;
+}

@@ -53,6 +53,11 @@ public:
     // stored fixture, or of matchList when the issue has none; "<k> 主队 VS 客队" for rows without one.
     static QStringList OddsGridCaptions(const QString& issue, const std::optional<QJsonArray>& matchList);
 
+    // The rows of the outcome distribution, one per match 1 to 14 in order: "[nn] home VS visitor"
+    // from the line of the issue's stored fixture for match nn, "[nn] " + NoTeams() for a match it
+    // lacks (all of them without an issue or a fixture): the counts need no team names.
+    static QStringList DistributionCaptions(const QString& issue);
+
     // A member read as a whole number, from a number or a decimal text; 0 when missing or when it
     // does not fit an int.
     static int JsonInt(const QJsonValue& value);

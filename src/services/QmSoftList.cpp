@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
 #include "services/AppPath.h"
 #include "services/CodeSignature.h"
@@ -75,18 +76,35 @@ QList<TQmSoftEntry> TQmSoftList::BuiltinList()
     return ParseList(TServerConfig::SoftList());
 }
 
-QList<TQmSoftEntry> TQmSoftList::LoadSoftList()
+QList<TQmSoftEntry> TQmSoftList::LoadSoftList(bool* unreachable)
 {
     QList<TQmSoftEntry> entries;
+    bool noReply = false;
     const QString host = TServerConfig::DataHost();
     if (!host.isEmpty()) {
-        entries = ParseList(GetWebStr(TServerConfig::Url(host, ListPath()), true));
+        const TRestResult reply = GetQmWebStr(TServerConfig::Url(host, ListPath()));
+        noReply = reply.status == 0;
+        if (!reply.body.isEmpty()) {
+            entries = ParseList(Gbk::decodeUtf8OrGbk(reply.body));
+        }
+    }
+    if (unreachable) {
+        *unreachable = noReply;
     }
     if (entries.isEmpty()) {
         entries = BuiltinList();
     }
     entries.append(TQmSoftEntry{WebId(), WebName()});
     return entries;
+}
+
+QString TQmSoftList::NoListText(bool unreachable)
+{
+    if (unreachable) {
+        return NetworkFailureText();
+    }
+    return QStringLiteral("没有其他软件的列表：列表由数据服务器（lantu.ini 中 [Server] 的 DataHost）"
+                          "提供，或在 [Server] 的 SoftList 中设置。");
 }
 
 int TQmSoftList::WindowHeight(int entries)

@@ -39,8 +39,12 @@ public:
     // The list of the settings.
     static QList<TQmSoftEntry> BuiltinList();
     // The list of the data host (when configured and it gives one), else the built-in one; then the
-    // web-site tile.
-    static QList<TQmSoftEntry> LoadSoftList();
+    // web-site tile. With unreachable: whether the data host is configured and gave no reply (no
+    // connection, or none in its time).
+    static QList<TQmSoftEntry> LoadSoftList(bool* unreachable = nullptr);
+    // What the window says when it has no program to show: the network-failure text when the data
+    // host gave no reply, else where a list comes from.
+    static QString NoListText(bool unreachable);
     // ceil(entries / 3) × 90 + 45.
     static int WindowHeight(int entries);
 

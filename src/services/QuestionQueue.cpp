@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "engine/base/Progress.h"
 #include "engine/base/Prompter.h"
 
 TQuestionQueue::TQuestionQueue()
@@ -44,7 +45,10 @@ void TQuestionQueue::pump()
     if (m_asking || m_waiting.empty()) {
         return;
     }
-    if (AppContext::current().prompter().modalShown()) {
+    // The progress window of a loop on the main thread is shown without being modal, and work runs
+    // under it all the same.
+    AppContext& ctx = AppContext::current();
+    if (ctx.prompter().modalShown() || (ctx.hasProgress() && ctx.progress().IsShowing())) {
         m_timer->start(RetryMs);
         return;
     }

@@ -98,6 +98,38 @@ namespace {
         EXPECT_FALSE(html.contains(QStringLiteral("平均值")));
     }
 
+    // An issue without a fixture has no match to list: the team tables show their header and say
+    // there is no record, as the table of a pair that never met does.
+    TEST_F(ChipAssistTablesTest, WithoutAMatchTheTeamTablesSayNoRecord)
+    {
+        addMatch(1, 2, 2, 0, QStringLiteral("2024-03-01 20:00:00"));
+        const struct
+        {
+            int id;
+            const char* header;
+        } cases[] = {
+            {TChipAssistTables::VsBoth, "<b>序号</b>"},
+            {TChipAssistTables::VsHostAway, "<b>序号</b>"},
+            {TChipAssistTables::VisitAway, "<b>序号</b>"},
+            {TChipAssistTables::HostLeague, "<b>序号</b>"},
+            {TChipAssistTables::ScoreHostHome, "<b>排名</b>"},
+            {TChipAssistTables::ScoreVisitAway, "<b>排名</b>"},
+        };
+        for (const auto& c : cases) {
+            QString html;
+            QString error;
+            int records = -1;
+            ASSERT_TRUE(TChipAssistTables::Build(c.id, nullptr, TMatchRange::AllSeasons(), html, &error, &records));
+            EXPECT_EQ(html.count(QString::fromUtf8(c.header)), 1) << c.id;
+            EXPECT_EQ(html.count(QStringLiteral("无相关记录！")), 1) << c.id;
+            EXPECT_EQ(records, 0) << c.id;
+        }
+        // An id without a table still gives no page.
+        QString html;
+        ASSERT_TRUE(TChipAssistTables::Build(30, nullptr, TMatchRange::AllSeasons(), html, nullptr));
+        EXPECT_TRUE(html.isEmpty());
+    }
+
     TEST_F(ChipAssistTablesTest, TheRangeChoosesSeasonsOrWholeDays)
     {
         addMatch(1, 2, 1, 0, QStringLiteral("2023-03-01 20:00:00"), 2023);

@@ -130,6 +130,30 @@ TEST_F(LotTeamRowsTest, OddsGridCaptionsComeFromTheStoredFixtureOrTheCurrentList
     EXPECT_EQ(fromList.value(13), QStringLiteral("14 主队 VS 客队"));
 }
 
+// The distribution counts need no team names: 14 rows by match number whatever the fixture holds.
+TEST_F(LotTeamRowsTest, DistributionCaptionsNumberAll14MatchesWithOrWithoutAFixture)
+{
+    addFixture(QStringLiteral("2024005"), {QStringLiteral("皇马|巴萨"), QStringLiteral("拜仁|多特")});
+    addIssue(QStringLiteral("2024006"), QString());
+    const struct
+    {
+        const char* issue;
+        QString first;
+        QString second;
+    } cases[] = {
+        {"2024005", QStringLiteral("[01] 皇马 VS 巴萨"), QStringLiteral("[02] 拜仁 VS 多特")},
+        {"2024006", QStringLiteral("[01] 主队 VS 客队"), QStringLiteral("[02] 主队 VS 客队")},
+        {"", QStringLiteral("[01] 主队 VS 客队"), QStringLiteral("[02] 主队 VS 客队")},
+    };
+    for (const auto& c : cases) {
+        const QStringList captions = TLotTeamRows::DistributionCaptions(QString::fromLatin1(c.issue));
+        ASSERT_EQ(captions.size(), 14) << c.issue;
+        EXPECT_EQ(captions[0], c.first) << c.issue;
+        EXPECT_EQ(captions[1], c.second) << c.issue;
+        EXPECT_EQ(captions[13], QStringLiteral("[14] 主队 VS 客队")) << c.issue;
+    }
+}
+
 TEST(LotTeamRows, MatchIdsReadAsWholeNumbers)
 {
     EXPECT_EQ(TLotTeamRows::JsonInt(QJsonValue(QStringLiteral("2024001012"))), 2024001012);

@@ -5,9 +5,11 @@
 
 #include "OddsMediaTestUtil.h"
 #include "TestContext.h"
+#include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
 #include "engine/model/LotFunc.h"
 #include "filters/shared/FilterFactory.h"
+#include "filters/shared/FltSettingsText.h"
 #include "filters/shared/SupMediaFile.h"
 
 #include <gtest/gtest.h>
@@ -316,4 +318,53 @@ TEST(SupMTFilter, ThePlanKeepsTheLinesAndTheRegistryMakesTheKind)
     EXPECT_EQ(loaded.GetItem(0)->Settings, f->Settings);
     ASSERT_TRUE(loaded.GetItem(0)->ParseAndPrepare());
     EXPECT_EQ(loaded.GetItem(0)->CountErrors(bet("33333333000000")), 0);
+}
+
+// The editor's ".flt" value was kept under its caption, which carried the last ".zsm" path: such a
+// key is found among a file's keys, the caption shown now first, and read when the kind's name has
+// no value; the value is then also written under the kind's name.
+TEST(SupMTFilter, SettingsKeptUnderTheEarlierFltKeyAreFound)
+{
+    const QString kind = QStringLiteral("超级媒体过滤");
+    const QString a = kind + QStringLiteral("(/home/p/a.zsm)");
+    const QString b = kind + QStringLiteral("(/home/p/b.zsm)");
+    const struct
+    {
+        const char* what;
+        QStringList keys;
+        QString caption;
+        QString picked;
+    } cases[] = {
+        {"the only one", {QStringLiteral("胆码过滤"), a}, kind, a},
+        {"the first of several", {b, a}, kind, b},
+        {"the caption shown now", {a, b}, b, b},
+        {"a caption the file lacks", {a}, b, a},
+        {"none of that form", {kind, kind + QStringLiteral("()"), kind + QStringLiteral("a.zsm"), QString()}, kind, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TSupMediaFile::EarlierFltKey(c.keys, kind, c.caption), c.picked) << c.what;
+    }
+
+    TestContext t;
+    const QString flt = t.path("media.flt");
+    const QString value = QStringLiteral("Y|A|33333333333333|6-12|5-14|保留;Y|B|11111111111111|3-9|2-11|删除");
+    writeFile(flt, Gbk::encode(QStringLiteral("[过滤]\r\n胆码过滤=x\r\n") + a + u'=' + value + QStringLiteral("\r\n")));
+    const auto pick = [&](const QStringList& keys) {
+        return TSupMediaFile::EarlierFltKey(keys, kind, kind);
+    };
+    QString read;
+    ASSERT_TRUE(TFltSettingsText::ReadFile(flt, kind, pick, read, nullptr));
+    EXPECT_EQ(read, value);
+    // Now under the kind's name too, and the earlier key stays.
+    EXPECT_EQ(TExtIniFile(flt).ReadString(TFltSettingsText::FileSection(), kind, QString()), value);
+    EXPECT_EQ(TExtIniFile(flt).ReadString(TFltSettingsText::FileSection(), a, QString()), value);
+    // A value under the kind's name wins over an earlier one.
+    ASSERT_TRUE(TExtIniFile(flt).WriteString(
+        TFltSettingsText::FileSection(), kind, QStringLiteral("Y|C|3#############|0-14|0-14|保留")));
+    ASSERT_TRUE(TFltSettingsText::ReadFile(flt, kind, pick, read, nullptr));
+    EXPECT_EQ(read, QStringLiteral("Y|C|3#############|0-14|0-14|保留"));
+    // Without a pick the earlier key is not read.
+    TExtIniFile(flt).WriteString(TFltSettingsText::FileSection(), kind, QString());
+    ASSERT_TRUE(TFltSettingsText::ReadFile(flt, kind, read, nullptr));
+    EXPECT_TRUE(read.isEmpty());
 }

@@ -232,12 +232,17 @@ int TChipStream::SaveBets(const QString& fileName)
 
 bool TChipStream::LoadBets(const QString& fileName)
 {
+    return LoadBets(fileName, TextOrder::SinglesFirst);
+}
+
+bool TChipStream::LoadBets(const QString& fileName, TextOrder order)
+{
     if (!QFileInfo(fileName).isFile()) {
         return fail(QStringLiteral("找不到文件 %1！").arg(QDir::toNativeSeparators(fileName)));
     }
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1StringView("txt") || ext == QLatin1StringView("zc")) {
-        return LoadTxt(fileName);
+        return LoadTxt(fileName, order);
     }
     if (ext == QLatin1StringView("zsm")) {
         return LoadZsm(fileName);

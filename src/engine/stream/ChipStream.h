@@ -67,9 +67,17 @@ public:
     // ".txt" (any letter case) as text, anything else binary. Returns the records or lines
     // written, -1 on failure.
     int SaveBets(const QString& fileName) override;
+    // Where the compound records of a text bet file go: after its singles, as lists are loaded, or
+    // among them as the file has them.
+    enum class TextOrder
+    {
+        SinglesFirst,
+        FileOrder,
+    };
     // ".txt" and ".zc" as text, ".zsm" as a media bet file, anything else binary. False (stream
     // unchanged) when the file is missing or refused.
     bool LoadBets(const QString& fileName) override;
+    bool LoadBets(const QString& fileName, TextOrder order);
 
     // ---- transforms of the whole list
 
@@ -114,9 +122,10 @@ public:
     void ShowPage(QStringList& lines, int page) const override;
 
     int SaveTxt(const QString& fileName);
-    // A plain bet file or a report of this program: singles first, then compounds, in file order.
-    // The file is read a line at a time; a line longer than any bet line refuses the file.
-    bool LoadTxt(const QString& fileName);
+    // A plain bet file or a report of this program: singles first, then compounds, each in file
+    // order; with FileOrder every record where the file has it. The file is read a line at a time;
+    // a line longer than any bet line refuses the file.
+    bool LoadTxt(const QString& fileName, TextOrder order = TextOrder::SinglesFirst);
     int ReadReportLines(const QString& fileName, QStringList& compounds, QStringList& singles, int maxLen) override;
     // The chips of a media bet file, last line first.
     bool LoadZsm(const QString& fileName);

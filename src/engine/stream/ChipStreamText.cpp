@@ -485,11 +485,13 @@ namespace {
     };
 
     // Builds the records of a text bet file: singles straight into the record block, compounds
-    // kept aside as masks and appended after the singles. Memory grows with the bets kept.
+    // kept aside as masks and appended after the singles, or, in file order, put in place like the
+    // singles. Memory grows with the bets kept.
     class RecordBuilder
     {
     public:
-        explicit RecordBuilder(qint64 expectedBytes)
+        RecordBuilder(qint64 expectedBytes, TChipStream::TextOrder order)
+            : m_fileOrder(order == TChipStream::TextOrder::FileOrder)
         {
             // Every bet line holds at least 13 characters (bytes); the guess is capped, as a large
             // file may hold few bets.
@@ -505,7 +507,12 @@ namespace {
         void addCompound(const TBinChipF& m)
         {
             m_compoundBets += TAChipFunc::BetCount(m);
-            m_compounds.push_back(m);
+            if (m_fileOrder) {
+                std::memcpy(room(), m.data(), TChipStreamBase::LineSize);
+                ++m_placedCompounds;
+            } else {
+                m_compounds.push_back(m);
+            }
         }
 
         // Whether one more record still fits the header's counts.
@@ -555,7 +562,7 @@ namespace {
             }
             totalBets = m_singles + m_compoundBets;
             records = m_records;
-            compounds = qint64(m_compounds.size());
+            compounds = m_placedCompounds + qint64(m_compounds.size());
             return std::move(m_block);
         }
 
@@ -599,6 +606,8 @@ namespace {
         qint64 m_records = 0;
         int64_t m_singles = 0;
         int64_t m_compoundBets = 0;
+        bool m_fileOrder = false;
+        int64_t m_placedCompounds = 0;
         std::vector<TBinChipF> m_compounds;
         QString m_refused;
     };
@@ -841,7 +850,7 @@ namespace ChipText {
 
 } // namespace ChipText
 
-bool TChipStream::LoadTxt(const QString& fileName)
+bool TChipStream::LoadTxt(const QString& fileName, TextOrder order)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -858,7 +867,7 @@ bool TChipStream::LoadTxt(const QString& fileName)
             return fail(readFailed(fileName, file));
         }
         TextKind kind = textKind(lines, lines.size() == file.size());
-        RecordBuilder built(file.size());
+        RecordBuilder built(file.size(), order);
         if (kind != TextKind::Plain) {
             // Whether our result section is there decides both what the file is and where its
             // rows begin: one pass to find it, one to read.

@@ -95,6 +95,35 @@ bool TFltSettingsText::ReadFile(const QString& fileName, const QString& key, QSt
     return true;
 }
 
+bool TFltSettingsText::ReadFile(
+    const QString& fileName, const QString& key, const EarlierKeyPick& earlier, QString& value, QString* error)
+{
+    value.clear();
+    TExtIniFile file(fileName);
+    if (!file.errorString().isEmpty()) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    value = file.ReadString(FileSection(), key, QString());
+    if (!value.isEmpty() || !earlier) {
+        return true;
+    }
+    QStringList keys;
+    file.ReadSection(FileSection(), keys);
+    const QString earlierKey = earlier(keys);
+    if (earlierKey.isEmpty() || earlierKey == key) {
+        return true;
+    }
+    value = file.ReadString(FileSection(), earlierKey, QString());
+    if (!value.isEmpty()) {
+        // The next load finds the value under its present key.
+        file.WriteString(FileSection(), key, value);
+    }
+    return true;
+}
+
 bool TFltSettingsText::WriteFile(const QString& fileName, const QString& key, const QString& value, QString* error)
 {
     TExtIniFile file(fileName);

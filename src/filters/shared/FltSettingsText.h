@@ -8,7 +8,10 @@
 // editor's caption.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <functional>
 
 struct TFltTolerance
 {
@@ -51,6 +54,14 @@ public:
     // The value of key in the file's section; empty when the file or the key is missing. False
     // with the reason in error when the file exists but cannot be read.
     static bool ReadFile(const QString& fileName, const QString& key, QString& value, QString* error);
+    // Picks, from the keys of the file's section in file order, the one that held a value before
+    // its key was renamed; empty for none.
+    using EarlierKeyPick = std::function<QString(const QStringList& keys)>;
+    // As ReadFile; when the section has no value under key, the value under the key that earlier
+    // picks, which is then written under key as well (the earlier key stays; when that write fails
+    // the file stays as it was and the value is still given).
+    static bool ReadFile(
+        const QString& fileName, const QString& key, const EarlierKeyPick& earlier, QString& value, QString* error);
     // Writes the value under key, keeping the other kinds' values of the file. False with the
     // reason in error when the value cannot be written (a character GBK cannot hold, a failed save).
     static bool WriteFile(const QString& fileName, const QString& key, const QString& value, QString* error);

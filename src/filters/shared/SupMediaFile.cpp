@@ -64,6 +64,22 @@ bool TSupMediaFile::Save(const QString& fileName, const QString& settingsText, Q
     return TShareFunc::SaveTextFile(fileName, text, error);
 }
 
+QString TSupMediaFile::EarlierFltKey(const QStringList& keys, const QString& kindName, const QString& caption)
+{
+    const auto earlierForm = [&kindName](const QString& key) {
+        return key.size() > kindName.size() + 2 && key.startsWith(kindName + u'(') && key.endsWith(u')');
+    };
+    if (earlierForm(caption) && keys.contains(caption)) {
+        return caption;
+    }
+    for (const QString& key : keys) {
+        if (earlierForm(key)) {
+            return key;
+        }
+    }
+    return QString();
+}
+
 bool TSupMediaFile::SplitLine(QStringView line, TMediaSetList& r)
 {
     const QList<QStringView> f = line.split(u'|');

@@ -42,6 +42,11 @@ public:
     // when the write fails.
     static bool Save(const QString& fileName, const QString& settingsText, QString* error);
 
+    // The ".flt" key the editor's settings had before they were kept under the kind's name: its
+    // caption, the kind's name followed by the last ".zsm" path in brackets. Among the keys of a file,
+    // the caption the editor shows now, else the first key of that form; empty when there is none.
+    static QString EarlierFltKey(const QStringList& keys, const QString& kindName, const QString& caption);
+
     // The six fields of a line; false, with r untouched, for any other number of fields.
     static bool SplitLine(QStringView line, TMediaSetList& r);
     static QString JoinLine(const TMediaSetList& r);

@@ -342,7 +342,7 @@ bool TfrmFltBase::AskClearBeforeImport(QWidget* owner)
     return TFltEditorFunc::AskClearBeforeImport(owner);
 }
 
-bool TfrmFltBase::LoadSettingsFile(const QString& key, QString& value)
+bool TfrmFltBase::LoadSettingsFile(const QString& key, QString& value, const TFltSettingsText::EarlierKeyPick& earlier)
 {
     value.clear();
     const QString file = SelectOpenFile(TFltSettingsText::FileFilter(), QString());
@@ -350,7 +350,7 @@ bool TfrmFltBase::LoadSettingsFile(const QString& key, QString& value)
         return true;
     }
     QString error;
-    if (!TFltSettingsText::ReadFile(file, key, value, &error)) {
+    if (!TFltSettingsText::ReadFile(file, key, earlier, value, &error)) {
         TShareFunc::InfoBox(QStringLiteral("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！"), this);
         return false;
     }
@@ -540,6 +540,11 @@ QString TfrmFltBase::SettingsFileKey() const
     return windowTitle();
 }
 
+QString TfrmFltBase::EarlierSettingsFileKey(const QStringList& /*keys*/) const
+{
+    return QString();
+}
+
 void TfrmFltBase::btnSaveClick()
 {
     if (!TolerancesInOrder()) {
@@ -554,7 +559,10 @@ void TfrmFltBase::btnSaveClick()
 void TfrmFltBase::btnLoadClick()
 {
     QString value;
-    if (LoadSettingsFile(SettingsFileKey(), value) && !value.isEmpty()) {
+    const auto earlier = [this](const QStringList& keys) {
+        return EarlierSettingsFileKey(keys);
+    };
+    if (LoadSettingsFile(SettingsFileKey(), value, earlier) && !value.isEmpty()) {
         SetSettingsText(value);
     }
 }

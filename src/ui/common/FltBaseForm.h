@@ -23,6 +23,7 @@
 
 #include <memory>
 
+#include "filters/shared/FltSettingsText.h"
 #include "ui/common/FileBaseForm.h"
 
 class QCheckBox;
@@ -83,8 +84,11 @@ public:
     // Asked by the kinds' import buttons before they add imported conditions.
     static bool AskClearBeforeImport(QWidget* owner);
     // The value of key in section "过滤" of a ".flt" file the user picks; empty when cancelled or
-    // missing. False when the chosen file cannot be read (the message is shown).
-    bool LoadSettingsFile(const QString& key, QString& value);
+    // missing. Without a value under key, the value under the key earlier picks, if any (see
+    // TFltSettingsText::ReadFile). False when the chosen file cannot be read (the message is shown).
+    bool LoadSettingsFile(const QString& key,
+                          QString& value,
+                          const TFltSettingsText::EarlierKeyPick& earlier = TFltSettingsText::EarlierKeyPick());
     // Writes value under key into a ".flt" file the user picks; true when it was written.
     bool SaveSettingsFile(const QString& key, const QString& value);
 
@@ -139,6 +143,9 @@ protected:
 
     // The key of the window's settings in a ".flt" file: its caption, the kind's name.
     virtual QString SettingsFileKey() const;
+    // The key, among those of a ".flt" file, under which the window kept its settings before
+    // SettingsFileKey; "调出" reads it when the file has nothing under SettingsFileKey. None here.
+    virtual QString EarlierSettingsFileKey(const QStringList& keys) const;
     // "确 定": ValidateInput, then closes with Cancelled off.
     virtual void btnOKClick();
     // Closes with Cancelled off, unless a tolerance range has its minimum above its maximum.

@@ -428,8 +428,21 @@ QString TfrmFltSupMedia::ControlsToCondition()
         return QString();
     }
     // The name ends up between the line's separators: the characters they cut at are replaced.
-    return QStringLiteral("Y|") + TMediaListCodec::CleanName(m_cbxMTName->currentText()) + u'|' + m_fraChip->GetCode() +
-           u'|' + rangesFromControls();
+    const QString name = TMediaListCodec::CleanName(m_cbxMTName->currentText());
+    if (name.isEmpty()) {
+        TShareFunc::WarningBox(QStringLiteral("对不起，请输入媒体名称！"), this);
+        m_cbxMTName->setFocus();
+        return QString();
+    }
+    // The check a media tip meets: a line of no outcome at all would keep or remove every bet.
+    const QString chip = m_fraChip->GetCode();
+    const QString refusal = TLotteryData::CheckMediaBet(chip);
+    if (!refusal.isEmpty()) {
+        TShareFunc::WarningBox(refusal, this);
+        m_fraChip->setFocus();
+        return QString();
+    }
+    return QStringLiteral("Y|") + name + u'|' + chip + u'|' + rangesFromControls();
 }
 
 void TfrmFltSupMedia::ConditionToControls(const QString& line)
@@ -787,6 +800,11 @@ void TfrmFltSupMedia::LoadFromDatabase()
 QString TfrmFltSupMedia::SettingsFileKey() const
 {
     return m_savedCaption;
+}
+
+QString TfrmFltSupMedia::EarlierSettingsFileKey(const QStringList& keys) const
+{
+    return TSupMediaFile::EarlierFltKey(keys, m_savedCaption, windowTitle());
 }
 
 void TfrmFltSupMedia::LoadDrawHistory()

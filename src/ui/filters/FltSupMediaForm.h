@@ -85,6 +85,8 @@ protected:
     void ReloadColumns() override;
     // The kind's name: the caption also shows the last ".zsm" file, which is no part of the key.
     QString SettingsFileKey() const override;
+    // Its caption, which also showed the last ".zsm" file, was the key before.
+    QString EarlierSettingsFileKey(const QStringList& keys) const override;
 
 private:
     QString rangeText(QComboBox* min, QComboBox* max) const;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "services/CodeSignature.h"
@@ -105,9 +107,10 @@ bool TfmqmSoft::IsDownloading() const
 void TfmqmSoft::LoadSoftList()
 {
     QList<TQmSoftEntry> entries;
+    bool unreachable = false;
     // Cancelled, the request gives nothing and the built-in list stands in, as when it fails.
-    RunRequest(QStringLiteral("获取软件列表"), [&entries] {
-        entries = TQmSoftList::LoadSoftList();
+    const bool finished = RunRequest(QStringLiteral("获取软件列表"), [&entries, &unreachable] {
+        entries = TQmSoftList::LoadSoftList(&unreachable);
     });
     m_entries = entries;
     BuildPanels();
@@ -126,19 +129,25 @@ void TfmqmSoft::LoadSoftList()
         }
         m_installed.append(path);
     }
-    // Only the web site's tile: no list came, so the window says where one comes from.
+    // Only the web site's tile: no list came, so the window says why, or where one comes from.
+    int extraHeight = 0;
     if (m_entries.size() == 1) {
-        auto* none =
-            new QLabel(QStringLiteral("没有其他软件的列表：列表由数据服务器（lantu.ini 中 [Server] 的 DataHost）"
-                                      "提供，或在 [Server] 的 SoftList 中设置。"));
+        QString text = TQmSoftList::NoListText(finished && unreachable);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // Measured with the font it is shown in.
+        auto* none = new QLabel(text, m_tiles->parentWidget());
         none->setObjectName(QStringLiteral("lblNoSoft"));
         none->setWordWrap(true);
         none->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         none->setMargin(Padding);
-        none->setFixedSize((Columns - 1) * TileWidth, TileHeight);
+        const int width = (Columns - 1) * TileWidth;
+        // The network-failure text is longer than a tile is high: its row grows to hold it.
+        const int height = std::max(TileHeight, none->heightForWidth(width));
+        none->setFixedSize(width, height);
+        extraHeight = height - TileHeight;
         m_tiles->addWidget(none, 0, 1, 1, Columns - 1);
     }
-    setFixedSize(Columns * TileWidth + 2 * Margin, TQmSoftList::WindowHeight(int(m_entries.size())));
+    setFixedSize(Columns * TileWidth + 2 * Margin, TQmSoftList::WindowHeight(int(m_entries.size())) + extraHeight);
 }
 
 void TfmqmSoft::BuildPanels()

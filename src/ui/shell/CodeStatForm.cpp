@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "data/LotIssue.h"
+#include "data/LotTeamRows.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
@@ -108,10 +108,9 @@ TfrmCodeStat::TfrmCodeStat(QWidget* parent)
     connect(save, &QPushButton::clicked, this, &TfrmCodeStat::btnSaveClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    for (const TTeamVs& vs : TLotIssue::GetTeamVsList(BetEntry().issue)) {
+    for (const QString& caption : TLotTeamRows::DistributionCaptions(BetEntry().issue)) {
         auto* item = new QTreeWidgetItem(lvwStat);
-        item->setText(0,
-                      QString::asprintf("[%02d] ", vs.ItemID) + vs.sHostTeam + QStringLiteral(" VS ") + vs.sVisitTeam);
+        item->setText(0, caption);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// "投注结果统计": for each match of the current issue, how many bets of the current result list
-// have the outcome 3, 1 and 0 there, as a sortable table and as a 100 % stacked chart. One
-// non-modal window, found by its name.
+// "投注结果统计": for each of the 14 matches (named by the current issue's fixture when it has one),
+// how many bets of the current result list have the outcome 3, 1 and 0 there, as a sortable table
+// and as a 100 % stacked chart. One non-modal window, found by its name.
 
 #include <QString>
 

@@ -19,6 +19,7 @@
 #include "engine/model/LotFuncBase.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/ResultPick.h"
+#include "ui/common/RangeInput.h"
 #include "ui/shell/ResultToolHost.h"
 
 namespace {
@@ -277,6 +278,13 @@ bool TfrmRandSelect::RangePick()
                                  : TResultPick::RangeBounds(edtChipCountMin->text(), edtChipCountMax->text());
     if (!bounds) {
         TShareFunc::WarningBox(QStringLiteral("对不起，请正确设置选注参数！"), this);
+        return false;
+    }
+    // A reversed range keeps no record at all.
+    if (!TRangeInput::Accept(bySerial ? QStringLiteral("序号") : QStringLiteral("单个注数"),
+                             bounds->first,
+                             bounds->second,
+                             bySerial ? edtFromID : edtChipCountMin)) {
         return false;
     }
     TChipStream out;

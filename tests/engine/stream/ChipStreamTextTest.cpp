@@ -2,6 +2,7 @@
 // reading back, media bet files and named bet lists.
 
 #include <QDateTime>
+#include <QSet>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
@@ -108,6 +109,52 @@ TEST_F(ChipStreamTextTest, PlainBetFiles)
         ASSERT_TRUE(s.LoadBets(putText(QStringLiteral("plain.txt"), c.text))) << s.ErrorString().toStdString();
         EXPECT_EQ(texts(s), c.records);
         EXPECT_TRUE(hasCounts(s, c.total, int32_t(c.records.size()), c.compounds));
+    }
+}
+
+// Read in file order, a text file keeps its compounds where they stand, with the same counts.
+TEST_F(ChipStreamTextTest, InFileOrderCompoundsStayAmongTheSingles)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QStringList records;
+        int32_t total;
+        int32_t compounds;
+    };
+    const Case cases[] = {
+        {"compact compounds",
+         QStringLiteral("(13)1111111111111\r\n33333333333333\r\n3(01)#3(013)111111111\r\n11111111111111\r\n"),
+         {QStringLiteral("(13)1111111111111"),
+          QStringLiteral("33333333333333"),
+          QStringLiteral("3(01)#3(013)111111111"),
+          QStringLiteral("11111111111111")},
+         10,
+         2},
+        {"a comma compound before a single, up to the first short line",
+         QStringLiteral(
+             "3,01,#,3,013,1,1,1,1,1,1,1,1,1\r\n00000000000000\r\n3*131013101310\r\nend\r\n11111111111111\r\n"),
+         {QStringLiteral("3(01)#3(013)111111111"),
+          QStringLiteral("00000000000000"),
+          QStringLiteral("3(013)131013101310")},
+         10,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = putText(QStringLiteral("mixed.txt"), c.text);
+        TChipStream s;
+        ASSERT_TRUE(s.LoadBets(file, TChipStream::TextOrder::FileOrder)) << s.ErrorString().toStdString();
+        EXPECT_EQ(texts(s), c.records);
+        EXPECT_TRUE(hasCounts(s, c.total, int32_t(c.records.size()), c.compounds));
+        // The list's own order is unchanged: singles first.
+        TChipStream listed;
+        ASSERT_TRUE(listed.LoadBets(file));
+        const QStringList listedTexts = texts(listed);
+        EXPECT_EQ(QSet<QString>(listedTexts.begin(), listedTexts.end()),
+                  QSet<QString>(c.records.begin(), c.records.end()));
+        EXPECT_NE(listedTexts, c.records);
     }
 }
 

@@ -249,7 +249,8 @@ namespace {
         EXPECT_EQ(info->text(), QStringLiteral("感谢您使用禾沐系列彩票软件产品！"));
     }
 
-    // An issue without a fixture: the team items say where the fixture comes from.
+    // An issue without a fixture: the team items say where the fixture comes from, and their pages
+    // say there is no record, as an empty league's do.
     TEST_F(ChipAssistantFormTest, WithoutAFixtureTheTeamItemsNameWhereItComesFrom)
     {
         BetEntry().issue = QStringLiteral("2024099");
@@ -262,6 +263,31 @@ namespace {
         auto* info = child<QLabel>(&form, QStringLiteral("lblInfo"));
         EXPECT_TRUE(info->text().contains(QStringLiteral("对阵表维护"))) << info->text().toStdString();
         EXPECT_TRUE(info->text().startsWith(QStringLiteral("没有本期对阵")));
+        EXPECT_EQ(page(&form).count(QStringLiteral("无相关记录！")), 1);
+        EXPECT_EQ(page(&form).count(QStringLiteral("序号")), 1);
+        grab(form, QStringLiteral("7-no-fixture-vs"));
+        auto* groups = child<QToolBox>(&form, QStringLiteral("gbarLeft"));
+        const struct
+        {
+            int group;
+            const char* button;
+            const char* header;
+        } cases[] = {
+            {0, "btnHostHostVsHis", "序号"},
+            {0, "btnHostVisitVsHis", "序号"},
+            {1, "btnHostHostHis", "序号"},
+            {1, "btnHostHis", "序号"},
+            {1, "btnHostItem1", "排名"},
+            {2, "btnVisitVisitHis", "序号"},
+            {2, "btnVisitItem1", "排名"},
+        };
+        for (const auto& c : cases) {
+            groups->setCurrentIndex(c.group);
+            click(&form, QLatin1StringView(c.button));
+            EXPECT_EQ(page(&form).count(QStringLiteral("无相关记录！")), 1) << c.button;
+            EXPECT_EQ(page(&form).count(QString::fromUtf8(c.header)), 1) << c.button;
+            EXPECT_TRUE(info->text().startsWith(QStringLiteral("没有本期对阵"))) << c.button;
+        }
         child<QToolBox>(&form, QStringLiteral("gbarLeft"))->setCurrentIndex(2);
         click(&form, QStringLiteral("btnVisitItem5"));
         EXPECT_TRUE(info->text().startsWith(QStringLiteral("没有本期对阵")));

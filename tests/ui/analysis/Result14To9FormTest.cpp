@@ -60,6 +60,43 @@ namespace {
 
 } // namespace
 
+// Every input bet is converted in the file's order, compounds among the singles as the file has
+// them: a compound on the first line gives its bets before those of the single bet on the second.
+TEST_F(Result14To9FormTest, AMixedFileIsConvertedInItsOrder)
+{
+    BetEntry().selCount = 13;
+    TfrmResult14To9 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    import(&form, QStringLiteral("3(13)031031031031\r\n11111111111111\r\n(03)0000000000000\r\n33333333333333\r\n"));
+    ASSERT_EQ(rows(&form, "lvwResult14"), 4);
+    const QStringList input{QStringLiteral("3(13)031031031031"),
+                            QStringLiteral("11111111111111"),
+                            QStringLiteral("(03)0000000000000"),
+                            QStringLiteral("33333333333333")};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(cell(&form, "lvwResult14", r), input[r]) << r;
+    }
+    // 14 sets of 13 matches, the first without match 1, the last without match 14.
+    click(&form, "btnConvert");
+    ASSERT_EQ(rows(&form, "lvwResult9"), 56);
+    const struct
+    {
+        int row;
+        const char* bet;
+    } cases[] = {
+        {0, "#(13)031031031031"},
+        {13, "3(13)03103103103#"},
+        {14, "#1111111111111"},
+        {27, "1111111111111#"},
+        {28, "#0000000000000"},
+        {42, "#3333333333333"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cell(&form, "lvwResult9", c.row), QString::fromLatin1(c.bet)) << c.row;
+    }
+}
+
 TEST_F(Result14To9FormTest, ConvertsWithBankersDedupesAndSaves)
 {
     BetEntry().selCount = 9;

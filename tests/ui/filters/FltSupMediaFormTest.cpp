@@ -15,6 +15,7 @@
 
 #include "KindEditorFixture.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "filters/kinds/SupMTFilter.h"
 #include "filters/shared/FltSettingsText.h"
 #include "filters/shared/SupMediaBatch.h"
@@ -582,4 +583,106 @@ TEST_F(FltSupMediaFormTest, TheBucketDialogRefusesARangeFileOutsideTheLists)
     click(&dialog, QStringLiteral("btnLoadFlt"));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(dialog.GetSetsText(), QStringLiteral("1-1|1-2:0-3\r\n2-16|2-14:1-4\r\n"));
+}
+
+// A line needs a media name and at least one outcome: "添加 =>" and "替换 >= " refuse it as
+// "媒体投注编辑" refuses such a tip, in either editing mode, and the list stays as it was. A line of
+// no outcome with "保留" would remove every bet.
+TEST_F(FltSupMediaFormTest, ALineWithoutANameOrAnOutcomeIsRefused)
+{
+    const QString noName = QStringLiteral("对不起，请输入媒体名称！");
+    const QString noOutcome = QStringLiteral("对不起，媒体推荐投注不能为空，请至少选择一个号码！");
+    const QString kept = QStringLiteral("Y|体坛周报|33333333333333|6-12|5-14|保留");
+    const struct
+    {
+        const char* what;
+        const char* mode;
+        const char* name;
+        // Empty: the column "3" chosen and given up again with its "全" button.
+        const char* chip;
+        const char* button;
+        const QString& said;
+    } cases[] = {
+        {"no name", "rdbModifyMod", "", "3(31)031031031031", "btnAdd", noName},
+        {"a blank name", "rdbEditMod", "   ", "3(31)031031031031", "btnReplace", noName},
+        {"no outcome", "rdbModifyMod", "足彩310", "##############", "btnAdd", noOutcome},
+        {"a column given up", "rdbModifyMod", "足彩310", "", "btnAdd", noOutcome},
+        {"no outcome, replacing", "rdbEditMod", "足彩310", "", "btnReplace", noOutcome},
+        {"neither", "rdbModifyMod", "", "##############", "btnAdd", noName},
+    };
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    auto* chip = child<TfraLotCodeChip>(&form, QStringLiteral("fraChip"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.SetConditionText(kept + QStringLiteral("\r\n"));
+        click(&form, QLatin1StringView(c.mode));
+        clickRow(list(&form), 0);
+        child<QComboBox>(&form, QStringLiteral("cbxMTName"))->setEditText(QString::fromUtf8(c.name));
+        if (*c.chip != '\0') {
+            chip->SetCode(QString::fromLatin1(c.chip));
+        } else {
+            chip->SetCode(QStringLiteral("##############"));
+            click(chip, QStringLiteral("btnSelectAll1"));
+            ASSERT_EQ(chip->GetCode(), QStringLiteral("33333333333333"));
+            click(chip, QStringLiteral("btnSelectAll1"));
+        }
+        m_test.prompter().clear();
+        click(&form, QLatin1StringView(c.button));
+        EXPECT_EQ(messages(), QStringList{c.said});
+        EXPECT_EQ(form.Conditions().Lines(), QStringList{kept});
+    }
+
+    // A name and one outcome make a line.
+    form.SetConditionText(kept + QStringLiteral("\r\n"));
+    click(&form, QStringLiteral("rdbEditMod"));
+    child<QComboBox>(&form, QStringLiteral("cbxMTName"))->setEditText(QStringLiteral("足彩310"));
+    chip->SetCode(QStringLiteral("3#############"));
+    m_test.prompter().clear();
+    click(&form, QStringLiteral("btnAdd"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(form.Conditions().Lines(),
+              QStringList({kept, QStringLiteral("Y|足彩310|3#############|6-12|5-14|保留")}));
+}
+
+// A ".flt" file saved while the editor kept its value under its caption, with the last ".zsm" path
+// in it: "调出" reads it back into the editor, and the file then has it under the kind's name too.
+TEST_F(FltSupMediaFormTest, SettingsSavedUnderTheEarlierFltKeyComeBack)
+{
+    const QString zsm = m_test.path(QStringLiteral("user/two.zsm"));
+    const QString earlier = Kind + u'(' + zsm + u')';
+    const QString flt = m_test.path(QStringLiteral("user/earlier.flt"));
+    QDir().mkpath(QFileInfo(flt).path());
+    writeFile(flt,
+              Gbk::encode(
+                  QStringLiteral("[过滤]\r\n") + earlier +
+                  QStringLiteral("=E|0-1;Y|A|33333333333333|6-12|5-14|保留;Y|B|(31)3333333333333|3-9|2-11|删除\r\n")));
+
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    ASSERT_EQ(form.windowTitle(), Kind);
+    m_test.prompter().answerFiles({flt});
+    click(&form, QStringLiteral("btnLoad"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(form.GetConditionText(),
+              QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\nY|B|(31)3333333333333|3-9|2-11|删除\r\n"));
+    EXPECT_TRUE(child<QCheckBox>(&form, QStringLiteral("chkCanErr"))->isChecked());
+    EXPECT_EQ(rows(list(&form)).size(), 2);
+    grab(&form, QStringLiteral("sup-media-earlier-flt"));
+    const TExtIniFile file(flt);
+    EXPECT_EQ(file.ReadString(QStringLiteral("过滤"), Kind, QString()),
+              file.ReadString(QStringLiteral("过滤"), earlier, QString()));
+
+    // Saved again, the value goes under the kind's name, and that is what a later "调出" reads.
+    form.SetConditionText(QStringLiteral("Y|C|1#############|0-14|0-14|保留\r\n"));
+    m_test.prompter().clear();
+    m_test.prompter().answerFiles({flt});
+    m_test.prompter().answer(Prompter::Yes);
+    click(&form, QStringLiteral("btnSave"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("用户定义过滤条件保存成功!")));
+    TfrmFltSupMedia fresh(&m_mainWindow);
+    fresh.show();
+    m_test.prompter().answerFiles({flt});
+    click(&fresh, QStringLiteral("btnLoad"));
+    EXPECT_EQ(fresh.GetConditionText(), QStringLiteral("Y|C|1#############|0-14|0-14|保留\r\n"));
 }

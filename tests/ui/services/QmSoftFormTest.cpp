@@ -14,6 +14,7 @@
 
 #include "engine/base/ExtIniFile.h"
 #include "services/AppPath.h"
+#include "services/HttpDownloader.h"
 #include "services/ServicesStartup.h"
 #include "services/TestSigner.h"
 #include "support/FakeHttpServer.h"
@@ -162,6 +163,53 @@ namespace {
         QTest::mouseClick(form.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+
+    // A list request that gets no reply is a network failure, not a missing setting: the window says
+    // the network-failure text, whole; a server that answers without a list still gets the text that
+    // says where a list comes from.
+    TEST_F(QmSoftFormTest, AListRequestWithoutAReplySaysTheNetworkFailed)
+    {
+        MainIni().WriteString("Server", "Timeout", "1");
+        FakeHttpServer::Reply late = FakeHttpServer::text(FiveAndOneBad);
+        late.delayMs = 3000;
+        FakeHttpServer::Reply drip = FakeHttpServer::text(FiveAndOneBad);
+        drip.trickleMs = 100;
+        const struct
+        {
+            const char* what;
+            QString host;
+            FakeHttpServer::Reply reply;
+            bool failed;
+        } cases[] = {
+            {"no reply in its time", server.host(), late, true},
+            {"a reply past its deadline", server.host(), drip, true},
+            {"no connection", "http://127.0.0.1:1", FakeHttpServer::text(""), true},
+            {"an error status", server.host(), FakeHttpServer::text("", 500), false},
+        };
+        QString network = NetworkFailureText();
+        network.replace("\r\n", "\n");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            MainIni().WriteString("Server", "DataHost", c.host);
+            server.route("/inf/soft.json", c.reply);
+            TfmqmSoft window;
+            window.LoadSoftList();
+            ASSERT_EQ(window.Entries().size(), 1);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            auto* none = window.findChild<QLabel*>("lblNoSoft");
+            ASSERT_NE(none, nullptr);
+            EXPECT_EQ(none->text() == network, c.failed) << none->text().toStdString();
+            EXPECT_EQ(none->text().contains("DataHost"), !c.failed);
+            // The whole text fits inside the window.
+            EXPECT_TRUE(window.rect().contains(none->geometry()));
+            EXPECT_GE(none->height(), none->heightForWidth(none->width()));
+            EXPECT_TRUE(window.rect().contains(window.findChild<QPushButton*>("btnClose")->geometry()));
+            if (c.failed) {
+                grab(window, "network-failed");
+            }
+        }
     }
 
     TEST_F(QmSoftFormTest, ASignedInstallerStartsAndASecondDownloadWaitsItsTurn)

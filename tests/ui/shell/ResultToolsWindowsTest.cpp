@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -41,6 +42,7 @@
 #include "services/ServicesStartup.h"
 #include "ui/common/UiStartup.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/OutcomeChart.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +275,58 @@ TEST_F(ResultToolsWindowsTest, RandomPickToABudgetEvenlyOrByRange)
     });
     fromMenu("popResult", QStringLiteral("自由选注"));
     EXPECT_EQ(texts(), (QStringList{bet(2), bet(3), bet(4)}));
+}
+
+// A pick range whose first value is above its second would empty the list: it is refused with the
+// range message over the window, which stays open with the first value to mend, and the list keeps
+// its bets and its undo steps.
+TEST_F(ResultToolsWindowsTest, RandomPickRefusesAReversedRange)
+{
+    fill(10);
+    const QByteArray before = CurrentResultStream()->Bytes();
+    const bool undoBefore = child<QAction>("actUnDo")->isEnabled();
+    onModal([this, &before](QWidget* dialog) {
+        in<QTabWidget>(dialog, "pageType")->setCurrentIndex(1);
+        const struct
+        {
+            const char* radio;
+            const char* low;
+            const char* high;
+            const char* from;
+            const char* to;
+            const char* said;
+        } cases[] = {
+            {"rdbFromTo", "edtFromID", "edtToID", "5", "3", "序号的最小值（5）大于最大值（3），请重新设置！"},
+            {"rdbChipCount",
+             "edtChipCountMin",
+             "edtChipCountMax",
+             "9",
+             "2",
+             "单个注数的最小值（9）大于最大值（2），请重新设置！"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.radio);
+            in<QRadioButton>(dialog, c.radio)->click();
+            auto* low = in<QLineEdit>(dialog, c.low);
+            auto* high = in<QLineEdit>(dialog, c.high);
+            low->clear();
+            QTest::keyClicks(low, QString::fromLatin1(c.from));
+            high->clear();
+            QTest::keyClicks(high, QString::fromLatin1(c.to));
+            t.prompter().clear();
+            press(dialog, "btnSrart");
+            EXPECT_EQ(t.prompter().texts(), QStringList{QString::fromUtf8(c.said)});
+            EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->focusWidget(), low);
+        }
+        shot(dialog, QStringLiteral("rand-select-reversed"));
+        press(dialog, "btnClose");
+    });
+    fromMenu("popResult", QStringLiteral("自由选注"));
+    EXPECT_EQ(CurrentResultStream()->Bytes(), before);
+    EXPECT_EQ(child<QLabel>("lblResultCount")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QAction>("actUnDo")->isEnabled(), undoBefore);
 }
 
 TEST_F(ResultToolsWindowsTest, RemovedBetsAreRecoveredInReverseOrder)
@@ -537,6 +591,58 @@ TEST_F(ResultToolsWindowsTest, DistributionShowsSharesPerMatch)
     EXPECT_EQ(lastMessage(), QStringLiteral("投注结果为空，请先进行投注操作！"));
     EXPECT_EQ(table->topLevelItem(0)->text(1), QStringLiteral("-"));
     window->close();
+}
+
+// The counts need no team names: without an issue, or for one without a fixture, the window shows
+// the 14 matches by number with their counts, in the table and the chart.
+TEST_F(ResultToolsWindowsTest, DistributionShowsEveryMatchWithoutAFixture)
+{
+    for (const char* issue : {"", "2024099"}) {
+        SCOPED_TRACE(issue);
+        BetEntry().issue = QString::fromLatin1(issue);
+        // Match 1: 3 and 1; match 14: 3 twice.
+        fill(QStringList{QStringLiteral("33333333333333"), QStringLiteral("10333333333333")});
+        child<QAction>("tbtnCodeStat")->trigger();
+        QPointer<QWidget> window;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("frmCodeStat") && w->isVisible()) {
+                window = w;
+            }
+        }
+        ASSERT_FALSE(window.isNull());
+        auto* table = in<QTreeWidget>(window, "lvwStat");
+        ASSERT_EQ(table->topLevelItemCount(), 14);
+        const struct
+        {
+            int row;
+            const char* caption;
+            const char* three;
+            const char* one;
+            const char* zero;
+        } cases[] = {
+            {0, "[01] 主队 VS 客队", "1 (50.00%)", "1 (50.00%)", "-"},
+            {1, "[02] 主队 VS 客队", "1 (50.00%)", "-", "1 (50.00%)"},
+            {13, "[14] 主队 VS 客队", "2 (100.00%)", "-", "-"},
+        };
+        for (const auto& c : cases) {
+            QTreeWidgetItem* row = table->topLevelItem(c.row);
+            EXPECT_EQ(row->text(0), QString::fromUtf8(c.caption));
+            EXPECT_EQ(row->text(1), QString::fromUtf8(c.three));
+            EXPECT_EQ(row->text(2), QString::fromUtf8(c.one));
+            EXPECT_EQ(row->text(3), QString::fromUtf8(c.zero));
+        }
+        auto* chart = in<TOutcomeChart>(window, "Chart1");
+        EXPECT_EQ(chart->Value(1, 3), 50);
+        EXPECT_EQ(chart->Value(14, 3), 100);
+        window->resize(1366, 768);
+        shot(window, QStringLiteral("code-stat-no-fixture"));
+        in<QTabWidget>(window, "pageControl")->setCurrentIndex(1);
+        shot(window, QStringLiteral("code-stat-no-fixture-chart"));
+        window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return window.isNull();
+        }));
+    }
 }
 
 TEST_F(ResultToolsWindowsTest, BetMenuFillsTheBetEntry)
