@@ -11,6 +11,7 @@
 #include "engine/base/Startup.h"
 #include "engine/stream/ChipStreamBase.h"
 #include "services/AsyncCall.h"
+#include "services/FaultSignals.h"
 #include "ui/analysis/FilterPluginHost.h"
 #include "ui/common/GuiPrompter.h"
 #include "ui/services/ExceptionHandler.h"
@@ -60,6 +61,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(AppInfo::productName());
     QApplication::setApplicationVersion(AppInfo::versionText());
     quitOnTerminate(app);
+    // From here on a fault signal leaves a report (in the stack log, once the data folder is known)
+    // that the next start shows.
+    TFaultSignals::Scope faultSignals;
 
     GuiPrompter prompter;
     AppContext::Options options;

@@ -16,10 +16,13 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ThreadRegistry.h"
 #include "services/AppPath.h"
 #include "services/HttpClient.h"
+#include "services/LogInstance.h"
+#include "services/SimpleLog.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -27,6 +30,7 @@
 #include <execinfo.h>
 #include <link.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -204,6 +208,70 @@ namespace {
         }
 
     private:
+        std::map<QString, std::unique_ptr<TSymbolTable>> m_tables;
+    };
+
+    // The frames of a fault report, from the lines backtrace_symbols_fd wrote:
+    //   "<file>(<symbol>+0x<offset>)[0x<address>]", "<file>(+0x<offset from the load bias>)[0x<address>]",
+    //   "<file>[0x<address>]" (a module loaded at its preferred address), "[0x<address>]".
+    // The function of a frame without a symbol comes from the module's symbol table, as the dialog's
+    // own stacks name it; a module named by a relative path is the program itself.
+    class TFaultFrames
+    {
+    public:
+        QString line(const QString& written)
+        {
+            static const QRegularExpression frame(
+                QStringLiteral("^(.*?)(?:\\((.*)([+-])0x([0-9a-fA-F]+)\\))?\\[0x([0-9a-fA-F]+)\\]$"));
+            const QRegularExpressionMatch m = frame.match(written);
+            if (!m.hasMatch()) {
+                return written;
+            }
+            const quintptr address = quintptr(m.captured(5).toULongLong(nullptr, 16));
+            const QString module = m.captured(1);
+            QString result = QStringLiteral("[%1] ").arg(hex(address, 16));
+            if (module.isEmpty()) {
+                return result + QStringLiteral("(unknown module)");
+            }
+            const QString file = QFileInfo(module).fileName();
+            const quintptr offset = quintptr(m.captured(4).toULongLong(nullptr, 16));
+            const QString symbol = m.captured(2);
+            if (!symbol.isEmpty()) {
+                return result + QStringLiteral("%1  %2 %3 0x%4")
+                                    .arg(file, CrashReport::Demangle(symbol.toLatin1().constData()), m.captured(3))
+                                    .arg(hex(offset, 1));
+            }
+            const quintptr moduleOffset = m.hasCaptured(4) ? offset : address;
+            result += QStringLiteral("%1 + 0x%2").arg(file, hex(moduleOffset, 1));
+            if (TSymbolTable* table = tableOf(module)) {
+                quint64 within = 0;
+                const QString name = table->find(quint64(moduleOffset), &within);
+                if (!name.isEmpty()) {
+                    result += QStringLiteral("  %1 + 0x%2")
+                                  .arg(CrashReport::Demangle(name.toLatin1().constData()), hex(quintptr(within), 1));
+                }
+            }
+            return result;
+        }
+
+    private:
+        TSymbolTable* tableOf(const QString& module)
+        {
+            QString path = module;
+            if (!QFileInfo(path).isAbsolute()) {
+                const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+                if (QFileInfo(program).fileName() != QFileInfo(module).fileName()) {
+                    return nullptr;
+                }
+                path = program;
+            }
+            auto& table = m_tables[path];
+            if (!table) {
+                table = std::make_unique<TSymbolTable>(path);
+            }
+            return table.get();
+        }
+
         std::map<QString, std::unique_ptr<TSymbolTable>> m_tables;
     };
 
@@ -534,6 +602,136 @@ namespace CrashReport {
             }
         }
         return lines;
+    }
+
+    QString FaultReportShownText()
+    {
+        return QStringLiteral("上次运行的崩溃报告已显示。");
+    }
+
+    QString SignalDescription(int signal)
+    {
+        switch (signal) {
+        case SIGSEGV:
+            return QStringLiteral("Segmentation fault");
+        case SIGBUS:
+            return QStringLiteral("Bus error");
+        case SIGFPE:
+            return QStringLiteral("Floating point exception");
+        case SIGILL:
+            return QStringLiteral("Illegal instruction");
+        case SIGABRT:
+            return QStringLiteral("Aborted");
+        default:
+            return QStringLiteral("Signal %1").arg(signal);
+        }
+    }
+
+    QString FaultMessage(const TFaultReport& report)
+    {
+        if (report.sent) {
+            return QStringLiteral("%1, sent by process %2").arg(SignalDescription(report.signal)).arg(report.senderId);
+        }
+        return QStringLiteral("%1 at address %2").arg(SignalDescription(report.signal), hex(report.address, 16));
+    }
+
+    TFaultReport ParseFaultReport(QByteArrayView log)
+    {
+        static const QRegularExpression start(
+            QStringLiteral("(?:^|\\s)Fatal signal (\\d+) \\((\\w+)\\)(?:, sent by process (\\d+))?"
+                           "(?:, address 0x([0-9a-f]+))?(?:, pc 0x([0-9a-f]+))?"));
+        static const QRegularExpression logTime(
+            QStringLiteral("^(\\d{2})-(\\d{2})-(\\d{4}) (\\d{2}):(\\d{2}):(\\d{2}):(\\d{3})"));
+        const QString shown = FaultReportShownText();
+
+        QStringList lines;
+        for (const QByteArrayView line : Gbk::splitLines(log)) {
+            // The log's own lines are GBK; the stack lines name files as the file system does.
+            lines.append(Gbk::decodeUtf8OrGbk(line));
+        }
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (start.match(lines[i]).hasMatch()) {
+                first = i;
+            } else if (first >= 0 && lines[i].endsWith(shown)) {
+                first = -1;
+            }
+        }
+        TFaultReport report;
+        if (first < 0) {
+            return report;
+        }
+        const QRegularExpressionMatch head = start.match(lines[first]);
+        report.signal = head.captured(1).toInt();
+        report.signalName = head.captured(2);
+        report.sent = head.hasCaptured(3);
+        report.senderId = head.captured(3).toLongLong();
+        report.address = quintptr(head.captured(4).toULongLong(nullptr, 16));
+        report.pc = quintptr(head.captured(5).toULongLong(nullptr, 16));
+        if (const QRegularExpressionMatch t = logTime.match(lines[first]); t.hasMatch()) {
+            report.time = QDateTime(
+                QDate(t.captured(3).toInt(), t.captured(2).toInt(), t.captured(1).toInt()),
+                QTime(t.captured(4).toInt(), t.captured(5).toInt(), t.captured(6).toInt(), t.captured(7).toInt()));
+        }
+
+        TFaultFrames frames;
+        TFaultReport::TStack* stack = nullptr;
+        for (qsizetype i = first + 1; i < lines.size(); ++i) {
+            const QString& line = lines[i];
+            // The next line of the log ends the report.
+            if (logTime.match(line).hasMatch() || start.match(line).hasMatch()) {
+                break;
+            }
+            if (line.isEmpty()) {
+                continue;
+            }
+            if (line.startsWith(QLatin1StringView("Main thread ID = "))) {
+                report.mainThreadId = line.mid(17).toLongLong();
+            } else if (line.startsWith(QLatin1StringView("Exception thread ID = "))) {
+                report.threadId = line.mid(22).toLongLong();
+            } else if (line.startsWith(QLatin1StringView("Thread: "))) {
+                report.threadDescription = line.mid(8);
+            } else if (line == QLatin1StringView("Exception stack") ||
+                       line == QLatin1StringView("Call stack for main thread") ||
+                       line.startsWith(QLatin1StringView("Call stack for thread "))) {
+                report.stacks.append(TFaultReport::TStack{line, {}});
+                stack = &report.stacks.last();
+            } else if (stack) {
+                stack->lines.append(frames.line(line));
+            }
+        }
+        // A thread that did not answer left its title alone.
+        report.stacks.removeIf([](const TFaultReport::TStack& s) {
+            return s.lines.isEmpty();
+        });
+        return report;
+    }
+
+    TFaultReport TakeFaultReport(TSimpleLog& log)
+    {
+        const TLogInstance* stackLog = log.Find(QStringLiteral("stack"));
+        if (!stackLog) {
+            return TFaultReport();
+        }
+        QFile file(stackLog->FileName());
+        if (!file.open(QIODevice::ReadOnly)) {
+            return TFaultReport();
+        }
+        // The report is at the end; the log may have grown to its limit before it.
+        constexpr qint64 Tail = qint64(4) << 20;
+        const qint64 size = file.size();
+        if (size > Tail) {
+            file.seek(size - Tail);
+        }
+        QByteArray text = file.readAll();
+        if (size > Tail) {
+            text.remove(0, text.indexOf('\n') + 1);
+        }
+        TFaultReport report = ParseFaultReport(text);
+        if (!report.isEmpty()) {
+            log.Write(QStringLiteral("stack"), FaultReportShownText(), TSimpleLog::LevelInfo);
+        }
+        return report;
     }
 
 } // namespace CrashReport

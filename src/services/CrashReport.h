@@ -6,6 +6,7 @@
 // an exception has reached the program's last handler.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -63,6 +64,42 @@ struct TCaughtException
         return !exception;
     }
 };
+
+// What the fault-signal handler (TFaultSignals) wrote about a run that ended on a fault signal.
+struct TFaultReport
+{
+    // When it was written; invalid when its line carries no time.
+    QDateTime time;
+    int signal = 0;
+    QString signalName;
+    // Sent by a process (kill; abort() sends it to itself): its id. Otherwise the address the
+    // fault was on.
+    bool sent = false;
+    qint64 senderId = 0;
+    quintptr address = 0;
+    // The instruction the thread was at; 0 when unknown.
+    quintptr pc = 0;
+    qint64 mainThreadId = 0;
+    qint64 threadId = 0;
+    // "<id> \"<name>\"" of the thread it hit when that was not the main thread.
+    QString threadDescription;
+
+    struct TStack
+    {
+        QString title;
+        // The frames in the form of StackLines where the written line says enough.
+        QStringList lines;
+    };
+    // The stacks that were written, in order: the thread it hit first.
+    QList<TStack> stacks;
+
+    bool isEmpty() const
+    {
+        return signal == 0;
+    }
+};
+
+class TSimpleLog;
 
 namespace CrashReport {
 
@@ -126,6 +163,20 @@ namespace CrashReport {
     QList<TModule> LoadedModules();
     // The module-list lines of the report, title included; empty when there are no modules.
     QStringList ModuleLines(const QList<TModule>& modules);
+
+    // The last report of a stack log's text, unless a line that says it was shown follows it; an
+    // empty report otherwise. Frames of a module whose file has a symbol table get the names of
+    // their functions, as the stacks of the dialog do.
+    TFaultReport ParseFaultReport(QByteArrayView log);
+    // The report the stack log ("stack") holds and has not shown, marked as shown there at once so
+    // that it shows once; an empty report when there is none.
+    TFaultReport TakeFaultReport(TSimpleLog& log);
+    // The message of the line that marks a report as shown.
+    QString FaultReportShownText();
+    // "Segmentation fault", "Bus error", ... of the signals a report is written for.
+    QString SignalDescription(int signal);
+    // "Segmentation fault at address 0000000000000010", or ", sent by process <id>".
+    QString FaultMessage(const TFaultReport& report);
 
 } // namespace CrashReport
 

@@ -9,7 +9,10 @@
 #include "services/AppPath.h"
 #include "services/CpDl.h"
 #include "services/DataUpdate.h"
+#include "services/FaultSignals.h"
 #include "services/HttpClient.h"
+#include "services/LogHost.h"
+#include "services/LogInstance.h"
 #include "services/QmDB.h"
 #include "services/QuestionQueue.h"
 #include "services/SimpleLog.h"
@@ -110,6 +113,15 @@ void AddServicesStartupSteps(TStartupRoutine& startup)
             *error = QStringLiteral("无法建立用户数据：%1\r\n本次运行不保存用户设置和日志。").arg(reason);
         }
         return false;
+    });
+    // A run the fault-signal handlers watch writes its fault report to the stack log of the data folder.
+    startup.add(StartupStage::AppPath, QStringLiteral("fault reports"), [](AppContext&, QString*) {
+        if (TFaultSignals::IsInstalled()) {
+            if (const TLogInstance* log = GetSimpleLog().Find(QStringLiteral("stack"))) {
+                TFaultSignals::SetReportLog(*log, LogHost());
+            }
+        }
+        return true;
     });
     // A data update cut short by a crash or a kill is put back (or completed) before anything reads
     // the data or the plug-ins.

@@ -5,13 +5,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
+
+#include "FakeHttpServer.h"
 #include "TestContext.h"
 #include "app/ProgramStartup.h"
 #include "data/Database.h"
 #include "data/LotterySchema.h"
+#include "engine/base/Gbk.h"
 #include "engine/builder/Chip.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(ProgramStart, TheProjectIsTheFirstArgumentThatIsNoOption)
 {
@@ -76,4 +82,88 @@ TEST(ProgramStart, AFirstStartOnAnEmptyFolder)
     TChip project;
     EXPECT_TRUE(project.LoadFromIni(home + QStringLiteral("/LastProj.tmp"))) << project.LastError.toStdString();
     EXPECT_EQ(project.BetMode, QStringLiteral("普通胆拖"));
+}
+
+namespace {
+
+    // The program on a program folder and a configuration folder of the test's.
+    void startProgram(QProcess& lantu, const QString& home, const QString& config)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.remove(QStringLiteral("LANTU_HOME"));
+        lantu.setProcessEnvironment(env);
+        lantu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        lantu.start(QStringLiteral(LANTU_EXECUTABLE), {QStringLiteral("--home"), home});
+    }
+
+    bool requested(const FakeHttpServer& server, const QString& pathStart)
+    {
+        const QList<FakeHttpServer::Request> requests = server.requests();
+        return std::any_of(requests.begin(), requests.end(), [&](const FakeHttpServer::Request& r) {
+            return r.path.startsWith(pathStart);
+        });
+    }
+
+} // namespace
+
+// The program itself, sent SIGSEGV once its window is up: it ends with that signal and leaves the
+// report in the stack log, and its next start shows the report and posts it.
+TEST(ProgramStart, AProgramEndedBySigsegvShowsTheReportAtItsNextStart)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    FakeHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.route(QStringLiteral("/bug/lantu"), FakeHttpServer::text("ok"));
+    // The message ticker asks the API host as soon as the window is up.
+    writeFile(home + QStringLiteral("/lantu.ini"), Gbk::encodeLines({"[Server]", "ApiHost=" + server.host(), ""}));
+
+    QProcess first;
+    startProgram(first, home, config);
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requested(server, QStringLiteral("/cfg/msg")) || first.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGSEGV);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+#if !defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's handler, which gets the fault after the report, ends the process its own way.
+    EXPECT_EQ(first.exitCode(), SIGSEGV);
+#endif
+    const QString stackLog = config + QStringLiteral("/qm/lantu/stack.log");
+    EXPECT_TRUE(Gbk::decode(readFile(stackLog))
+                    .contains(QStringLiteral("Fatal signal 11 (SIGSEGV), sent by process %1, ").arg(::getpid())));
+
+    QProcess next;
+    startProgram(next, home, config);
+    ASSERT_TRUE(next.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requested(server, QStringLiteral("/bug/lantu")) || next.state() == QProcess::NotRunning;
+        },
+        60000));
+    const QList<FakeHttpServer::Request> requests = server.requests();
+    const auto post = std::find_if(requests.begin(), requests.end(), [](const FakeHttpServer::Request& r) {
+        return r.path == QStringLiteral("/bug/lantu");
+    });
+    ASSERT_NE(post, requests.end());
+    EXPECT_TRUE(post->body.contains("Exception class: SIGSEGV"));
+    EXPECT_TRUE(
+        post->body.contains(QStringLiteral("Segmentation fault, sent by process %1.").arg(::getpid()).toUtf8()));
+    QDeadlineTimer deadline(60000);
+    do {
+        next.terminate();
+    } while (!next.waitForFinished(100) && !deadline.hasExpired());
+    ASSERT_EQ(next.state(), QProcess::NotRunning);
+    EXPECT_EQ(next.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next.exitCode(), 0);
+    // Marked as shown, so that the start after shows it no more.
+    EXPECT_TRUE(Gbk::decode(readFile(stackLog)).endsWith(QStringLiteral(" | 上次运行的崩溃报告已显示。\r\n")));
 }

@@ -3,14 +3,17 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
+#include "engine/base/Gbk.h"
 #include "engine/base/Startup.h"
 #include "engine/base/ThreadRegistry.h"
 #include "services/AppPath.h"
@@ -19,6 +22,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
 
+#include <execinfo.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -343,4 +347,81 @@ TEST(CrashReportPost, ALongReportIsCutWithinItsCapAndNeverInsideACharacter)
     EXPECT_EQ(QString::fromUtf8(sent).toUtf8(), sent);
     EXPECT_FALSE(QString::fromUtf8(sent).contains(QChar::ReplacementCharacter));
     EXPECT_EQ(TCrashReportPost::Fields("id", "", "short")[2].value, "short");
+}
+
+namespace {
+
+    // The frames of the calling stack as backtrace_symbols_fd writes them, from inside a function the
+    // program keeps to itself.
+    [[gnu::noinline]] QByteArray framesWrittenInsideALocalFunction()
+    {
+        void* frames[8];
+        const int count = ::backtrace(frames, 8);
+        QTemporaryFile file;
+        if (!file.open()) {
+            return QByteArray();
+        }
+        ::backtrace_symbols_fd(frames, count, file.handle());
+        file.seek(0);
+        asm volatile("" ::: "memory");
+        return file.readAll();
+    }
+
+} // namespace
+
+// The stack log holds the reports of the runs that ended on a fault signal, each marked once it was
+// shown: the last one not yet shown is read, with its signal, its threads, and its frames in the
+// form of the dialog's stacks.
+TEST(CrashReport, TheLastFaultReportNotYetShownIsReadFromTheStackLog)
+{
+    const QByteArray frames = framesWrittenInsideALocalFunction();
+    ASSERT_FALSE(frames.isEmpty());
+    const QByteArray shown = "05-01-2024 08:00:00:000 | Info | pc | lu | 80 | 80 | lantu | " +
+                             Gbk::encode(CrashReport::FaultReportShownText()) + "\r\n";
+    const QByteArray earlier =
+        "04-01-2024 10:00:00:000 | Error | pc | lu | 70 | 70 | lantu | Fatal signal 6 (SIGABRT), "
+        "sent by process 70, pc 0x0000000000000001\r\nMain thread ID = 70\r\n";
+    const QByteArray last =
+        "05-01-2024 09:08:07:065 | Error | pc | lu | 77 | 78 | lantu | Fatal signal 11 (SIGSEGV), address "
+        "0x0000000000000010, pc 0x00000000deadbeef\r\n"
+        "Main thread ID = 77\r\nException thread ID = 78\r\nThread: 78 \"odds\"\r\nException stack\r\n" +
+        frames +
+        "/usr/lib/libQt6Core.so.6(_ZN7QObject5eventEP6QEvent+0x2c)[0x7f0000001000]\n"
+        "Call stack for main thread\r\n[0x1234]\n"
+        // A thread that did not answer.
+        "Call stack for thread 79 TFilterRun \"FilterHelper\"\r\n";
+
+    const TFaultReport report = CrashReport::ParseFaultReport(earlier + shown + last);
+    ASSERT_FALSE(report.isEmpty());
+    EXPECT_EQ(report.time, QDateTime(QDate(2024, 1, 5), QTime(9, 8, 7, 65)));
+    EXPECT_EQ(report.signal, SIGSEGV);
+    EXPECT_EQ(report.signalName, QStringLiteral("SIGSEGV"));
+    EXPECT_FALSE(report.sent);
+    EXPECT_EQ(report.address, quintptr(0x10));
+    EXPECT_EQ(report.pc, quintptr(0xdeadbeef));
+    EXPECT_EQ(report.mainThreadId, 77);
+    EXPECT_EQ(report.threadId, 78);
+    EXPECT_EQ(report.threadDescription, QStringLiteral("78 \"odds\""));
+    EXPECT_EQ(CrashReport::FaultMessage(report), QStringLiteral("Segmentation fault at address 0000000000000010"));
+    ASSERT_EQ(report.stacks.size(), 2);
+    EXPECT_EQ(report.stacks[0].title, QStringLiteral("Exception stack"));
+    const QStringList& lines = report.stacks[0].lines;
+    ASSERT_GE(lines.size(), 3);
+    // A sanitizer's backtrace may come first.
+    static const QRegularExpression local(
+        QStringLiteral("^\\[[0-9a-f]{16}\\] \\S+ \\+ 0x[0-9a-f]+  \\(anonymous "
+                       "namespace\\)::framesWrittenInsideALocalFunction\\(\\) \\+ 0x"));
+    EXPECT_TRUE(lines[0].contains(local) || lines[1].contains(local)) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("[00007f0000001000] libQt6Core.so.6  QObject::event(QEvent*) + 0x2c"));
+    EXPECT_EQ(report.stacks[1].title, QStringLiteral("Call stack for main thread"));
+    EXPECT_EQ(report.stacks[1].lines, QStringList{QStringLiteral("[0000000000001234] (unknown module)")});
+
+    // Once marked as shown there is none; a report after the mark is the next one.
+    EXPECT_TRUE(CrashReport::ParseFaultReport(earlier + last + shown).isEmpty());
+    EXPECT_TRUE(CrashReport::ParseFaultReport(QByteArray()).isEmpty());
+    const TFaultReport next = CrashReport::ParseFaultReport(last + shown + earlier);
+    EXPECT_EQ(next.signal, SIGABRT);
+    EXPECT_TRUE(next.sent);
+    EXPECT_EQ(CrashReport::FaultMessage(next), QStringLiteral("Aborted, sent by process 70"));
+    EXPECT_TRUE(next.stacks.isEmpty());
 }

@@ -8,15 +8,27 @@
 // cleanly gets a converter of its own.
 QByteArray Gbk::encode(QStringView text, bool* ok)
 {
+    // A converter keeps a high surrogate at the end for the low one of the next call, which never
+    // comes: it would go without a trace. Each one there becomes "?" as any other character GBK
+    // cannot hold.
+    qsizetype cut = text.size();
+    while (cut > 0 && text[cut - 1].isHighSurrogate()) {
+        --cut;
+    }
+    const QStringView body = text.first(cut);
+    const qsizetype lone = text.size() - cut;
+    QByteArray bytes;
     if (ok) {
         QStringEncoder encoder("GBK");
-        QByteArray bytes = encoder.encode(text);
-        *ok = !encoder.hasError();
-        return bytes;
+        bytes = encoder.encode(body);
+        *ok = !encoder.hasError() && lone == 0;
+    } else {
+        thread_local QStringEncoder encoder("GBK");
+        encoder.resetState();
+        bytes = encoder.encode(body);
     }
-    thread_local QStringEncoder encoder("GBK");
-    encoder.resetState();
-    return encoder.encode(text);
+    bytes.append(lone, '?');
+    return bytes;
 }
 
 QString Gbk::decode(QByteArrayView bytes, bool* ok)

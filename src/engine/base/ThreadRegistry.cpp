@@ -12,9 +12,11 @@
 #include <vector>
 
 #include <execinfo.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 struct TThreadRegistry::TEntry
@@ -33,6 +35,11 @@ struct TThreadRegistry::TEntry
     std::atomic<void*> trampoline{nullptr};
     std::atomic<unsigned> asked{0};
     std::atomic<unsigned> answered{0};
+    // Its place in the table a fault handler reads; -1 when the table was full.
+    int faultSlot = -1;
+    // The alternate signal stack given to the thread, and the one it had, given back when it leaves.
+    std::unique_ptr<char[]> altStack;
+    stack_t previousAltStack{};
 };
 
 namespace {
@@ -60,11 +67,81 @@ namespace {
         return qint64(::syscall(SYS_gettid));
     }
 
+    // The registered threads as a fault handler reads them, without the registry's lock: a slot is
+    // taken by turning its id from 0 to -1, filled, then given the thread's id.
+    struct TFaultSlot
+    {
+        std::atomic<long> threadId{0};
+        char kind[sizeof(TThreadRegistry::TFaultThread::kind)] = {};
+        char name[sizeof(TThreadRegistry::TFaultThread::name)] = {};
+    };
+    TFaultSlot g_faultSlots[TThreadRegistry::MaxFaultThreads];
+
+    // The thread a fault handler has asked to write its stack to g_faultFd; the thread turns it to
+    // its negative while it writes and to 0 when it is done.
+    std::atomic<long> g_faultTarget{0};
+    std::atomic<int> g_faultFd{-1};
+
+    void copyText(char* to, size_t size, const char* from)
+    {
+        size_t i = 0;
+        for (; from && from[i] && i + 1 < size; ++i) {
+            to[i] = from[i];
+        }
+        to[i] = 0;
+    }
+
+    long monotonicMs()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+
+    // Waits, with calls that are safe in a signal handler, until the target is no longer the value
+    // or the time is up; the target's value at the end.
+    long waitWhile(long value, long deadlineMs)
+    {
+        long now = g_faultTarget.load(std::memory_order_acquire);
+        while (now == value && monotonicMs() < deadlineMs) {
+            ::poll(nullptr, 0, 1);
+            now = g_faultTarget.load(std::memory_order_acquire);
+        }
+        return now;
+    }
+
+    // Writes the calling thread's stack, from the frame the signal interrupted (the one above the
+    // signal trampoline) outwards.
+    [[gnu::noinline]] void writeOwnStack(int fd, const void* trampoline)
+    {
+        void* frames[TEntry::MaxFrames];
+        const int count = ::backtrace(frames, TEntry::MaxFrames);
+        int first = 0;
+        for (int i = 0; i < count; ++i) {
+            if (frames[i] == trampoline) {
+                first = i + 1;
+                break;
+            }
+        }
+        if (fd >= 0 && count > first) {
+            ::backtrace_symbols_fd(frames + first, count - first, fd);
+        }
+    }
+
     // Runs on the signalled thread, wherever it stood. It only writes into the thread's own entry:
     // no allocation, no lock.
     void onStackSignal(int, siginfo_t*, void*)
     {
         const int savedErrno = errno;
+        const long id = long(::syscall(SYS_gettid));
+        long asked = id;
+        if (g_faultTarget.load(std::memory_order_acquire) == id &&
+            g_faultTarget.compare_exchange_strong(asked, -id, std::memory_order_acq_rel)) {
+            writeOwnStack(g_faultFd.load(std::memory_order_acquire), __builtin_return_address(0));
+            g_faultTarget.store(0, std::memory_order_release);
+            errno = savedErrno;
+            return;
+        }
         TEntry* self = t_self;
         std::atomic_signal_fence(std::memory_order_seq_cst);
         if (self) {
@@ -101,6 +178,70 @@ namespace {
 int TThreadRegistry::StackSignal()
 {
     return SIGRTMIN + 3;
+}
+
+void TThreadRegistry::InstallStackHandler()
+{
+    installHandler();
+}
+
+int TThreadRegistry::FaultThreads(TFaultThread* threads, int max) noexcept
+{
+    int n = 0;
+    for (TFaultSlot& slot : g_faultSlots) {
+        if (n >= max) {
+            break;
+        }
+        const long id = slot.threadId.load(std::memory_order_acquire);
+        if (id <= 0) {
+            continue;
+        }
+        TFaultThread& thread = threads[n];
+        thread.threadId = id;
+        std::memcpy(thread.kind, slot.kind, sizeof thread.kind);
+        std::memcpy(thread.name, slot.name, sizeof thread.name);
+        thread.kind[sizeof thread.kind - 1] = 0;
+        thread.name[sizeof thread.name - 1] = 0;
+        // A slot that changed hands meanwhile may hold half of another thread's names.
+        if (slot.threadId.load(std::memory_order_acquire) == id) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+bool TThreadRegistry::WriteStackForFault(long threadId, int fd, int timeoutMs) noexcept
+{
+    if (threadId <= 0) {
+        return false;
+    }
+    long idle = 0;
+    if (!g_faultTarget.compare_exchange_strong(idle, threadId, std::memory_order_acq_rel)) {
+        return false;
+    }
+    g_faultFd.store(fd, std::memory_order_release);
+    if (::syscall(SYS_tgkill, long(::getpid()), threadId, long(StackSignal())) != 0) {
+        g_faultTarget.store(0, std::memory_order_release);
+        return false;
+    }
+    const long deadline = monotonicMs() + timeoutMs;
+    long state = waitWhile(threadId, deadline);
+    if (state == threadId) {
+        long asked = threadId;
+        // Taken back before it began: it will not write when the signal comes through after all.
+        if (g_faultTarget.compare_exchange_strong(asked, 0, std::memory_order_acq_rel)) {
+            return false;
+        }
+        state = asked;
+    }
+    if (state == -threadId) {
+        // It is writing: it has as long again to finish.
+        state = waitWhile(-threadId, monotonicMs() + timeoutMs);
+        if (state == -threadId) {
+            g_faultTarget.store(0, std::memory_order_release);
+        }
+    }
+    return true;
 }
 
 int TThreadRegistry::Count()
@@ -190,6 +331,30 @@ TThreadRegistration::TThreadRegistration(const char* kind, const char* name)
     entry->handle = ::pthread_self();
     entry->kind = QString::fromUtf8(kind ? kind : "");
     entry->name = QString::fromLocal8Bit(systemName);
+
+    // A stack a sanitizer or the thread itself set up stays: whoever set it up takes it down.
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        entry->altStack = std::make_unique_for_overwrite<char[]>(AltStackSize());
+        stack_t own{};
+        own.ss_sp = entry->altStack.get();
+        own.ss_size = AltStackSize();
+        if (::sigaltstack(&own, &entry->previousAltStack) != 0) {
+            entry->altStack.reset();
+        }
+    }
+
+    for (int i = 0; i < TThreadRegistry::MaxFaultThreads; ++i) {
+        TFaultSlot& slot = g_faultSlots[i];
+        long free = 0;
+        if (slot.threadId.compare_exchange_strong(free, -1, std::memory_order_acq_rel)) {
+            copyText(slot.kind, sizeof slot.kind, kind);
+            copyText(slot.name, sizeof slot.name, systemName);
+            slot.threadId.store(long(entry->threadId), std::memory_order_release);
+            entry->faultSlot = i;
+            break;
+        }
+    }
     m_entry = entry.release();
     // The handler finds the entry before anyone can signal the thread.
     t_self = m_entry;
@@ -212,5 +377,17 @@ TThreadRegistration::~TThreadRegistration()
         std::lock_guard lock(r.mutex);
         r.entries.erase(std::remove(r.entries.begin(), r.entries.end(), m_entry), r.entries.end());
     }
+    if (m_entry->faultSlot >= 0) {
+        g_faultSlots[m_entry->faultSlot].threadId.store(0, std::memory_order_release);
+    }
+    if (m_entry->altStack) {
+        ::sigaltstack(&m_entry->previousAltStack, nullptr);
+    }
     delete m_entry;
+}
+
+size_t TThreadRegistration::AltStackSize()
+{
+    // Room for the unwinder and the symbol look-up of a fault report, also in an instrumented build.
+    return size_t(std::max<long>(64 * 1024, 4 * ::sysconf(_SC_SIGSTKSZ)));
 }

@@ -40,10 +40,33 @@ public:
     static QList<TThreadStack> CaptureStacks(qint64 except = 0, int timeoutMs = 500);
     // The real-time signal the stacks are taken with.
     static int StackSignal();
+    // Installs the handler of that signal now rather than at the first capture: a fault handler
+    // must find it in place.
+    static void InstallStackHandler();
+
+    // For the handler of a fault signal, which may only make calls that are safe in a signal
+    // handler: no lock, no allocation, no Qt.
+    struct TFaultThread
+    {
+        long threadId = 0;
+        char kind[48] = {};
+        char name[16] = {};
+    };
+    // The most registered threads a fault handler knows of: the first that registered.
+    static constexpr int MaxFaultThreads = 256;
+    // The registered threads, at most max of them, in no particular order; returns how many.
+    static int FaultThreads(TFaultThread* threads, int max) noexcept;
+    // Has the thread (registered or not: any thread of the process) write its stack to fd as
+    // backtrace_symbols_fd writes it, from the function it was running, and waits at most
+    // timeoutMs for it. False when it did not answer in time (it blocks the signal, is stuck, or
+    // has ended); it then writes nothing later either, unless it had begun.
+    static bool WriteStackForFault(long threadId, int fd, int timeoutMs) noexcept;
 };
 
 // Registers the calling thread for its lifetime. Make it first thing in the thread's body, on the
-// thread's stack. A name, when given, becomes the thread's name for the system too.
+// thread's stack. A name, when given, becomes the thread's name for the system too. A thread without
+// an alternate signal stack gets one for that time, so that a fault handler runs on it also when the
+// thread's own stack has overflowed.
 class TThreadRegistration
 {
 public:
@@ -51,6 +74,9 @@ public:
     ~TThreadRegistration();
     TThreadRegistration(const TThreadRegistration&) = delete;
     TThreadRegistration& operator=(const TThreadRegistration&) = delete;
+
+    // The size of the alternate signal stacks the program gives its threads.
+    static size_t AltStackSize();
 
 private:
     TThreadRegistry::TEntry* m_entry = nullptr;

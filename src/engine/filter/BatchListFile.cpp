@@ -29,6 +29,13 @@ namespace {
                line[4] == u' ';
     }
 
+    // A character below a blank, DEL, or what a byte that is no GBK reads as: no character of a path,
+    // but of another file renamed to a list.
+    bool isNoPathChar(QChar c)
+    {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter;
+    }
+
 } // namespace
 
 bool TBatchListFile::ParseEntry(QStringView line, TFltProjectSet& entry)
@@ -72,9 +79,7 @@ bool TBatchListFile::Read(QByteArrayView bytes, TBatchList& list, qsizetype* bad
         QString line = Gbk::decode(raw[i], &ok);
         // Blanks around a path are trimmed; anything else below a blank is no character of a path.
         const QString trimmed = line.trimmed();
-        ok = ok && std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) {
-                 return c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter;
-             });
+        ok = ok && std::none_of(trimmed.begin(), trimmed.end(), isNoPathChar);
         if (!ok) {
             if (badLine) {
                 *badLine = i + 1;
@@ -111,18 +116,41 @@ TBatchList TBatchListFile::decode(const QStringList& lines)
 
 bool TBatchListFile::Encode(const TBatchList& list, QByteArray& out, QString* error)
 {
+    // What Read would refuse or take for something else is not written.
+    const auto refuse = [error](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
     QStringList lines;
     lines.reserve(qsizetype(list.Projects.size()) + 1);
     if (list.RangeOn) {
-        lines.append(QStringLiteral("E|%1-%2").arg(list.Min).arg(list.Max));
+        const QString range = QStringLiteral("E|%1-%2").arg(list.Min).arg(list.Max);
+        int min = 0;
+        int max = 0;
+        if (!TFilter::ParseTolerance(range, min, max, u'E') || min != list.Min || max != list.Max) {
+            return refuse(QStringLiteral("批量容错范围 %1-%2 无法保存到批量方案文件：最小值不能小于 0，"
+                                         "最大值不能多于 9 个字符。")
+                              .arg(list.Min)
+                              .arg(list.Max));
+        }
+        lines.append(range);
     }
     for (const TFltProjectSet& entry : list.Projects) {
         const QString why = Gbk::unencodableMessage(entry.FileName);
         if (!why.isEmpty()) {
-            if (error) {
-                *error = why;
-            }
-            return false;
+            return refuse(why);
+        }
+        // Trimming would take a line break or a tab at either end away without a word.
+        const QString& path = entry.FileName;
+        if (std::any_of(path.begin(), path.end(), isNoPathChar)) {
+            return refuse(QStringLiteral("文件路径“%1”含有控制字符，无法保存到批量方案文件，"
+                                         "请将该文件改名后重新添加。")
+                              .arg(path));
+        }
+        if (path.trimmed().isEmpty()) {
+            return refuse(QStringLiteral("批量方案中有一项的文件路径为空，无法保存。"));
         }
         lines.append(EntryLine(entry));
     }

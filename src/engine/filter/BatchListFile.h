@@ -48,7 +48,10 @@ public:
     // control characters): what another file renamed to a list holds. False, with list untouched
     // and badLine the line's number from 1, at the first such line.
     static bool Read(QByteArrayView bytes, TBatchList& list, qsizetype* badLine = nullptr);
-    // False, with out untouched, when a path holds a character GBK cannot hold; error then names it.
+    // False, with out untouched and the reason in error, when Read would refuse the list or read
+    // it otherwise: a path that is empty or holds a character GBK cannot hold or a control
+    // character, or a range whose line does not read back (a negative minimum, a maximum of more
+    // than 9 characters).
     static bool Encode(const TBatchList& list, QByteArray& out, QString* error = nullptr);
 
     // False when the file does not exist, cannot be read or is no batch list (Read), with list

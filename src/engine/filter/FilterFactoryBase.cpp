@@ -242,14 +242,41 @@ bool TFilterFactoryBase::PrepareAll()
 
 bool TFilterFactoryBase::SaveToIni(const QString& fileName, QString* error) const
 {
-    // Every text is checked before the first write: a plan that cannot be saved whole is not saved.
+    // Every text is checked before the first write: a plan that cannot be saved whole, or that
+    // LoadFromIni would refuse or read otherwise, is not saved.
+    if (Count() > MaxPlanFilters) {
+        if (error) {
+            *error = QStringLiteral("方案有 %1 条过滤条件，超过方案文件 %2 条的上限，未保存。")
+                         .arg(Count())
+                         .arg(MaxPlanFilters);
+        }
+        return false;
+    }
     for (const auto& f : m_filters) {
+        const QString written = TSupFilter::EncodeSettings(f->Settings);
         QString why = Gbk::unencodableMessage(f->Name);
         if (why.isEmpty()) {
-            why = Gbk::unencodableMessage(TSupFilter::EncodeSettings(f->Settings));
+            why = Gbk::unencodableMessage(written);
+        }
+        if (why.isEmpty()) {
+            const QString problem = TSupFilter::OneLineProblem(f->Settings);
+            if (!problem.isEmpty()) {
+                why = QStringLiteral("设置中%1，未保存。").arg(problem);
+            }
+        }
+        if (why.isEmpty() && written.size() > MaxSettingsChars) {
+            why = QStringLiteral("设置长达 %1 个字符，超过方案文件 %2 个字符的上限，未保存。")
+                      .arg(written.size())
+                      .arg(MaxSettingsChars);
         }
         if (why.isEmpty() && f->Name == CommonFilterName) {
-            why = Gbk::unencodableMessage(f->GetToleranceItems());
+            const QString items = f->GetToleranceItems();
+            why = Gbk::unencodableMessage(items);
+            if (why.isEmpty() && items.size() > MaxSettingsChars) {
+                why = QStringLiteral("容错设置长达 %1 个字符，超过方案文件 %2 个字符的上限，未保存。")
+                          .arg(items.size())
+                          .arg(MaxSettingsChars);
+            }
         }
         if (!why.isEmpty()) {
             if (error) {

@@ -95,7 +95,9 @@ public:
     bool PrepareAll();
 
     // Writes the sections "过滤" and "容错" into the file (callers delete an old plan first). False,
-    // with nothing written, when a name or setting holds a character GBK cannot hold.
+    // with nothing written and the reason in error, when the plan would not read back as it is: a
+    // name or setting holds a character GBK cannot hold, a setting does not survive the one-line
+    // form (TSupFilter::OneLineProblem), or the plan is past a limit LoadFromIni refuses.
     bool SaveToIni(const QString& fileName, QString* error = nullptr) const;
     // Replaces the list with the plan of the file. False, with the list as it was, when the file
     // does not exist, cannot be read, its total tolerance cannot be read, it holds more than

@@ -101,6 +101,22 @@ QString TSupFilter::DecodePlanValue(QStringView s)
     return r;
 }
 
+QString TSupFilter::OneLineProblem(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool loneCr = s[i] == u'\r' && (i + 1 == s.size() || s[i + 1] != u'\n');
+        if ((s[i] == u';' || loneCr) && i + 1 < s.size() && s[i + 1] == QChar(Bel)) {
+            return QStringLiteral("第 %1 个字符起的%2加字符 7 会被读成换行")
+                .arg(i + 1)
+                .arg(loneCr ? QStringLiteral("回车符") : QStringLiteral("分号（;）"));
+        }
+        if (s[i] == u'\n' && (i == 0 || s[i - 1] != u'\r')) {
+            return QStringLiteral("第 %1 个字符是单独的换行符（LF），方案文件的一行容不下").arg(i + 1);
+        }
+    }
+    return QString();
+}
+
 QStringList TSupFilter::SplitLines(QStringView s)
 {
     QStringList lines;

@@ -41,6 +41,10 @@ public:
     // Every reader that splits settings into lines takes ";" as a line break, so a CR alone that
     // was written as ";" still reads the same.
     static QString DecodePlanValue(QStringView s);
+    // Why the settings text would not read back from the one-line form: a ";" or a CR without LF
+    // right before the character 7 reads back as CR LF, and no line of the file holds an LF without
+    // CR. Empty when it reads back.
+    static QString OneLineProblem(QStringView s);
     // Lines at CR LF, CR or LF; a final line break makes no empty last line.
     static QStringList SplitLines(QStringView s);
 };

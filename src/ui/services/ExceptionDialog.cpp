@@ -209,6 +209,25 @@ void TqmExceptionDialog::ShowExceptionReport(const TCaughtException& exception)
     form->exec();
 }
 
+void TqmExceptionDialog::FaultReportEvent(const TFaultReport& report)
+{
+    if (report.isEmpty() || g_reporting) {
+        return;
+    }
+    g_reporting = true;
+    struct TClear
+    {
+        ~TClear()
+        {
+            g_reporting = false;
+        }
+    } clear;
+    auto dialog = std::make_unique<TqmExceptionDialog>();
+    g_instance = dialog.get();
+    dialog->SetFaultReport(report);
+    dialog->exec();
+}
+
 TqmExceptionDialog* TqmExceptionDialog::Instance()
 {
     return g_instance;
@@ -260,28 +279,57 @@ void TqmExceptionDialog::SetRestarter(Restarter restarter)
 void TqmExceptionDialog::SetException(const TCaughtException& exception)
 {
     m_exception = exception;
+    m_fault = TFaultReport();
     m_exceptionThreadId = exception.threadDescription.isEmpty() ? MainThreadId() : exception.threadId;
     m_activeControl = QApplication::focusWidget();
+    SetMessage(messageOf(exception));
 
-    m_message = CrashReport::ToCrLf(CrashReport::AdviceText() + messageOf(exception));
-    m_textMemo->setPlainText(QString(m_message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    FitTextMemo();
-
-    m_details.clear();
-    AddSeparator();
-    AddLines(CrashReport::HeaderText(
-        QDateTime::currentDateTime(), applicationTitle(), QCoreApplication::applicationFilePath()));
-    AddSeparator();
-    m_details.append(QStringLiteral("Exception class: %1").arg(exception.className));
+    QStringList lines{QStringLiteral("Exception class: %1").arg(exception.className)};
     if (exception.isException) {
-        m_details.append(QStringLiteral("Exception message: %1").arg(CrashReport::WithFinalPoint(exception.message)));
+        lines.append(QStringLiteral("Exception message: %1").arg(CrashReport::WithFinalPoint(exception.message)));
     }
     if (!exception.threadDescription.isEmpty()) {
-        m_details.append(QStringLiteral("Thread: %1").arg(exception.threadDescription));
+        lines.append(QStringLiteral("Thread: %1").arg(exception.threadDescription));
     } else {
-        m_details.append(
-            QStringLiteral("Exception address: %1").arg(quint64(exception.address), 16, 16, QLatin1Char('0')));
+        lines.append(QStringLiteral("Exception address: %1").arg(quint64(exception.address), 16, 16, QLatin1Char('0')));
     }
+    WriteHead(QDateTime::currentDateTime(), lines);
+}
+
+void TqmExceptionDialog::SetFaultReport(const TFaultReport& report)
+{
+    m_exception = TCaughtException();
+    m_fault = report;
+    m_exceptionThreadId = report.threadId;
+    m_activeControl = nullptr;
+    const QString message = CrashReport::FaultMessage(report);
+    SetMessage(CrashReport::WithFinalPoint(
+        QStringLiteral("上次运行时程序因信号 %1 意外结束：%2").arg(report.signalName, message)));
+
+    QStringList lines{QStringLiteral("Exception class: %1").arg(report.signalName),
+                      QStringLiteral("Exception message: %1").arg(CrashReport::WithFinalPoint(message))};
+    if (!report.threadDescription.isEmpty()) {
+        lines.append(QStringLiteral("Thread: %1").arg(report.threadDescription));
+    } else {
+        lines.append(QStringLiteral("Exception address: %1").arg(quint64(report.pc), 16, 16, QLatin1Char('0')));
+    }
+    WriteHead(report.time.isValid() ? report.time : QDateTime::currentDateTime(), lines);
+}
+
+void TqmExceptionDialog::SetMessage(const QString& message)
+{
+    m_message = CrashReport::ToCrLf(CrashReport::AdviceText() + message);
+    m_textMemo->setPlainText(QString(m_message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FitTextMemo();
+}
+
+void TqmExceptionDialog::WriteHead(const QDateTime& time, const QStringList& exceptionLines)
+{
+    m_details.clear();
+    AddSeparator();
+    AddLines(CrashReport::HeaderText(time, applicationTitle(), QCoreApplication::applicationFilePath()));
+    AddSeparator();
+    m_details.append(exceptionLines);
     AddSeparator();
     ShowDetailsText();
     m_reportBuilt = false;
@@ -335,21 +383,30 @@ void TqmExceptionDialog::BuildReport()
 
 void TqmExceptionDialog::WriteDetails()
 {
-    m_details.append(QStringLiteral("Main thread ID = %1").arg(MainThreadId()));
+    const bool fault = !m_fault.isEmpty();
+    m_details.append(QStringLiteral("Main thread ID = %1").arg(fault ? m_fault.mainThreadId : MainThreadId()));
     m_details.append(QStringLiteral("Exception thread ID = %1").arg(m_exceptionThreadId));
     AddSeparator();
 
-    if (!m_exception.stack.frames.isEmpty()) {
-        AddStack(QStringLiteral("Exception stack"), m_exception.stack);
-    }
-    if (onMainThread()) {
-        const TStackList main = CrashReport::CaptureStack();
-        if (!main.frames.isEmpty()) {
-            AddStack(QStringLiteral("Call stack for main thread"), main);
+    if (fault) {
+        // The stacks of the run that ended, as its handler wrote them.
+        const QDateTime taken = m_fault.time.isValid() ? m_fault.time : QDateTime::currentDateTime();
+        for (const TFaultReport::TStack& stack : std::as_const(m_fault.stacks)) {
+            AddStackLines(stack.title, taken, stack.lines);
         }
-    }
-    for (const TThreadStackList& thread : CrashReport::OtherThreadStacks(m_exceptionThreadId)) {
-        AddStack(CrashReport::ThreadStackTitle(thread), thread.stack);
+    } else {
+        if (!m_exception.stack.frames.isEmpty()) {
+            AddStack(QStringLiteral("Exception stack"), m_exception.stack);
+        }
+        if (onMainThread()) {
+            const TStackList main = CrashReport::CaptureStack();
+            if (!main.frames.isEmpty()) {
+                AddStack(QStringLiteral("Call stack for main thread"), main);
+            }
+        }
+        for (const TThreadStackList& thread : CrashReport::OtherThreadStacks(m_exceptionThreadId)) {
+            AddStack(CrashReport::ThreadStackTitle(thread), thread.stack);
+        }
     }
 
     m_details.append(CrashReport::SystemLine());
@@ -361,7 +418,8 @@ void TqmExceptionDialog::WriteDetails()
     }
     AddSeparator();
 
-    const QStringList modules = CrashReport::ModuleLines(CrashReport::LoadedModules());
+    // The modules of this run would be taken for those of the run that ended.
+    const QStringList modules = fault ? QStringList() : CrashReport::ModuleLines(CrashReport::LoadedModules());
     if (!modules.isEmpty()) {
         m_details.append(modules);
         AddSeparator();
@@ -492,9 +550,14 @@ void TqmExceptionDialog::AddLines(const QString& text)
 
 void TqmExceptionDialog::AddStack(const QString& title, const TStackList& stack)
 {
+    AddStackLines(title, stack.taken, CrashReport::StackLines(stack));
+}
+
+void TqmExceptionDialog::AddStackLines(const QString& title, const QDateTime& taken, const QStringList& frames)
+{
     m_details.append(title);
-    m_details.append(QStringLiteral("Stack list, generated %1").arg(CrashReport::TimeText(stack.taken)));
-    m_details.append(CrashReport::StackLines(stack));
+    m_details.append(QStringLiteral("Stack list, generated %1").arg(CrashReport::TimeText(taken)));
+    m_details.append(frames);
     AddSeparator();
 }
 

@@ -42,6 +42,10 @@ public:
     static void ThreadExceptionEvent(const TCaughtException& exception);
     // Makes the dialog for the exception, shows it modally and frees it.
     static void ShowExceptionReport(const TCaughtException& exception);
+    // The report an earlier run left when a fault signal ended it: shown as an exception's, with
+    // the stacks of that run and the facts of this machine. The modules and the focused control of
+    // that run are not known, so those parts are left out.
+    static void FaultReportEvent(const TFaultReport& report);
     // The dialog while a report is shown; nullptr otherwise.
     static TqmExceptionDialog* Instance();
 
@@ -83,6 +87,9 @@ protected:
 private:
     void FormCreate();
     void SetException(const TCaughtException& exception);
+    void SetFaultReport(const TFaultReport& report);
+    void SetMessage(const QString& message);
+    void WriteHead(const QDateTime& time, const QStringList& exceptionLines);
     void BeforeBuildReport();
     void AfterBuildReport();
     void BuildReport();
@@ -95,6 +102,7 @@ private:
     void AddSeparator();
     void AddLines(const QString& text);
     void AddStack(const QString& title, const TStackList& stack);
+    void AddStackLines(const QString& title, const QDateTime& taken, const QStringList& frames);
     void ShowDetailsText();
 
     QLabel* m_icon = nullptr;
@@ -107,6 +115,8 @@ private:
     QPushButton* m_sendBtn = nullptr;
 
     TCaughtException m_exception;
+    // Set while the dialog shows an earlier run's fault report rather than an exception.
+    TFaultReport m_fault;
     QString m_message;
     QStringList m_details;
     bool m_detailsShown = false;

@@ -5,9 +5,13 @@
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
 
+#include "engine/base/AppContext.h"
 #include "services/CrashReport.h"
+#include "services/FaultSignals.h"
+#include "services/SimpleLog.h"
 #include "ui/services/ExceptionDialog.h"
 
 namespace {
@@ -49,9 +53,11 @@ namespace {
     {
         const std::exception_ptr exception = std::current_exception();
         if (exception && g_installed && QCoreApplication::instance() && !g_terminating.test_and_set()) {
+            bool shown = false;
             try {
                 if (onMainThread()) {
                     TqmExceptionDialog::AppExceptionEvent(CrashReport::Describe(exception, QString(), 1));
+                    shown = true;
                 } else {
                     // The process cannot go on past this exception: the thread waits until the
                     // player has seen the report, unless the main thread does not take it up.
@@ -61,9 +67,14 @@ namespace {
                         CrashReport::Describe(exception, CrashReport::CurrentThreadDescription(), 1), picked, done);
                     if (picked->tryAcquire(1, PickUpWaitMs)) {
                         done->acquire();
+                        shown = true;
                     }
                 }
             } catch (...) {
+            }
+            if (shown) {
+                // The abort that ends the process now needs no second report at the next start.
+                TFaultSignals::Release(SIGABRT);
             }
         }
         if (g_previousTerminate) {
@@ -109,6 +120,21 @@ void TExceptionHandler::HandleException(std::exception_ptr exception)
     if (QCoreApplication::instance()) {
         queueToMainThread(CrashReport::Describe(exception, CrashReport::CurrentThreadDescription(), 1));
     }
+}
+
+bool TExceptionHandler::ShowFaultReport()
+{
+    auto* log = AppContext::current().part<TSimpleLog>();
+    // Taken only when it can be shown: reports never nest.
+    if (!log || TqmExceptionDialog::Instance()) {
+        return false;
+    }
+    const TFaultReport report = CrashReport::TakeFaultReport(*log);
+    if (report.isEmpty()) {
+        return false;
+    }
+    TqmExceptionDialog::FaultReportEvent(report);
+    return true;
 }
 
 TExceptionHandler::Scope::Scope()

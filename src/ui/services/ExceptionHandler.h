@@ -24,6 +24,11 @@ public:
     // main thread the dialog shows at once; from a worker the report is queued to the main thread.
     static void HandleException(std::exception_ptr exception);
 
+    // At a start, once the main window is up: the report that a fault signal left in the stack log
+    // at the end of an earlier run (TFaultSignals), in the crash dialog. Each report shows once.
+    // False when there was none.
+    static bool ShowFaultReport();
+
     // Keeps the handler installed for its lifetime.
     class Scope
     {

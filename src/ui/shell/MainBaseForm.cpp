@@ -48,6 +48,7 @@
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/TemplateEditor.h"
+#include "ui/services/ExceptionHandler.h"
 #include "ui/shell/ShellCommands.h"
 
 namespace {
@@ -516,6 +517,10 @@ void TfrmMainBase::FormShow()
     startTimerOnce();
     showServices();
     LotteryState().ProjectChanged = false;
+    // Over the window, once it is on the screen.
+    QTimer::singleShot(0, this, [] {
+        TExceptionHandler::ShowFaultReport();
+    });
 }
 
 void TfrmMainBase::TimerOnceTimer()

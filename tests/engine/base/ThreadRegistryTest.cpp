@@ -4,10 +4,14 @@
 
 #include "engine/base/ThreadRegistry.h"
 
+#include <QFile>
 #include <QSemaphore>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "engine/base/WorkThread.h"
 #include "engine/filter/FilterRun.h"
@@ -131,6 +135,73 @@ TEST(ThreadRegistry, AThreadThatCannotAnswerIsLeftOutAfterTheWait)
     const QList<TThreadRegistry::TThreadStack> stacks = TThreadRegistry::CaptureStacks(0, 50);
     EXPECT_EQ(find(stacks, deaf.id), nullptr);
     EXPECT_NE(find(stacks, waiter.id), nullptr);
+}
+
+// What a fault handler asks of the registry, without its lock: the registered threads with their
+// kind and name, and each thread's stack, which the thread writes to the report itself. A thread
+// that cannot answer writes nothing, also later.
+TEST(ThreadRegistry, AFaultHandlerFindsTheThreadsAndEachWritesItsOwnStack)
+{
+    QTemporaryFile report;
+    ASSERT_TRUE(report.open());
+    const auto written = [&] {
+        QFile file(report.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    qint64 endedId = 0;
+    {
+        Waiter waiter("TWaiter", "waiter-thread-with-a-long-name");
+        Waiter deaf("TWaiter", "deaf", true);
+        endedId = waiter.id;
+        std::vector<TThreadRegistry::TFaultThread> threads(TThreadRegistry::MaxFaultThreads);
+        threads.resize(size_t(TThreadRegistry::FaultThreads(threads.data(), int(threads.size()))));
+        const auto found = std::find_if(threads.begin(), threads.end(), [&](const TThreadRegistry::TFaultThread& t) {
+            return t.threadId == waiter.id;
+        });
+        ASSERT_NE(found, threads.end());
+        EXPECT_STREQ(found->kind, "TWaiter");
+        EXPECT_STREQ(found->name, "waiter-thread-w");
+
+        ASSERT_TRUE(TThreadRegistry::WriteStackForFault(long(waiter.id), report.handle(), 500));
+        const QByteArray stack = written();
+        // "module(symbol+offset)[address]" lines, down from the wait.
+        EXPECT_TRUE(stack.contains(")[0x")) << stack.toStdString();
+        EXPECT_TRUE(stack.contains("libQt6Core.so")) << stack.toStdString();
+        EXPECT_FALSE(TThreadRegistry::WriteStackForFault(long(deaf.id), report.handle(), 50));
+        // Asked again, it answers again.
+        ASSERT_TRUE(TThreadRegistry::WriteStackForFault(long(waiter.id), report.handle(), 500));
+        EXPECT_EQ(written().size(), 2 * stack.size());
+    }
+    std::vector<TThreadRegistry::TFaultThread> threads(TThreadRegistry::MaxFaultThreads);
+    const int count = TThreadRegistry::FaultThreads(threads.data(), int(threads.size()));
+    EXPECT_TRUE(std::none_of(threads.begin(), threads.begin() + count, [&](const TThreadRegistry::TFaultThread& t) {
+        return t.threadId == endedId;
+    }));
+}
+
+// A registered thread has an alternate signal stack, so that a fault handler runs also when its own
+// stack has overflowed; leaving, it gets back the one it had (a sanitizer's, or none).
+TEST(ThreadRegistry, ARegisteredThreadHasAnAlternateSignalStack)
+{
+    std::thread([] {
+        stack_t before = {};
+        ASSERT_EQ(::sigaltstack(nullptr, &before), 0);
+        {
+            const TThreadRegistration registration("TWaiter", "alt-stack");
+            stack_t during = {};
+            ASSERT_EQ(::sigaltstack(nullptr, &during), 0);
+            EXPECT_FALSE(during.ss_flags & SS_DISABLE);
+            if (before.ss_flags & SS_DISABLE) {
+                EXPECT_GE(during.ss_size, TThreadRegistration::AltStackSize());
+            } else {
+                EXPECT_EQ(during.ss_sp, before.ss_sp);
+            }
+        }
+        stack_t after = {};
+        ASSERT_EQ(::sigaltstack(nullptr, &after), 0);
+        EXPECT_EQ(after.ss_flags & SS_DISABLE, before.ss_flags & SS_DISABLE);
+        EXPECT_EQ(after.ss_sp, before.ss_sp);
+    }).join();
 }
 
 // The work thread registers while it runs; the filter run's helper threads, which it keeps for later

@@ -160,4 +160,75 @@ namespace {
         EXPECT_EQ(read, list(false, 0, 0, {{PlanA, false}}));
     }
 
+    // A list is saved only when it reads back as it is: what the reader would refuse or take for
+    // something else is refused by name, and the file saved before stays.
+    TEST(BatchListFile, WhatWouldNotReadBackIsRefusedAtSave)
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString name = dir.filePath(QStringLiteral("a.zcb"));
+        const TBatchList before = list(true, 0, 1, {{"/p/old.zcp", true}});
+        struct Case
+        {
+            const char* name;
+            TBatchList list;
+            // Empty: saved, and read back the same.
+            QString refused;
+        };
+        const Case cases[] = {
+            {"the widest range", list(true, 0, 999999999, {{PlanA, true}}), QString()},
+            {"a negative maximum", list(true, 0, -5, {{PlanA, true}}), QString()},
+            {"a blank inside a GBK path", list(false, 0, 0, {{QStringLiteral("/p/方 案.zcp"), false}}), QString()},
+            // "E|-8-1" would be read as the path of an entry.
+            {"a negative minimum", list(true, -8, 1, {{PlanA, true}}), QStringLiteral("批量容错范围 -8-1 无法保存")},
+            // Only 9 characters of a maximum are read.
+            {"a maximum of 10 digits",
+             list(true, 0, 1234567890, {{PlanA, true}}),
+             QStringLiteral("批量容错范围 0-1234567890 无法保存")},
+            // Two entries when read.
+            {"a line break inside a path",
+             list(false, 0, 0, {{QStringLiteral("/p/a\n/p/b.zcp"), false}}),
+             QStringLiteral("文件路径“/p/a\n/p/b.zcp”含有控制字符")},
+            // The reader refuses the whole list.
+            {"a tab inside a path",
+             list(false, 0, 0, {{QStringLiteral("/p/a\tb.zcp"), false}}),
+             QStringLiteral("文件路径“/p/a\tb.zcp”含有控制字符")},
+            // Trimmed away: another file when read.
+            {"a line break at the end of a path",
+             list(false, 0, 0, {{QStringLiteral("/p/a.zcp\r"), false}}),
+             QStringLiteral("含有控制字符")},
+            {"DEL inside a path",
+             list(false, 0, 0, {{QStringLiteral("/p/a\x7F.zcp"), false}}),
+             QStringLiteral("含有控制字符")},
+            // Skipped as a blank line.
+            {"an empty path",
+             list(false, 0, 0, {{PlanA, false}, {QStringLiteral("  "), true}}),
+             QStringLiteral("路径为空")},
+            // Saved one character short.
+            {"a high surrogate at the end of a path",
+             list(false, 0, 0, {{QStringLiteral("/p/a") + QChar(0xD83D), false}}),
+             QStringLiteral("无法以 GBK 编码保存")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QString error;
+            ASSERT_TRUE(TBatchListFile::Save(name, before, &error)) << error.toStdString();
+            TBatchList read;
+            if (c.refused.isEmpty()) {
+                ASSERT_TRUE(TBatchListFile::Save(name, c.list, &error)) << error.toStdString();
+                ASSERT_TRUE(TBatchListFile::Load(name, read, &error)) << error.toStdString();
+                TBatchList trimmed = c.list;
+                for (TFltProjectSet& entry : trimmed.Projects) {
+                    entry.FileName = entry.FileName.trimmed();
+                }
+                EXPECT_EQ(read, trimmed);
+                continue;
+            }
+            EXPECT_FALSE(TBatchListFile::Save(name, c.list, &error));
+            EXPECT_TRUE(error.contains(c.refused)) << error.toStdString();
+            ASSERT_TRUE(TBatchListFile::Load(name, read, &error)) << error.toStdString();
+            EXPECT_EQ(read, before);
+        }
+    }
+
 } // namespace

@@ -501,3 +501,76 @@ TEST_F(FilterFactoryTest, TextsOutsideGbkAreRefusedOrReported)
     ASSERT_TRUE(list.LoadFromIni(planFile("good.zcp"), &error, &warning));
     EXPECT_TRUE(warning.isEmpty());
 }
+
+// A plan is saved only when every setting reads back as it was written: what the one-line form
+// would turn into another text, and what loading would refuse, is refused by the filter's name with
+// nothing written.
+TEST_F(FilterFactoryTest, APlanIsSavedOnlyWhenEverySettingReadsBackAsWritten)
+{
+    const QChar bel(7);
+    const QString longest(TFilterFactoryBase::MaxSettingsChars, u'3');
+    const struct
+    {
+        const char* what;
+        QString settings;
+        // Empty: saved, and read back the same.
+        QString refused;
+    } cases[] = {
+        {"lines joined by CR LF", QStringLiteral("E|1-2\r\nA\r\nB"), QString()},
+        {"a \";\" that ends each part", QStringLiteral("胜场数:3~9;平场数:2~6;"), QString()},
+        {"the character 7 after CR LF", QStringLiteral("A\r\n") + bel + u'B', QString()},
+        {"the character 7 after another character", QStringLiteral("A") + bel + u'B', QString()},
+        {"the longest setting", longest, QString()},
+        {"\";\" and the character 7",
+         QStringLiteral("A;") + bel + u'B',
+         QStringLiteral("第 2 个字符起的分号（;）加字符 7")},
+        {"a lone CR and the character 7",
+         QStringLiteral("A\r") + bel + u'B',
+         QStringLiteral("第 2 个字符起的回车符加字符 7")},
+        {"a lone LF", QStringLiteral("A\nB"), QStringLiteral("第 2 个字符是单独的换行符（LF）")},
+        {"one character too many",
+         longest + u'3',
+         QStringLiteral("设置长达 1048577 个字符，超过方案文件 1048576 个字符的上限")},
+        {"a high surrogate at the end", QStringLiteral("条件") + QChar(0xD83D), QStringLiteral("无法以 GBK 编码保存")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(planFile());
+        TPlainFilterFactory list;
+        list.FindOrCreate(QStringLiteral("sp过滤"))->Settings = QStringLiteral("1");
+        list.FindOrCreate(QStringLiteral("冷门过滤"))->Settings = c.settings;
+        QString error;
+        if (!c.refused.isEmpty()) {
+            EXPECT_FALSE(list.SaveToIni(planFile(), &error));
+            EXPECT_TRUE(error.startsWith(QStringLiteral("过滤条件“冷门过滤”无法保存：")) && error.contains(c.refused))
+                << error.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(planFile()));
+            continue;
+        }
+        ASSERT_TRUE(list.SaveToIni(planFile(), &error)) << error.toStdString();
+        TPlainFilterFactory loaded;
+        ASSERT_TRUE(loaded.LoadFromIni(planFile(), &error)) << error.toStdString();
+        ASSERT_EQ(loaded.Count(), 2);
+        EXPECT_EQ(loaded.GetItem(1)->Settings, c.settings);
+    }
+
+    // The common filter's tolerance items are bounded as its settings are.
+    TPlainFilterFactory list;
+    TFilter* common = list.FindOrCreate(QStringLiteral("常用过滤"));
+    common->Settings = QStringLiteral("胜场数:3~9;");
+    common->SetToleranceItems(longest + u'|');
+    QString error;
+    EXPECT_FALSE(list.SaveToIni(planFile(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("容错设置长达 1048577 个字符"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(planFile()));
+
+    // So is the number of filters.
+    TPlainFilterFactory many;
+    for (int i = 0; i <= TFilterFactoryBase::MaxPlanFilters; ++i) {
+        many.FindOrCreate(QStringLiteral("未知过滤%1").arg(i))->Settings = QStringLiteral("1");
+    }
+    EXPECT_FALSE(many.SaveToIni(planFile(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("方案有 257 条过滤条件，超过方案文件 256 条的上限")))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(planFile()));
+}
