@@ -142,6 +142,8 @@ TEST(ThreadRegistry, AThreadThatCannotAnswerIsLeftOutAfterTheWait)
 // that cannot answer writes nothing, also later.
 TEST(ThreadRegistry, AFaultHandlerFindsTheThreadsAndEachWritesItsOwnStack)
 {
+    // As the fault handlers' installation does: a handler cannot install it.
+    TThreadRegistry::InstallStackHandler();
     QTemporaryFile report;
     ASSERT_TRUE(report.open());
     const auto written = [&] {
