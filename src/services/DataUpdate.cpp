@@ -630,7 +630,11 @@ bool TDataUpdate::Run(const QString& start,
     }
 
     // The downloads share one total, which the disk must hold besides a reserve.
-    const qint64 available = QStorageInfo(root).bytesAvailable();
+    // A disk that does not say what it has left is bounded by the total alone.
+    const QStorageInfo storage(root);
+    const qint64 available = storage.isValid() && storage.bytesAvailable() >= 0
+                                 ? storage.bytesAvailable()
+                                 : limits.maxRunBytes + limits.diskReserveBytes;
     const qint64 budget = qMin(limits.maxRunBytes, available - limits.diskReserveBytes);
     const QString overTotal =
         budget < limits.maxRunBytes
