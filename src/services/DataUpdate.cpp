@@ -198,6 +198,37 @@ namespace {
         return true;
     }
 
+    // A record's place must not be a folder: nothing can be put there, and a folder is told as one.
+    bool placeIsFolder(const TUpdateFile& record, QString* error)
+    {
+        if (!QFileInfo(record.file).isDir()) {
+            return false;
+        }
+        setError(error,
+                 QStringLiteral("对不起，数据包要把文件“%1”放在一个文件夹的位置，本次数据更新已取消！")
+                     .arg(record.localPath));
+        return true;
+    }
+
+    // What a filter plug-in library in its folder says of itself, ready to register (with its path
+    // relative to the program folder). False when it cannot be read (why says so) or gives no valid
+    // name (why stays empty).
+    bool describePlugin(const QString& file, TDllFltInfo& info, QString& why)
+    {
+        info = TPluginRegistry::GetDllInfo(file, TPluginKind::Filter, &why);
+        if (!why.isEmpty() || !TPluginRegistry::IsValidName(info.Name)) {
+            return false;
+        }
+        info.FileName = TPluginRegistry::StoredPath(file);
+        return true;
+    }
+
+    bool registerPlugin(const TDllFltInfo& info)
+    {
+        return MainIni().WriteString(
+            TPluginRegistry::SectionName(TPluginKind::Filter), info.Name, TPluginRegistry::EncodeValue(info));
+    }
+
     // One download of a run: a record's file or a plug-in's signature, into the run's folder.
     struct TDownload
     {
@@ -459,13 +490,10 @@ bool TDataUpdate::IsDataContent(const QString& downloaded, const TUpdateFile& re
     const bool program = head.startsWith("\x7F"
                                          "ELF") ||
                          head.startsWith("#!") || head.startsWith("MZ");
-    const QFileInfo existing(place);
-    if (existing.isDir()) {
-        setError(error,
-                 QStringLiteral("对不起，数据包要把文件“%1”放在一个文件夹的位置，本次数据更新已取消！")
-                     .arg(record.localPath));
+    if (placeIsFolder(record, error)) {
         return false;
     }
+    const QFileInfo existing(place);
     if (program || (existing.exists() && existing.isExecutable())) {
         setError(
             error,
@@ -484,18 +512,12 @@ bool TDataUpdate::RegisterFilterPlugin(const QString& file, QString* error)
         return false;
     }
     QString why;
-    TDllFltInfo info = TPluginRegistry::GetDllInfo(file, TPluginKind::Filter, &why);
-    if (!why.isEmpty()) {
-        setError(error, why);
+    TDllFltInfo info;
+    if (!describePlugin(file, info, why)) {
+        setError(error, why.isEmpty() ? QStringLiteral("对不起，“%1”不是正确的过滤插件文件！").arg(name) : why);
         return false;
     }
-    if (!TPluginRegistry::IsValidName(info.Name)) {
-        setError(error, QStringLiteral("对不起，“%1”不是正确的过滤插件文件！").arg(name));
-        return false;
-    }
-    info.FileName = TPluginRegistry::StoredPath(file);
-    if (!MainIni().WriteString(
-            TPluginRegistry::SectionName(TPluginKind::Filter), info.Name, TPluginRegistry::EncodeValue(info))) {
+    if (!registerPlugin(info)) {
         setError(error, QStringLiteral("无法写入设置文件，过滤插件“%1”未注册。").arg(info.Name));
         return false;
     }
@@ -612,7 +634,6 @@ bool TDataUpdate::Run(const QString& start,
             journal.RemoveStaged();
         }
     } folderGuard{journal};
-    journal.RemoveStaged();
 
     QStringList shown;
     QList<TDownload> downloads;
@@ -710,10 +731,7 @@ bool TDataUpdate::Run(const QString& start,
                     QStringLiteral("过滤插件“%1”没有通过签名校验，未安装：%2").arg(f.localPath, check.error));
                 continue;
             }
-            if (QFileInfo(f.file).isDir()) {
-                setError(error,
-                         QStringLiteral("对不起，数据包要把文件“%1”放在一个文件夹的位置，本次数据更新已取消！")
-                             .arg(f.localPath));
+            if (placeIsFolder(f, error)) {
                 return false;
             }
         } else if (f.dataType != SqlScript && !IsDataContent(file, f, error)) {
@@ -784,17 +802,14 @@ bool TDataUpdate::Run(const QString& start,
     QList<int> unplaced;
     for (const qsizetype i : std::as_const(plugins)) {
         const TUpdateFile& f = files[i];
-        TDllFltInfo info = TPluginRegistry::GetDllInfo(f.file, TPluginKind::Filter, &why);
-        if (why.isEmpty() && !TPluginRegistry::IsValidName(info.Name)) {
-            why = QStringLiteral("不是正确的过滤插件文件");
-        }
-        if (!why.isEmpty()) {
-            leftOut.append(QStringLiteral("过滤插件“%1”无法注册，未安装：%2").arg(f.localPath, why));
+        TDllFltInfo info;
+        if (!describePlugin(f.file, info, why)) {
+            leftOut.append(QStringLiteral("过滤插件“%1”无法注册，未安装：%2")
+                               .arg(f.localPath, why.isEmpty() ? QStringLiteral("不是正确的过滤插件文件") : why));
             unplaced += entriesOf.value(i);
             why.clear();
             continue;
         }
-        info.FileName = TPluginRegistry::StoredPath(f.file);
         infos.append(info);
     }
     if (!unplaced.isEmpty() && !journal.Unplace(unplaced, &why)) {
@@ -807,9 +822,7 @@ bool TDataUpdate::Run(const QString& start,
         MainIni().BeginUpdate();
         QString failure;
         for (const TDllFltInfo& info : std::as_const(infos)) {
-            if (failure.isEmpty() && !MainIni().WriteString(TPluginRegistry::SectionName(TPluginKind::Filter),
-                                                            info.Name,
-                                                            TPluginRegistry::EncodeValue(info))) {
+            if (failure.isEmpty() && !registerPlugin(info)) {
                 failure = QStringLiteral("无法写入设置文件，过滤插件“%1”未注册。").arg(info.Name);
             }
         }

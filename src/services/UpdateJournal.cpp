@@ -105,7 +105,6 @@ bool TUpdateJournal::save(QString* error) const
     QJsonArray entries;
     for (const Entry& e : m_entries) {
         entries.append(QJsonObject{{QStringLiteral("target"), e.target},
-                                   {QStringLiteral("staged"), e.staged},
                                    {QStringLiteral("backup"), e.backup},
                                    {QStringLiteral("hadOld"), e.hadOld}});
     }
@@ -144,7 +143,6 @@ bool TUpdateJournal::Load(QString* error)
         const QJsonObject o = v.toObject();
         Entry e;
         e.target = o.value(QStringLiteral("target")).toString();
-        e.staged = o.value(QStringLiteral("staged")).toString();
         e.backup = o.value(QStringLiteral("backup")).toString();
         e.hadOld = o.value(QStringLiteral("hadOld")).toBool();
         // A journal is ours, but a place outside the program folder is never touched.

@@ -61,6 +61,7 @@ private:
     {
         // Relative to the program folder.
         QString target;
+        // Only while the run lasts: a later start never moves a download into place.
         QString staged;
         QString backup;
         bool hadOld = false;
