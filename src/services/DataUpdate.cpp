@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 #include "data/DayNumber.h"
@@ -27,6 +28,7 @@
 #include "services/CodeSignature.h"
 #include "services/DBIniFile.h"
 #include "services/EnsureDownloaded.h"
+#include "services/HttpClient.h"
 #include "services/HttpDownloader.h"
 #include "services/UpdateJournal.h"
 
@@ -210,23 +212,33 @@ namespace {
         return true;
     }
 
-    // What a filter plug-in library in its folder says of itself, ready to register (with its path
-    // relative to the program folder). False when it cannot be read (why says so) or gives no valid
-    // name (why stays empty).
-    bool describePlugin(const QString& file, TDllFltInfo& info, QString& why)
+    // Registers a filter plug-in library after its checks: its signature, its description and what
+    // the registry can store. False with the reason, naming the library as shown.
+    bool registerFilterPlugin(const QString& file, const QString& shown, QString& why)
     {
-        info = TPluginRegistry::GetDllInfo(file, TPluginKind::Filter, &why);
-        if (!why.isEmpty() || !TPluginRegistry::IsValidName(info.Name)) {
+        const TCodeSignature::Result check = TCodeSignature::VerifyFile(file);
+        if (!check.ok) {
+            why = QStringLiteral("过滤插件“%1”没有通过签名校验，未注册：\r\n%2").arg(shown, check.error);
+            return false;
+        }
+        QString failure;
+        TDllFltInfo info = TPluginRegistry::GetDllInfo(file, TPluginKind::Filter, &failure);
+        if (!failure.isEmpty()) {
+            // Its first line is the reason; the rest names the file by its full path.
+            why = QStringLiteral("过滤插件“%1”无法装入，未注册：%2")
+                      .arg(shown, failure.section(QStringLiteral("\r\n"), 0, 0));
+            return false;
+        }
+        if (!TPluginRegistry::IsValidName(info.Name)) {
+            why = QStringLiteral("对不起，“%1”不是正确的过滤插件文件！").arg(shown);
             return false;
         }
         info.FileName = TPluginRegistry::StoredPath(file);
+        if (!TPluginRegistry::Register(TPluginKind::Filter, info, &failure)) {
+            why = QStringLiteral("过滤插件“%1”未注册：%2").arg(shown, failure);
+            return false;
+        }
         return true;
-    }
-
-    bool registerPlugin(const TDllFltInfo& info)
-    {
-        return MainIni().WriteString(
-            TPluginRegistry::SectionName(TPluginKind::Filter), info.Name, TPluginRegistry::EncodeValue(info));
     }
 
     // One download of a run: a record's file or a plug-in's signature, into the run's folder.
@@ -250,6 +262,55 @@ namespace {
         const QFileInfo configured(AppContext::current().appFile(TLotteryInit::DatabaseFile()));
         return dmLottery().conShare().isOpen() && open.exists() &&
                open.canonicalFilePath() == configured.canonicalFilePath();
+    }
+
+    // Whether every place a journal names is one a run may change, by the run's own checks: a plain
+    // file in the data folders, a plug-in library or its signature in the plug-in folder, each where
+    // it resolves inside the program folder, and the folders made only on their way.
+    bool journalAllowed(const TUpdateJournal& journal, const QString& root, QString& why)
+    {
+        const QStringList targets = journal.Targets();
+        // Only the place named: not another one of the same letters.
+        const auto resolves = [&root](const QString& place) {
+            QString file;
+            return TDataUpdate::LocalFileOf(place, file) && file == QDir::cleanPath(root + u'/' + place);
+        };
+        const auto allowed = [&root, &resolves](const QString& place, const QList<int>& types) {
+            if (!resolves(place)) {
+                return false;
+            }
+            TUpdateFile record;
+            record.localPath = place;
+            record.file = QDir::cleanPath(root + u'/' + place);
+            return std::any_of(types.begin(), types.end(), [&record](int type) {
+                record.dataType = type;
+                return TDataUpdate::PlaceAllowed(record);
+            });
+        };
+        const auto refuse = [&why](const QString& place) {
+            why = QStringLiteral("其中的文件“%1”要改动“%2”，数据更新不能改动那里")
+                      .arg(TUpdateJournal::JournalName(), QDir::toNativeSeparators(place));
+            return false;
+        };
+        const QString signature = QStringLiteral(".sig");
+        for (const QString& target : targets) {
+            const bool ok =
+                target.endsWith(signature, Qt::CaseInsensitive)
+                    ? resolves(target) && allowed(target.chopped(signature.size()), {TDataUpdate::FilterPlugin})
+                    : allowed(target, {0, TDataUpdate::FilterPlugin});
+            if (!ok) {
+                return refuse(target);
+            }
+        }
+        for (const QString& made : journal.MadeFolders()) {
+            const bool onTheWay = std::any_of(targets.begin(), targets.end(), [&made](const QString& target) {
+                return target.startsWith(made + u'/');
+            });
+            if (!onTheWay || !resolves(made)) {
+                return refuse(made);
+            }
+        }
+        return true;
     }
 
 } // namespace
@@ -300,6 +361,8 @@ bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QStr
     // Every place a file of the run goes to, by its letters in any case: a second record for a place
     // would take the first one's file for the file that was there.
     QHash<QString, QString> places;
+    // The folders the packet's places make, in the spelling that came first.
+    QHash<QString, QString> newFolders;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement()) {
@@ -351,7 +414,7 @@ bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QStr
                 return false;
             }
             QString why;
-            if (!LocalFileOf(row.localPath, row.file, &why) || !PlaceAllowed(row, &why)) {
+            if (!LocalFileOf(row.localPath, row.file, &why, &newFolders) || !PlaceAllowed(row, &why)) {
                 setError(error, why);
                 return false;
             }
@@ -382,7 +445,7 @@ bool TDataUpdate::ReadPacket(const QString& xml, QList<TUpdateFile>& files, QStr
     return true;
 }
 
-bool TDataUpdate::LocalFileOf(const QString& localPath, QString& file, QString* error)
+bool TDataUpdate::LocalFileOf(const QString& localPath, QString& file, QString* error, QHash<QString, QString>* folders)
 {
     file.clear();
     const QString refused =
@@ -399,8 +462,15 @@ bool TDataUpdate::LocalFileOf(const QString& localPath, QString& file, QString* 
     const QString root = QDir::cleanPath(AppContext::current().programFolder());
     QString full = root;
     QString relative;
-    for (const QString& part : std::as_const(parts)) {
-        const QString name = entryName(full, relative, part);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString name = entryName(full, relative, parts[i]);
+        const QString path = relative.isEmpty() ? name : relative + u'/' + name;
+        if (folders && i + 1 < parts.size() && !QFileInfo::exists(full + u'/' + name) &&
+            !QFileInfo(full + u'/' + name).isSymLink()) {
+            // A folder still to be made: the first spelling of the packet stands.
+            name = folders->value(path.toCaseFolded(), name);
+            folders->insert(path.toCaseFolded(), name);
+        }
         full += u'/' + name;
         relative = relative.isEmpty() ? name : relative + u'/' + name;
     }
@@ -505,20 +575,9 @@ bool TDataUpdate::IsDataContent(const QString& downloaded, const TUpdateFile& re
 
 bool TDataUpdate::RegisterFilterPlugin(const QString& file, QString* error)
 {
-    const QString name = QDir::toNativeSeparators(file);
-    const TCodeSignature::Result check = TCodeSignature::VerifyFile(file);
-    if (!check.ok) {
-        setError(error, QStringLiteral("过滤插件“%1”没有通过签名校验，未注册：\r\n%2").arg(name, check.error));
-        return false;
-    }
     QString why;
-    TDllFltInfo info;
-    if (!describePlugin(file, info, why)) {
-        setError(error, why.isEmpty() ? QStringLiteral("对不起，“%1”不是正确的过滤插件文件！").arg(name) : why);
-        return false;
-    }
-    if (!registerPlugin(info)) {
-        setError(error, QStringLiteral("无法写入设置文件，过滤插件“%1”未注册。").arg(info.Name));
+    if (!registerFilterPlugin(file, QDir::toNativeSeparators(file), why)) {
+        setError(error, why);
         return false;
     }
     return true;
@@ -595,19 +654,61 @@ bool TDataUpdate::Run(const QString& start,
 {
     setError(error, QString());
     setError(notice, QString());
-    const QString host = TServerConfig::DataHost();
-    if (host.isEmpty()) {
+    if (TServerConfig::DataHost().isEmpty()) {
         setError(error, TServerConfig::NotConfiguredText(TServerConfig::DataHostKey()));
         return false;
     }
+    // The lock is held until the run's folder is gone again (it outlives everything below).
+    const QString root = QDir::cleanPath(AppContext::current().programFolder());
+    TUpdateLock lock(root);
     QString why;
-    if (!Recover(&why)) {
+    switch (lock.Take(&why)) {
+    case TUpdateLock::State::Held:
+        break;
+    case TUpdateLock::State::Busy:
+        setError(error, BusyText());
+        return false;
+    case TUpdateLock::State::Failed:
+        setError(error,
+                 QStringLiteral("对不起，无法在程序文件夹中建立文件“%1”（%2），本次数据更新已取消，数据没有任何改动。"
+                                "请确认程序文件夹可以写入。")
+                     .arg(TUpdateLock::FileName(), why));
+        return false;
+    }
+    QString recovered;
+    if (!recoverLocked(root, &why, &recovered)) {
         setError(error, why);
         return false;
     }
-    const QString reply = steps.fetchText ? steps.fetchText(RequestUrl(host, start, end)) : QString();
+    const bool ok = runLocked(root, start, end, steps, error, notice, limits);
+    // Said once, with whatever the run ended with.
+    QString* told = ok ? notice : error;
+    if (!recovered.isEmpty() && told) {
+        *told = told->isEmpty() ? recovered : recovered + QStringLiteral("\r\n\r\n") + *told;
+    }
+    return ok;
+}
+
+bool TDataUpdate::runLocked(const QString& root,
+                            const QString& start,
+                            const QString& end,
+                            const TDataUpdateSteps& steps,
+                            QString* error,
+                            QString* notice,
+                            const TDataUpdateLimits& limits)
+{
+    QString why;
+    const auto cancelled = [&steps] {
+        return steps.cancel && steps.cancel->load();
+    };
+    const QString reply =
+        steps.fetchText ? steps.fetchText(RequestUrl(TServerConfig::DataHost(), start, end)) : QString();
     const ReplyKind kind = KindOf(reply);
     SetServerAnswer(kind == ReplyKind::Unusable ? QString() : reply);
+    if (cancelled()) {
+        setError(error, CancelledText());
+        return false;
+    }
     switch (kind) {
     case ReplyKind::Error:
         setError(error, reply);
@@ -622,7 +723,6 @@ bool TDataUpdate::Run(const QString& start,
     if (!ReadPacket(reply, files, error, limits.maxRows)) {
         return false;
     }
-    const QString root = QDir::cleanPath(AppContext::current().programFolder());
     TUpdateJournal journal(root);
     // Whatever the run ends with, nothing it fetched stays; what it put in place goes with its journal
     // once it is kept or put back.
@@ -668,9 +768,14 @@ bool TDataUpdate::Run(const QString& start,
         setError(error, overTotal);
         return false;
     }
-    const auto cancelled = [&steps] {
-        return steps.cancel && steps.cancel->load();
-    };
+    // A file that cannot be kept here is this machine's failure, not the download's.
+    const QString notKept = QStringLiteral("对不起，下载的文件无法保存到程序文件夹的“%1”中，本次数据更新已取消，"
+                                           "数据没有任何改动。请确认程序文件夹可以写入、磁盘没有写满。")
+                                .arg(TUpdateJournal::FolderName());
+    if (!downloads.isEmpty() && !QDir().mkpath(QFileInfo(journal.StagedFile(0)).path())) {
+        setError(error, notKept);
+        return false;
+    }
     qint64 used = 0;
     QStringList missing;
     bool stopped = false;
@@ -699,6 +804,10 @@ bool TDataUpdate::Run(const QString& start,
             stopped = true;
         } else if (result.kind == TDownloadResult::Kind::TooLarge && cap < THttpDownloader::MaxFileBytes) {
             setError(error, overTotal);
+            return false;
+        } else if (result.kind == TDownloadResult::Kind::Local && !THttpClient::Aborting() &&
+                   THttpClient::IsAllowedUrl(QUrl(download.address.trimmed()))) {
+            setError(error, notKept);
             return false;
         } else if (!download.signature) {
             // A signature that did not arrive leaves its plug-in out, below.
@@ -749,15 +858,19 @@ bool TDataUpdate::Run(const QString& start,
         setError(error, QStringLiteral("无法打开数据库，本次数据更新没有完成：%1").arg(why));
         return false;
     }
+    // The text says what became of the data: after a cancel, whatever stopped the run, the cancel.
     const auto abandon = [&](const QString& text) {
         scripts.Rollback();
+        const bool cancel = cancelled();
         if (!journal.Undo()) {
             setError(error,
-                     text + QStringLiteral(
-                                "\r\n本次数据更新没有完成，被替换的文件暂时无法恢复，程序下次启动时会再次恢复。"));
+                     cancel
+                         ? QStringLiteral("数据更新已取消，但被替换的文件暂时无法全部恢复，程序下次启动时会再次恢复。")
+                         : text + QStringLiteral("\r\n本次数据更新没有完成，被替换的文件暂时无法恢复，"
+                                                 "程序下次启动时会再次恢复。"));
             return false;
         }
-        setError(error, text + NothingAppliedText());
+        setError(error, cancel ? CancelledText() : text + NothingAppliedText());
         return false;
     };
     QList<qsizetype> plugins;
@@ -797,40 +910,25 @@ bool TDataUpdate::Run(const QString& start,
         return abandon(why);
     }
 
-    // A plug-in must describe itself to be registered; one that does not is taken out again.
-    QList<TDllFltInfo> infos;
-    QList<int> unplaced;
-    for (const qsizetype i : std::as_const(plugins)) {
-        const TUpdateFile& f = files[i];
-        TDllFltInfo info;
-        if (!describePlugin(f.file, info, why)) {
-            leftOut.append(QStringLiteral("过滤插件“%1”无法注册，未安装：%2")
-                               .arg(f.localPath, why.isEmpty() ? QStringLiteral("不是正确的过滤插件文件") : why));
-            unplaced += entriesOf.value(i);
-            why.clear();
-            continue;
-        }
-        infos.append(info);
-    }
-    if (!unplaced.isEmpty() && !journal.Unplace(unplaced, &why)) {
-        return abandon(why);
-    }
-    if (!infos.isEmpty()) {
+    // Each plug-in is registered after its checks; one that cannot be is taken out again, alone.
+    if (!plugins.isEmpty()) {
         if (!journal.KeepSettings(MainIni().GetLines().join(QStringLiteral("\r\n")), &why)) {
             return abandon(why);
         }
+        QList<int> unplaced;
         MainIni().BeginUpdate();
-        QString failure;
-        for (const TDllFltInfo& info : std::as_const(infos)) {
-            if (failure.isEmpty() && !registerPlugin(info)) {
-                failure = QStringLiteral("无法写入设置文件，过滤插件“%1”未注册。").arg(info.Name);
+        for (const qsizetype i : std::as_const(plugins)) {
+            const TUpdateFile& f = files[i];
+            if (!registerFilterPlugin(f.file, f.localPath, why)) {
+                leftOut.append(why);
+                unplaced += entriesOf.value(i);
             }
         }
-        if (!MainIni().Commit(&why) && failure.isEmpty()) {
-            failure = QStringLiteral("无法写入设置文件：%1").arg(why);
+        if (!MainIni().Commit(&why)) {
+            return abandon(QStringLiteral("无法写入设置文件：%1").arg(why));
         }
-        if (!failure.isEmpty()) {
-            return abandon(failure);
+        if (!unplaced.isEmpty() && !journal.Unplace(unplaced, &why)) {
+            return abandon(why);
         }
     }
     if (steps.placed) {
@@ -839,9 +937,12 @@ bool TDataUpdate::Run(const QString& start,
     if (!scripts.Commit(&why, journal.RunId())) {
         return abandon(cancelled() ? CancelledText() : QStringLiteral("本次数据更新没有完成：%1").arg(why));
     }
+    // The mark goes only with the journal: a journal without it would have the next start put back
+    // what the run brought. One that stays is finished by the next start.
     const QString mark = journal.RunId();
-    journal.Finish();
-    TScriptRun::DropRunMark(dmLottery().conShare(), mark);
+    if (journal.Finish()) {
+        TScriptRun::DropRunMark(dmLottery().conShare(), mark);
+    }
     setError(notice, leftOut.join(QStringLiteral("\r\n")));
     if (!SetDataLastUpdate(DateText(QDate::currentDate()))) {
         setError(error, QStringLiteral("数据已更新，但无法保存本次数据更新的日期。"));
@@ -850,18 +951,63 @@ bool TDataUpdate::Run(const QString& start,
     return true;
 }
 
-bool TDataUpdate::Recover(QString* error)
+bool TDataUpdate::Recover(QString* error, QString* notice)
 {
-    TUpdateJournal journal(AppContext::current().programFolder());
+    setError(notice, QString());
+    const QString root = QDir::cleanPath(AppContext::current().programFolder());
+    TUpdateLock lock(root);
+    QString why;
+    switch (lock.Take(&why)) {
+    case TUpdateLock::State::Held:
+        break;
+    case TUpdateLock::State::Busy:
+        // Another program's run is going on: its folder is its own.
+        return true;
+    case TUpdateLock::State::Failed:
+        if (!QFileInfo::exists(TUpdateJournal(root).Folder())) {
+            return true;
+        }
+        setError(error,
+                 QStringLiteral("上次数据更新没有完成，但无法在程序文件夹中建立文件“%1”（%2），无法恢复。"
+                                "请确认程序文件夹可以写入，然后重新启动程序。")
+                     .arg(TUpdateLock::FileName(), why));
+        return false;
+    }
+    return recoverLocked(root, error, notice);
+}
+
+bool TDataUpdate::recoverLocked(const QString& root, QString* error, QString* notice)
+{
+    TUpdateJournal journal(root);
+    const QString& folder = TUpdateJournal::FolderName();
+    // The way out of a run folder that cannot be used: aside, whole, and nothing done after it.
+    const auto moveAside = [&](const QString& reason) {
+        QString name;
+        if (!journal.MoveAside(name)) {
+            setError(error,
+                     QStringLiteral("上次数据更新留下的“%1”无法使用（%2），也无法改名。请关闭程序，把程序文件夹中的"
+                                    "“%1”改名或移走，然后重新启动程序。")
+                         .arg(folder, reason));
+            return false;
+        }
+        setError(
+            notice,
+            QStringLiteral("上次数据更新留下的“%1”无法使用（%2）。程序没有按它改动任何文件，已把它改名为“%3”，"
+                           "其中的内容都保留着。如果赔率或媒体数据有问题，请重新更新数据；不再需要时可以删除“%3”。")
+                .arg(folder, reason, name));
+        return true;
+    };
+    if (!journal.FolderUsable()) {
+        return moveAside(QStringLiteral("它不是文件夹"));
+    }
     if (!journal.Exists()) {
         // Nothing was placed: what a run fetched goes.
         journal.RemoveFolder();
         return true;
     }
     QString why;
-    if (!journal.Load(&why)) {
-        setError(error, QStringLiteral("上次数据更新没有完成，无法恢复：%1").arg(why));
-        return false;
+    if (!journal.Load(&why) || !journalAllowed(journal, root, why)) {
+        return moveAside(why);
     }
     const std::optional<bool> committed =
         onConfiguredDatabase() ? TScriptRun::HasRunMark(dmLottery().conShare(), journal.RunId()) : std::nullopt;
@@ -870,8 +1016,21 @@ bool TDataUpdate::Recover(QString* error)
         return false;
     }
     if (*committed) {
-        // The commit made it: the files in place belong to it.
-        journal.Finish();
+        // The commit made it: the files in place belong to it. A journal that cannot go is put aside
+        // with its folder, so that no later start takes the run for one to put back.
+        if (!journal.Finish()) {
+            QString name;
+            if (!journal.MoveAside(name)) {
+                setError(error,
+                         QStringLiteral("上次数据更新已经完成，但程序文件夹中的“%1”无法删除，也无法改名。请关闭程序，"
+                                        "删除程序文件夹中的“%1”，然后重新启动程序。")
+                             .arg(folder));
+                return false;
+            }
+            setError(notice,
+                     QStringLiteral("上次数据更新已经完成，但程序文件夹中的“%1”无法删除，已把它改名为“%2”，可以删除。")
+                         .arg(folder, name));
+        }
         TScriptRun::DropRunMark(dmLottery().conShare(), journal.RunId());
         if (!journal.Day().isEmpty()) {
             SetDataLastUpdate(journal.Day());
@@ -892,6 +1051,13 @@ const QString& TDataUpdate::SuccessText()
 const QString& TDataUpdate::CancelledText()
 {
     static const QString s = QStringLiteral("数据更新已取消，本次没有更改数据。");
+    return s;
+}
+
+const QString& TDataUpdate::BusyText()
+{
+    static const QString s =
+        QStringLiteral("对不起，另一个程序正在更新这个程序文件夹中的数据，请等它完成后再试，本次数据更新已取消！");
     return s;
 }
 

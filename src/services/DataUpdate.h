@@ -20,8 +20,15 @@
 // is the transaction committed and the day of the update kept. On any failure or a cancel the
 // database, the program folder and the settings stay as they were; after a crash or a kill the
 // next start (Recover) puts them back, or completes the run when its commit was made.
+//
+// One run at a time per program folder, also across programs: a run and a recovery hold the
+// folder's update lock (TUpdateLock), a second run meanwhile is refused and a recovery leaves the
+// running one's folder alone. A run folder that cannot be used (".update" not a folder, a journal
+// that cannot be read or names a place no run may change) is moved aside whole, once, and the
+// player is told; nothing is done after it.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -123,8 +130,13 @@ public:
     // letter case the program folder has it (the program's own folders in the program's spelling,
     // also before they exist), so "DATA\PL\x.pl" is "data/pl/x.pl". Refused (false, with the
     // reason): an empty or absolute place, one with a ".." part, and one that leaves the program
-    // folder through a link. "\" separates folders as "/" does.
-    static bool LocalFileOf(const QString& localPath, QString& file, QString* error = nullptr);
+    // folder through a link. "\" separates folders as "/" does. With folders, a folder that is not
+    // on the disk takes the spelling an earlier place gave it (folders keeps them, by their letters in
+    // any case), so that the places of one packet make one new folder, not one per spelling.
+    static bool LocalFileOf(const QString& localPath,
+                            QString& file,
+                            QString* error = nullptr,
+                            QHash<QString, QString>* folders = nullptr);
 
     // Whether a record may put its file at its place (the record's full path): a plain file only
     // inside the data folders ("data/", "help/") and never onto the lottery database as configured
@@ -148,8 +160,10 @@ public:
     static bool ExecSqlFile(const QString& file, QString* error = nullptr);
 
     // Registers a filter plug-in library in section "过滤插件" of "lantu.ini" under its name, with
-    // its version, author and path relative to the program folder. Only a library that passes the
-    // code signature check against its ".sig" file and lies in the plug-in folder is registered.
+    // its version, author and path relative to the program folder (TPluginRegistry::Register). Only a
+    // library that passes the code signature check against its ".sig" file, lies in the plug-in
+    // folder and describes itself with texts the settings file can hold is registered. The run
+    // registers its plug-ins through it.
     static bool RegisterFilterPlugin(const QString& file, QString* error = nullptr);
 
     // "sys"/"LastUpdate" + kind of the user settings.
@@ -168,7 +182,10 @@ public:
 
     // The whole update; true when every file arrived and was applied, but for plug-ins left out for
     // their signature or description, which notice names with the reason. On false the error text
-    // says why (the service's message as received, the network-failure text, or what went wrong).
+    // says why (the service's message as received, the network-failure text, or what went wrong)
+    // and what became of the data: exactly CancelledText() after a cancel that left everything as it
+    // was. Refused (BusyText()) while another run holds the program folder. What the recovery before
+    // the run had to tell comes first in the notice or the error.
     static bool Run(const QString& start,
                     const QString& end,
                     const TDataUpdateSteps& steps,
@@ -177,12 +194,16 @@ public:
                     const TDataUpdateLimits& limits = TDataUpdateLimits());
 
     // A run that was cut short (a crash, a kill) is put back, or completed when its commit was made;
-    // what it staged goes. True when nothing was left or all of it is dealt with; false with the
-    // reason when the lottery database cannot tell (it is not open on its file), leaving it for later.
-    static bool Recover(QString* error = nullptr);
+    // what it staged goes. A run folder whose run is still going (its lock is held) is left alone. A
+    // run folder that cannot be used is moved aside whole (notice says so, naming the new folder).
+    // True when nothing was left or all of it is dealt with; false with the reason when the lottery
+    // database cannot tell (it is not open on its file) or something could not be put back, leaving
+    // it for later.
+    static bool Recover(QString* error = nullptr, QString* notice = nullptr);
 
     static const QString& SuccessText();
     static const QString& CancelledText();
+    static const QString& BusyText();
     // "yyyyMMdd".
     static QString DateText(const QDate& date);
 
@@ -192,6 +213,17 @@ public:
     static QString ServerAnswer();
     static bool HasServerAnswer();
     static void SetServerAnswer(const QString& reply);
+
+private:
+    // Recover and Run with the program folder's update lock held.
+    static bool recoverLocked(const QString& root, QString* error, QString* notice);
+    static bool runLocked(const QString& root,
+                          const QString& start,
+                          const QString& end,
+                          const TDataUpdateSteps& steps,
+                          QString* error,
+                          QString* notice,
+                          const TDataUpdateLimits& limits);
 };
 
 // The state of the data update for the run, on the context; the services' start-up step installs it

@@ -124,10 +124,18 @@ void AddServicesStartupSteps(TStartupRoutine& startup)
         return true;
     });
     // A data update cut short by a crash or a kill is put back (or completed) before anything reads
-    // the data or the plug-ins.
+    // the data or the plug-ins. What the player must know of it (a run folder moved aside) is shown
+    // with the problems of the start, this once.
     startup.add(
         StartupStage::UpgradeDatabase, QStringLiteral("interrupted data update"), [](AppContext&, QString* error) {
-            return TDataUpdate::Recover(error);
+            QString notice;
+            if (!TDataUpdate::Recover(error, &notice)) {
+                return false;
+            }
+            if (!notice.isEmpty() && error) {
+                *error = notice;
+            }
+            return notice.isEmpty();
         });
     startup.add(StartupStage::Proxy, QStringLiteral("proxy"), applyProxy);
 }

@@ -1,19 +1,24 @@
 #include "services/UpdateJournal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cstdio>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 
 namespace {
 
-    const QString JournalName = QStringLiteral("journal");
+    const QString JournalFile = QStringLiteral("journal");
 
     bool fail(QString* error, const QString& why)
     {
@@ -34,6 +39,39 @@ namespace {
     }
 
 } // namespace
+
+TUpdateLock::TUpdateLock(const QString& programFolder)
+    : m_file(std::make_unique<QLockFile>(QDir::cleanPath(programFolder) + u'/' + FileName()))
+{
+    // Only a lock whose program has ended is stale: a run may well take longer than any fixed time.
+    m_file->setStaleLockTime(0);
+}
+
+TUpdateLock::~TUpdateLock() = default;
+
+const QString& TUpdateLock::FileName()
+{
+    static const QString s = QStringLiteral(".update.lock");
+    return s;
+}
+
+TUpdateLock::State TUpdateLock::Take(QString* error)
+{
+    if (m_file->isLocked() || m_file->tryLock(0)) {
+        return State::Held;
+    }
+    switch (m_file->error()) {
+    case QLockFile::LockFailedError:
+        return State::Busy;
+    case QLockFile::PermissionError:
+        fail(error, QStringLiteral("没有写入权限"));
+        break;
+    default:
+        fail(error, QStringLiteral("无法写入"));
+        break;
+    }
+    return State::Failed;
+}
 
 TUpdateJournal::TUpdateJournal(const QString& programFolder)
     : m_root(QDir::cleanPath(programFolder))
@@ -58,7 +96,20 @@ QString TUpdateJournal::StagedFile(int n) const
 
 bool TUpdateJournal::Exists() const
 {
-    return QFileInfo(Folder() + u'/' + JournalName).isFile();
+    // Whatever sits in its place: a journal that is no plain file is still not nothing.
+    const QFileInfo journal(Folder() + u'/' + JournalFile);
+    return journal.exists() || journal.isSymLink();
+}
+
+bool TUpdateJournal::FolderUsable() const
+{
+    const QFileInfo folder(Folder());
+    return !folder.isSymLink() && (!folder.exists() || folder.isDir());
+}
+
+QString TUpdateJournal::JournalName()
+{
+    return FolderName() + u'/' + JournalFile;
 }
 
 void TUpdateJournal::Begin(const QString& runId, const QString& day)
@@ -116,10 +167,10 @@ bool TUpdateJournal::save(QString* error) const
         root.insert(QStringLiteral("settings"), *m_settings);
     }
     // Written whole or not at all, and on the disk before anything it speaks of moves.
-    QSaveFile file(Folder() + u'/' + JournalName);
+    QSaveFile file(Folder() + u'/' + JournalFile);
     if (!QDir().mkpath(Folder()) || !file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
-        return fail(error, QStringLiteral("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
+        return fail(error, QStringLiteral("无法在程序文件夹中写入文件“%1”：%2").arg(JournalName(), file.errorString()));
     }
     return true;
 }
@@ -127,16 +178,21 @@ bool TUpdateJournal::save(QString* error) const
 bool TUpdateJournal::Load(QString* error)
 {
     Begin(QString(), QString());
-    QFile file(Folder() + u'/' + JournalName);
+    const QString unreadable = QStringLiteral("其中的文件“%1”无法识别").arg(JournalName());
+    QFile file(Folder() + u'/' + JournalFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(error, file.errorString());
+        return fail(error, QStringLiteral("其中的文件“%1”无法读取").arg(JournalName()));
     }
     QJsonParseError parsed;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll(), &parsed).object();
     m_runId = root.value(QStringLiteral("run")).toString();
     if (parsed.error != QJsonParseError::NoError || m_runId.isEmpty()) {
-        return fail(error, QStringLiteral("文件“%1”无法识别。").arg(file.fileName()));
+        Begin(QString(), QString());
+        return fail(error, unreadable);
     }
+    // Backups only where a run keeps them: ".update/old/" and the entry's number.
+    static const QRegularExpression backupName(
+        QStringLiteral("^%1/old/[0-9]{1,9}$").arg(QRegularExpression::escape(FolderName())));
     m_day = root.value(QStringLiteral("day")).toString();
     const QJsonArray entries = root.value(QStringLiteral("entries")).toArray();
     for (const QJsonValue& v : entries) {
@@ -147,9 +203,9 @@ bool TUpdateJournal::Load(QString* error)
         e.hadOld = o.value(QStringLiteral("hadOld")).toBool();
         // A journal is ours, but a place outside the program folder is never touched.
         const QString target = QDir::cleanPath(full(e.target));
-        if (e.target.isEmpty() || !target.startsWith(m_root + u'/') || e.backup.isEmpty() ||
-            !QDir::cleanPath(full(e.backup)).startsWith(Folder() + u'/')) {
-            return fail(error, QStringLiteral("文件“%1”无法识别。").arg(file.fileName()));
+        if (e.target.isEmpty() || !target.startsWith(m_root + u'/') || !backupName.match(e.backup).hasMatch()) {
+            Begin(QString(), QString());
+            return fail(error, unreadable);
         }
         m_entries.append(e);
     }
@@ -163,6 +219,20 @@ bool TUpdateJournal::Load(QString* error)
         m_settings = root.value(QStringLiteral("settings")).toString();
     }
     return true;
+}
+
+QStringList TUpdateJournal::Targets() const
+{
+    QStringList targets;
+    for (const Entry& e : m_entries) {
+        targets.append(e.target);
+    }
+    return targets;
+}
+
+const QStringList& TUpdateJournal::MadeFolders() const
+{
+    return m_madeFolders;
 }
 
 bool TUpdateJournal::PlaceAll(QString* error)
@@ -187,7 +257,7 @@ bool TUpdateJournal::PlaceAll(QString* error)
     }
     if (!QDir().mkpath(Folder() + QStringLiteral("/old"))) {
         Undo();
-        return fail(error, QStringLiteral("无法建立文件夹“%1”。").arg(Folder() + QStringLiteral("/old")));
+        return fail(error, QStringLiteral("无法在程序文件夹中建立文件夹“%1/old”。").arg(FolderName()));
     }
     for (const Entry& e : std::as_const(m_entries)) {
         const QString target = full(e.target);
@@ -269,19 +339,40 @@ bool TUpdateJournal::Undo()
     return true;
 }
 
-void TUpdateJournal::Finish()
+bool TUpdateJournal::Finish()
 {
     m_entries.clear();
     m_madeFolders.clear();
     m_settings.reset();
-    // The journal first: without it, what is left of the folder is only what the run replaced.
-    QFile::remove(Folder() + u'/' + JournalName);
+    // The journal first: without it, what is left of the folder is only what the run replaced. A
+    // journal that stays would have a later start put back what the run brought.
+    const QString journal = Folder() + u'/' + JournalFile;
+    if (!removeFile(journal) || QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) {
+        return false;
+    }
     RemoveFolder();
+    return true;
 }
 
 void TUpdateJournal::RemoveFolder() const
 {
-    QDir(Folder()).removeRecursively();
+    // Through a link the contents of another folder would go.
+    const QFileInfo folder(Folder());
+    if (folder.isDir() && !folder.isSymLink()) {
+        QDir(Folder()).removeRecursively();
+    }
+}
+
+bool TUpdateJournal::MoveAside(QString& name) const
+{
+    const QString stamp = FolderName() + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    name = stamp;
+    for (int n = 2; QFileInfo::exists(full(name)) || QFileInfo(full(name)).isSymLink(); ++n) {
+        name = stamp + u'-' + QString::number(n);
+    }
+    // The folder, a file or a link as it is: never what a link leads to.
+    return std::rename(QFile::encodeName(Folder()).constData(), QFile::encodeName(full(name)).constData()) == 0;
 }
 
 void TUpdateJournal::RemoveStaged() const

@@ -8,12 +8,43 @@
 // "new/", the files they replace under "old/" and the journal. No record of a data packet can name
 // a place there (plain files go only into the data folders, plug-ins only into theirs), so a run
 // never takes one of its own files for another's backup.
+//
+// One run or recovery at a time per program folder, also across programs: each holds the lock
+// ".update.lock" beside that folder (TUpdateLock) for as long as it works on it.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class QLockFile;
+
+class TUpdateLock
+{
+public:
+    explicit TUpdateLock(const QString& programFolder);
+    ~TUpdateLock();
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+    enum class State
+    {
+        Held,
+        // Another program (or another run of this one) holds it.
+        Busy,
+        // The lock file cannot be made; error says why.
+        Failed,
+    };
+    // Takes the lock without waiting; a lock left by a program that ended is taken over.
+    State Take(QString* error = nullptr);
+
+    static const QString& FileName();
+
+private:
+    std::unique_ptr<QLockFile> m_file;
+};
 
 class TUpdateJournal
 {
@@ -24,8 +55,13 @@ public:
     QString Folder() const;
     // Where a run keeps its n-th download (from 0) until it is put in place.
     QString StagedFile(int n) const;
-    // A journal is there: files were put in place and neither kept nor put back yet.
+    // A journal is there (or something in its place): files were put in place and neither kept nor
+    // put back yet.
     bool Exists() const;
+    // Nothing is there, or a folder (not a file, not a link).
+    bool FolderUsable() const;
+    // The journal as messages name it, relative to the program folder.
+    static QString JournalName();
 
     // Starts a journal for a run; nothing is written yet.
     void Begin(const QString& runId, const QString& day);
@@ -46,15 +82,25 @@ public:
     // Puts back every file, the folders the run made and the settings; the run's folder goes. False
     // when something could not be put back: the journal then stays for the next start.
     bool Undo();
-    // The run is committed: what was replaced is dropped, and the run's folder goes.
-    void Finish();
-    // Removes the run's folder; the files in place stay as they are.
+    // The run is committed: what was replaced is dropped, and the run's folder goes. False when the
+    // journal could not be removed: it then stays, with the folder, and still speaks of the run.
+    bool Finish();
+    // Removes the run's folder (only a folder: a file or a link there stays); the files in place stay
+    // as they are.
     void RemoveFolder() const;
+    // Renames whatever is at the run's folder to ".update.broken-" + the time, keeping all of it;
+    // name is the new name relative to the program folder.
+    bool MoveAside(QString& name) const;
     // The same, unless a journal still speaks of files put in place: what a run fetched goes.
     void RemoveStaged() const;
 
-    // Reads the journal a run left; false when there is none or it cannot be read.
+    // Reads the journal a run left; false when there is none or it cannot be read, or when it keeps a
+    // backup anywhere but in the run's folder "old/".
     bool Load(QString* error);
+    // The places of the files of a journal, and the folders it made for them, relative to the program
+    // folder ("/"-separated).
+    QStringList Targets() const;
+    const QStringList& MadeFolders() const;
 
 private:
     struct Entry

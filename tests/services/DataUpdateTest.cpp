@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +88,9 @@ namespace {
             };
             steps.listed = [this](const QStringList& files) {
                 listed = files;
+                if (onListed) {
+                    onListed();
+                }
             };
             steps.downloadFile = [](const QString& address, const QString& file, qint64 maxBytes) {
                 THttpDownloader http;
@@ -114,9 +121,11 @@ namespace {
                 QStringLiteral("SELECT MediaName FROM FL_MediaCommend WHERE LotIssue = ?"), QString(), {issue});
         }
 
-        void publishPlugin(const QString& path, const QByteArray& signature)
+        void publishPlugin(const QString& path,
+                           const QByteArray& signature,
+                           const QString& built = QStringLiteral("samplefilter.so"))
         {
-            const QByteArray library = readFile(QStringLiteral(LANTU_PLUGINS_DIR "/samplefilter.so"));
+            const QByteArray library = readFile(QStringLiteral(LANTU_PLUGINS_DIR "/") + built);
             ASSERT_FALSE(library.isEmpty());
             server.route(path, FakeHttpServer::text(library));
             if (!signature.isNull()) {
@@ -134,7 +143,37 @@ namespace {
         QString notice;
         // Called as each file of a run is applied (a script runs then).
         std::function<void(int position)> onApplying;
+        // Called when the files are listed, before the downloads.
+        std::function<void()> onListed;
     };
+
+    const std::initializer_list<TestContext::StartupLayer> AllLayers = {
+        AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps};
+
+    // The lock a killed program leaves behind: as this program writes it, but its process is gone.
+    void writeStaleLock(const QString& file)
+    {
+        const pid_t gone = ::fork();
+        if (gone == 0) {
+            ::_exit(0);
+        }
+        ASSERT_GT(gone, 0);
+        ::waitpid(gone, nullptr, 0);
+        QTemporaryDir dir;
+        QLockFile own(dir.path() + "/own.lock");
+        ASSERT_TRUE(own.tryLock(0));
+        const QByteArray held = readFile(dir.path() + "/own.lock");
+        own.unlock();
+        ASSERT_TRUE(held.startsWith(QByteArray::number(::getpid()) + '\n')) << held.toStdString();
+        writeFile(file, QByteArray::number(gone) + held.mid(held.indexOf('\n')));
+    }
+
+    QString mediaRow(const QString& issue, const char* name)
+    {
+        return QStringLiteral(
+                   "insert into fl_mediacommend (flid, medianame, commend, fscount) values ('%1', '%2', '3', 1)")
+            .arg(issue, QString::fromLatin1(name));
+    }
 
     TEST(DataUpdate, RepliesAreToldByTheirBeginning)
     {
@@ -612,8 +651,13 @@ namespace {
                              &error,
                              &cancel))
                 << c.path;
-            EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.path << error.toStdString();
-            EXPECT_TRUE(error.contains(QStringLiteral("last.sql"))) << error.toStdString();
+            if (c.cancelled) {
+                // Once, as it is: nothing changed.
+                EXPECT_EQ(error, TDataUpdate::CancelledText());
+            } else {
+                EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << c.path << error.toStdString();
+                EXPECT_TRUE(error.contains(QStringLiteral("last.sql"))) << error.toStdString();
+            }
             EXPECT_EQ(mediaName("2026101"), QString()) << c.path;
             EXPECT_EQ(readFile(t.path("data/pl/2026101.pl")), QByteArray("old odds")) << c.path;
             EXPECT_EQ(dmLottery().QueryInteger(QStringLiteral("SELECT COUNT(*) FROM FT_Teams"), -1), 0) << c.path;
@@ -781,6 +825,8 @@ namespace {
         ASSERT_TRUE(QFile::exists(crash.path() + "/home/.update/journal"));
         ASSERT_TRUE(QFileInfo::exists(inScript.path() + "/home/.update/new"));
 
+        // The killed program's lock is still there; a start takes it over.
+        writeStaleLock(crash.path() + "/home/.update.lock");
         for (const QTemporaryDir* left : {&inScript, &crash}) {
             TestContext again(TestContext::CopyOf{left->path()},
                               {AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps});
@@ -875,10 +921,398 @@ namespace {
                          [&cancel] {
                              cancel = true;
                          }));
-        EXPECT_TRUE(error.contains(TDataUpdate::CancelledText())) << error.toStdString();
+        EXPECT_EQ(error, TDataUpdate::CancelledText());
         EXPECT_EQ(mediaName("2026140"), QString());
         EXPECT_EQ(readFile(t.path("data/pl/2026140.pl")), QByteArray("old odds"));
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        EXPECT_TRUE(runFolderGone());
+    }
+
+    // A second program started on the same folder while a run works (a script running, or the files in
+    // place before the commit) leaves the run's folder alone and may not start a run of its own; the
+    // run completes with everything it brought. A lock left by a killed program is taken over.
+    TEST_F(DataUpdateTest, ASecondProgramLeavesARunningRunAlone)
+    {
+        server.route("/f/j", FakeHttpServer::text("new j"));
+        server.route("/f/n", FakeHttpServer::text("new n"));
+        server.route("/f/s1.sql", FakeHttpServer::text(mediaRow("2026150", "one").toUtf8()));
+        server.route("/f/s2.sql", FakeHttpServer::text(mediaRow("2026150", "two").toUtf8()));
+        const QString reply = packet({{0, server.url("/f/j"), "data\\j.txt"},
+                                      {0, server.url("/f/n"), "data\\new\\n.txt"},
+                                      {1, server.url("/f/s1.sql"), "data\\s1.sql"},
+                                      {1, server.url("/f/s2.sql"), "data\\s2.sql"}});
+        for (const bool inScript : {true, false}) {
+            SCOPED_TRACE(inScript ? "while a script runs" : "between placing and commit");
+            writeFile(t.path("data/j.txt"), "original");
+            ASSERT_TRUE(dmLottery().conShare().exec("DELETE FROM FL_MediaCommend"));
+            bool started = false;
+            const auto secondProgram = [&] {
+                started = true;
+                const qsizetype requests = server.requestCount();
+                TestContext second(TestContext::SameFolderAs{t}, AllLayers);
+                EXPECT_TRUE(second.startup().problems().isEmpty())
+                    << second.startup().problems().join(u'\n').toStdString();
+                // What the run fetched, or put in place, is as it left it.
+                EXPECT_TRUE(QFileInfo::exists(t.path(inScript ? ".update/new/1" : ".update/journal")));
+                EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray(inScript ? "original" : "new j"));
+                QString error;
+                EXPECT_FALSE(TDataUpdate::Run("20261201", "20261217", TDataUpdateSteps(), &error));
+                EXPECT_EQ(error, TDataUpdate::BusyText());
+                EXPECT_EQ(server.requestCount(), requests);
+            };
+            // The second script is next; the first one's rows are in.
+            onApplying = [&](int position) {
+                if (inScript && position == 4) {
+                    secondProgram();
+                }
+            };
+            QString error;
+            ASSERT_TRUE(run(reply, &error, nullptr, TDataUpdateLimits(), [&] {
+                if (!inScript) {
+                    secondProgram();
+                }
+            })) << error.toStdString();
+            EXPECT_TRUE(started);
+            EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("new j"));
+            EXPECT_EQ(readFile(t.path("data/new/n.txt")), QByteArray("new n"));
+            EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend WHERE LotIssue = '2026150'", -1),
+                      2);
+            EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM UpdateRun", -1), 0);
+            EXPECT_TRUE(runFolderGone());
+        }
+        onApplying = nullptr;
+
+        writeStaleLock(t.path(".update.lock"));
+        QString error;
+        EXPECT_TRUE(run(packet({}), &error)) << error.toStdString();
+    }
+
+    // A run whose journal cannot be removed after its commit keeps its mark, so that the next start
+    // completes it instead of putting back what it brought.
+    TEST_F(DataUpdateTest, ACommittedRunWhoseJournalStaysIsCompletedNotPutBack)
+    {
+        writeFile(t.path("data/j.txt"), "original");
+        server.route("/f/j", FakeHttpServer::text("new j"));
+        server.route("/f/s.sql", FakeHttpServer::text(mediaRow("2026160", "kept").toUtf8()));
+        QByteArray journal;
+        QString error;
+        ASSERT_TRUE(run(packet({{0, server.url("/f/j"), "data\\j.txt"}, {1, server.url("/f/s.sql"), "data\\s.sql"}}),
+                        &error,
+                        nullptr,
+                        TDataUpdateLimits(),
+                        [&] {
+                            // Where the journal is, something the program cannot remove (a folder
+                            // with a file in it: not even root unlinks that).
+                            journal = readFile(t.path(".update/journal"));
+                            EXPECT_TRUE(QFile::remove(t.path(".update/journal")));
+                            writeFile(t.path(".update/journal/stays"), "x");
+                        }))
+            << error.toStdString();
+        ASSERT_FALSE(journal.isEmpty());
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM UpdateRun", -1), 1);
+        EXPECT_TRUE(QFileInfo::exists(t.path(".update")));
+
+        // The journal as a failed removal leaves it; the next start finds it with the run's mark.
+        ASSERT_TRUE(QDir(t.path(".update/journal")).removeRecursively());
+        writeFile(t.path(".update/journal"), journal);
+        TestContext again(TestContext::SameFolderAs{t}, AllLayers);
+        EXPECT_TRUE(again.startup().problems().isEmpty()) << again.startup().problems().join(u'\n').toStdString();
+        EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("new j"));
+        EXPECT_EQ(mediaName("2026160"), QStringLiteral("KEPT"));
+        EXPECT_FALSE(QFileInfo::exists(t.path(".update")));
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM UpdateRun", -1), 0);
+    }
+
+    // The places of one packet make one new folder, in the spelling that came first.
+    TEST_F(DataUpdateTest, ANewFolderIsMadeOnceHoweverThePacketSpellsIt)
+    {
+        server.route("/f/a", FakeHttpServer::text("a"));
+        server.route("/f/b", FakeHttpServer::text("b"));
+        QString error;
+        ASSERT_TRUE(run(packet({{0, server.url("/f/a"), "data\\new6\\a.txt"},
+                                {0, server.url("/f/b"), "data\\NEW6\\b.txt"},
+                                {0, server.url("/f/a"), "Data\\New6\\Deep\\c.txt"},
+                                {0, server.url("/f/b"), "DATA\\new6\\deep\\d.txt"}}),
+                        &error))
+            << error.toStdString();
+        const auto sameLetters = [](const QString& folder, const QString& name) {
+            return QDir(folder)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                .filter(
+                    QRegularExpression(QStringLiteral("^%1$").arg(name), QRegularExpression::CaseInsensitiveOption));
+        };
+        EXPECT_EQ(sameLetters(t.path("data"), "new6"), QStringList({"new6"}));
+        EXPECT_EQ(sameLetters(t.path("data/new6"), "deep"), QStringList({"Deep"}));
+        EXPECT_EQ(readFile(t.path("data/new6/a.txt")), QByteArray("a"));
+        EXPECT_EQ(readFile(t.path("data/new6/b.txt")), QByteArray("b"));
+        EXPECT_EQ(readFile(t.path("data/new6/Deep/c.txt")), QByteArray("a"));
+        EXPECT_EQ(readFile(t.path("data/new6/Deep/d.txt")), QByteArray("b"));
+    }
+
+    // After a cancel the run says what became of the data: nothing changed (once), or what it put in
+    // place could not all be put back yet (the next start does); a commit that made it is never told
+    // as a cancel.
+    TEST_F(DataUpdateTest, AfterACancelTheRunSaysWhatBecameOfTheData)
+    {
+        server.route("/f/j", FakeHttpServer::text("new j"));
+        server.route("/f/s.sql", FakeHttpServer::text(mediaRow("2026170", "x").toUtf8()));
+        const QString reply =
+            packet({{0, server.url("/f/j"), "data\\j.txt"}, {1, server.url("/f/s.sql"), "data\\s.sql"}});
+        enum class At
+        {
+            Request,
+            Script,
+            Placed,
+            PlacedAndStuck,
+        };
+        const std::pair<At, QString> cases[] = {
+            {At::Request, TDataUpdate::CancelledText()},
+            {At::Script, TDataUpdate::CancelledText()},
+            {At::Placed, TDataUpdate::CancelledText()},
+            {At::PlacedAndStuck,
+             QStringLiteral("数据更新已取消，但被替换的文件暂时无法全部恢复，程序下次启动时会再次恢复。")},
+        };
+        std::atomic<bool> cancel{false};
+        for (const auto& [at, said] : cases) {
+            SCOPED_TRACE(int(at));
+            writeFile(t.path("data/j.txt"), "original");
+            cancel = at == At::Request;
+            onApplying = [&, at = at](int position) {
+                if (at == At::Script && position == 2) {
+                    cancel = true;
+                }
+            };
+            QString error;
+            EXPECT_FALSE(run(reply, &error, &cancel, TDataUpdateLimits(), [&, at = at] {
+                cancel = at == At::Placed || at == At::PlacedAndStuck;
+                if (at == At::PlacedAndStuck) {
+                    // The file the run replaced cannot go back: a folder took its place.
+                    EXPECT_TRUE(QFile::remove(t.path("data/j.txt")));
+                    writeFile(t.path("data/j.txt/in"), "x");
+                }
+            }));
+            EXPECT_EQ(error, said);
+            EXPECT_EQ(mediaName("2026170"), QString());
+            EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+            if (at == At::PlacedAndStuck) {
+                EXPECT_TRUE(QFileInfo::exists(t.path(".update/journal")));
+                ASSERT_TRUE(QDir(t.path("data/j.txt")).removeRecursively());
+                QString why;
+                EXPECT_TRUE(TDataUpdate::Recover(&why)) << why.toStdString();
+            }
+            EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("original"));
+            EXPECT_TRUE(runFolderGone());
+        }
+        onApplying = nullptr;
+
+        // Committed, but the day cannot be kept (this start has no user settings): said as it is.
+        TestContext bare{AddEngineStartupSteps, AddDataStartupSteps};
+        MainIni().WriteString("Server", "DataHost", server.host());
+        MainIni().WriteBool("SYSTEM", "rdbUseSysProxy", false);
+        cancel = false;
+        QString error;
+        EXPECT_FALSE(run(reply, &error, &cancel));
+        EXPECT_EQ(error, QStringLiteral("数据已更新，但无法保存本次数据更新的日期。"));
+        EXPECT_EQ(readFile(bare.path("data/j.txt")), QByteArray("new j"));
+        EXPECT_EQ(mediaName("2026170"), QStringLiteral("X"));
+    }
+
+    // A run folder that cannot be used (".update" a file or a link, a journal that cannot be read) is
+    // set aside whole, told once by its name in the program folder, and updates go on: in a run and
+    // at a start.
+    TEST_F(DataUpdateTest, ABrokenRunFolderIsSetAsideOnceAndUpdatesGoOn)
+    {
+        server.route("/f/x", FakeHttpServer::text("x"));
+        const QString reply = packet({{0, server.url("/f/x"), "data\\x.txt"}});
+        const QByteArray unreadable =
+            readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/update_journal_unreadable.txt"));
+        ASSERT_FALSE(unreadable.isEmpty());
+        QTemporaryDir outside;
+        writeFile(outside.path() + "/kept.txt", "outside");
+        struct Case
+        {
+            const char* what;
+            std::function<void(const QString& home)> make;
+            // What the folder set aside holds, by name.
+            std::function<void(const QString& aside)> check;
+        };
+        const Case cases[] = {
+            {"a file",
+             [](const QString& home) {
+                 writeFile(home + "/.update", "not a folder");
+             },
+             [](const QString& aside) {
+                 EXPECT_EQ(readFile(aside), QByteArray("not a folder"));
+             }},
+            {"a journal that cannot be read",
+             [&](const QString& home) {
+                 writeFile(home + "/.update/journal", unreadable);
+                 writeFile(home + "/.update/old/0", "backup");
+             },
+             [&](const QString& aside) {
+                 EXPECT_EQ(readFile(aside + "/journal"), unreadable);
+                 EXPECT_EQ(readFile(aside + "/old/0"), QByteArray("backup"));
+             }},
+            {"a link",
+             [&](const QString& home) {
+                 EXPECT_TRUE(QFile::link(outside.path(), home + "/.update"));
+             },
+             [&](const QString& aside) {
+                 EXPECT_EQ(QFileInfo(aside).symLinkTarget(), outside.path());
+                 EXPECT_EQ(readFile(outside.path() + "/kept.txt"), QByteArray("outside"));
+             }},
+        };
+        const auto setAside = [](const QString& home) {
+            return QDir(home).entryList({".update.broken-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString home = t.folder() + "/home";
+            // In a run: told with its success, then never again.
+            c.make(home);
+            QString error;
+            ASSERT_TRUE(run(reply, &error)) << error.toStdString();
+            const QStringList aside = setAside(home);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(notice.contains(QStringLiteral("“.update”无法使用"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(aside[0])) << notice.toStdString();
+            EXPECT_FALSE(notice.contains(t.folder())) << notice.toStdString();
+            c.check(home + u'/' + aside[0]);
+            EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("x"));
+            EXPECT_TRUE(runFolderGone());
+            ASSERT_TRUE(run(reply, &error)) << error.toStdString();
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+            QFile::remove(home + u'/' + aside[0]);
+            QDir(home + u'/' + aside[0]).removeRecursively();
+
+            // At a start: one problem, then none.
+            c.make(home);
+            QTemporaryDir left;
+            ASSERT_TRUE(t.snapshot(left.path()));
+            QFile::remove(home + "/.update");
+            QDir(home + "/.update").removeRecursively();
+            TestContext again(TestContext::CopyOf{left.path()}, AllLayers);
+            ASSERT_EQ(again.startup().problems().size(), 1);
+            const QString problem = again.startup().problems().first();
+            EXPECT_TRUE(problem.contains(QStringLiteral("“.update”无法使用"))) << problem.toStdString();
+            EXPECT_FALSE(problem.contains(again.folder())) << problem.toStdString();
+            ASSERT_EQ(setAside(again.folder() + "/home").size(), 1);
+            c.check(again.folder() + "/home/" + setAside(again.folder() + "/home")[0]);
+            TestContext third(TestContext::SameFolderAs{again}, AllLayers);
+            EXPECT_TRUE(third.startup().problems().isEmpty()) << third.startup().problems().join(u'\n').toStdString();
+        }
+    }
+
+    // A downloaded file that cannot be kept in the run's folder is this machine's failure, told as
+    // such, not as a file the host did not send.
+    TEST_F(DataUpdateTest, AFileThatCannotBeKeptIsALocalFailure)
+    {
+        writeFile(t.path("data/x.txt"), "original");
+        server.route("/f/x", FakeHttpServer::text("x"));
+        onListed = [this] {
+            // Where the download goes, a folder with a file in it.
+            writeFile(t.path(".update/new/0/in"), "x");
+        };
+        QString error;
+        EXPECT_FALSE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("无法保存到程序文件夹的“.update”中"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("没有下载成功"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(t.folder())) << error.toStdString();
+        EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("original"));
+        EXPECT_TRUE(runFolderGone());
+    }
+
+    // A journal is held to the places a run may change: one that names the database, its companions,
+    // the settings, a place behind a link out of the program folder, a backup outside the run's folder
+    // or a folder off the way is not acted on; its folder is set aside and the player told at the
+    // start, and the next update goes on.
+    TEST_F(DataUpdateTest, AJournalNamingAPlaceNoRunMayChangeIsNotActedOn)
+    {
+        QTemporaryDir outside;
+        writeFile(outside.path() + "/victim.txt", "outside");
+        ASSERT_TRUE(QFile::link(outside.path(), t.path("data/out")));
+        writeFile(t.path("data/keep.txt"), "keep");
+        const auto journalOf = [](const char* target, const char* backup, const QStringList& made = {}) {
+            const QJsonObject entry{{"target", target}, {"backup", backup}, {"hadOld", false}};
+            return QJsonDocument(QJsonObject{{"run", "r3"},
+                                             {"day", "20261217"},
+                                             {"entries", QJsonArray{entry}},
+                                             {"madeFolders", QJsonArray::fromStringList(made)}})
+                .toJson(QJsonDocument::Compact);
+        };
+        const auto fixture = [](const char* name) {
+            return readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(name));
+        };
+        const std::pair<QByteArray, const char*> cases[] = {
+            {fixture("update_journal_database.json"), "“data/lantu.db”"},
+            {fixture("update_journal_settings.json"), "“lantu.ini”"},
+            {journalOf("data/lantu.db-wal", ".update/old/0"), "“data/lantu.db-wal”"},
+            {journalOf("data/out/victim.txt", ".update/old/0"), "“data/out/victim.txt”"},
+            {journalOf("Data/keep.txt", ".update/old/0"), "“Data/keep.txt”"},
+            {journalOf("data/keep.txt", "data/keep.txt"), "无法识别"},
+            {journalOf("data/new/x.txt", ".update/old/0", {"data/new", "User"}), "“User”"},
+        };
+        const QByteArray settings = readFile(t.path("lantu.ini"));
+        for (const auto& [journal, said] : cases) {
+            SCOPED_TRACE(said);
+            ASSERT_FALSE(journal.isEmpty());
+            writeFile(t.path(".update/journal"), journal);
+            ASSERT_TRUE(QDir().mkpath(t.path(".update/old")));
+            QTemporaryDir left;
+            ASSERT_TRUE(t.snapshot(left.path()));
+            ASSERT_TRUE(QDir(t.path(".update")).removeRecursively());
+
+            TestContext again(TestContext::CopyOf{left.path()}, AllLayers);
+            ASSERT_EQ(again.startup().problems().size(), 1);
+            const QString problem = again.startup().problems().first();
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(said))) << problem.toStdString();
+            EXPECT_FALSE(problem.contains(again.folder())) << problem.toStdString();
+            EXPECT_TRUE(QFileInfo(again.path("data/lantu.db")).isFile());
+            EXPECT_GE(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_Issue", -1), 0);
+            EXPECT_EQ(readFile(again.path("lantu.ini")), settings);
+            EXPECT_EQ(readFile(outside.path() + "/victim.txt"), QByteArray("outside"));
+            EXPECT_EQ(readFile(again.path("data/keep.txt")), QByteArray("keep"));
+            const QStringList aside =
+                QDir(again.folder() + "/home").entryList({".update.broken-*"}, QDir::Dirs | QDir::Hidden);
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(readFile(again.folder() + "/home/" + aside[0] + "/journal"), journal);
+            EXPECT_FALSE(QFileInfo::exists(again.path(".update")));
+
+            server.route("/f/x", FakeHttpServer::text("x"));
+            QString error;
+            EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error)) << error.toStdString();
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+        }
+    }
+
+    // The run registers its plug-ins through the one routine with all its checks: a signed library
+    // whose description the settings cannot hold, or a signed file that is no library, is left out
+    // alone and named as the packet names it; the rest of the run comes.
+    TEST_F(DataUpdateTest, APluginThatCannotBeRegisteredIsLeftOutAlone)
+    {
+        publishPlugin("/f/good.so", "good");
+        publishPlugin("/f/bad.so", "good", QStringLiteral("samplefilter_badtext.so"));
+        const QByteArray text = "not a library";
+        server.route("/f/text.so", FakeHttpServer::text(text));
+        server.route("/f/text.so.sig", FakeHttpServer::text(maker.sign(text)));
+        server.route("/f/x", FakeHttpServer::text("x"));
+        QString error;
+        ASSERT_TRUE(run(packet({{2, server.url("/f/good.so"), "Com\\Flt\\good.so"},
+                                {2, server.url("/f/bad.so"), "Com\\Flt\\bad.so"},
+                                {2, server.url("/f/text.so"), "com\\flt\\text.so"},
+                                {0, server.url("/f/x"), "data\\x.txt"}}),
+                        &error))
+            << error.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("过滤插件“Com\\Flt\\bad.so”未注册"))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("过滤插件“com\\flt\\text.so”无法装入"))) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QStringLiteral("good.so"))) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(t.folder())) << notice.toStdString();
+        EXPECT_EQ(QDir(t.path("Com/Flt")).entryList(QDir::Files), QStringList({"good.so", "good.so.sig"}));
+        const QList<TDllFltInfo> plugins = TPluginRegistry::Read(TPluginKind::Filter);
+        ASSERT_EQ(plugins.size(), 1);
+        EXPECT_EQ(plugins[0].FileName, QStringLiteral("Com/Flt/good.so"));
+        EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("x"));
+        EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
         EXPECT_TRUE(runFolderGone());
     }
 

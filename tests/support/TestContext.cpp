@@ -26,7 +26,8 @@ void TestContext::addPartInstaller(PartInstaller install)
 
 namespace {
 
-    // Files, links and hidden entries too: a copy of what is on the disk.
+    // Files, links and hidden entries too: a copy of what is on the disk, but for the locks of the
+    // programs that use it.
     bool copyTree(const QString& from, const QString& to)
     {
         if (!QDir().mkpath(to)) {
@@ -35,6 +36,9 @@ namespace {
         const QFileInfoList entries =
             QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
+            if (entry.fileName().endsWith(QStringLiteral(".lock"))) {
+                continue;
+            }
             const QString target = to + u'/' + entry.fileName();
             if (entry.isDir() && !entry.isSymLink()) {
                 if (!copyTree(entry.filePath(), target)) {
@@ -55,13 +59,25 @@ namespace {
 } // namespace
 
 TestContext::TestContext()
+    : m_root(m_dir.path())
 {
     init(QString());
 }
 
 TestContext::TestContext(const CopyOf& from, std::initializer_list<StartupLayer> layers)
+    : m_root(m_dir.path())
 {
     init(from.folder);
+    for (const StartupLayer add : layers) {
+        add(m_startup);
+    }
+    m_startup.run(*m_ctx);
+}
+
+TestContext::TestContext(const SameFolderAs& as, std::initializer_list<StartupLayer> layers)
+    : m_root(as.other.folder())
+{
+    init(QString());
     for (const StartupLayer add : layers) {
         add(m_startup);
     }
@@ -77,7 +93,7 @@ bool TestContext::snapshot(const QString& folder) const
 void TestContext::init(const QString& copyFrom)
 {
     if (!copyFrom.isEmpty()) {
-        copyTree(copyFrom + QStringLiteral("/home"), m_dir.path() + QStringLiteral("/home"));
+        copyTree(copyFrom + QStringLiteral("/home"), m_root + QStringLiteral("/home"));
         copyTree(copyFrom + QStringLiteral("/config"), configFolder());
     }
     m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
@@ -85,7 +101,7 @@ void TestContext::init(const QString& copyFrom)
     QDir().mkpath(configFolder());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder()));
     AppContext::Options options;
-    options.programFolder = m_dir.path() + QStringLiteral("/home");
+    options.programFolder = m_root + QStringLiteral("/home");
     options.prompter = &m_prompter;
     m_ctx = std::make_unique<AppContext>(options);
     // Code below the windows expects the engine's parts and the (closed) lottery data module in any
@@ -118,7 +134,7 @@ TestContext::~TestContext()
 
 QString TestContext::configFolder() const
 {
-    return m_dir.path() + QStringLiteral("/config");
+    return m_root + QStringLiteral("/config");
 }
 
 QString TestContext::path(const QString& relative) const

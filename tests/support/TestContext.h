@@ -35,10 +35,19 @@ public:
         QString folder;
     };
     TestContext(const CopyOf& from, std::initializer_list<StartupLayer> layers);
+    // A second program started on the same program folder and configuration as another context,
+    // while that one lives; it must go before the other.
+    struct SameFolderAs
+    {
+        const TestContext& other;
+    };
+    TestContext(const SameFolderAs& as, std::initializer_list<StartupLayer> layers);
     ~TestContext();
 
     // Copies the program folder and the configuration as they are now into folder, for a
-    // TestContext(CopyOf) later: what a crash at this moment would leave on the disk.
+    // TestContext(CopyOf) later: what a crash at this moment would leave on the disk. Lock files are
+    // left out: the copy's would name this process, which is alive, where a crashed program's lock
+    // is taken over.
     bool snapshot(const QString& folder) const;
 
     // Parts a layer above the data installs in every context of a test program, as its first start-up
@@ -60,7 +69,7 @@ public:
     }
     QString folder() const
     {
-        return m_dir.path();
+        return m_root;
     }
     // A path inside the program folder.
     QString path(const QString& relative) const;
@@ -71,6 +80,8 @@ private:
     void init(const QString& copyFrom);
 
     QTemporaryDir m_dir;
+    // m_dir's path, or the other context's for SameFolderAs.
+    QString m_root;
     QByteArray m_savedConfigHome;
     bool m_hadConfigHome = false;
     ScriptedPrompter m_prompter;

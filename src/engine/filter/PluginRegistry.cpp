@@ -40,6 +40,17 @@ namespace {
         return s;
     }
 
+    // Why a row with a name cannot be a line of its section; empty when it can.
+    QString unstorable(const TDllFltInfo& row)
+    {
+        const QString value = TPluginRegistry::EncodeValue(row);
+        if (!TPluginRegistry::IsValidName(row.Name) || value.contains(u'\r') || value.contains(u'\n') ||
+            !Gbk::canEncode(value)) {
+            return QStringLiteral("插件“%1”的名称或说明无法保存到设置文件中。").arg(row.Name);
+        }
+        return QString();
+    }
+
 } // namespace
 
 const QString& TPluginRegistry::Separator()
@@ -116,9 +127,9 @@ bool TPluginRegistry::Write(TPluginKind kind, const QList<TDllFltInfo>& rows, QS
         if (row.Name.trimmed().isEmpty()) {
             continue;
         }
-        const QString value = EncodeValue(row);
-        if (!IsValidName(row.Name) || value.contains(u'\r') || value.contains(u'\n') || !Gbk::canEncode(value)) {
-            return fail(QStringLiteral("插件“%1”的名称或说明无法保存到设置文件中。").arg(row.Name));
+        const QString why = unstorable(row);
+        if (!why.isEmpty()) {
+            return fail(why);
         }
     }
     TExtIniFile& ini = MainIni();
@@ -133,6 +144,21 @@ bool TPluginRegistry::Write(TPluginKind kind, const QList<TDllFltInfo>& rows, QS
     QString reason;
     if (!ini.Commit(&reason)) {
         return fail(reason);
+    }
+    return true;
+}
+
+bool TPluginRegistry::Register(TPluginKind kind, const TDllFltInfo& row, QString* error)
+{
+    QString why = unstorable(row);
+    if (why.isEmpty() && !MainIni().WriteString(SectionName(kind), row.Name, EncodeValue(row))) {
+        why = MainIni().errorString();
+    }
+    if (!why.isEmpty()) {
+        if (error) {
+            *error = why;
+        }
+        return false;
     }
     return true;
 }

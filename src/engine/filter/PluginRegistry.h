@@ -55,6 +55,10 @@ public:
     // the program folder stored relative to it, in one save. False, with the reason and the file as
     // it was, when a row cannot be written (nothing changes) or the file cannot be saved.
     static bool Write(TPluginKind kind, const QList<TDllFltInfo>& rows, QString* error = nullptr);
+    // Adds the row under its name, or replaces the row of that name, checked as Write checks its
+    // rows. False with the reason when the row cannot be stored (nothing changes) or the file cannot
+    // be saved.
+    static bool Register(TPluginKind kind, const TDllFltInfo& row, QString* error = nullptr);
     // The value of a row: version, author and library joined by "&_&".
     static QString EncodeValue(const TDllFltInfo& row);
     // A key and its value as a row.

@@ -183,8 +183,10 @@ void TfrmUpdate::btnUpdateClick()
         TShareFunc::InfoBox(m_noticeText.isEmpty() ? TDataUpdate::SuccessText()
                                                    : TDataUpdate::SuccessText() + QStringLiteral("\r\n") + m_noticeText,
                             this);
-    } else if (m_cancel.load()) {
-        TShareFunc::InfoBox(TDataUpdate::CancelledText(), this);
+    } else if (m_errorText == TDataUpdate::CancelledText()) {
+        // A cancel that left everything as it was; any other end of a cancelled run (files not all put
+        // back, the data committed all the same) is told as the run tells it.
+        TShareFunc::InfoBox(m_errorText, this);
     } else if (!m_errorText.isEmpty()) {
         TShareFunc::WarningBox(m_errorText, this);
     }

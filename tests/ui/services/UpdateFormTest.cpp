@@ -359,4 +359,76 @@ namespace {
         shoot(form, QStringLiteral("frmUpdate-mixed"));
     }
 
+    // A second program started on the same program folder while the window's run works on its
+    // scripts leaves the run alone and may not update meanwhile; the window's run completes.
+    TEST_F(UpdateFormTest, ASecondProgramLeavesTheWindowsRunAlone)
+    {
+        writeFile(t.path("data/j.txt"), "original");
+        server.route("/files/j.txt", FakeHttpServer::text("new j"));
+        server.route("/files/a.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026100', 'one', '3', 1)"));
+        server.route("/files/b.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026100', 'two', '3', 1)"));
+        const QString row = QStringLiteral("<ROW DataType=\"%1\" UpdateURL=\"%2\" LocalPath=\"%3\"/>");
+        server.route("/data/zc/Update2.asp",
+                     FakeHttpServer::text(packet(row.arg("0", server.url("/files/j.txt"), "Data\\j.txt") +
+                                                 row.arg("1", server.url("/files/a.sql"), "Data\\a.sql") +
+                                                 row.arg("1", server.url("/files/b.sql"), "Data\\b.sql"))
+                                              .toUtf8()));
+        auto* bar = child<QProgressBar>(form, "prgUpdate");
+        bool started = false;
+        QString refused;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // The second script is next, or running.
+            if (started || !form.IsRunning() || bar->value() < 3) {
+                return;
+            }
+            started = true;
+            poll.stop();
+            TestContext second(TestContext::SameFolderAs{t},
+                               {AddEngineStartupSteps, AddDataStartupSteps, AddServicesStartupSteps});
+            EXPECT_TRUE(second.startup().problems().isEmpty()) << second.startup().problems().join(u'\n').toStdString();
+            EXPECT_TRUE(QFileInfo::exists(t.path(".update/new/2")));
+            EXPECT_FALSE(TDataUpdate::Run("20261201", "20261217", TDataUpdateSteps(), &refused));
+        });
+        poll.start();
+        clickNode(QStringLiteral("本日数据"));
+        update();
+        EXPECT_TRUE(started);
+        EXPECT_EQ(refused, TDataUpdate::BusyText());
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, TDataUpdate::SuccessText());
+        EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("new j"));
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend WHERE LotIssue = '2026100'", -1), 2);
+        EXPECT_FALSE(QFileInfo::exists(t.path(".update")));
+        shoot(form, QStringLiteral("frmUpdate-second-program"));
+    }
+
+    // The window shows how the run ended as the run tells it: data committed whose day could not be
+    // kept (a start without user settings) is a warning that says so.
+    TEST_F(UpdateFormTest, TheWindowShowsHowTheRunEnded)
+    {
+        server.route("/files/a.sql",
+                     FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                                          "('2026100', 'tip', '3', 1)"));
+        server.route("/data/zc/Update2.asp",
+                     FakeHttpServer::text(
+                         packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\a.sql\"/>")
+                                    .arg(server.url("/files/a.sql")))
+                             .toUtf8()));
+        TestContext bare{AddEngineStartupSteps, AddDataStartupSteps};
+        MainIni().WriteString("Server", "DataHost", server.host());
+        MainIni().WriteBool("SYSTEM", "rdbUseSysProxy", false);
+        update();
+        ASSERT_EQ(bare.prompter().messages.size(), 1);
+        EXPECT_EQ(bare.prompter().messages[0].text, QStringLiteral("数据已更新，但无法保存本次数据更新的日期。"));
+        EXPECT_EQ(bare.prompter().messages[0].icon, Prompter::Icon::Warning);
+        EXPECT_EQ(dmLottery().QueryString("SELECT MediaName FROM FL_MediaCommend WHERE LotIssue = '2026100'", ""),
+                  QStringLiteral("TIP"));
+    }
+
 } // namespace
