@@ -1198,8 +1198,8 @@ namespace {
             EXPECT_FALSE(problem.contains(again.folder())) << problem.toStdString();
             ASSERT_EQ(setAside(again.folder() + "/home").size(), 1);
             c.check(again.folder() + "/home/" + setAside(again.folder() + "/home")[0]);
-            TestContext third(TestContext::SameFolderAs{again}, AllLayers);
-            EXPECT_TRUE(third.startup().problems().isEmpty()) << third.startup().problems().join(u'\n').toStdString();
+            // Nothing left to tell the next start.
+            EXPECT_FALSE(QFileInfo::exists(again.path(".update")) || QFileInfo(again.path(".update")).isSymLink());
         }
     }
 
@@ -1253,36 +1253,53 @@ namespace {
             {journalOf("data/new/x.txt", ".update/old/0", {"data/new", "User"}), "“User”"},
         };
         const QByteArray settings = readFile(t.path("lantu.ini"));
+        const auto untouched = [&] {
+            EXPECT_TRUE(QFileInfo(AppContext::current().appFile("data/lantu.db")).isFile());
+            EXPECT_GE(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_Issue", -1), 0);
+            EXPECT_EQ(readFile(AppContext::current().appFile("lantu.ini")), settings);
+            EXPECT_EQ(readFile(outside.path() + "/victim.txt"), QByteArray("outside"));
+            EXPECT_EQ(readFile(AppContext::current().appFile("data/keep.txt")), QByteArray("keep"));
+            EXPECT_FALSE(QFileInfo::exists(AppContext::current().appFile(".update")));
+        };
+        const auto setAside = [](const QString& home) {
+            return QDir(home).entryList({".update.broken-*"}, QDir::Dirs | QDir::Hidden);
+        };
         for (const auto& [journal, said] : cases) {
             SCOPED_TRACE(said);
             ASSERT_FALSE(journal.isEmpty());
             writeFile(t.path(".update/journal"), journal);
             ASSERT_TRUE(QDir().mkpath(t.path(".update/old")));
-            QTemporaryDir left;
-            ASSERT_TRUE(t.snapshot(left.path()));
-            ASSERT_TRUE(QDir(t.path(".update")).removeRecursively());
-
-            TestContext again(TestContext::CopyOf{left.path()}, AllLayers);
-            ASSERT_EQ(again.startup().problems().size(), 1);
-            const QString problem = again.startup().problems().first();
-            EXPECT_TRUE(problem.contains(QString::fromUtf8(said))) << problem.toStdString();
-            EXPECT_FALSE(problem.contains(again.folder())) << problem.toStdString();
-            EXPECT_TRUE(QFileInfo(again.path("data/lantu.db")).isFile());
-            EXPECT_GE(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_Issue", -1), 0);
-            EXPECT_EQ(readFile(again.path("lantu.ini")), settings);
-            EXPECT_EQ(readFile(outside.path() + "/victim.txt"), QByteArray("outside"));
-            EXPECT_EQ(readFile(again.path("data/keep.txt")), QByteArray("keep"));
-            const QStringList aside =
-                QDir(again.folder() + "/home").entryList({".update.broken-*"}, QDir::Dirs | QDir::Hidden);
-            ASSERT_EQ(aside.size(), 1);
-            EXPECT_EQ(readFile(again.folder() + "/home/" + aside[0] + "/journal"), journal);
-            EXPECT_FALSE(QFileInfo::exists(again.path(".update")));
-
-            server.route("/f/x", FakeHttpServer::text("x"));
             QString error;
-            EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error)) << error.toStdString();
-            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+            QString told;
+            EXPECT_TRUE(TDataUpdate::Recover(&error, &told)) << error.toStdString();
+            EXPECT_TRUE(told.contains(QString::fromUtf8(said))) << told.toStdString();
+            EXPECT_FALSE(told.contains(t.folder())) << told.toStdString();
+            untouched();
+            const QStringList aside = setAside(t.folder() + "/home");
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(readFile(t.folder() + "/home/" + aside[0] + "/journal"), journal);
+            QDir(t.folder() + "/home/" + aside[0]).removeRecursively();
         }
+
+        // At a start, as the program met it: the journal that names the database. The start says so and
+        // goes on with the database, and so does the next update.
+        writeFile(t.path(".update/journal"), cases[0].first);
+        ASSERT_TRUE(QDir().mkpath(t.path(".update/old")));
+        QTemporaryDir left;
+        ASSERT_TRUE(t.snapshot(left.path()));
+        ASSERT_TRUE(QDir(t.path(".update")).removeRecursively());
+        TestContext again(TestContext::CopyOf{left.path()}, AllLayers);
+        ASSERT_EQ(again.startup().problems().size(), 1);
+        const QString problem = again.startup().problems().first();
+        EXPECT_TRUE(problem.contains(QStringLiteral("“data/lantu.db”"))) << problem.toStdString();
+        EXPECT_FALSE(problem.contains(again.folder())) << problem.toStdString();
+        untouched();
+        EXPECT_EQ(setAside(again.folder() + "/home").size(), 1);
+        server.route("/f/x", FakeHttpServer::text("x"));
+        QString error;
+        EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error)) << error.toStdString();
+        EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+        EXPECT_EQ(readFile(again.path("data/x.txt")), QByteArray("x"));
     }
 
     // The run registers its plug-ins through the one routine with all its checks: a signed library

@@ -26,9 +26,15 @@ void TestContext::addPartInstaller(PartInstaller install)
 
 namespace {
 
-    // Files, links and hidden entries too: a copy of what is on the disk, but for the locks of the
-    // programs that use it.
-    bool copyTree(const QString& from, const QString& to)
+    enum class Locks
+    {
+        Copied,
+        // The locks this process holds: after a crash they would name a process that is gone.
+        LeftOut,
+    };
+
+    // Files, links and hidden entries too: a copy of what is on the disk.
+    bool copyTree(const QString& from, const QString& to, Locks locks)
     {
         if (!QDir().mkpath(to)) {
             return false;
@@ -36,12 +42,12 @@ namespace {
         const QFileInfoList entries =
             QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries) {
-            if (entry.fileName().endsWith(QStringLiteral(".lock"))) {
+            if (locks == Locks::LeftOut && entry.fileName().endsWith(QStringLiteral(".lock"))) {
                 continue;
             }
             const QString target = to + u'/' + entry.fileName();
             if (entry.isDir() && !entry.isSymLink()) {
-                if (!copyTree(entry.filePath(), target)) {
+                if (!copyTree(entry.filePath(), target, locks)) {
                     return false;
                 }
                 continue;
@@ -86,15 +92,15 @@ TestContext::TestContext(const SameFolderAs& as, std::initializer_list<StartupLa
 
 bool TestContext::snapshot(const QString& folder) const
 {
-    return copyTree(m_ctx->programFolder(), folder + QStringLiteral("/home")) &&
-           copyTree(configFolder(), folder + QStringLiteral("/config"));
+    return copyTree(m_ctx->programFolder(), folder + QStringLiteral("/home"), Locks::LeftOut) &&
+           copyTree(configFolder(), folder + QStringLiteral("/config"), Locks::LeftOut);
 }
 
 void TestContext::init(const QString& copyFrom)
 {
     if (!copyFrom.isEmpty()) {
-        copyTree(copyFrom + QStringLiteral("/home"), m_root + QStringLiteral("/home"));
-        copyTree(copyFrom + QStringLiteral("/config"), configFolder());
+        copyTree(copyFrom + QStringLiteral("/home"), m_root + QStringLiteral("/home"), Locks::Copied);
+        copyTree(copyFrom + QStringLiteral("/config"), configFolder(), Locks::Copied);
     }
     m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");

@@ -45,9 +45,8 @@ public:
     ~TestContext();
 
     // Copies the program folder and the configuration as they are now into folder, for a
-    // TestContext(CopyOf) later: what a crash at this moment would leave on the disk. Lock files are
-    // left out: the copy's would name this process, which is alive, where a crashed program's lock
-    // is taken over.
+    // TestContext(CopyOf) later: what a crash at this moment would leave on the disk, but for the lock
+    // files, which would name this process, alive (a test puts a dead program's lock there).
     bool snapshot(const QString& folder) const;
 
     // Parts a layer above the data installs in every context of a test program, as its first start-up
