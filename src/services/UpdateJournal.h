@@ -88,11 +88,11 @@ public:
     // Removes the run's folder (only a folder: a file or a link there stays); the files in place stay
     // as they are.
     void RemoveFolder() const;
+    // The same, unless a journal still speaks of files put in place: what a run fetched goes.
+    void RemoveStaged() const;
     // Renames whatever is at the run's folder to ".update.broken-" + the time, keeping all of it;
     // name is the new name relative to the program folder.
     bool MoveAside(QString& name) const;
-    // The same, unless a journal still speaks of files put in place: what a run fetched goes.
-    void RemoveStaged() const;
 
     // Reads the journal a run left; false when there is none or it cannot be read, or when it keeps a
     // backup anywhere but in the run's folder "old/".
