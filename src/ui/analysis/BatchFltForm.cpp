@@ -428,8 +428,8 @@ void TfrmBaseBatchFlt::KeepLastList()
     if (!TBatchListFile::Save(LastListFile(), list, &error)) {
         TShareFunc::WarningBox(error, this);
     } else if (!dropped.isEmpty()) {
-        TShareFunc::WarningBox(QStringLiteral("以下文件没有保留在列表中，下次打开本窗口时不再列出：\r\n") +
-                                   dropped.join(QStringLiteral("\r\n")),
+        TShareFunc::WarningBox(QStringLiteral("以下文件没有保留在列表中，下次打开本窗口时不再列出：\r\n\r\n") +
+                                   dropped.join(QStringLiteral("\r\n\r\n")),
                                this);
     }
 }

@@ -311,7 +311,8 @@ TEST_F(BatchFltFormTest, EntriesTheListFileCannotHoldAreNamedAtCloseAndTheRestIs
         ASSERT_EQ(t.prompter().messages.size(), 1);
         const Prompter::Message& said = t.prompter().messages.constFirst();
         EXPECT_EQ(said.icon, Prompter::Icon::Warning);
-        EXPECT_TRUE(said.text.startsWith(QStringLiteral("以下文件没有保留在列表中，下次打开本窗口时不再列出：\r\n")));
+        EXPECT_TRUE(
+            said.text.startsWith(QStringLiteral("以下文件没有保留在列表中，下次打开本窗口时不再列出：\r\n\r\n")));
         EXPECT_TRUE(said.text.contains(u'“' + blank + u'”'));
         EXPECT_TRUE(said.text.contains(u'“' + foreign + u'”'));
         EXPECT_FALSE(said.text.contains(a));
