@@ -160,7 +160,7 @@ TEST_F(ExtIniFileTest, EveryWriteThatSucceedsReadsBack)
         {"value holding an equals sign", "S", "k", "a=b", true},
         {"section holding brackets", "S]x[", "k", "v", true},
         {"new section beginning with a bracket", "[T", "k", "v", true},
-        // The key line would end its section: neither it nor the key after it would read back.
+        // The key line would end its section's body and never read back.
         {"key beginning with a bracket", "S", "[k]", "v", false},
         {"key of a bracket alone", "S", "[", "v", false},
         {"key beginning with a bracket in a new section", "N", "[k", "v", false},

@@ -183,7 +183,8 @@ QString TExtIniFile::LastBoolText() const
 bool TExtIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     // A line break or a "=" in the wrong place would add keys or sections to the file; a key line
-    // beginning "[" would end its section, so that neither it nor the keys after it read back.
+    // beginning "[" would end its section's body, so that it never read back and every write added
+    // it again.
     if (holdsLineBreak(value) || holdsLineBreak(key) || key.contains(u'=') || key.startsWith(u'[') ||
         holdsLineBreak(section)) {
         std::lock_guard guard(m_lock);
