@@ -140,6 +140,54 @@ TEST_F(ExtIniFileTest, RefusesTextsThatWouldInjectLines)
     EXPECT_EQ(ini.GetLines(), QStringList({"[S]", "k=v"}));
 }
 
+// A write that reports success reads back from the file, and the keys around it still do; a write
+// that could not read back is refused and changes nothing.
+TEST_F(ExtIniFileTest, EveryWriteThatSucceedsReadsBack)
+{
+    const struct
+    {
+        const char* name;
+        QString section;
+        QString key;
+        QString value;
+        bool written;
+    } cases[] = {
+        {"plain key", "S", "k", "v", true},
+        {"key opening a bracket later", "S", "k[1]", "v", true},
+        {"key with a blank before the bracket", "S", " [k]", "v", true},
+        {"empty key", "S", "", "v", true},
+        {"value beginning with a bracket", "S", "k", "[T]", true},
+        {"value holding an equals sign", "S", "k", "a=b", true},
+        {"section holding brackets", "S]x[", "k", "v", true},
+        {"new section beginning with a bracket", "[T", "k", "v", true},
+        // The key line would end its section's body and never read back.
+        {"key beginning with a bracket", "S", "[k]", "v", false},
+        {"key of a bracket alone", "S", "[", "v", false},
+        {"key beginning with a bracket in a new section", "N", "[k", "v", false},
+        {"key holding an equals sign", "S", "a=b", "v", false},
+        {"key holding a line break", "S", "a\r\nb", "v", false},
+        {"value holding a line feed", "S", "k", "v\nw", false},
+        {"section holding a carriage return", "S\rT", "k", "v", false},
+    };
+    const QByteArray before("[S]\r\na=1\r\nz=2\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExtIniFile ini(write(before));
+        EXPECT_EQ(ini.WriteString(c.section, c.key, c.value), c.written);
+        const TExtIniFile again(path());
+        if (c.written) {
+            EXPECT_TRUE(ini.errorString().isEmpty());
+            EXPECT_EQ(again.ReadString(c.section, c.key, "d"), c.value);
+        } else {
+            EXPECT_FALSE(ini.errorString().isEmpty());
+            EXPECT_EQ(readFile(path()), before);
+            EXPECT_EQ(ini.GetLines(), QStringList({"[S]", "a=1", "z=2"}));
+        }
+        EXPECT_EQ(again.ReadString("S", "a", "d"), QStringLiteral("1"));
+        EXPECT_EQ(again.ReadString("S", "z", "d"), QStringLiteral("2"));
+    }
+}
+
 TEST_F(ExtIniFileTest, TextsGbkCannotHoldAreRefusedAndNamed)
 {
     // Saved as "?", they would read back as other texts while the save said it succeeded.

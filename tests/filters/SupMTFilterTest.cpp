@@ -322,7 +322,7 @@ TEST(SupMTFilter, ThePlanKeepsTheLinesAndTheRegistryMakesTheKind)
 
 // The editor's ".flt" value was kept under its caption, which carried the last ".zsm" path: such a
 // key is found among a file's keys, the caption shown now first, and read when the kind's name has
-// no value; the value is then also written under the kind's name.
+// no value; reading leaves the file as it was.
 TEST(SupMTFilter, SettingsKeptUnderTheEarlierFltKeyAreFound)
 {
     const QString kind = QStringLiteral("超级媒体过滤");
@@ -348,16 +348,16 @@ TEST(SupMTFilter, SettingsKeptUnderTheEarlierFltKeyAreFound)
     TestContext t;
     const QString flt = t.path("media.flt");
     const QString value = QStringLiteral("Y|A|33333333333333|6-12|5-14|保留;Y|B|11111111111111|3-9|2-11|删除");
-    writeFile(flt, Gbk::encode(QStringLiteral("[过滤]\r\n胆码过滤=x\r\n") + a + u'=' + value + QStringLiteral("\r\n")));
+    const QByteArray bytes =
+        Gbk::encode(QStringLiteral("[过滤]\r\n胆码过滤=x\r\n") + a + u'=' + value + QStringLiteral("\r\n"));
+    writeFile(flt, bytes);
     const auto pick = [&](const QStringList& keys) {
         return TSupMediaFile::EarlierFltKey(keys, kind, kind);
     };
     QString read;
     ASSERT_TRUE(TFltSettingsText::ReadFile(flt, kind, pick, read, nullptr));
     EXPECT_EQ(read, value);
-    // Now under the kind's name too, and the earlier key stays.
-    EXPECT_EQ(TExtIniFile(flt).ReadString(TFltSettingsText::FileSection(), kind, QString()), value);
-    EXPECT_EQ(TExtIniFile(flt).ReadString(TFltSettingsText::FileSection(), a, QString()), value);
+    EXPECT_EQ(readFile(flt), bytes);
     // A value under the kind's name wins over an earlier one.
     ASSERT_TRUE(TExtIniFile(flt).WriteString(
         TFltSettingsText::FileSection(), kind, QStringLiteral("Y|C|3#############|0-14|0-14|保留")));

@@ -182,10 +182,14 @@ QString TExtIniFile::LastBoolText() const
 
 bool TExtIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    // A line break or a "=" in the wrong place would add keys or sections to the file.
-    if (holdsLineBreak(value) || holdsLineBreak(key) || key.contains(u'=') || holdsLineBreak(section)) {
+    // A line break or a "=" in the wrong place would add keys or sections to the file; a key line
+    // beginning "[" would end its section's body, so that it never read back and every write added
+    // it again.
+    if (holdsLineBreak(value) || holdsLineBreak(key) || key.contains(u'=') || key.startsWith(u'[') ||
+        holdsLineBreak(section)) {
         std::lock_guard guard(m_lock);
-        m_error = QStringLiteral("设置项 [%1] %2 的内容不能包含换行符，键名不能包含等号").arg(section, key);
+        m_error =
+            QStringLiteral("设置项 [%1] %2 的内容不能包含换行符，键名不能包含等号，也不能以“[”开头").arg(section, key);
         return false;
     }
     // A character GBK cannot hold would be saved as "?" and read back as another text.

@@ -33,8 +33,8 @@ public:
     // The trimmed text that the last ReadBool read.
     QString LastBoolText() const;
 
-    // False when the value holds a line break, the key holds "=" or a line break, the section a line
-    // break, when one of them holds a character GBK cannot hold (nothing changes), or when the file
+    // False when the value holds a line break, the key holds "=" or a line break or begins "[", the
+    // section a line break, when one of them holds a character GBK cannot hold (nothing changes), or when the file
     // could not be saved (the lines keep the change, as the file would).
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);

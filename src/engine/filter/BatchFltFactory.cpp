@@ -39,10 +39,8 @@ void TBatchFltFactory::FreeFactories()
 void TBatchFltFactory::SetList(const TBatchList& list)
 {
     FreeFactories();
+    // Paths as given: trimmed, a name that begins or ends with a blank would be another file.
     m_list = list;
-    for (TFltProjectSet& p : m_list.Projects) {
-        p.FileName = p.FileName.trimmed();
-    }
     if (!m_list.RangeOn) {
         m_list.Min = 0;
         m_list.Max = 0;

@@ -60,8 +60,30 @@ bool TBatchListFile::ParseEntry(QStringView line, TFltProjectSet& entry)
 
 QString TBatchListFile::EntryLine(const TFltProjectSet& entry)
 {
-    return (entry.CanErr ? QStringLiteral("@1 1 --- --- ") : QStringLiteral("@1 0 --- --- ")) +
-           entry.FileName.trimmed();
+    return (entry.CanErr ? QStringLiteral("@1 1 --- --- ") : QStringLiteral("@1 0 --- --- ")) + entry.FileName;
+}
+
+QString TBatchListFile::EntryProblem(const TFltProjectSet& entry)
+{
+    const QString& path = entry.FileName;
+    const QString why = Gbk::unencodableMessage(path);
+    if (!why.isEmpty()) {
+        return why;
+    }
+    // Trimming would take a line break or a tab at either end away without a word.
+    if (std::any_of(path.begin(), path.end(), isNoPathChar)) {
+        return QStringLiteral("文件路径“%1”含有控制字符，无法保存到批量方案文件，请将该文件改名后重新添加。").arg(path);
+    }
+    if (path.trimmed().isEmpty()) {
+        return QStringLiteral("批量方案中有一项的文件路径为空，无法保存。");
+    }
+    // Readers trim the path, so that it would name another file.
+    if (path.trimmed() != path) {
+        return QStringLiteral("文件路径“%1”的开头或结尾有空格，读回时会被去掉而指向另一个文件，"
+                              "无法保存到批量方案文件，请将该文件改名后重新添加。")
+            .arg(path);
+    }
+    return QString();
 }
 
 TBatchList TBatchListFile::Decode(QByteArrayView bytes)
@@ -138,19 +160,9 @@ bool TBatchListFile::Encode(const TBatchList& list, QByteArray& out, QString* er
         lines.append(range);
     }
     for (const TFltProjectSet& entry : list.Projects) {
-        const QString why = Gbk::unencodableMessage(entry.FileName);
+        const QString why = EntryProblem(entry);
         if (!why.isEmpty()) {
             return refuse(why);
-        }
-        // Trimming would take a line break or a tab at either end away without a word.
-        const QString& path = entry.FileName;
-        if (std::any_of(path.begin(), path.end(), isNoPathChar)) {
-            return refuse(QStringLiteral("文件路径“%1”含有控制字符，无法保存到批量方案文件，"
-                                         "请将该文件改名后重新添加。")
-                              .arg(path));
-        }
-        if (path.trimmed().isEmpty()) {
-            return refuse(QStringLiteral("批量方案中有一项的文件路径为空，无法保存。"));
         }
         lines.append(EntryLine(entry));
     }

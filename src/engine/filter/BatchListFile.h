@@ -49,10 +49,13 @@ public:
     // and badLine the line's number from 1, at the first such line.
     static bool Read(QByteArrayView bytes, TBatchList& list, qsizetype* badLine = nullptr);
     // False, with out untouched and the reason in error, when Read would refuse the list or read
-    // it otherwise: a path that is empty or holds a character GBK cannot hold or a control
-    // character, or a range whose line does not read back (a negative minimum, a maximum of more
-    // than 9 characters).
+    // it otherwise: an entry with a problem (EntryProblem), or a range whose line does not read
+    // back (a negative minimum, a maximum of more than 9 characters).
     static bool Encode(const TBatchList& list, QByteArray& out, QString* error = nullptr);
+    // Why the entry's path cannot be saved so that it reads back the same, naming it: it is empty,
+    // holds a character GBK cannot hold or a control character, or begins or ends with a blank
+    // (which the readers trim). Empty when it can.
+    static QString EntryProblem(const TFltProjectSet& entry);
 
     // False when the file does not exist, cannot be read or is no batch list (Read), with list
     // untouched and the reason, naming the file, in error.
@@ -60,7 +63,7 @@ public:
     // Replaces the file whole or leaves it as it was.
     static bool Save(const QString& fileName, const TBatchList& list, QString* error = nullptr);
 
-    // One entry line as the list writes it, without the line end.
+    // One entry line as the list writes it, without the line end; the path as it is.
     static QString EntryLine(const TFltProjectSet& entry);
     // One line of the list read as an entry; false for a blank line.
     static bool ParseEntry(QStringView line, TFltProjectSet& entry);

@@ -99,7 +99,8 @@ bool TFltSettingsText::ReadFile(
     const QString& fileName, const QString& key, const EarlierKeyPick& earlier, QString& value, QString* error)
 {
     value.clear();
-    TExtIniFile file(fileName);
+    // Only read: the value goes under key when the player saves it.
+    const TExtIniFile file(fileName);
     if (!file.errorString().isEmpty()) {
         if (error) {
             *error = file.errorString();
@@ -117,10 +118,6 @@ bool TFltSettingsText::ReadFile(
         return true;
     }
     value = file.ReadString(FileSection(), earlierKey, QString());
-    if (!value.isEmpty()) {
-        // The next load finds the value under its present key.
-        file.WriteString(FileSection(), key, value);
-    }
     return true;
 }
 

@@ -58,8 +58,7 @@ public:
     // its key was renamed; empty for none.
     using EarlierKeyPick = std::function<QString(const QStringList& keys)>;
     // As ReadFile; when the section has no value under key, the value under the key that earlier
-    // picks, which is then written under key as well (the earlier key stays; when that write fails
-    // the file stays as it was and the value is still given).
+    // picks. The file is only read: the value comes under key when it is saved again.
     static bool ReadFile(
         const QString& fileName, const QString& key, const EarlierKeyPick& earlier, QString& value, QString* error);
     // Writes the value under key, keeping the other kinds' values of the file. False with the

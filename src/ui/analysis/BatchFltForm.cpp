@@ -17,6 +17,7 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/BatchFltRun.h"
+#include "engine/filter/BatchListFile.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/WindowOpeners.h"
 
@@ -211,7 +212,8 @@ TBatchList TfrmBaseBatchFlt::CurrentList() const
     list.Max = edtCanErr2->value();
     for (int i = 0; i < lstFileList->count(); ++i) {
         const QListWidgetItem* item = lstFileList->item(i);
-        list.Projects.push_back({item->text().trimmed(), item->checkState() == Qt::Checked});
+        // The path as listed: trimmed, it could name another file.
+        list.Projects.push_back({item->text(), item->checkState() == Qt::Checked});
     }
     return list;
 }
@@ -266,8 +268,7 @@ void TfrmBaseBatchFlt::btnAddClick()
     const QStringList files = SelectOpenFiles(m_kinds.itemFilter, TShareFunc::BetFolder());
     QStringList refused;
     QString notEntry;
-    for (const QString& file : files) {
-        const QString path = file.trimmed();
+    for (const QString& path : files) {
         if (path.isEmpty()) {
             continue;
         }
@@ -404,8 +405,33 @@ QString TfrmBaseBatchFlt::RunBatch()
 
 void TfrmBaseBatchFlt::done(int result)
 {
-    SaveList(LastListFile());
+    KeepLastList();
     TfrmFileBase::done(result);
+}
+
+void TfrmBaseBatchFlt::KeepLastList()
+{
+    // Nobody asked to save: an entry the list file cannot hold costs only itself, and is named.
+    TBatchList list = CurrentList();
+    TArrFltProject kept;
+    QStringList dropped;
+    for (TFltProjectSet& entry : list.Projects) {
+        const QString why = TBatchListFile::EntryProblem(entry);
+        if (why.isEmpty()) {
+            kept.push_back(std::move(entry));
+        } else {
+            dropped.append(why);
+        }
+    }
+    list.Projects = std::move(kept);
+    QString error;
+    if (!TBatchListFile::Save(LastListFile(), list, &error)) {
+        TShareFunc::WarningBox(error, this);
+    } else if (!dropped.isEmpty()) {
+        TShareFunc::WarningBox(QStringLiteral("以下文件没有保留在列表中，下次打开本窗口时不再列出：\r\n\r\n") +
+                                   dropped.join(QStringLiteral("\r\n\r\n")),
+                               this);
+    }
 }
 
 // ---------------------------------------------------------------- the two windows

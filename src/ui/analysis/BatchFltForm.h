@@ -55,6 +55,9 @@ public:
 
     // The last list's file in the program folder.
     QString LastListFile() const;
+    // Writes the list to the last list's file for the next opening, leaving out, and naming in one
+    // box, the entries that file cannot hold.
+    void KeepLastList();
 
 protected:
     struct FileKinds

@@ -600,7 +600,7 @@ void TfrmMainBase::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!AskSaveProject()) {
+    if (!AskSaveProject(AfterAsk::Quit)) {
         event->ignore();
         return;
     }
@@ -649,10 +649,10 @@ bool TfrmMainBase::LoadProject(const QString& fileName)
     return builder && TProjectFile::Load(*this, *builder, FilterFactory(), fileName, nullptr);
 }
 
-bool TfrmMainBase::SaveProject(const QString& fileName)
+bool TfrmMainBase::SaveProject(const QString& fileName, QString* error)
 {
     TChip* builder = BetBuilder();
-    return builder && TProjectFile::Save(*this, *builder, FilterFactory(), fileName, nullptr);
+    return builder && TProjectFile::Save(*this, *builder, FilterFactory(), fileName, error);
 }
 
 bool TfrmMainBase::LoadChipSet(const QString& fileName)
@@ -674,7 +674,7 @@ bool TfrmMainBase::SaveSettingsFile(const QString& fileName, bool withChipSet, b
                           *this, *builder, FilterFactory(), fileName, withChipSet, withFilters, nullptr);
 }
 
-bool TfrmMainBase::AskSaveProject()
+bool TfrmMainBase::AskSaveProject(AfterAsk next)
 {
     if (!LotteryState().ProjectChanged) {
         return true;
@@ -687,15 +687,30 @@ bool TfrmMainBase::AskSaveProject()
                                 Prompter::Yes | Prompter::No | Prompter::Cancel,
                                 Prompter::Yes,
                                 this);
-    switch (answer) {
-    case Prompter::Yes:
-        // Going on without the project the user wanted to keep would lose it.
-        return actFileSaveProjExecute();
-    case Prompter::No:
+    if (answer == Prompter::No) {
         return true;
-    default:
+    }
+    if (answer != Prompter::Yes) {
         return false;
     }
+    // Going on without the project the user wanted to keep would lose it, unless the user, told why
+    // it cannot be saved, chooses to.
+    QString refusal;
+    switch (saveProjectAs(refusal)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::Cancelled:
+        return false;
+    case SaveOutcome::Refused:
+        break;
+    }
+    const QString choices = next == AfterAsk::Quit ? QStringLiteral("[是] 不保存当前投注方案，退出程序\r\n"
+                                                                    "[否] 返回，不退出程序\r\n")
+                                                   : QStringLiteral("[是] 不保存当前投注方案，继续操作\r\n"
+                                                                    "[否] 取消当前操作\r\n");
+    return TShareFunc::QuestionBox(
+               refusal + QStringLiteral("\r\n\r\n") + choices, Prompter::Yes | Prompter::No, Prompter::No, this) ==
+           Prompter::Yes;
 }
 
 void TfrmMainBase::UpgradeDatabase()
@@ -767,18 +782,34 @@ void TfrmMainBase::actFileLoadProjExecute()
 
 bool TfrmMainBase::actFileSaveProjExecute()
 {
+    QString refusal;
+    const SaveOutcome outcome = saveProjectAs(refusal);
+    if (outcome == SaveOutcome::Refused) {
+        TShareFunc::WarningBox(refusal, this);
+    }
+    return outcome == SaveOutcome::Saved;
+}
+
+TfrmMainBase::SaveOutcome TfrmMainBase::saveProjectAs(QString& refusal)
+{
+    refusal.clear();
     const QString name = BetEntry().issue + CurLotInfo().LotName + QStringLiteral("投注方案");
     const QString file = SelectSaveFile(TProjectFile::FileFilter(), defaultChipDir(), name, QStringLiteral("zcp"));
     if (file.isEmpty()) {
-        return false;
+        return SaveOutcome::Cancelled;
     }
-    if (!SaveProject(file)) {
-        TShareFunc::WarningBox(QStringLiteral("保存投注方案失败，请检查设置条件是否正确！"), this);
-        return false;
+    QString reason;
+    if (!SaveProject(file, &reason)) {
+        // The general advice, then what was refused: the filter and the limit, or the file.
+        refusal = QStringLiteral("保存投注方案失败，请检查设置条件是否正确！");
+        if (!reason.isEmpty()) {
+            refusal += QStringLiteral("\r\n\r\n") + reason;
+        }
+        return SaveOutcome::Refused;
     }
     TShareFunc::InfoBox(QStringLiteral("保存投注方案成功！"), this);
     LotteryState().ProjectChanged = false;
-    return true;
+    return SaveOutcome::Saved;
 }
 
 void TfrmMainBase::actFileLoadChipSetExecute()

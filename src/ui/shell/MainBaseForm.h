@@ -67,12 +67,19 @@ public:
     // A project to load at the show step in place of "LastProj.tmp" (the program's first argument).
     void SetCommandLineProject(const QString& fileName);
 
-    // Whole project files; true when both halves were read (load) or written (save).
+    // Whole project files; true when both halves were read (load) or written (save). A save that
+    // fails gives the reason in error when it has one.
     bool LoadProject(const QString& fileName);
-    bool SaveProject(const QString& fileName);
-    // Asks whether to save a changed project; false when the user cancelled, or chose to save and the
-    // project was not saved.
-    bool AskSaveProject();
+    bool SaveProject(const QString& fileName, QString* error = nullptr);
+    // What the player goes on to after the question about a changed project.
+    enum class AfterAsk
+    {
+        Continue,
+        Quit,
+    };
+    // Asks whether to save a changed project; false when the user cancelled, cancelled the save
+    // dialog, or chose to go back after the save was refused.
+    bool AskSaveProject(AfterAsk next = AfterAsk::Continue);
     // Section "投注" alone.
     bool LoadChipSet(const QString& fileName);
     bool SaveChipSet(const QString& fileName);
@@ -263,6 +270,15 @@ private:
     void actFileNewProjExecute();
     void actFileLoadProjExecute();
     bool actFileSaveProjExecute();
+    // "保存投注方案" up to the refusal: the file dialog and the save, with the reason when the save
+    // is refused (empty when it is saved or the dialog was cancelled).
+    enum class SaveOutcome
+    {
+        Saved,
+        Cancelled,
+        Refused,
+    };
+    SaveOutcome saveProjectAs(QString& refusal);
     void actFileLoadChipSetExecute();
     void actFileSaveChipSetExecute();
     void actHelpExecute();

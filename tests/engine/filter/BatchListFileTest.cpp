@@ -200,6 +200,16 @@ namespace {
             {"DEL inside a path",
              list(false, 0, 0, {{QStringLiteral("/p/a\x7F.zcp"), false}}),
              QStringLiteral("含有控制字符")},
+            // Trimmed when read: another file, or none.
+            {"a blank at the end of a path",
+             list(false, 0, 0, {{QStringLiteral("/p/a.zcp "), false}}),
+             QStringLiteral("文件路径“/p/a.zcp ”的开头或结尾有空格")},
+            {"a blank at the start of a path",
+             list(false, 0, 0, {{QStringLiteral(" /p/a.zcp"), true}}),
+             QStringLiteral("文件路径“ /p/a.zcp”的开头或结尾有空格")},
+            {"an ideographic blank at the end of a path",
+             list(false, 0, 0, {{PlanA, false}, {QStringLiteral("/p/方案\u3000"), false}}),
+             QStringLiteral("的开头或结尾有空格")},
             // Skipped as a blank line.
             {"an empty path",
              list(false, 0, 0, {{PlanA, false}, {QStringLiteral("  "), true}}),
@@ -217,11 +227,7 @@ namespace {
             if (c.refused.isEmpty()) {
                 ASSERT_TRUE(TBatchListFile::Save(name, c.list, &error)) << error.toStdString();
                 ASSERT_TRUE(TBatchListFile::Load(name, read, &error)) << error.toStdString();
-                TBatchList trimmed = c.list;
-                for (TFltProjectSet& entry : trimmed.Projects) {
-                    entry.FileName = entry.FileName.trimmed();
-                }
-                EXPECT_EQ(read, trimmed);
+                EXPECT_EQ(read, c.list);
                 continue;
             }
             EXPECT_FALSE(TBatchListFile::Save(name, c.list, &error));

@@ -274,6 +274,56 @@ TEST_F(BatchFltFormTest, TheListIsEditedByItsButtons)
     EXPECT_EQ(child<QSpinBox>(&form, "edtCanErr2")->value(), 4);
 }
 
+// Closing keeps what the list file can hold for the next opening and names, once, what it cannot: a
+// path that ends in a blank (the reader would trim it to another file) and one GBK cannot hold.
+TEST_F(BatchFltFormTest, EntriesTheListFileCannotHoldAreNamedAtCloseAndTheRestIsKept)
+{
+    CurrentResultStream()->AddBet(u"33333333333311");
+    const QString blank = writePlan("d.zcp ", QStringLiteral("胜场数:0~9;"));
+    const QString foreign = t.path(QStringLiteral("\U0001F600.zcp"));
+    {
+        TfrmBatchFlt form;
+        form.show();
+        t.prompter().answerFiles({a, blank, b});
+        click(&form, "btnAdd");
+        EXPECT_EQ(entries(&form), QStringList({"-a.zcp", "-d.zcp ", "-b.zcp"}));
+        // The run takes the file as named, not the trimmed name of none.
+        t.prompter().clear();
+        click(&form, "btnOK");
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("过滤前为：1 注。"))) << lastMessage().toStdString();
+        t.prompter().answerFiles({foreign});
+        click(&form, "btnAdd");
+        auto* list = child<QListWidget>(&form, "lstFileList");
+        list->item(2)->setCheckState(Qt::Checked);
+        QTest::mouseClick(child<QCheckBox>(&form, "chkCanErr"), Qt::LeftButton);
+        type(&form, "edtCanErr2", QStringLiteral("2"));
+
+        // Saving under a chosen name refuses the whole list, by the entry's name.
+        const QString mine = t.path("mine.zcb");
+        t.prompter().answerFiles({mine});
+        click(&form, "btnSave");
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("文件路径“%1”的开头或结尾有空格").arg(blank)))
+            << lastMessage().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mine));
+
+        t.prompter().clear();
+        form.reject();
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        const Prompter::Message& said = t.prompter().messages.constFirst();
+        EXPECT_EQ(said.icon, Prompter::Icon::Warning);
+        EXPECT_TRUE(
+            said.text.startsWith(QStringLiteral("以下文件没有保留在列表中，下次打开本窗口时不再列出：\r\n\r\n")));
+        EXPECT_TRUE(said.text.contains(u'“' + blank + u'”'));
+        EXPECT_TRUE(said.text.contains(u'“' + foreign + u'”'));
+        EXPECT_FALSE(said.text.contains(a));
+    }
+    TfrmBatchFlt again;
+    again.show();
+    EXPECT_EQ(entries(&again), QStringList({"-a.zcp", "+b.zcp"}));
+    EXPECT_TRUE(child<QCheckBox>(&again, "chkCanErr")->isChecked());
+    EXPECT_EQ(child<QSpinBox>(&again, "edtCanErr2")->value(), 2);
+}
+
 TEST_F(BatchFltFormTest, TheCheckOpensByNameOverTheCollectedList)
 {
     TBatchList handed;

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -646,32 +647,43 @@ TEST_F(FltSupMediaFormTest, ALineWithoutANameOrAnOutcomeIsRefused)
 }
 
 // A ".flt" file saved while the editor kept its value under its caption, with the last ".zsm" path
-// in it: "调出" reads it back into the editor, and the file then has it under the kind's name too.
+// in it: "调出" reads it back into the editor and leaves the file as it was, also when it is
+// read-only; the value goes under the kind's name when the player saves it.
 TEST_F(FltSupMediaFormTest, SettingsSavedUnderTheEarlierFltKeyComeBack)
 {
     const QString zsm = m_test.path(QStringLiteral("user/two.zsm"));
     const QString earlier = Kind + u'(' + zsm + u')';
     const QString flt = m_test.path(QStringLiteral("user/earlier.flt"));
     QDir().mkpath(QFileInfo(flt).path());
-    writeFile(flt,
-              Gbk::encode(
-                  QStringLiteral("[过滤]\r\n") + earlier +
-                  QStringLiteral("=E|0-1;Y|A|33333333333333|6-12|5-14|保留;Y|B|(31)3333333333333|3-9|2-11|删除\r\n")));
+    const QByteArray bytes =
+        Gbk::encode(QStringLiteral("[过滤]\r\n") + earlier +
+                    QStringLiteral("=E|0-1;Y|A|33333333333333|6-12|5-14|保留;Y|B|(31)3333333333333|3-9|2-11|删除\r\n"));
+    writeFile(flt, bytes);
+    const QString readOnly = m_test.path(QStringLiteral("user/read-only.flt"));
+    writeFile(readOnly, bytes);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadUser));
+
+    for (const QString& file : {readOnly, flt}) {
+        SCOPED_TRACE(file.toStdString());
+        TfrmFltSupMedia loaded(&m_mainWindow);
+        loaded.show();
+        ASSERT_EQ(loaded.windowTitle(), Kind);
+        m_test.prompter().clear();
+        m_test.prompter().answerFiles({file});
+        click(&loaded, QStringLiteral("btnLoad"));
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(loaded.GetConditionText(),
+                  QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\nY|B|(31)3333333333333|3-9|2-11|删除\r\n"));
+        EXPECT_TRUE(child<QCheckBox>(&loaded, QStringLiteral("chkCanErr"))->isChecked());
+        EXPECT_EQ(rows(list(&loaded)).size(), 2);
+        EXPECT_EQ(readFile(file), bytes);
+    }
 
     TfrmFltSupMedia form(&m_mainWindow);
     form.show();
-    ASSERT_EQ(form.windowTitle(), Kind);
     m_test.prompter().answerFiles({flt});
     click(&form, QStringLiteral("btnLoad"));
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(form.GetConditionText(),
-              QStringLiteral("Y|A|33333333333333|6-12|5-14|保留\r\nY|B|(31)3333333333333|3-9|2-11|删除\r\n"));
-    EXPECT_TRUE(child<QCheckBox>(&form, QStringLiteral("chkCanErr"))->isChecked());
-    EXPECT_EQ(rows(list(&form)).size(), 2);
     grab(&form, QStringLiteral("sup-media-earlier-flt"));
-    const TExtIniFile file(flt);
-    EXPECT_EQ(file.ReadString(QStringLiteral("过滤"), Kind, QString()),
-              file.ReadString(QStringLiteral("过滤"), earlier, QString()));
 
     // Saved again, the value goes under the kind's name, and that is what a later "调出" reads.
     form.SetConditionText(QStringLiteral("Y|C|1#############|0-14|0-14|保留\r\n"));

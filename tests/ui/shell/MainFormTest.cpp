@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 #include "engine/builder/Chip.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/filter/PlainFilterFactory.h"
+#include "engine/filter/SupFilter.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FiltersStartup.h"
 #include "services/AppPath.h"
@@ -276,7 +280,7 @@ TEST(MainForm, TheStartLoadsTheCommandLineProjectOrTheWorkingProject)
 }
 
 // Closing asks about a changed project; "LastProj.tmp" is written only when the window closes and
-// "AutoLoadProj" is on.
+// "AutoLoadProj" is on. A save that fails asks again, and its default goes back.
 TEST(MainForm, TheCloseQuestionDecidesWhetherTheWindowCloses)
 {
     const struct
@@ -286,15 +290,37 @@ TEST(MainForm, TheCloseQuestionDecidesWhetherTheWindowCloses)
         bool autoLoad;
         std::optional<Prompter::Button> answer;
         std::optional<QString> saveAs;
+        // The answer to the question after a failed save; none for its default.
+        std::optional<Prompter::Button> afterFailure;
         bool closes;
     } cases[] = {
-        {"unchanged", false, true, std::nullopt, std::nullopt, true},
-        {"cancel", true, true, Prompter::Cancel, std::nullopt, false},
-        {"no", true, true, Prompter::No, std::nullopt, true},
-        {"no, working project off", true, false, Prompter::No, std::nullopt, true},
-        {"yes, save dialog cancelled", true, true, Prompter::Yes, QString(), false},
-        {"yes, save fails", true, true, Prompter::Yes, QStringLiteral("no/such/folder/p.zcp"), false},
-        {"yes, saved", true, true, Prompter::Yes, QStringLiteral("saved.zcp"), true},
+        {"unchanged", false, true, std::nullopt, std::nullopt, std::nullopt, true},
+        {"cancel", true, true, Prompter::Cancel, std::nullopt, std::nullopt, false},
+        {"no", true, true, Prompter::No, std::nullopt, std::nullopt, true},
+        {"no, working project off", true, false, Prompter::No, std::nullopt, std::nullopt, true},
+        {"yes, save dialog cancelled", true, true, Prompter::Yes, QString(), std::nullopt, false},
+        {"yes, save fails, default",
+         true,
+         true,
+         Prompter::Yes,
+         QStringLiteral("no/such/folder/p.zcp"),
+         std::nullopt,
+         false},
+        {"yes, save fails, back",
+         true,
+         true,
+         Prompter::Yes,
+         QStringLiteral("no/such/folder/p.zcp"),
+         Prompter::No,
+         false},
+        {"yes, save fails, quit",
+         true,
+         true,
+         Prompter::Yes,
+         QStringLiteral("no/such/folder/p.zcp"),
+         Prompter::Yes,
+         true},
+        {"yes, saved", true, true, Prompter::Yes, QStringLiteral("saved.zcp"), std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +337,9 @@ TEST(MainForm, TheCloseQuestionDecidesWhetherTheWindowCloses)
         if (c.saveAs) {
             t.prompter().answerFiles(c.saveAs->isEmpty() ? QStringList() : QStringList{t.path(*c.saveAs)});
         }
+        if (c.afterFailure) {
+            t.prompter().answer(*c.afterFailure);
+        }
         form.close();
         EXPECT_EQ(form.isVisible(), !c.closes);
         EXPECT_EQ(QFileInfo::exists(last), c.closes && c.autoLoad);
@@ -326,6 +355,95 @@ TEST(MainForm, TheCloseQuestionDecidesWhetherTheWindowCloses)
             LotteryState().ProjectChanged = false;
             form.close();
         }
+    }
+}
+
+// A plan whose super-media setting is over the plan file's limit, as 30,000 imported lines make it:
+// "保存投注方案" says which filter and which limit, and the exit, told the same, lets the player quit
+// without saving or go back.
+TEST(MainForm, ARefusedPlanSaveSaysWhyAndTheExitLetsThePlayerQuitWithoutIt)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString lines = QStringLiteral("Y|体坛周报|31031031031031|6-12|5-14|保留\r\n").repeated(30000);
+    auto* row = form.findChild<QCheckBox*>(QStringLiteral("chkSupFlt13"));
+    auto* settings = form.findChild<QLineEdit*>(QStringLiteral("edtSupFlt13"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(settings, nullptr);
+    row->setChecked(true);
+    settings->setText(TFilterFactoryBase::StoreLongSettings(lines, QStringLiteral("超级媒体过滤")));
+    LotteryState().ProjectChanged = true;
+    const QString reason = QStringLiteral("过滤条件“超级媒体过滤”无法保存：设置长达 %1 个字符，超过方案文件 1048576 "
+                                          "个字符的上限，未保存。")
+                               .arg(TSupFilter::EncodeSettings(lines).size());
+    const QString project = t.path(QStringLiteral("User/big.zcp"));
+    QDir().mkpath(QFileInfo(project).path());
+
+    t.prompter().answerFiles({project});
+    action(form, "actFileSaveProj")->trigger();
+    ASSERT_FALSE(t.prompter().messages.isEmpty());
+    EXPECT_EQ(t.prompter().messages.constLast().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(t.prompter().texts().constLast(),
+              QStringLiteral("保存投注方案失败，请检查设置条件是否正确！\r\n\r\n") + reason);
+    EXPECT_FALSE(QFileInfo::exists(project));
+    EXPECT_TRUE(LotteryState().ProjectChanged);
+
+    // "是" to the exit question meets the same refusal; "否" then goes back to the window.
+    const QString refusedExit =
+        QStringLiteral("保存投注方案失败，请检查设置条件是否正确！\r\n\r\n") + reason +
+        QStringLiteral("\r\n\r\n[是] 不保存当前投注方案，退出程序\r\n[否] 返回，不退出程序\r\n");
+    t.prompter().clear();
+    t.prompter().answer(Prompter::Yes);
+    t.prompter().answerFiles({project});
+    t.prompter().answer(Prompter::No);
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(t.prompter().messages.size(), 2);
+    EXPECT_EQ(t.prompter().texts().constLast(), refusedExit);
+    EXPECT_EQ(t.prompter().messages.constLast().defaultButton, Prompter::No);
+    EXPECT_TRUE(LotteryState().ProjectChanged);
+
+    // "是" quits without the project.
+    t.prompter().clear();
+    t.prompter().answer(Prompter::Yes);
+    t.prompter().answerFiles({project});
+    t.prompter().answer(Prompter::Yes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(t.prompter().texts().constLast(), refusedExit);
+    EXPECT_FALSE(QFileInfo::exists(project));
+    EXPECT_EQ(BetBuilder(), nullptr);
+}
+
+// The other questions that save first go on without the project only when the player says so.
+TEST(MainForm, ANewProjectAfterARefusedSaveGoesOnOnlyWhenThePlayerSaysSo)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString file = t.path(QStringLiteral("p.zcp"));
+    writeProject(file, QStringLiteral("2024010"), QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
+    ASSERT_TRUE(form.LoadProject(file));
+    LotteryState().ProjectChanged = true;
+    const QString missing = t.path(QStringLiteral("no/such/folder/p.zcp"));
+    for (const Prompter::Button choice : {Prompter::No, Prompter::Yes}) {
+        SCOPED_TRACE(choice == Prompter::Yes ? "goes on" : "stays");
+        t.prompter().clear();
+        t.prompter().answer(Prompter::Yes);
+        t.prompter().answerFiles({missing});
+        t.prompter().answer(choice);
+        action(form, "actFileNewProj")->trigger();
+        ASSERT_EQ(t.prompter().messages.size(), 2);
+        const QString asked = t.prompter().texts().constLast();
+        EXPECT_TRUE(
+            asked.startsWith(QStringLiteral("保存投注方案失败，请检查设置条件是否正确！\r\n\r\n无法写入投注方案文件")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.endsWith(QStringLiteral("[是] 不保存当前投注方案，继续操作\r\n[否] 取消当前操作\r\n")));
+        EXPECT_EQ(BetEntry().chipText == QString(14, u'#'), choice == Prompter::Yes);
+        EXPECT_EQ(LotteryState().ProjectChanged, choice == Prompter::No);
     }
 }
 
