@@ -547,6 +547,8 @@ void TqmExceptionDialog::FitTextMemo()
     if (!m_detailsShown && m_collapsedHeight > 0) {
         // The collapsed window ends at the bevel, below the memo's new height.
         ShowDetails(false);
+    } else {
+        layout()->activate();
     }
 }
 
