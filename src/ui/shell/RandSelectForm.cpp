@@ -59,16 +59,10 @@ namespace {
         const QString holds = list.RecordCount() == list.TotalBets()
                                   ? QStringLiteral("%1 注").arg(list.TotalBets())
                                   : QStringLiteral("%1 条记录（%2 注）").arg(list.RecordCount()).arg(list.TotalBets());
-        if (bySerial) {
-            return QStringLiteral("对不起，投注结果共有 %1，没有第 %2 至第 %3 注，请重新设置！")
-                .arg(holds)
-                .arg(low)
-                .arg(high);
-        }
-        return QStringLiteral("对不起，投注结果共有 %1，其中没有单个注数为 %2 至 %3 的注，请重新设置！")
-            .arg(holds)
-            .arg(low)
-            .arg(high);
+        const QString text =
+            bySerial ? QStringLiteral("对不起，投注结果共有 %1，没有第 %2 至第 %3 注，请重新设置！")
+                     : QStringLiteral("对不起，投注结果共有 %1，其中没有单个注数为 %2 至 %3 的注，请重新设置！");
+        return text.arg(holds, QString::number(low), QString::number(high));
     }
 
 } // namespace
