@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -25,6 +26,9 @@
 namespace {
 
     int g_signalPipe[2] = {-1, -1};
+    // Set once the system asked the program to go. Before the main loop runs, a quit has no loop
+    // to end: the start looks at this instead.
+    bool g_quitRequested = false;
 
     void onTerminate(int)
     {
@@ -32,17 +36,69 @@ namespace {
         [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
     }
 
-    // SIGTERM and SIGINT end the event loop, so the program shuts down in order (work files included).
+    // Ends a modal window's own loop from the loop it runs in.
+    void closeLater(QWidget* window)
+    {
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                if (auto* dialog = qobject_cast<QDialog*>(window)) {
+                    dialog->reject();
+                } else {
+                    window->close();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Once the program is to go, a box that opens on the way out (the start still running, the
+    // close step) is closed as it shows instead of waiting for an answer nobody gives.
+    class TModalCloser : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (w->isWindow() && w->isModal()) {
+                    closeLater(w);
+                }
+            }
+            return false;
+        }
+    };
+
+    void requestQuit(QApplication& app)
+    {
+        if (!g_quitRequested) {
+            g_quitRequested = true;
+            app.installEventFilter(new TModalCloser(&app));
+        }
+        // The boxes open now, innermost first: the start waits in the innermost one.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isModal()) {
+                closeLater(w);
+            }
+        }
+        QApplication::quit();
+    }
+
+    // SIGTERM and SIGINT end the event loop, so the program shuts down in order (work files
+    // included); one that comes while the start waits in a box closes the box and the program
+    // goes before its window shows.
     void quitOnTerminate(QApplication& app)
     {
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
             return;
         }
         auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
             char c;
             [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &c, 1);
-            QApplication::quit();
+            requestQuit(app);
         });
         struct sigaction action = {};
         action.sa_handler = onTerminate;
@@ -94,9 +150,15 @@ int main(int argc, char* argv[])
         TFilterPluginHost::install(context, &mainForm);
         mainForm.SetCommandLineProject(ProjectArgument(QApplication::arguments()));
         mainForm.FormCreate(startup);
-        mainForm.show();
+        // Asked to go while a start-up box was open: the window does not show, and so neither
+        // loads the working project nor saves it back.
+        if (!g_quitRequested) {
+            mainForm.show();
+        }
         TfrmSplash::Release(splash);
-        rc = QApplication::exec();
+        if (!g_quitRequested) {
+            rc = QApplication::exec();
+        }
         // Ended by the system rather than by closing the window: the close step still runs.
         mainForm.FormClose();
     }

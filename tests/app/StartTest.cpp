@@ -1,5 +1,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -166,4 +167,49 @@ TEST(ProgramStart, AProgramEndedBySigsegvShowsTheReportAtItsNextStart)
     EXPECT_EQ(next.exitCode(), 0);
     // Marked as shown, so that the start after shows it no more.
     EXPECT_TRUE(Gbk::decode(readFile(stackLog)).endsWith(QStringLiteral(" | 上次运行的崩溃报告已显示。\r\n")));
+}
+
+// Asked to go by the system while a start-up box waits for an answer (here the one about a
+// database that cannot be opened, before the event loop runs), the program closes the box and
+// ends at once and in order: its window does not show, the working project stays as it was, and
+// its work folder is removed.
+TEST(ProgramStart, ASigtermWhileAStartUpBoxIsOpenEndsTheProgram)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString run = dir.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(run));
+    ASSERT_TRUE(QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // A file where the data folder should be: the start says in a box that the database cannot be opened.
+    writeFile(home + QStringLiteral("/data"), "not a folder");
+    const QByteArray project = Gbk::encodeLines({"[投注]", "Issue=2024001", ""});
+    writeFile(home + QStringLiteral("/LastProj.tmp"), project);
+
+    QProcess lantu;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+    env.remove(QStringLiteral("LANTU_HOME"));
+    lantu.setProcessEnvironment(env);
+    lantu.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lantu.start(QStringLiteral(LANTU_EXECUTABLE), {QStringLiteral("--home"), home});
+    ASSERT_TRUE(lantu.waitForStarted());
+    // The problem goes to the error log right before the box opens.
+    const QString errorLog = config + QStringLiteral("/qm/lantu/error.log");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return readFile(errorLog).contains("lantu.db") || lantu.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_EQ(lantu.state(), QProcess::Running);
+    ::kill(pid_t(lantu.processId()), SIGTERM);
+    // One request is enough; the bound only keeps a program that missed it from holding the run.
+    ASSERT_TRUE(lantu.waitForFinished(60000));
+    EXPECT_EQ(lantu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lantu.exitCode(), 0);
+    EXPECT_EQ(readFile(home + QStringLiteral("/LastProj.tmp")), project);
+    EXPECT_TRUE(QDir(run).entryList({QStringLiteral("lantu-run-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }

@@ -14,6 +14,7 @@
 // into one word and turns each line's ranges into bit tables indexed by the hit count; beyond the
 // first lines, 64 lines are tested at once, a bit each.
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -56,6 +57,18 @@ public:
     // A settings text that names a super-media file: one line, no "|", shorter than 500
     // characters, ending (blanks aside) in ".zsm" in any letter case after at least one character.
     static bool IsFileName(QStringView settings);
+
+    // A line of a super-media file's text that is no condition line as written: its 1-based number
+    // (lines end at CR LF, CR or LF) and why.
+    struct TLineFault
+    {
+        int Line = 0;
+        QString Reason;
+    };
+    // Blank lines and the tolerance lines at the head pass. Every other line must be six fields
+    // with a selection of one character and two ranges the filter reads, and hold no control
+    // character and no ";", which editors and plans read as a line break.
+    static QList<TLineFault> TextFaults(QStringView text);
 
 private:
     // The first lines one at a time: a bet that fails early is decided there. Per line the chip

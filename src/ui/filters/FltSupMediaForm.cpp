@@ -87,6 +87,21 @@ namespace {
         }
     }
 
+    // The lines named one by one up to this many.
+    constexpr qsizetype ShownFaults = 10;
+
+    QString faultMessage(const QList<TSupMTFilter::TLineFault>& faults)
+    {
+        QString text = QStringLiteral("打开文件失败！\r\n文件中以下各行不是超级媒体过滤条件，文件没有导入：");
+        for (qsizetype i = 0; i < faults.size() && i < ShownFaults; ++i) {
+            text += QStringLiteral("\r\n第 %1 行：%2").arg(QString::number(faults[i].Line), faults[i].Reason);
+        }
+        if (faults.size() > ShownFaults) {
+            text += QStringLiteral("\r\n……共 %1 行有误。").arg(faults.size());
+        }
+        return text;
+    }
+
     TMediaTemplateFile templateFile()
     {
         return TMediaTemplateFile(LotteryState().WorkFiles.ZCMTSet, TTemplateKind::SuperMedia);
@@ -719,6 +734,13 @@ bool TfrmFltSupMedia::LoadFilterFile(const QString& fileName)
         QString text;
         if (!TSupMediaFile::Load(fileName, text, &error)) {
             TShareFunc::WarningBox(LoadFailed, this);
+            return false;
+        }
+        // A line that is no condition would show as shifted columns and fail only when the plan
+        // runs: the file is refused whole, naming its lines, and the list stays as it was.
+        const QList<TSupMTFilter::TLineFault> faults = TSupMTFilter::TextFaults(text);
+        if (!faults.isEmpty()) {
+            TShareFunc::WarningBox(faultMessage(faults), this);
             return false;
         }
         Conditions().Clear();

@@ -14,10 +14,14 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "services/QmUtils.h"
@@ -31,6 +35,7 @@ namespace {
     TqmExceptionDialog::Restarter g_restarter;
 
     constexpr int FormWidth = 520;
+    // The height the message memo may always take, however small the screen.
     constexpr int MessageHeight = 110;
     constexpr int ExpandedExtra = 320;
 
@@ -80,7 +85,6 @@ TqmExceptionDialog::TqmExceptionDialog(QWidget* parent)
     m_textMemo->setReadOnly(true);
     m_textMemo->setFrameShape(QFrame::NoFrame);
     m_textMemo->setToolTip(QStringLiteral("Use Ctrl+C to copy the report to the clipboard"));
-    m_textMemo->setFixedHeight(MessageHeight);
     QPalette memoPalette = m_textMemo->palette();
     memoPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_textMemo->setPalette(memoPalette);
@@ -508,10 +512,44 @@ void TqmExceptionDialog::resizeEvent(QResizeEvent* event)
 
 void TqmExceptionDialog::FitTextMemo()
 {
-    const int lines = int(m_textMemo->document()->size().height());
-    const int lineHeight = m_textMemo->fontMetrics().boundingRect(QStringLiteral("Wg")).height();
-    m_textMemo->setVerticalScrollBarPolicy(
-        lines * lineHeight > m_textMemo->viewport()->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // The memo is as high as its lines wrapped at its width, up to a third of the screen; a longer
+    // message scrolls. The memo's own count would be of paragraphs, not of wrapped lines: the
+    // lines are laid out here as the memo lays them out.
+    const int frame = 2 * m_textMemo->frameWidth();
+    const qreal margin = m_textMemo->document()->documentMargin();
+    const qreal width = m_textMemo->width() - frame - 2 * margin;
+    if (width <= 0) {
+        return;
+    }
+    const QTextOption option = m_textMemo->document()->defaultTextOption();
+    qreal textHeight = 0;
+    for (QTextBlock block = m_textMemo->document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout lines(block.text(), m_textMemo->font());
+        lines.setTextOption(option);
+        lines.beginLayout();
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            textHeight += line.height() + std::min<qreal>(std::ceil(line.leading()), 0);
+        }
+        lines.endLayout();
+    }
+    // The memo counts a line as shown when a pixel is left below the margin under it.
+    const int needed = int(std::ceil(textHeight + 2 * margin)) + 1 + frame;
+    const int screenHeight = screen() ? screen()->availableGeometry().height() : 768;
+    const int most = std::max(MessageHeight, screenHeight / 3);
+    const int height = std::clamp(needed, m_icon->pixmap().deviceIndependentSize().toSize().height(), most);
+    m_textMemo->setVerticalScrollBarPolicy(needed > height ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (m_textMemo->height() == height && m_textMemo->minimumHeight() == height) {
+        return;
+    }
+    m_textMemo->setFixedHeight(height);
+    if (!m_detailsShown && m_collapsedHeight > 0) {
+        // The collapsed window ends at the bevel, below the memo's new height.
+        ShowDetails(false);
+    } else {
+        layout()->activate();
+    }
 }
 
 void TqmExceptionDialog::keyPressEvent(QKeyEvent* event)

@@ -620,7 +620,9 @@ void TfrmMainBase::FormClose()
     TfrmFltValidate::FreeInstances();
     AfterHide();
     BeforeSaveOnClose();
-    if (autoLoadProject()) {
+    // A window that never showed never loaded the working project: its empty start would be
+    // saved over it.
+    if (autoLoadProject() && m_shown) {
         SaveProject(LotteryState().WorkFiles.LastProj);
     }
     // The objects of the creation step go in this order; the context frees the rest at its end.

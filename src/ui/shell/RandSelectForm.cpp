@@ -52,6 +52,19 @@ namespace {
         return b;
     }
 
+    // What the list holds, said when a range picks none of it: serial numbers count records,
+    // which differ from the bets once a record is a compound.
+    QString emptyRangeMessage(bool bySerial, int64_t low, int64_t high, const TChipStream& list)
+    {
+        const QString holds = list.RecordCount() == list.TotalBets()
+                                  ? QStringLiteral("%1 注").arg(list.TotalBets())
+                                  : QStringLiteral("%1 条记录（%2 注）").arg(list.RecordCount()).arg(list.TotalBets());
+        const QString text =
+            bySerial ? QStringLiteral("对不起，投注结果共有 %1，没有第 %2 至第 %3 注，请重新设置！")
+                     : QStringLiteral("对不起，投注结果共有 %1，其中没有单个注数为 %2 至 %3 的注，请重新设置！");
+        return text.arg(holds, QString::number(low), QString::number(high));
+    }
+
 } // namespace
 
 TfrmRandSelect::TfrmRandSelect(TResultToolHost& host, QWidget* parent)
@@ -305,6 +318,12 @@ bool TfrmRandSelect::RangePick()
         if (!error.isEmpty()) {
             TShareFunc::WarningBox(error, this);
         }
+        return false;
+    }
+    // A range that holds no record would empty the list.
+    if (out.RecordCount() == 0) {
+        TShareFunc::WarningBox(emptyRangeMessage(bySerial, bounds->first, bounds->second, *list), this);
+        (bySerial ? edtFromID : edtChipCountMin)->setFocus();
         return false;
     }
     m_host.CommitResult(out, true);

@@ -698,3 +698,84 @@ TEST_F(FltSupMediaFormTest, SettingsSavedUnderTheEarlierFltKeyComeBack)
     click(&fresh, QStringLiteral("btnLoad"));
     EXPECT_EQ(fresh.GetConditionText(), QStringLiteral("Y|C|1#############|0-14|0-14|保留\r\n"));
 }
+
+// "从文件导入" of a ".zsm" file with lines that are no condition (fewer fields, a control character,
+// a ";" or a lone CR that would cut a line in two, a range that does not read) refuses the whole
+// file and names each such line; the list and the caption stay as they were. A file of blank
+// lines, tolerance lines, lines switched off and lines without a chip is taken.
+TEST_F(FltSupMediaFormTest, AZsmFileWithLinesThatAreNoConditionsIsRefusedByLine)
+{
+    const QString good = QStringLiteral("Y|A|33333333333333|6-12|5-14|保留");
+    const QString head = QStringLiteral("打开文件失败！\r\n文件中以下各行不是超级媒体过滤条件，文件没有导入：");
+    QByteArray many;
+    QString manySaid = head;
+    for (int i = 1; i <= 12; ++i) {
+        many += "Y|A|3\r\n";
+        if (i <= 10) {
+            manySaid += QStringLiteral("\r\n第 %1 行：有 3 项，应为以“|”分隔的 6 项").arg(i);
+        }
+    }
+    manySaid += QStringLiteral("\r\n……共 12 行有误。");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString said;
+    } cases[] = {
+        {"four fields",
+         Gbk::encodeLines({QStringLiteral("E|0-1"), good, QStringLiteral("Y|体坛周报|33333333333333|8-12"), good}),
+         head + QStringLiteral("\r\n第 3 行：有 4 项，应为以“|”分隔的 6 项")},
+        {"a control character",
+         Gbk::encodeLines({good, QStringLiteral("Y|体坛\x01周报|33333333333333|6-12|5-14|保留")}),
+         head + QStringLiteral("\r\n第 2 行：含有控制字符 0x01")},
+        {"a semicolon, a range, a lone CR",
+         Gbk::encodeLines({QStringLiteral("Y|体坛;周报|33333333333333|6-12|5-14|保留"),
+                           QStringLiteral("Y|A|33333333333333|8~12|5-14|保留")}) +
+             "Y|C|3333\r3333333333|6-12|5-14|\xb1\xa3\xc1\xf4\r\n",
+         head + QStringLiteral("\r\n第 1 行：含有分号（;），会被读成换行"
+                               "\r\n第 2 行：命中范围“8~12”应为“最小值-最大值”"
+                               "\r\n第 3 行：有 3 项，应为以“|”分隔的 6 项"
+                               "\r\n第 4 行：有 4 项，应为以“|”分隔的 6 项")},
+        {"twelve lines", many, manySaid},
+    };
+    const QString zsm = m_test.path(QStringLiteral("user/tips.zsm"));
+    QDir().mkpath(QFileInfo(zsm).path());
+    const QString kept = QStringLiteral("Y|体坛周报|(31)3333333333333|3-9|2-11|删除");
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    form.SetConditionText(kept + QStringLiteral("\r\n"));
+    const QString caption = form.windowTitle();
+    QAction* fromFile = child<QMenu>(&form, QStringLiteral("popLoad"))->actions().value(0);
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_EQ(fromFile->text(), QStringLiteral("从文件导入"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(zsm, c.bytes);
+        m_test.prompter().clear();
+        m_test.prompter().answerFiles({zsm});
+        fromFile->trigger();
+        EXPECT_EQ(messages(), QStringList{c.said});
+        EXPECT_EQ(form.Conditions().Lines(), QStringList{kept});
+        EXPECT_EQ(form.windowTitle(), caption);
+        EXPECT_EQ(rows(list(&form)).size(), 1);
+    }
+
+    writeFile(zsm,
+              Gbk::encodeLines({QStringLiteral("E|0-1"),
+                                QStringLiteral("S|0-2"),
+                                good,
+                                QString(),
+                                QStringLiteral("n|B|(31)3333333333333|3-9|2-11|删除"),
+                                QStringLiteral("Y|C||8-12|6-14|保留")}));
+    m_test.prompter().clear();
+    m_test.prompter().answerFiles({zsm});
+    fromFile->trigger();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    EXPECT_EQ(form.Conditions().Lines(),
+              QStringList({good,
+                           QString(),
+                           QStringLiteral("n|B|(31)3333333333333|3-9|2-11|删除"),
+                           QStringLiteral("Y|C||8-12|6-14|保留")}));
+    EXPECT_TRUE(child<QCheckBox>(&form, QStringLiteral("chkCanErr"))->isChecked());
+    EXPECT_TRUE(form.windowTitle().endsWith(u'(' + zsm + u')'));
+}

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
 #include <QTextCursor>
@@ -457,4 +458,76 @@ TEST_F(ExceptionDialogTest, CollapsedTheWindowEndsAtTheBevelAndExpandedTheDetail
             EXPECT_FALSE(dialog.DetailsMemo()->isVisible());
         });
     ASSERT_TRUE(shown);
+}
+
+// The message memo is as high as its wrapped lines: the last line of a fault report ("… sent by
+// process …", "… at address …") shows in full without a scroll bar. A message longer than a third
+// of the screen gets the scroll bar and reaches its last line by it.
+TEST_F(ExceptionDialogTest, TheMessageShowsItsLastLineOrScrollsToIt)
+{
+    TFaultReport sent;
+    sent.signal = 11;
+    sent.signalName = QStringLiteral("SIGSEGV");
+    sent.sent = true;
+    sent.senderId = 4242;
+    TFaultReport address = sent;
+    address.sent = false;
+    address.address = 0x10;
+    QStringList longLines;
+    for (int i = 1; i <= 60; ++i) {
+        longLines << QStringLiteral("过滤条件文件第 %1 行读取失败").arg(i);
+    }
+    const QString longMessage = longLines.join(u'\n');
+    const struct
+    {
+        const char* what;
+        std::function<void()> start;
+        QString lastLine;
+        bool scrolls;
+    } cases[] = {
+        {"sent by process",
+         [&] {
+             TqmExceptionDialog::FaultReportEvent(sent);
+         },
+         QStringLiteral("sent by process 4242."),
+         false},
+        {"at address",
+         [&] {
+             TqmExceptionDialog::FaultReportEvent(address);
+         },
+         QStringLiteral("at address 0000000000000010."),
+         false},
+        {"sixty lines",
+         [&] {
+             throwOnMainThread(longMessage.toUtf8().constData());
+         },
+         QStringLiteral("第 60 行读取失败."),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool shown = withReport(c.start, [&](TqmExceptionDialog& dialog) {
+            QPlainTextEdit* memo = dialog.TextMemo();
+            EXPECT_TRUE(dialog.MessageText().endsWith(c.lastLine)) << dialog.MessageText().toStdString();
+            QTextCursor end(memo->document());
+            end.movePosition(QTextCursor::End);
+            EXPECT_EQ(memo->verticalScrollBar()->isVisible(), c.scrolls);
+            if (c.scrolls) {
+                EXPECT_LE(memo->height(), dialog.screen()->availableGeometry().height() / 3 + 1);
+                memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+            } else {
+                EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+            }
+            // The end of the text lies inside the memo, its line whole.
+            const QRect last = memo->cursorRect(end);
+            EXPECT_GE(last.top(), 0);
+            EXPECT_LE(last.bottom(), memo->viewport()->height());
+            // Below it, the status of the post and the bevel that ends the window.
+            EXPECT_GT(dialog.SendLabel()->geometry().top(), memo->geometry().bottom());
+            EXPECT_LE(dialog.frameGeometry().height(), dialog.screen()->availableGeometry().height());
+            shoot(&dialog,
+                  QStringLiteral("exception-dialog-last-line-%1").arg(QString::fromLatin1(c.what).replace(' ', '-')));
+        });
+        ASSERT_TRUE(shown);
+    }
 }

@@ -277,12 +277,12 @@ TEST_F(ResultToolsWindowsTest, RandomPickToABudgetEvenlyOrByRange)
     EXPECT_EQ(texts(), (QStringList{bet(2), bet(3), bet(4)}));
 }
 
-// A pick range whose first value is above its second would empty the list: it is refused with the
-// range message over the window, which stays open with the first value to mend, and the list keeps
-// its bets and its undo steps.
-TEST_F(ResultToolsWindowsTest, RandomPickRefusesAReversedRange)
+// A pick range whose first value is above its second, or that lies beyond the list, would empty the
+// list: it is refused with a message over the window, which stays open with the first value to
+// mend, and the list keeps its bets and its undo steps. A range that reaches into the list is taken.
+TEST_F(ResultToolsWindowsTest, RandomPickRefusesARangeThatPicksNothing)
 {
-    fill(10);
+    fill(1022);
     const QByteArray before = CurrentResultStream()->Bytes();
     const bool undoBefore = child<QAction>("actUnDo")->isEnabled();
     onModal([this, &before](QWidget* dialog) {
@@ -303,6 +303,18 @@ TEST_F(ResultToolsWindowsTest, RandomPickRefusesAReversedRange)
              "9",
              "2",
              "单个注数的最小值（9）大于最大值（2），请重新设置！"},
+            {"rdbFromTo",
+             "edtFromID",
+             "edtToID",
+             "5000",
+             "6000",
+             "对不起，投注结果共有 1022 注，没有第 5000 至第 6000 注，请重新设置！"},
+            {"rdbChipCount",
+             "edtChipCountMin",
+             "edtChipCountMax",
+             "2",
+             "999",
+             "对不起，投注结果共有 1022 注，其中没有单个注数为 2 至 999 的注，请重新设置！"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.radio);
@@ -325,8 +337,18 @@ TEST_F(ResultToolsWindowsTest, RandomPickRefusesAReversedRange)
     });
     fromMenu("popResult", QStringLiteral("自由选注"));
     EXPECT_EQ(CurrentResultStream()->Bytes(), before);
-    EXPECT_EQ(child<QLabel>("lblResultCount")->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLabel>("lblResultCount")->text(), QStringLiteral("1022"));
     EXPECT_EQ(child<QAction>("actUnDo")->isEnabled(), undoBefore);
+
+    onModal([](QWidget* dialog) {
+        in<QRadioButton>(dialog, "rdbFromTo")->click();
+        in<QLineEdit>(dialog, "edtFromID")->setText(QStringLiteral("1020"));
+        in<QLineEdit>(dialog, "edtToID")->setText(QStringLiteral("6000"));
+        press(dialog, "btnSrart");
+        press(dialog, "btnClose");
+    });
+    fromMenu("popResult", QStringLiteral("自由选注"));
+    EXPECT_EQ(texts(), (QStringList{bet(1019), bet(1020), bet(1021)}));
 }
 
 TEST_F(ResultToolsWindowsTest, RemovedBetsAreRecoveredInReverseOrder)
