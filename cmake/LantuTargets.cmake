@@ -14,6 +14,39 @@ elseif(LANTU_SANITIZE)
     target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The headers nearly every file includes: parsing Qt's headers, not our code, is most of a build's
+# time. Widgets and tests add their own; the layers below the windows never see <QtWidgets>.
+set(LANTU_PCH_CORE
+    <algorithm> <atomic> <cstdint> <functional> <memory> <mutex> <optional> <string> <utility> <vector>
+    <QByteArray> <QCoreApplication> <QDateTime> <QDebug> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
+    <QObject> <QPointer> <QRegularExpression> <QSet> <QString> <QStringList> <QTextStream> <QTimer>
+    <QVariant>)
+set(LANTU_PCH_WIDGETS
+    <QAction> <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDialog> <QFileDialog> <QGridLayout>
+    <QGroupBox> <QHeaderView> <QLabel> <QLineEdit> <QListWidget> <QMainWindow> <QMenu> <QMessageBox>
+    <QPainter> <QPlainTextEdit> <QPushButton> <QRadioButton> <QScrollArea> <QSpinBox> <QSplitter>
+    <QStatusBar> <QTabWidget> <QTableWidget> <QTextEdit> <QToolBar> <QTreeWidget> <QWidget>)
+set(LANTU_PCH_TESTS <QSignalSpy> <QTest> <gmock/gmock.h> <gtest/gtest.h>)
+
+# lantu_precompile(<target> [WIDGETS] [TESTS]): the core headers and, as asked, the widgets' and the
+# tests' ones, precompiled for the target's C++ files when LANTU_PRECOMPILE_HEADERS is on.
+function(lantu_precompile target)
+    if(NOT LANTU_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
+    set(headers ${LANTU_PCH_CORE})
+    if(ARG_WIDGETS)
+        list(APPEND headers ${LANTU_PCH_WIDGETS})
+    endif()
+    if(ARG_TESTS)
+        list(APPEND headers ${LANTU_PCH_TESTS})
+    endif()
+    list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+    list(TRANSFORM headers APPEND ">")
+    target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # moc only looks again at a target when a file it already knows changes. When the glob finds a new
 # file, its stamp is dropped so that moc runs over the whole target once more.
 function(lantu_refresh_autogen target sources)
@@ -24,10 +57,11 @@ function(lantu_refresh_autogen target sources)
     endif()
 endfunction()
 
-# lantu_add_layer(<target> <folder> LIBS <libs...>)
-# Globs the folder's sources (new files need no CMake edit) and builds a static library.
+# lantu_add_layer(<target> <folder> [RECURSE] [WIDGETS] LIBS <libs...>)
+# Globs the folder's sources (new files need no CMake edit) and builds a static library. WIDGETS
+# marks the layer that may include the widgets' headers.
 function(lantu_add_layer target folder)
-    cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE;WIDGETS" "" "LIBS" ${ARGN})
     if(ARG_RECURSE)
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS
             ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
@@ -43,6 +77,11 @@ function(lantu_add_layer target folder)
         target_link_libraries(${target} PUBLIC lantu_options ${ARG_LIBS})
         set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
         lantu_refresh_autogen(${target} "${sources}")
+        if(ARG_WIDGETS)
+            lantu_precompile(${target} WIDGETS)
+        else()
+            lantu_precompile(${target})
+        endif()
     else()
         # A layer that has no code yet.
         add_library(${target} INTERFACE)

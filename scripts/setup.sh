@@ -13,7 +13,7 @@ PACKAGES=(
     libxlsxwriter-dev libarchive-dev libssl-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-noto-cjk xvfb xauth clang-format poppler-utils
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
 )
 
 missing=()

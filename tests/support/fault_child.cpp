@@ -6,17 +6,20 @@
 // recursion without end), wait (none: it waits for a signal another process sends).
 // THREAD: main, or worker (a registered thread named "fault-worker" faults while the main thread
 // waits). A registered thread named "fault-waiter" waits throughout. "ready" goes to the standard
-// output once everything is in place.
+// output once everything is in place; a fault comes only once the threads that wait sleep in their
+// waits, so that the report shows them there.
 
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QString>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "FutexSleep.h"
 #include "ScriptedPrompter.h"
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
@@ -138,18 +141,23 @@ int main(int argc, char* argv[])
         return 3;
     }
 
+    const qint64 processId = ::getpid();
     QSemaphore waiterRegistered;
     QSemaphore never;
+    std::atomic<qint64> waiterId = 0;
     std::thread waiter([&] {
         const TThreadRegistration registration("TFaultChild", "fault-waiter");
+        waiterId = ::gettid();
         waiterRegistered.release();
         waiterWaits(never);
     });
     waiterRegistered.acquire();
+    WaitUntilSleepsOnAFutex(processId, waiterId);
 
     if (onWorker) {
         std::thread worker([&] {
             const TThreadRegistration registration("TFaultChild", "fault-worker");
+            WaitUntilSleepsOnAFutex(processId, processId);
             ready();
             faultWith(fault, home);
         });

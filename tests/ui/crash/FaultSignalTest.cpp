@@ -23,6 +23,7 @@
 #include "filters/shared/FiltersStartup.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
+#include "support/FutexSleep.h"
 #include "support/TestContext.h"
 #include "ui/common/UiStartup.h"
 #include "ui/services/ExceptionDialog.h"
@@ -76,7 +77,8 @@ namespace {
         if (sendSegv) {
             while (!child.canReadLine() && child.waitForReadyRead(30000)) {
             }
-            if (child.readLine() == "ready\n") {
+            // The main thread is the one the signal comes to; it must be in its wait first.
+            if (child.readLine() == "ready\n" && WaitUntilSleepsOnAFutex(end.processId, end.processId)) {
                 ::kill(pid_t(child.processId()), SIGSEGV);
             }
         }
