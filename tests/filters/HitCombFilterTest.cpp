@@ -64,8 +64,8 @@ TEST(HitCombFilter, ReadsChipsAndCountsAndRefusesWhatItCannotUse)
 {
     HitCombFilter p("3(01)1#0313(13)0#013| 31(03)0133(01)01#310| :8,9,10");
     ASSERT_TRUE(p.ok);
-    ASSERT_EQ(p.f.CombChips.size(), 2u);
-    EXPECT_EQ(TAChipFunc::MasksToCompact(p.f.CombChips[1]), QStringLiteral("31(03)0133(01)01#310"));
+    ASSERT_EQ(p.f.Chips.size(), 2u);
+    EXPECT_EQ(TAChipFunc::MasksToCompact(p.f.Chips[1]), QStringLiteral("31(03)0133(01)01#310"));
     EXPECT_EQ(p.f.ValuesText, QStringLiteral("8,9,10"));
     EXPECT_EQ(TLotFuncBase::ValueSetToText(p.f.KeepValues), QStringLiteral("8,9,10"));
     EXPECT_TRUE(p.f.Conditions.isEmpty());

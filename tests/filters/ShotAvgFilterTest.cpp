@@ -55,7 +55,7 @@ TEST(ShotAvgFilter, TheAverageOfTheHitsMustLieInTheBoundsBothIncluded)
     }
 
     ShotAvgFilter p("7.8~11.2\r\n" + ShotChips);
-    ASSERT_EQ(p.f.ShotChips.size(), 3u);
+    ASSERT_EQ(p.f.Chips.size(), 3u);
     EXPECT_EQ(p.f.AvgMin.raw(), 78000);
     EXPECT_EQ(p.f.AvgMax.raw(), 112000);
     EXPECT_EQ(p.f.Average(bet(Threes)).raw(), 100000);
@@ -91,7 +91,7 @@ TEST(ShotAvgFilter, RefusesAMissingRangeBoundsThatAreNoNumbersAndNoChips)
         EXPECT_EQ(ShotAvgFilter(c.settings).ok, c.ok) << qPrintable(c.settings);
     }
     // Blank lines are no chips.
-    EXPECT_EQ(ShotAvgFilter("7.8~11.2\r\n\r\n33333333333333\r\n").f.ShotChips.size(), 1u);
+    EXPECT_EQ(ShotAvgFilter("7.8~11.2\r\n\r\n33333333333333\r\n").f.Chips.size(), 1u);
 }
 
 TEST(ShotAvgFilter, AgreesWithAPlainAverageOnRandomBetsAndChips)
