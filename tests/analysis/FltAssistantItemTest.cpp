@@ -1,15 +1,13 @@
 #include "analysis/FltAssistantItem.h"
 
+#include "support/CurrencyText.h"
 #include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-    Currency c(const char* text)
-    {
-        return *Currency::parse(QString::fromLatin1(text));
-    }
+    using TestCurrency::c;
 
 } // namespace
 

@@ -1,19 +1,17 @@
 #include "analysis/StatItem.h"
 
 #include "analysis/StatDisplay.h"
+#include "support/CurrencyText.h"
 #include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-    const QString AllMatches = QStringLiteral("YYYYYYYYYYYYYY");
+    const QString AllMatchesMask = QStringLiteral("YYYYYYYYYYYYYY");
     const QString FirstSeven = QStringLiteral("YYYYYYYnnnnnnn");
 
-    Currency c(const char* text)
-    {
-        return *Currency::parse(QString::fromLatin1(text));
-    }
+    using TestCurrency::c;
 
     class StatItemTest : public LotteryDbTest
     {
@@ -29,7 +27,7 @@ namespace {
         }
 
         // The rows of an item over the whole range, starting from the windows' starting values.
-        TStatRows rows(int id, const QString& param, const QString& mask = AllMatches)
+        TStatRows rows(int id, const QString& param, const QString& mask = AllMatchesMask)
         {
             TStatParam p;
             QString error;
@@ -163,7 +161,7 @@ namespace {
         ASSERT_TRUE(TStatDisplay::CollectRows(
             QStringLiteral("2024003"),
             QStringLiteral("2024001"),
-            AllMatches,
+            AllMatchesMask,
             [](const TStatDraw&) {
                 return std::optional<Currency>(Currency::fromInt(999999));
             },

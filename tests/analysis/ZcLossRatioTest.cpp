@@ -1,6 +1,7 @@
 #include "analysis/ZcLossRatio.h"
 
 #include "analysis/OddsMediaHistory.h"
+#include "support/CurrencyText.h"
 #include "support/LotteryDbFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@ namespace {
 
     namespace H = OddsMediaHistory;
 
-    Currency c(const char* text)
-    {
-        return *Currency::parse(QString::fromLatin1(text));
-    }
+    using TestCurrency::c;
 
     QString repeat(const QString& s, int n)
     {

@@ -11,15 +11,13 @@
 #include "engine/base/Gbk.h"
 #include "engine/base/Progress.h"
 #include "engine/model/AChipFunc.h"
+#include "support/CurrencyText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-    Currency c(const char* text)
-    {
-        return *Currency::parse(QString::fromLatin1(text));
-    }
+    using TestCurrency::c;
 
     QString repeat(const QString& s, int n)
     {

@@ -10,7 +10,7 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<TCharacterFilter>;
+    using CharacterFilter = Prepared<TCharacterFilter>;
 
 } // namespace
 
@@ -37,7 +37,7 @@ TEST(CharacterFilter, CountsFromTheLeftWithoutOverlapAcrossMatchesOutsideTheBet)
         {"#", "3#############", 0},
     };
     for (const Case& c : cases) {
-        Filter p("K|" + c.pattern + ":0~14");
+        CharacterFilter p("K|" + c.pattern + ":0~14");
         ASSERT_TRUE(p.ok) << qPrintable(c.pattern);
         EXPECT_EQ(p.f.Occurrences(0, bet(c.bet)), c.count) << qPrintable(c.pattern) << " in " << qPrintable(c.bet);
         EXPECT_EQ(TLotFunc::CountSubstr(c.bet, c.pattern), c.count) << qPrintable(c.pattern);
@@ -65,7 +65,7 @@ TEST(CharacterFilter, KeepLinesFailOutsideTheRangeAndDeleteLinesInsideIt)
         {"K|31:1~5", "31031031031031", 0},
     };
     for (const Case& c : cases) {
-        Filter p(c.line);
+        CharacterFilter p(c.line);
         ASSERT_TRUE(p.ok) << qPrintable(c.line);
         EXPECT_EQ(p.f.Test(bet(c.bet)).Errors, c.errors) << qPrintable(c.line) << " " << qPrintable(c.bet);
         const TDebugResult r = p.f.Debug(bet(c.bet), false);
@@ -73,7 +73,7 @@ TEST(CharacterFilter, KeepLinesFailOutsideTheRangeAndDeleteLinesInsideIt)
         EXPECT_EQ(r.Items.size(), c.errors);
     }
     // Every line counts: no early stop.
-    Filter both("D|00:0~0\r\nD|11:0~0\r\nK|3:0~14");
+    CharacterFilter both("D|00:0~0\r\nD|11:0~0\r\nK|3:0~14");
     EXPECT_EQ(both.f.Test(bet("33333333333333")).Errors, 2);
 }
 
@@ -95,9 +95,9 @@ TEST(CharacterFilter, RefusesLinesWithoutPatternColonOrRange)
         {"K|31:~3", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Filter(c.settings).ok, c.ok) << qPrintable(c.settings);
+        EXPECT_EQ(CharacterFilter(c.settings).ok, c.ok) << qPrintable(c.settings);
     }
-    Filter p("D|013:2~4");
+    CharacterFilter p("D|013:2~4");
     ASSERT_EQ(p.f.ZoneSets.size(), 1u);
     EXPECT_EQ(p.f.ZoneSets[0].Pattern, QStringLiteral("013"));
     EXPECT_TRUE(p.f.ZoneSets[0].Delete);
@@ -119,7 +119,7 @@ TEST(CharacterFilter, ThePatternListAndTheLinesOfAllTwoAndThreeDigitPatterns)
     const QStringList three = TCharacterFilter::PatternLines(3, false, 1, 3);
     ASSERT_EQ(three.size(), 27);
     EXPECT_EQ(three[1], QStringLiteral("D|001:1~3"));
-    EXPECT_TRUE(Filter(three.join("\r\n")).ok);
+    EXPECT_TRUE(CharacterFilter(three.join("\r\n")).ok);
 }
 
 TEST(CharacterFilter, BatchAssistNarrowsEachRangeToTheDraws)
@@ -172,7 +172,7 @@ TEST(CharacterFilter, AgreesWithCountingInTheBetTextOnRandomBetsAndLines)
             lines.append(
                 QStringLiteral("%1%2:%3~%4").arg(QString(l.del ? "D|" : "K|"), l.pattern).arg(l.min).arg(l.max));
         }
-        Filter p(lines.join("\r\n"));
+        CharacterFilter p(lines.join("\r\n"));
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             const QString t = text(b);

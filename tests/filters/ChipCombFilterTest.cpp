@@ -10,7 +10,7 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<TChipCombFilter>;
+    using ChipCombFilter = Prepared<TChipCombFilter>;
 
 } // namespace
 
@@ -44,7 +44,7 @@ TEST(ChipCombFilter, DeletesByParityOfTheDigitSumAndByRelationsOfCounts)
         {"SUM:双数", "##############", true, "0"},
     };
     for (const Case& c : cases) {
-        Filter p(c.part);
+        ChipCombFilter p(c.part);
         ASSERT_TRUE(p.ok) << qPrintable(c.part);
         EXPECT_EQ(p.f.Test(bet(c.bet)).Errors, c.deleted ? 1 : 0) << qPrintable(c.part) << " " << qPrintable(c.bet);
         const TDebugResult r = p.f.Debug(bet(c.bet), true);
@@ -57,7 +57,7 @@ TEST(ChipCombFilter, DeletesByParityOfTheDigitSumAndByRelationsOfCounts)
 TEST(ChipCombFilter, ReadsTheEditorsPartsAndRefusesKeysThatCountNothing)
 {
     // The editor's text: every part ended by ";", one line each once decoded.
-    Filter p("SUM:奇数;C3C0:大于;C3C1:等于;C1C0:不等于;");
+    ChipCombFilter p("SUM:奇数;C3C0:大于;C3C1:等于;C1C0:不等于;");
     ASSERT_TRUE(p.ok);
     ASSERT_EQ(p.f.CombParts.size(), 4u);
     EXPECT_EQ(p.f.CombParts[0].PartKind, 0);
@@ -72,7 +72,7 @@ TEST(ChipCombFilter, ReadsTheEditorsPartsAndRefusesKeysThatCountNothing)
     EXPECT_EQ(p.f.Debug(bet("33333111100000"), false).Errors, 2);
 
     for (const char* bad : {"C3C2:大于", "C3C:大于", "C3X0:大于", "C3C00:大于", "SUM", "SUM奇数;", "C9C0:等于", ""}) {
-        EXPECT_FALSE(Filter(QString::fromUtf8(bad)).ok) << bad;
+        EXPECT_FALSE(ChipCombFilter(QString::fromUtf8(bad)).ok) << bad;
     }
     EXPECT_EQ(TChipCombFilter::RelationCode(u"小于等于"), 3);
     EXPECT_EQ(TChipCombFilter::RelationCode(u"其他"), 0);
@@ -93,7 +93,7 @@ TEST(ChipCombFilter, AgreesWithCountingInTheBetTextOnRandomBetsAndParts)
                 parts.append(QString::fromUtf8(Keys[rng() % 5]) + u':' + QString::fromUtf8(Words[rng() % 6]));
             }
         }
-        Filter p(parts.join(u';') + u';');
+        ChipCombFilter p(parts.join(u';') + u';');
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             const QString t = text(b);

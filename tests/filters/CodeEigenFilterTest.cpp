@@ -9,7 +9,7 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<TCodeEigenFilter>;
+    using CodeEigenFilter = Prepared<TCodeEigenFilter>;
 
     // The feature written out match by match.
     bool plainMatch(bool bigSmall, QStringView feature, const TBetView& b)
@@ -66,14 +66,14 @@ TEST(CodeEigenFilter, KeepsOrDeletesTheBetsThatMatchTheFeature)
         {"K|数字大小特征:11**00********", "3311001313####", true},
     };
     for (const Case& c : cases) {
-        Filter keep(c.line);
+        CodeEigenFilter keep(c.line);
         ASSERT_TRUE(keep.ok) << qPrintable(c.line);
         EXPECT_EQ(keep.f.Test(bet(c.bet)).Errors, c.match ? 0 : 1) << qPrintable(c.line) << " " << qPrintable(c.bet);
         EXPECT_EQ(TCodeEigenFilter::MatchesFeature(bet(c.bet).masks, keep.f.EigenSets[0].FeatureMasks), c.match);
         // The same line as a delete line, and without any prefix.
         const QString body = c.line.mid(2);
-        EXPECT_EQ(Filter("D|" + body).f.Test(bet(c.bet)).Errors, c.match ? 1 : 0) << qPrintable(c.line);
-        EXPECT_EQ(Filter(body).f.Test(bet(c.bet)).Errors, c.match ? 1 : 0) << qPrintable(c.line);
+        EXPECT_EQ(CodeEigenFilter("D|" + body).f.Test(bet(c.bet)).Errors, c.match ? 1 : 0) << qPrintable(c.line);
+        EXPECT_EQ(CodeEigenFilter(body).f.Test(bet(c.bet)).Errors, c.match ? 1 : 0) << qPrintable(c.line);
         const TDebugResult r = keep.f.Debug(bet(c.bet), true);
         ASSERT_EQ(r.Items.size(), 1);
         EXPECT_EQ(r.Items[0].Value, c.match ? QStringLiteral("匹配") : QStringLiteral("不匹配"));
@@ -83,12 +83,13 @@ TEST(CodeEigenFilter, KeepsOrDeletesTheBetsThatMatchTheFeature)
 
 TEST(CodeEigenFilter, RefusesShortLinesAndUnknownTypesAndCountsEveryLine)
 {
-    EXPECT_FALSE(Filter("D|数字大小特征:1").ok);
-    EXPECT_FALSE(Filter("数字大小特征1************").ok);
-    EXPECT_FALSE(Filter("D|数字特征:11111111111111").ok);
-    EXPECT_FALSE(Filter("D|胜场数:11111111111111").ok);
-    EXPECT_FALSE(Filter("").ok);
-    Filter lines("D|数字大小特征:1*************\r\nk|数字奇偶特征:0*************\r\nD|数字奇偶特征:1*************");
+    EXPECT_FALSE(CodeEigenFilter("D|数字大小特征:1").ok);
+    EXPECT_FALSE(CodeEigenFilter("数字大小特征1************").ok);
+    EXPECT_FALSE(CodeEigenFilter("D|数字特征:11111111111111").ok);
+    EXPECT_FALSE(CodeEigenFilter("D|胜场数:11111111111111").ok);
+    EXPECT_FALSE(CodeEigenFilter("").ok);
+    CodeEigenFilter lines(
+        "D|数字大小特征:1*************\r\nk|数字奇偶特征:0*************\r\nD|数字奇偶特征:1*************");
     ASSERT_TRUE(lines.ok);
     EXPECT_TRUE(lines.f.EigenSets[0].Delete);
     EXPECT_FALSE(lines.f.EigenSets[1].Delete);
@@ -104,7 +105,7 @@ TEST(CodeEigenFilter, TheLinesOfTheLastDraw)
     EXPECT_EQ(TCodeEigenFilter::LastDrawLines(draw, u"YYYnnYYYYYYYYy"),
               QStringList({"D|数字大小特征:100**01001001*", "D|数字奇偶特征:110**01101101*"}));
     // The draw itself is deleted by both lines.
-    Filter p(TCodeEigenFilter::LastDrawLines(draw, u"YYYYYYYYYYYYYY").join("\r\n"));
+    CodeEigenFilter p(TCodeEigenFilter::LastDrawLines(draw, u"YYYYYYYYYYYYYY").join("\r\n"));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.f.Test(bet("31031031031031")).Errors, 2);
     EXPECT_EQ(p.f.Test(bet("30031031031031")).Errors, 1);
@@ -125,7 +126,7 @@ TEST(CodeEigenFilter, AgreesWithAPlainMatchOnRandomBetsAndLines)
                          u':' + feature);
             plain.emplace_back(bigSmall, feature, del);
         }
-        Filter p(lines.join("\r\n"));
+        CodeEigenFilter p(lines.join("\r\n"));
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             int errors = 0;

@@ -9,7 +9,7 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<TCodeInheritFilter>;
+    using CodeInheritFilter = Prepared<TCodeInheritFilter>;
 
     // The same count written out match by match: the bet's outcome equals the chip's, or is in its
     // odd/even or big/small class.
@@ -63,7 +63,7 @@ TEST(CodeInheritFilter, CountsTheSameOutcomesOrTheSameClassesAgainstTheRange)
         {"a match outside is no hit", "YC0:**************:0~0", "##############", 0},
     };
     for (const Case& c : cases) {
-        Filter p(c.line);
+        CodeInheritFilter p(c.line);
         ASSERT_TRUE(p.ok) << c.what;
         const TDebugResult r = p.f.Debug(bet(c.bet), true);
         ASSERT_EQ(r.Items.size(), 1) << c.what;
@@ -74,7 +74,7 @@ TEST(CodeInheritFilter, CountsTheSameOutcomesOrTheSameClassesAgainstTheRange)
         EXPECT_EQ(r.Items[0].Verdict, broken ? 1 : 0) << c.what;
     }
     // The example: the drawn bet itself fails, a bet with 4 same outcomes does not.
-    Filter example("YC0:31031031031031:3~6");
+    CodeInheritFilter example("YC0:31031031031031:3~6");
     EXPECT_EQ(example.f.Test(bet("31031031031031")).Errors, 1);
     EXPECT_EQ(example.f.Test(bet("31030100100100")).Errors, 0);
 }
@@ -98,7 +98,7 @@ TEST(CodeInheritFilter, RefusesUnknownTypesAndRangesThatDoNotRead)
         {"", false},
     };
     for (const Case& c : cases) {
-        Filter p(c.settings);
+        CodeInheritFilter p(c.settings);
         EXPECT_EQ(p.ok, c.ok) << qPrintable(c.settings);
     }
 }
@@ -108,12 +108,12 @@ TEST(CodeInheritFilter, StopsAtTheToleranceButTestAllCountsEveryLine)
     // The bet breaks all three lines.
     const QString lines = "YC0:33333333333333:0~0\r\nYC0:33333333333333:1~2\r\nJO0:11111111111111:0~3";
     const TBetView b = bet("33333333333333");
-    Filter strict(lines);
+    CodeInheritFilter strict(lines);
     ASSERT_TRUE(strict.ok);
     EXPECT_EQ(strict.f.Test(b).Errors, 1);
     EXPECT_EQ(strict.f.TestAll(b).Errors, 3);
     EXPECT_EQ(strict.f.Debug(b, false).Errors, 3);
-    Filter tolerant("E|0-1\r\n" + lines);
+    CodeInheritFilter tolerant("E|0-1\r\n" + lines);
     EXPECT_EQ(tolerant.f.Test(b).Errors, 2);
     EXPECT_EQ(tolerant.f.CountErrors(b), 1);
 }
@@ -137,7 +137,7 @@ TEST(CodeInheritFilter, AgreesWithAPlainCountOnRandomBetsAndLines)
             plain.push_back({type, chip});
             ranges.push_back({lo, hi});
         }
-        Filter p(lines.join("\r\n"));
+        CodeInheritFilter p(lines.join("\r\n"));
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             int errors = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "OddsMediaTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/Gbk.h"
 #include "engine/filter/FilterRun.h"
@@ -17,20 +18,12 @@
 
 namespace {
 
-    // A bet from its 14 digits written as text ("33000000000000").
-    TBetView bet(const char* digits)
-    {
-        TBinChipD d{};
-        for (int k = 0; k < 14; ++k) {
-            d[k] = uint8_t(digits[k] - '0');
-        }
-        return TBetView::ofDigits(d);
-    }
+    using OddsMediaTest::bet;
 
     // A prepared common filter.
-    struct Prepared
+    struct PreparedComm
     {
-        Prepared(const QString& settings, const QString& tolerance = QString())
+        PreparedComm(const QString& settings, const QString& tolerance = QString())
         {
             f.Settings = settings;
             f.SetToleranceItems(tolerance);
@@ -67,7 +60,7 @@ TEST(CommFilter, ABrokenRowRemovesTheBetUnlessItMayErr)
     };
     const TBetView b = bet(TwoWins);
     for (const Case& c : cases) {
-        Prepared p(c.settings, c.tolerance);
+        PreparedComm p(c.settings, c.tolerance);
         ASSERT_TRUE(p.ok) << c.what;
         EXPECT_EQ(p.f.Test(b).Errors, c.errors) << c.what;
         EXPECT_EQ(p.f.Test(b).SupErrors, 0) << c.what;
@@ -97,12 +90,12 @@ TEST(CommFilter, ReadsConditionLinesAndRefusesBoundsThatAreNoNumbers)
         {"胜场数:3~9;断点数:6~11x;", false, 0},
     };
     for (const Case& c : cases) {
-        Prepared p(c.settings);
+        PreparedComm p(c.settings);
         EXPECT_EQ(p.ok, c.ok) << qPrintable(c.settings);
         EXPECT_EQ(int(p.f.Conditions.size()), c.conditions) << qPrintable(c.settings);
     }
 
-    Prepared p("胜场数:3~9;神秘项:1~2;断点数:6~11;", "断点数|");
+    PreparedComm p("胜场数:3~9;神秘项:1~2;断点数:6~11;", "断点数|");
     ASSERT_TRUE(p.ok);
     ASSERT_EQ(p.f.Conditions.size(), 3u);
     EXPECT_EQ(p.f.Conditions[0].ItemCode, 4);
@@ -120,15 +113,15 @@ TEST(CommFilter, ReadsConditionLinesAndRefusesBoundsThatAreNoNumbers)
 TEST(CommFilter, AnUnknownItemIsZeroAndAPrefixIsReadPast)
 {
     // An unknown item has the value 0 for every bet.
-    Prepared keepsAll("神秘项:0~0;");
-    Prepared keepsNone("神秘项:1~5;");
+    PreparedComm keepsAll("神秘项:0~0;");
+    PreparedComm keepsNone("神秘项:1~5;");
     for (const char* digits : {TwoWins, "33333333333333", "99999999999999"}) {
         EXPECT_EQ(keepsAll.f.Test(bet(digits)).Errors, 0);
         EXPECT_EQ(keepsNone.f.Test(bet(digits)).Errors, 999999);
     }
 
     // A line with a prefix up to "|" is the line after it.
-    Prepared prefixed("X|胜场数:3~9;", "胜场数|");
+    PreparedComm prefixed("X|胜场数:3~9;", "胜场数|");
     ASSERT_TRUE(prefixed.ok);
     EXPECT_EQ(prefixed.f.Conditions[0].ItemCode, 4);
     EXPECT_EQ(prefixed.f.Test(bet(TwoWins)).Errors, 1);
@@ -136,7 +129,7 @@ TEST(CommFilter, AnUnknownItemIsZeroAndAPrefixIsReadPast)
 
 TEST(CommFilter, DebugListsTheBrokenRowsOrEveryRow)
 {
-    Prepared p("胜场数:3~9;平场数:2~6;负场数:0~8;", "胜场数|");
+    PreparedComm p("胜场数:3~9;平场数:2~6;负场数:0~8;", "胜场数|");
     ASSERT_TRUE(p.ok);
     const TBetView b = bet(TwoWins);
 
@@ -208,7 +201,7 @@ TEST(CommFilter, TheVerdictDoesNotDependOnRowOrder)
         return errors;
     };
     for (int order = 0; order < 4; ++order) {
-        Prepared p(rows.join(u';') + u';', tolerance);
+        PreparedComm p(rows.join(u';') + u';', tolerance);
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             ASSERT_EQ(p.f.Test(b).Errors, reference(b)) << qPrintable(rows.join(u';'));
@@ -285,7 +278,7 @@ TEST(CommFilter, ManyRowsOfOneFormAndBoundsBeyondAnyValueDecideAsEachRowSays)
         for (Row& row : rows) {
             row.tolerant = tolerance.split(u'|').contains(row.name);
         }
-        Prepared p(settings, tolerance);
+        PreparedComm p(settings, tolerance);
         ASSERT_TRUE(p.ok) << qPrintable(settings);
         for (const TBetView& b : bets) {
             int errors = 0;
@@ -312,7 +305,7 @@ TEST(CommFilter, EveryItemHasItsIndicatorValueOnEveryKindOfBet)
                                "邻号乘积和", "主场连负",   "主场连平",   "主场连胜",   "连号个数",   "胜平连号",
                                "胜负连号",   "平负连号",   "断点数",     "奇偶断点",   "大小断点",   "极号间距",
                                "号码散度",   "数字AC值",   "最大负间隔", "最大平间隔", "最大胜间隔", "神秘项"};
-    Prepared p(items.join(QStringLiteral(":0~0;")) + QStringLiteral(":0~0;"));
+    PreparedComm p(items.join(QStringLiteral(":0~0;")) + QStringLiteral(":0~0;"));
     ASSERT_TRUE(p.ok);
     ASSERT_EQ(p.f.Conditions.size(), size_t(items.size()));
 

@@ -35,7 +35,7 @@ namespace {
         const std::type_info& type;
     };
 
-    const std::vector<Kind>& kinds()
+    const std::vector<Kind>& featureKinds()
     {
         static const std::vector<Kind> k = {
             {"号码遗传过滤", "E|0-1\r\nYC0:31031031031031:3~6\r\nDX1:33333000000000:4~12", typeid(TCodeInheritFilter)},
@@ -61,7 +61,7 @@ TEST(FeatureKindsPlan, LoadsPreparesTestsExplainsAndSavesAgain)
     BetEntry().issue = "2024003";
 
     TFilterFactory plan;
-    for (const Kind& k : kinds()) {
+    for (const Kind& k : featureKinds()) {
         TFilter* f = plan.FindOrCreate(k.name);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(typeid(*f), k.type) << qPrintable(k.name);
@@ -77,14 +77,14 @@ TEST(FeatureKindsPlan, LoadsPreparesTestsExplainsAndSavesAgain)
 
     TFilterFactory loaded;
     ASSERT_TRUE(loaded.LoadFromIni(file));
-    ASSERT_EQ(loaded.Count(), int(kinds().size()));
+    ASSERT_EQ(loaded.Count(), int(featureKinds().size()));
     ASSERT_TRUE(loaded.PrepareAll());
     EXPECT_TRUE(t.prompter().messages.isEmpty());
     for (int i = 0; i < loaded.Count(); ++i) {
         TFilter* f = loaded.GetItem(i);
-        EXPECT_EQ(f->Name, kinds()[size_t(i)].name);
-        EXPECT_EQ(typeid(*f), kinds()[size_t(i)].type);
-        EXPECT_EQ(f->Settings, kinds()[size_t(i)].settings) << qPrintable(f->Name);
+        EXPECT_EQ(f->Name, featureKinds()[size_t(i)].name);
+        EXPECT_EQ(typeid(*f), featureKinds()[size_t(i)].type);
+        EXPECT_EQ(f->Settings, featureKinds()[size_t(i)].settings) << qPrintable(f->Name);
         EXPECT_FALSE(f->PrepareFailed()) << qPrintable(f->Name);
     }
 

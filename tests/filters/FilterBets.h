@@ -14,6 +14,9 @@
 
 namespace FilterBets {
 
+    // The bet of 3s at every match.
+    inline const QString Threes = QStringLiteral("33333333333333");
+
     // A single bet from 14 characters "3", "1", "0", "#" (outside the bet).
     inline TBetView bet(const QString& text)
     {

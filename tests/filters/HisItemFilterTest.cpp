@@ -14,7 +14,7 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<THisItemFilter>;
+    using HisItemFilter = Prepared<THisItemFilter>;
 
     // Issue 2024010 is the current one; 2024009 before it is not drawn yet.
     class HisItemFilterTest : public ::testing::Test
@@ -41,7 +41,7 @@ namespace {
 TEST_F(HisItemFilterTest, RemovesTheBetsWhoseIndicatorEqualsTheDrawsOverTheBetsMatches)
 {
     // G1 is 2024008: five wins over all 14 matches, three over matches 3 to 11.
-    Filter p("G1:胜场数");
+    HisItemFilter p("G1:胜场数");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.f.Conds[0].ItemCode, 4);
     EXPECT_EQ(TAChipFunc::DigitsToStr(p.f.Conds[0].DrawDigits), QStringLiteral("33333000000000"));
@@ -99,7 +99,7 @@ TEST_F(HisItemFilterTest, CountsEveryEarlierIssueAndRefusesWhatItCannotCompare)
     };
     for (const Case& c : cases) {
         t.prompter().clear();
-        Filter p(c.settings);
+        HisItemFilter p(c.settings);
         EXPECT_EQ(p.ok, c.ok) << qPrintable(c.settings);
         EXPECT_EQ(t.prompter().texts(),
                   c.warned ? QStringList(QStringLiteral("对不起，历史开奖结果不完整，请检查！")) : QStringList())
@@ -109,14 +109,14 @@ TEST_F(HisItemFilterTest, CountsEveryEarlierIssueAndRefusesWhatItCannotCompare)
     // Without a current issue every issue is earlier: G0 is the last one, not drawn.
     BetEntry().issue.clear();
     t.prompter().clear();
-    EXPECT_FALSE(Filter("G0:胜场数").ok);
-    Filter p("G2:胜场数");
+    EXPECT_FALSE(HisItemFilter("G0:胜场数").ok);
+    HisItemFilter p("G2:胜场数");
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(TAChipFunc::DigitsToStr(p.f.Conds[0].DrawDigits), QStringLiteral("33333000000000"));
 
     draws.failure = "磁盘坏了";
     t.prompter().clear();
-    EXPECT_FALSE(Filter("G2:胜场数").ok);
+    EXPECT_FALSE(HisItemFilter("G2:胜场数").ok);
     EXPECT_EQ(t.prompter().texts(), QStringList("磁盘坏了"));
 }
 
@@ -125,13 +125,13 @@ TEST_F(HisItemFilterTest, StopsAtTheToleranceButTestAllCountsEveryLine)
     // 2024007 and 2024008 have 5 wins; 2024006 has 0 breaks like the bet.
     const QString lines = "G1:胜场数\r\nG2:胜场数\r\nG3:断点数";
     const TBetView b = bet("33333333333333");
-    Filter p(lines);
+    HisItemFilter p(lines);
     ASSERT_TRUE(p.ok);
     const TBetView five = bet("33333111111111");
     EXPECT_EQ(p.f.Test(five).Errors, 1);
     EXPECT_EQ(p.f.TestAll(five).Errors, 2);
     EXPECT_EQ(p.f.TestAll(b).Errors, 1);
-    Filter tolerant("E|1-2\r\n" + lines);
+    HisItemFilter tolerant("E|1-2\r\n" + lines);
     EXPECT_EQ(tolerant.f.Test(five).Errors, 2);
     EXPECT_EQ(tolerant.f.CountErrors(five), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(HisItemFilterTest, AgreesWithAPlainComparisonOnRandomBetsAndLines)
             lines.append(QStringLiteral("G%1:%2").arg(n).arg(TIndicatorList::NameAt(item)));
             plain.push_back({n - 1, TIndicatorList::CodeAt(item)});
         }
-        Filter p(lines.join("\r\n"));
+        HisItemFilter p(lines.join("\r\n"));
         ASSERT_TRUE(p.ok);
         for (int pass = 0; pass < 2; ++pass) {
             for (const TBetView& b : bets) {

@@ -10,11 +10,10 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<THitCombFilter>;
+    using HitCombFilter = Prepared<THitCombFilter>;
 
-    const QString Threes = "33333333333333";
-    // Chips on which the bet of 3s has 8, 10 and 10 hits.
-    const QString Chips = "33333333000000| (31)(31)3333333310(01)0| 3,3,3,3,3,3,3,3,3,3,0,0,0,0| ";
+    // CombChips on which the bet of 3s has 8, 10 and 10 hits.
+    const QString CombChips = "33333333000000| (31)(31)3333333310(01)0| 3,3,3,3,3,3,3,3,3,3,0,0,0,0| ";
 
 } // namespace
 
@@ -27,21 +26,21 @@ TEST(HitCombFilter, EachTickedCountThatNoChipMeetsIsOneError)
         QString missed;
     };
     const std::vector<Case> cases = {
-        {Chips + ":8,9,10", 1, "未命中：9"},
-        {Chips + ":8,10", 0, "未命中："},
-        {Chips + ":8,9,11", 2, "未命中：9,11"},
-        {Chips + ": 8 , 10 ,, ", 0, "未命中："},
+        {CombChips + ":8,9,10", 1, "未命中：9"},
+        {CombChips + ":8,10", 0, "未命中："},
+        {CombChips + ":8,9,11", 2, "未命中：9,11"},
+        {CombChips + ": 8 , 10 ,, ", 0, "未命中："},
         // Counts above 14 cannot be met and do not count.
-        {Chips + ":8,20", 0, "未命中：20"},
-        {Chips + ":0", 1, "未命中：0"},
-        {Chips + "00000000000000|:0", 0, "未命中："},
+        {CombChips + ":8,20", 0, "未命中：20"},
+        {CombChips + ":0", 1, "未命中：0"},
+        {CombChips + "00000000000000|:0", 0, "未命中："},
         // No ticked count: nothing to miss.
-        {Chips + ":", 0, "未命中："},
+        {CombChips + ":", 0, "未命中："},
         // One chip can meet one count only.
         {"33333333000000|:8,9", 1, "未命中：9"},
     };
     for (const Case& c : cases) {
-        Filter p(c.settings);
+        HitCombFilter p(c.settings);
         ASSERT_TRUE(p.ok) << qPrintable(c.settings);
         EXPECT_EQ(p.f.Test(bet(Threes)).Errors, c.errors) << qPrintable(c.settings);
         // The explanation counts as the test does.
@@ -53,17 +52,17 @@ TEST(HitCombFilter, EachTickedCountThatNoChipMeetsIsOneError)
         EXPECT_EQ(r.Items[0].Verdict, c.errors > 0 ? 1 : 0);
     }
     // With the own tolerance 0-1 one missed count passes, two do not.
-    Filter tolerant("E|0-1\r\n" + Chips + ":8,9,10");
+    HitCombFilter tolerant("E|0-1\r\n" + CombChips + ":8,9,10");
     EXPECT_EQ(tolerant.f.CountErrors(bet(Threes)), 0);
     EXPECT_EQ(tolerant.f.DebugWithTolerance(bet(Threes), false).Total, 0);
-    Filter two("E|0-1\r\n" + Chips + ":8,9,11");
+    HitCombFilter two("E|0-1\r\n" + CombChips + ":8,9,11");
     EXPECT_EQ(two.f.CountErrors(bet(Threes)), 1);
     EXPECT_EQ(two.f.DebugWithTolerance(bet(Threes), false).Total, 1);
 }
 
 TEST(HitCombFilter, ReadsChipsAndCountsAndRefusesWhatItCannotUse)
 {
-    Filter p("3(01)1#0313(13)0#013| 31(03)0133(01)01#310| :8,9,10");
+    HitCombFilter p("3(01)1#0313(13)0#013| 31(03)0133(01)01#310| :8,9,10");
     ASSERT_TRUE(p.ok);
     ASSERT_EQ(p.f.Chips.size(), 2u);
     EXPECT_EQ(TAChipFunc::MasksToCompact(p.f.Chips[1]), QStringLiteral("31(03)0133(01)01#310"));
@@ -90,7 +89,7 @@ TEST(HitCombFilter, ReadsChipsAndCountsAndRefusesWhatItCannotUse)
         {"", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Filter(c.settings).ok, c.ok) << qPrintable(c.settings);
+        EXPECT_EQ(HitCombFilter(c.settings).ok, c.ok) << qPrintable(c.settings);
     }
 }
 
@@ -119,7 +118,7 @@ TEST(HitCombFilter, AgreesWithAPlainSearchOnRandomBetsAndChips)
                 ticked.push_back(h);
             }
         }
-        Filter p(chips.join("| ") + "| :" + values.join(u','));
+        HitCombFilter p(chips.join("| ") + "| :" + values.join(u','));
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             int errors = 0;

@@ -1,4 +1,5 @@
 #include "CancelAt.h"
+#include "FilterBets.h"
 #include "ListMediaSource.h"
 #include "OddsMediaTestUtil.h"
 #include "TestContext.h"
@@ -24,16 +25,7 @@ namespace {
     // Hits of all threes: 9 on the first chip, 7 on the second.
     const QString NineSeven = pair("33333333300000", "33333330000000");
 
-    template <typename F> struct Prepared
-    {
-        explicit Prepared(const QString& settings)
-        {
-            f.Settings = settings;
-            ok = f.ParseAndPrepare();
-        }
-        F f;
-        bool ok = false;
-    };
+    using FilterBets::Prepared;
 
 } // namespace
 

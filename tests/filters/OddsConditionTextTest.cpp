@@ -11,8 +11,6 @@ using namespace OddsMediaTest;
 
 namespace {
 
-    const QString Flat = flatOddsText("2.00", "3.00", "4.00");
-
     QJsonArray matches(const char* json)
     {
         return QJsonDocument::fromJson(QByteArray(json)).array();

@@ -18,9 +18,6 @@ using namespace OddsMediaTest;
 
 namespace {
 
-    // Favourites 3, 1, 0 at every match; odds sum 2 a win, 3 a draw, 4 a loss.
-    const QString Flat = flatOddsText("2.00", "3.00", "4.00");
-
     QString flags(std::initializer_list<int> counts)
     {
         QString f(15, u'n');
@@ -30,9 +27,9 @@ namespace {
         return f;
     }
 
-    template <typename F> struct Prepared
+    template <typename F> struct PreparedOdds
     {
-        explicit Prepared(const QString& settings)
+        explicit PreparedOdds(const QString& settings)
         {
             f.Settings = settings;
             ok = f.ParseAndPrepare();
@@ -97,14 +94,14 @@ TEST(EuroBetFilter, PrepareRefusesWhatItCannotRead)
         {"no flags at all", Flat + ",PL2:"},
     };
     for (const auto& [what, settings] : bad) {
-        Prepared<TEuroBetFilter> p(settings);
+        PreparedOdds<TEuroBetFilter> p(settings);
         EXPECT_FALSE(p.ok) << what;
     }
 }
 
 TEST(EuroBetFilter, ExplainsEachPartAsWrittenWithItsValue)
 {
-    Prepared<TEuroBetFilter> p("E|0-1\r\n" + Flat + ",PLH:25.0~33.5,PL1:" + flags({9}));
+    PreparedOdds<TEuroBetFilter> p("E|0-1\r\n" + Flat + ",PLH:25.0~33.5,PL1:" + flags({9}));
     ASSERT_TRUE(p.ok);
     EXPECT_TRUE(p.f.TolEnabled);
     const TDebugResult r = p.f.Debug(bet("33333333311110"), true);
@@ -156,7 +153,8 @@ TEST(OddFzFilter, LinesOfTheOddsItems)
         }
     }
     // Without own tolerance the second failing line is not looked at; with one it is.
-    Prepared<TOddFzFilter> tolerant("E|0-3\r\n" + Flat + ";K|赔率和:YYnnnnnnnnnnnn:1~2\r\nK|赔率和:nnYYnnnnnnnnnn:1~2");
+    PreparedOdds<TOddFzFilter> tolerant("E|0-3\r\n" + Flat +
+                                        ";K|赔率和:YYnnnnnnnnnnnn:1~2\r\nK|赔率和:nnYYnnnnnnnnnn:1~2");
     ASSERT_TRUE(tolerant.ok);
     EXPECT_EQ(tolerant.errors(bet("33333333333333")), 2);
 }
@@ -173,21 +171,21 @@ TEST(OddFzFilter, OnlyTheTenOddsItemsAndReadableLinesPrepare)
         {"a bound that is no number", "K|赔率和:YYYYYYYYYYYYYY:1~x"},
     };
     for (const auto& [what, line] : bad) {
-        Prepared<TOddFzFilter> p(Flat + ";" + line);
+        PreparedOdds<TOddFzFilter> p(Flat + ";" + line);
         EXPECT_FALSE(p.ok) << what;
     }
-    Prepared<TOddFzFilter> none(Flat + ";");
+    PreparedOdds<TOddFzFilter> none(Flat + ";");
     EXPECT_TRUE(none.ok);
     EXPECT_EQ(none.errors(bet("33333333333333")), 0);
     // A short group reads its missing matches as outside the group.
-    Prepared<TOddFzFilter> shortGroup(Flat + ";K|赔率和:YY:5~5");
+    PreparedOdds<TOddFzFilter> shortGroup(Flat + ";K|赔率和:YY:5~5");
     ASSERT_TRUE(shortGroup.ok);
     EXPECT_EQ(shortGroup.errors(bet("31333333333333")), 0);
 }
 
 TEST(OddFzFilter, ExplainsWithTwoDecimals)
 {
-    Prepared<TOddFzFilter> p(Flat + ";K|赔率和:YYYYYYYnnnnnnn:10.5~14.2\r\nK|首赔均值:YYYYYYYYYYYYYY:5~6");
+    PreparedOdds<TOddFzFilter> p(Flat + ";K|赔率和:YYYYYYYnnnnnnn:10.5~14.2\r\nK|首赔均值:YYYYYYYYYYYYYY:5~6");
     ASSERT_TRUE(p.ok);
     const TDebugResult r = p.f.Debug(bet("11111113333333"), true);
     ASSERT_EQ(r.Items.size(), 2);
@@ -307,7 +305,7 @@ TEST(EuroBetFilter, TestAgreesWithThePlainEvaluation)
                 settings += QStringLiteral(",PL%1:").arg(j) + f;
             }
         }
-        Prepared<TEuroBetFilter> p(settings);
+        PreparedOdds<TEuroBetFilter> p(settings);
         ASSERT_TRUE(p.ok) << qPrintable(settings);
         for (int i = 0; i < 200; ++i) {
             const TBetView b = i == 0 ? sample : r.single(3);
@@ -353,7 +351,7 @@ TEST(OddFzFilter, TestAgreesWithThePlainEvaluation)
             lines.append((r.pick(2) == 0 ? QStringLiteral("K|") : QStringLiteral("D|")) + items[s.ItemCode - 91] +
                          u':' + group + u':' + rangeAround(r, Currency::fromRaw(v)));
         }
-        Prepared<TOddFzFilter> p(tolerance(r) + odds + ";" + lines.join(QStringLiteral("\r\n")));
+        PreparedOdds<TOddFzFilter> p(tolerance(r) + odds + ";" + lines.join(QStringLiteral("\r\n")));
         ASSERT_TRUE(p.ok) << qPrintable(lines.join(u' '));
         for (int i = 0; i < 200; ++i) {
             const TBetView b = size_t(i) < samples.size() ? samples[size_t(i)] : r.single(3);
@@ -450,7 +448,7 @@ TEST(OddsFilters, AbsurdOddsAndRepeatedPartsDoNotPrepare)
         }
     }
     // The highest odds sum of 14 matches is taken exactly.
-    Prepared<TEuroBetFilter> sum(highest + ",PLH:139999.86~139999.86");
+    PreparedOdds<TEuroBetFilter> sum(highest + ",PLH:139999.86~139999.86");
     ASSERT_TRUE(sum.ok);
     EXPECT_EQ(sum.errors(bet("33333333333333")), 0);
     EXPECT_EQ(sum.errors(bet("33333333333331")), 1);
@@ -460,11 +458,11 @@ TEST(OddsFilters, AbsurdOddsAndRepeatedPartsDoNotPrepare)
         const QString part = QLatin1StringView(key) == QLatin1StringView("PLH")
                                  ? QStringLiteral(",PLH:1~50")
                                  : QStringLiteral(",%1:").arg(QLatin1StringView(key)) + flags({1, 2});
-        Prepared<TEuroBetFilter> twice(Flat + part + part);
+        PreparedOdds<TEuroBetFilter> twice(Flat + part + part);
         EXPECT_FALSE(twice.ok) << key;
-        Prepared<TSpBetFilter> spTwice(Flat + part + ",PLH:1~50" + part);
+        PreparedOdds<TSpBetFilter> spTwice(Flat + part + ",PLH:1~50" + part);
         EXPECT_FALSE(spTwice.ok) << key;
-        Prepared<TEuroBetFilter> once(Flat + part);
+        PreparedOdds<TEuroBetFilter> once(Flat + part);
         EXPECT_TRUE(once.ok) << key;
     }
 }

@@ -63,6 +63,9 @@ namespace OddsMediaTest {
         return text;
     }
 
+    // Favourites 3, 1, 0 at every match; odds sum 2 a win, 3 a draw, 4 a loss.
+    inline const QString Flat = flatOddsText("2.00", "3.00", "4.00");
+
     // Random single bets, now and then with matches outside the bet.
     class Bets
     {

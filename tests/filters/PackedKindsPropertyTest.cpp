@@ -26,7 +26,7 @@
 
 namespace {
 
-    constexpr int Bets = 3000;
+    constexpr int BetCount = 3000;
     const QString Chosen = QStringLiteral("YYYnYYYYYnYYnn");
 
     class PackedKindsTest : public ::testing::Test
@@ -196,7 +196,7 @@ TEST_F(PackedKindsTest, GroupCountKinds)
         }
         lines = withTolerance(lines);
         auto f = preparedKind<TCommGroupFilter>(lines);
-        for (int i = 0; i < Bets / 20; ++i) {
+        for (int i = 0; i < BetCount / 20; ++i) {
             const TBinChipF bet = randomBet();
             int plain = 0;
             for (const QString& text : f->Conditions) {
@@ -228,7 +228,7 @@ TEST_F(PackedKindsTest, GroupDifferenceKind)
         }
         lines = withTolerance(lines);
         auto f = preparedKind<TFzDiffValFilter>(lines);
-        for (int i = 0; i < Bets / 20; ++i) {
+        for (int i = 0; i < BetCount / 20; ++i) {
             const TBinChipF bet = randomBet();
             int plain = 0;
             for (const QString& text : f->Conditions) {
@@ -278,7 +278,7 @@ TEST_F(PackedKindsTest, ChipHitKinds)
         auto c = preparedKind<TCoolFilter>(withTolerance(cool));
         auto s = preparedKind<TShotNumFilter>(withTolerance(shot));
         auto k = preparedKind<TRankFilter>(withTolerance(rank));
-        for (int i = 0; i < Bets / 30; ++i) {
+        for (int i = 0; i < BetCount / 30; ++i) {
             const TBinChipF bet = randomBet();
             int plainCool = 0;
             int plainShot = 0;
@@ -336,7 +336,7 @@ TEST_F(PackedKindsTest, PositionalPatterns)
             lines.append(prefix() + pattern);
         }
         auto f = preparedKind<TFreeFilter>(withTolerance(lines));
-        for (int i = 0; i < Bets / 30; ++i) {
+        for (int i = 0; i < BetCount / 30; ++i) {
             const TBinChipF bet = randomBet();
             const QString text = TAChipFunc::MasksToCompact(bet);
             int plain = 0;
@@ -366,7 +366,7 @@ TEST_F(PackedKindsTest, BetSets)
         }
         auto del = preparedKind<TIntersectDeleteFilter>(lines);
         auto keep = preparedKind<TIntersectKeepFilter>(lines);
-        for (int i = 0; i < Bets / 6; ++i) {
+        for (int i = 0; i < BetCount / 6; ++i) {
             TBinChipF bet = randomBet();
             // Half the bets are taken from the set, so both answers occur.
             if (chance(50)) {
@@ -425,7 +425,7 @@ TEST_F(PackedKindsTest, DrawHistory)
             distances = 2;
         }
         auto f = preparedKind<TKjRecFilter>(withTolerance({settings}));
-        for (int i = 0; i < Bets / 8; ++i) {
+        for (int i = 0; i < BetCount / 8; ++i) {
             TBinChipF bet = randomBet();
             // Bets near a draw, so that the chosen distances occur.
             if (chance(50)) {

@@ -11,7 +11,7 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<TSameItemFilter>;
+    using SameItemFilter = Prepared<TSameItemFilter>;
 
 } // namespace
 
@@ -32,8 +32,8 @@ TEST(SameItemFilter, ComparesWithTheReferenceCutToTheBetsMatches)
         {"3333111110####", 1, 0},
         {"3333000000####", 1, 0},
     };
-    Filter keep("K|31031031031031:胜场数,积分和");
-    Filter del("D|31031031031031:胜场数,积分和");
+    SameItemFilter keep("K|31031031031031:胜场数,积分和");
+    SameItemFilter del("D|31031031031031:胜场数,积分和");
     ASSERT_TRUE(keep.ok);
     ASSERT_TRUE(del.ok);
     ASSERT_EQ(keep.f.SameSets.size(), 1u);
@@ -81,7 +81,7 @@ TEST(SameItemFilter, RefusesBadReferencesAndUnlistedNames)
         {"D|31031031031031:胜场数 ", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Filter(c.settings).ok, c.ok) << qPrintable(c.settings);
+        EXPECT_EQ(SameItemFilter(c.settings).ok, c.ok) << qPrintable(c.settings);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(SameItemFilter, StopsAtTheToleranceButTestAllCountsEveryLine)
 {
     const QString lines = "D|33333333333333:胜场数\r\nD|33333333333333:积分和\r\nK|00000000000000:负场数";
     const TBetView b = bet("33333333333333");
-    Filter p(lines);
+    SameItemFilter p(lines);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.f.Test(b).Errors, 1);
     EXPECT_EQ(p.f.TestAll(b).Errors, 3);
@@ -101,7 +101,7 @@ TEST(SameItemFilter, StopsAtTheToleranceButTestAllCountsEveryLine)
 // one digit, 2 for a bet of two.
 TEST(SameItemFilter, IndicatorsBeyondTheEditorsListFilter)
 {
-    Filter del("D|31031031031031:数字AC值");
+    SameItemFilter del("D|31031031031031:数字AC值");
     ASSERT_TRUE(del.ok);
     EXPECT_EQ(del.f.SameSets[0].Items[0].ItemCode, 63);
     for (const auto& [b, errors] : {std::pair{"31031031031031", 1},
@@ -122,7 +122,7 @@ TEST(SameItemFilter, AllSingleItemLinesAreAddedOnce)
     EXPECT_TRUE(TSameItemFilter::AllItemLines("31031031031031", true, first).isEmpty());
     EXPECT_EQ(TSameItemFilter::AllItemLines("31031031031031", false, first).size(), 23);
     EXPECT_TRUE(TSameItemFilter::AllItemLines("3103103103103", true, {}).isEmpty());
-    EXPECT_TRUE(Filter(first.join("\r\n")).ok);
+    EXPECT_TRUE(SameItemFilter(first.join("\r\n")).ok);
 }
 
 TEST(SameItemFilter, AgreesWithAPlainComparisonOnRandomBetsAndLines)
@@ -150,7 +150,7 @@ TEST(SameItemFilter, AgreesWithAPlainComparisonOnRandomBetsAndLines)
             lines.append((l.del ? "D|" : "K|") + ref + u':' + items.join(u','));
             plain.push_back(l);
         }
-        Filter p(lines.join("\r\n"));
+        SameItemFilter p(lines.join("\r\n"));
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             int errors = 0;

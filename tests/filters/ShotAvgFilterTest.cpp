@@ -10,12 +10,11 @@ using namespace FilterBets;
 
 namespace {
 
-    using Filter = Prepared<TShotAvgFilter>;
+    using ShotAvgFilter = Prepared<TShotAvgFilter>;
 
-    // Chips on which the bet of 3s has 8, 9 and 13 hits.
-    const QString Chips =
+    // ShotChips on which the bet of 3s has 8, 9 and 13 hits.
+    const QString ShotChips =
         "33333333000000\r\n(31)(31)(31)(31)(31)(31)(31)(31)(31)1(01)1#0\r\n3,3,3,3,3,3,3,3,3,3,3,3,3,1";
-    const QString Threes = "33333333333333";
 
     // n chips of which the first `hits` have one hit on the bet of 3s.
     QString oneHitChips(int n, int hits)
@@ -37,11 +36,11 @@ TEST(ShotAvgFilter, TheAverageOfTheHitsMustLieInTheBoundsBothIncluded)
         int errors;
     };
     const std::vector<Case> cases = {
-        {"7.8~11.2\r\n" + Chips, 0},
-        {"10.5~11.2\r\n" + Chips, 1},
-        {"10~10\r\n" + Chips, 0},
-        {"10.0001~11\r\n" + Chips, 1},
-        {"9~9.9999\r\n" + Chips, 1},
+        {"7.8~11.2\r\n" + ShotChips, 0},
+        {"10.5~11.2\r\n" + ShotChips, 1},
+        {"10~10\r\n" + ShotChips, 0},
+        {"10.0001~11\r\n" + ShotChips, 1},
+        {"9~9.9999\r\n" + ShotChips, 1},
         // 1 hit over 32 chips is 0.03125, taken as 0.0312; 3 hits are 0.09375, taken as 0.0938.
         {"0~0.0312\r\n" + oneHitChips(32, 1), 0},
         {"0.0313~1\r\n" + oneHitChips(32, 1), 1},
@@ -49,13 +48,13 @@ TEST(ShotAvgFilter, TheAverageOfTheHitsMustLieInTheBoundsBothIncluded)
         {"0.0938~1\r\n" + oneHitChips(32, 3), 0},
     };
     for (const Case& c : cases) {
-        Filter p(c.settings);
+        ShotAvgFilter p(c.settings);
         ASSERT_TRUE(p.ok) << qPrintable(c.settings.left(20));
         EXPECT_EQ(p.f.Test(bet(Threes)).Errors, c.errors) << qPrintable(c.settings.left(20));
         EXPECT_EQ(p.f.Debug(bet(Threes), false).Errors, c.errors);
     }
 
-    Filter p("7.8~11.2\r\n" + Chips);
+    ShotAvgFilter p("7.8~11.2\r\n" + ShotChips);
     ASSERT_EQ(p.f.Chips.size(), 3u);
     EXPECT_EQ(p.f.AvgMin.raw(), 78000);
     EXPECT_EQ(p.f.AvgMax.raw(), 112000);
@@ -89,10 +88,10 @@ TEST(ShotAvgFilter, RefusesAMissingRangeBoundsThatAreNoNumbersAndNoChips)
         {"", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Filter(c.settings).ok, c.ok) << qPrintable(c.settings);
+        EXPECT_EQ(ShotAvgFilter(c.settings).ok, c.ok) << qPrintable(c.settings);
     }
     // Blank lines are no chips.
-    EXPECT_EQ(Filter("7.8~11.2\r\n\r\n33333333333333\r\n").f.Chips.size(), 1u);
+    EXPECT_EQ(ShotAvgFilter("7.8~11.2\r\n\r\n33333333333333\r\n").f.Chips.size(), 1u);
 }
 
 TEST(ShotAvgFilter, AgreesWithAPlainAverageOnRandomBetsAndChips)
@@ -116,7 +115,7 @@ TEST(ShotAvgFilter, AgreesWithAPlainAverageOnRandomBetsAndChips)
         const int hi = lo + int(rng() % 40000);
         const Currency min = Currency::fromRaw(lo);
         const Currency max = Currency::fromRaw(hi);
-        Filter p(min.toString() + u'~' + max.toString() + "\r\n" + chips.join("\r\n"));
+        ShotAvgFilter p(min.toString() + u'~' + max.toString() + "\r\n" + chips.join("\r\n"));
         ASSERT_TRUE(p.ok);
         for (const TBetView& b : bets) {
             int sum = 0;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "FilterBets.h"
 #include "OddsMediaTestUtil.h"
 #include "TestContext.h"
 #include "engine/base/ExtIniFile.h"
@@ -18,18 +19,9 @@ using namespace OddsMediaTest;
 
 namespace {
 
-    const QString AllThrees = QStringLiteral("33333333333333");
+    const QString ThreesChip = QStringLiteral("33333333333333");
 
-    struct Prepared
-    {
-        explicit Prepared(const QString& settings)
-        {
-            f.Settings = settings;
-            ok = f.ParseAndPrepare();
-        }
-        TSupMTFilter f;
-        bool ok = false;
-    };
+    using SupMTFilter = FilterBets::Prepared<TSupMTFilter>;
 
     QString
     line(const QString& chip, const char* hits, const char* tolerance, const char* action, const char* sel = "Y")
@@ -56,38 +48,38 @@ TEST(SupMTFilter, KeepAndDeleteLinesWithTheirTolerance)
     // inside its tolerance range, as inside its hit range.
     const char* const Thirteen = "33333333333330";
     const std::vector<Case> cases = {
-        {"keep 8-12, 13 hits", line(AllThrees, "8-12", "6-14", "保留"), Thirteen, 1, 0, 0},
-        {"tolerance also failed, super off", line(AllThrees, "8-12", "6-12", "保留"), Thirteen, 1, 0, 1},
+        {"keep 8-12, 13 hits", line(ThreesChip, "8-12", "6-14", "保留"), Thirteen, 1, 0, 0},
+        {"tolerance also failed, super off", line(ThreesChip, "8-12", "6-12", "保留"), Thirteen, 1, 0, 1},
         {"tolerance also failed, super on",
-         "E|0-1\r\nS|0-1\r\n" + line(AllThrees, "8-12", "6-12", "保留"),
+         "E|0-1\r\nS|0-1\r\n" + line(ThreesChip, "8-12", "6-12", "保留"),
          Thirteen,
          1,
          1,
          1},
-        {"keep 8-13 holds", line(AllThrees, "8-13", "6-14", "保留"), Thirteen, 0, 0, 0},
-        {"delete inside the range", line(AllThrees, "12-14", "0-14", "删除"), Thirteen, 1, 0, 1},
-        {"delete outside the range", line(AllThrees, "0-12", "0-14", "删除"), Thirteen, 0, 0, 0},
-        {"delete 0-14 fails every bet", line(AllThrees, "0-14", "0-14", "删除"), "00000000000000", 1, 0, 1},
+        {"keep 8-13 holds", line(ThreesChip, "8-13", "6-14", "保留"), Thirteen, 0, 0, 0},
+        {"delete inside the range", line(ThreesChip, "12-14", "0-14", "删除"), Thirteen, 1, 0, 1},
+        {"delete outside the range", line(ThreesChip, "0-12", "0-14", "删除"), Thirteen, 0, 0, 0},
+        {"delete 0-14 fails every bet", line(ThreesChip, "0-14", "0-14", "删除"), "00000000000000", 1, 0, 1},
         {"a delete line counted outside its tolerance range",
-         line(AllThrees, "12-14", "0-11", "删除"),
+         line(ThreesChip, "12-14", "0-11", "删除"),
          Thirteen,
          1,
          0,
          0},
-        {"a line marked n is ignored", line(AllThrees, "0-14", "0-14", "删除", "n"), Thirteen, 0, 0, 0},
-        {"y applies as Y", line(AllThrees, "0-14", "0-14", "删除", "y"), Thirteen, 1, 0, 1},
+        {"a line marked n is ignored", line(ThreesChip, "0-14", "0-14", "删除", "n"), Thirteen, 0, 0, 0},
+        {"y applies as Y", line(ThreesChip, "0-14", "0-14", "删除", "y"), Thirteen, 1, 0, 1},
         {"a chip without picks never hits", line("##############", "1-14", "0-14", "保留"), Thirteen, 1, 0, 0},
-        {"two characters after the dash", line(AllThrees, "3-100", "0-14", "保留"), "33333333333000", 1, 0, 0},
+        {"two characters after the dash", line(ThreesChip, "3-100", "0-14", "保留"), "33333333333000", 1, 0, 0},
         {"a compound chip", line("(31)(31)(31)(31)#########", "4-4", "0-14", "保留"), "13310000000000", 0, 0, 0},
         {"a long name keeps its action",
-         "Y|" + QString(300, u'长') + "|" + AllThrees + "|0-14|0-14|删除",
+         "Y|" + QString(300, u'长') + "|" + ThreesChip + "|0-14|0-14|删除",
          Thirteen,
          1,
          0,
          1},
     };
     for (const Case& c : cases) {
-        Prepared p(c.settings);
+        SupMTFilter p(c.settings);
         ASSERT_TRUE(p.ok) << c.what;
         const TFilterErrors e = p.f.Test(bet(c.bet));
         EXPECT_EQ(e.Errors, c.errors) << c.what;
@@ -100,10 +92,10 @@ TEST(SupMTFilter, KeepAndDeleteLinesWithTheirTolerance)
 
 TEST(SupMTFilter, ExplainsEveryAppliedLine)
 {
-    const QString keep = line(AllThrees, "8-12", "6-12", "保留");
-    const QString ignored = line(AllThrees, "0-14", "0-14", "删除", "n");
+    const QString keep = line(ThreesChip, "8-12", "6-12", "保留");
+    const QString ignored = line(ThreesChip, "0-14", "0-14", "删除", "n");
     const QString holds = line("11111111111111", "0-5", "0-14", "保留");
-    Prepared p(keep + "\r\n" + ignored + "\r\n" + holds);
+    SupMTFilter p(keep + "\r\n" + ignored + "\r\n" + holds);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.f.Conditions, QStringList({keep, holds}));
     const TDebugResult all = p.f.Debug(bet("33333333333330"), true);
@@ -121,18 +113,18 @@ TEST(SupMTFilter, MalformedLinesDoNotPrepare)
     const std::vector<std::pair<const char*, QString>> bad = {
         {"nothing", QString()},
         {"tolerance lines only", "E|0-1\r\nS|0-1"},
-        {"five fields", "Y|媒体|" + AllThrees + "|8-12|6-14"},
-        {"seven fields", "Y|媒体|" + AllThrees + "|8-12|6-14|保留|x"},
-        {"a range without dash", "Y|媒体|" + AllThrees + "|8|6-14|保留"},
-        {"a range of letters", "Y|媒体|" + AllThrees + "|a-12|6-14|保留"},
-        {"a selection field of more", "Yes|媒体|" + AllThrees + "|8-12|6-14|保留"},
+        {"five fields", "Y|媒体|" + ThreesChip + "|8-12|6-14"},
+        {"seven fields", "Y|媒体|" + ThreesChip + "|8-12|6-14|保留|x"},
+        {"a range without dash", "Y|媒体|" + ThreesChip + "|8|6-14|保留"},
+        {"a range of letters", "Y|媒体|" + ThreesChip + "|a-12|6-14|保留"},
+        {"a selection field of more", "Yes|媒体|" + ThreesChip + "|8-12|6-14|保留"},
     };
     for (const auto& [what, settings] : bad) {
-        Prepared p(settings);
+        SupMTFilter p(settings);
         EXPECT_FALSE(p.ok) << what;
     }
     // Lines that are not applied are not read.
-    Prepared skipped("n|broken\r\n\r\n" + line(AllThrees, "0-14", "0-14", "保留"));
+    SupMTFilter skipped("n|broken\r\n\r\n" + line(ThreesChip, "0-14", "0-14", "保留"));
     EXPECT_TRUE(skipped.ok);
     EXPECT_EQ(skipped.f.ShotSets.size(), 1u);
 }
@@ -140,11 +132,11 @@ TEST(SupMTFilter, MalformedLinesDoNotPrepare)
 TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
 {
     TestContext t;
-    const QString content = "E|0-1\r\n" + line(AllThrees, "0-12", "0-14", "删除");
+    const QString content = "E|0-1\r\n" + line(ThreesChip, "0-12", "0-14", "删除");
     const QString file = t.path("媒体.ZSM");
     writeFile(file, Gbk::encode(content + "\r\n"));
 
-    Prepared fromFile(file);
+    SupMTFilter fromFile(file);
     ASSERT_TRUE(fromFile.ok);
     EXPECT_EQ(fromFile.f.Settings, content);
     EXPECT_TRUE(fromFile.f.TolEnabled);
@@ -152,7 +144,7 @@ TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
     EXPECT_EQ(fromFile.f.Test(bet("33333333333000")).Errors, 1);
 
     // Relative to the program folder.
-    Prepared relative(QStringLiteral("媒体.ZSM"));
+    SupMTFilter relative(QStringLiteral("媒体.ZSM"));
     EXPECT_TRUE(relative.ok);
 
     struct Case
@@ -171,7 +163,7 @@ TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
         {"a file above the size cap", t.path("big.zsm")},
     };
     for (const Case& c : unreadable) {
-        Prepared p(c.settings);
+        SupMTFilter p(c.settings);
         EXPECT_FALSE(p.ok) << c.what;
         // The plan keeps the name.
         EXPECT_EQ(p.f.Settings, c.settings) << c.what;
@@ -186,7 +178,7 @@ TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)
 TEST(SupMTFilter, OnlyASuperMediaFileBecomesTheSettings)
 {
     TestContext t;
-    const QByteArray conditions = Gbk::encode(line(AllThrees, "0-12", "0-14", "删除") + "\r\n");
+    const QByteArray conditions = Gbk::encode(line(ThreesChip, "0-12", "0-14", "删除") + "\r\n");
     struct Case
     {
         const char* what;
@@ -204,12 +196,12 @@ TEST(SupMTFilter, OnlyASuperMediaFileBecomesTheSettings)
         // Found by fuzz_media: the file's text once stayed in the settings.
         {"an applied line whose range is no number",
          "range.zsm",
-         "E|0-1\r\n" + Gbk::encode(line(AllThrees, "0-3", "0-%4", "删除")) + "\r\n",
+         "E|0-1\r\n" + Gbk::encode(line(ThreesChip, "0-3", "0-%4", "删除")) + "\r\n",
          false},
     };
     for (const Case& c : cases) {
         writeFile(t.path(QString::fromLatin1(c.name).trimmed()), c.content);
-        Prepared p(QString::fromLatin1(c.name));
+        SupMTFilter p(QString::fromLatin1(c.name));
         if (c.read) {
             EXPECT_TRUE(p.ok) << c.what;
             EXPECT_EQ(p.f.ShotSets.size(), 1u) << c.what;
@@ -291,7 +283,7 @@ TEST(SupMTFilter, TestAgreesWithThePlainEvaluation)
                             .arg(std::max(c, d))
                             .arg(r.pick(3) == 0 ? QStringLiteral("删除") : QStringLiteral("保留"));
         }
-        Prepared p(settings);
+        SupMTFilter p(settings);
         ASSERT_TRUE(p.ok) << qPrintable(settings);
         for (int i = 0; i < 100; ++i) {
             const TBetView b = i % 10 == 9 ? TBetView::of(r.chip(4)) : r.single(3);
@@ -310,7 +302,7 @@ TEST(SupMTFilter, ThePlanKeepsTheLinesAndTheRegistryMakesTheKind)
     TFilter* f = plan.FindOrCreate(QStringLiteral("超级媒体过滤"));
     ASSERT_NE(dynamic_cast<TSupMTFilter*>(f), nullptr);
     f->Settings =
-        "E|0-1\r\n" + line(AllThrees, "8-12", "6-14", "保留") + "\r\n" + line(AllThrees, "0-14", "0-14", "删除", "n");
+        "E|0-1\r\n" + line(ThreesChip, "8-12", "6-14", "保留") + "\r\n" + line(ThreesChip, "0-14", "0-14", "删除", "n");
     const QString file = t.path("plan.zcp");
     ASSERT_TRUE(plan.SaveToIni(file));
     TFilterFactory loaded;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "RawStore.h"
+#include "TestPictures.h"
 #include "services/DbIni.h"
 #include "support/TestContext.h"
 
@@ -14,12 +15,9 @@
 
 namespace {
 
-    const QString Seed = QStringLiteral("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");
+    const QString IniFileSeed = QStringLiteral("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}");
 
-    QByteArray tinyJpeg()
-    {
-        return readFile(QStringLiteral(LANTU_FIXTURES_DIR "/services/tiny.jpg"));
-    }
+    using TestPictures::tinyJpeg;
 
     // The fixture picture grown to exactly size bytes by a comment segment after its start marker.
     QByteArray jpegOfSize(qsizetype size)
@@ -45,11 +43,11 @@ namespace {
         }
         RawStore raw()
         {
-            return RawStore(m_store.FileName(), StorePassword(Seed));
+            return RawStore(m_store.FileName(), StorePassword(IniFileSeed));
         }
 
         QTemporaryDir m_dir;
-        TDbIni m_store{m_dir.path() + "/user", Seed, m_dir.path() + "/data"};
+        TDbIni m_store{m_dir.path() + "/user", IniFileSeed, m_dir.path() + "/data"};
         std::unique_ptr<TDBIniFile> m_ini = m_store.GetIniFile("user");
     };
 

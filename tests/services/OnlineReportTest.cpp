@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "TestPictures.h"
 #include "engine/base/ExtIniFile.h"
 #include "services/AsyncCall.h"
 #include "services/CfgPicture.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-    QByteArray tinyJpeg()
-    {
-        return readFile(QStringLiteral(LANTU_FIXTURES_DIR "/services/tiny.jpg"));
-    }
+    using TestPictures::tinyJpeg;
 
     bool waitForCalls()
     {

@@ -12,6 +12,7 @@
 #include "engine/builder/ChipTestFixture.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
+#include "support/CurrencyText.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,7 @@ namespace {
         return {a.begin(), a.end()};
     }
 
-    Currency c(const char* text)
-    {
-        return *Currency::parse(QString::fromLatin1(text));
-    }
+    using TestCurrency::c;
 
     class GeneratorTest : public ChipFixture
     {

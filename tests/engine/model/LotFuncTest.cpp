@@ -9,7 +9,7 @@
 
 namespace {
 
-    const TBinChipD kExample = {3, 3, 1, 0, 0, 0, 3, 1, 1, 3, 0, 0, 0, 0};
+    const TBinChipD kExampleDigits = {3, 3, 1, 0, 0, 0, 3, 1, 1, 3, 0, 0, 0, 0};
 
     TMatchFlags flagsOf(const char* yn)
     {
@@ -78,9 +78,9 @@ TEST(Indicators, ValuesOfExampleBet)
         {501, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TLotFunc::GetValue(c.code, kExample), c.value) << "code " << c.code;
+        EXPECT_EQ(TLotFunc::GetValue(c.code, kExampleDigits), c.value) << "code " << c.code;
     }
-    EXPECT_EQ(TLotFunc::DigitSum(kExample), 15);
+    EXPECT_EQ(TLotFunc::DigitSum(kExampleDigits), 15);
 }
 
 TEST(Indicators, SkippedMatchesNeitherBreakNorExtendRuns)
@@ -173,20 +173,20 @@ TEST(Indicators, ValueFunctionIsGetValueOfItsCode)
 TEST(Indicators, MaskedFormsOfExampleBet)
 {
     const TMatchFlags firstSeven = flagsOf("YYYYYYYnnnnnnn");
-    EXPECT_EQ(TLotFunc::GetValueMasked(4, kExample, firstSeven), 3);
-    EXPECT_EQ(TLotFunc::GetValueMasked(1, kExample, firstSeven), 3);
-    EXPECT_EQ(TLotFunc::GetValueMasked(21, kExample, firstSeven), 10);
-    EXPECT_EQ(TLotFunc::DigitSumMasked(kExample, firstSeven), 10);
-    EXPECT_EQ(TLotFunc::GetValueMasked(41, kExample, firstSeven), 3);
+    EXPECT_EQ(TLotFunc::GetValueMasked(4, kExampleDigits, firstSeven), 3);
+    EXPECT_EQ(TLotFunc::GetValueMasked(1, kExampleDigits, firstSeven), 3);
+    EXPECT_EQ(TLotFunc::GetValueMasked(21, kExampleDigits, firstSeven), 10);
+    EXPECT_EQ(TLotFunc::DigitSumMasked(kExampleDigits, firstSeven), 10);
+    EXPECT_EQ(TLotFunc::GetValueMasked(41, kExampleDigits, firstSeven), 3);
     // Flags over all matches give the indicator itself.
     for (int code : kTwinCodes) {
-        EXPECT_EQ(TLotFunc::GetValueMasked(code, kExample, CurLotDef::AllMatchFlags),
-                  TLotFunc::GetValue(code, kExample))
+        EXPECT_EQ(TLotFunc::GetValueMasked(code, kExampleDigits, CurLotDef::AllMatchFlags),
+                  TLotFunc::GetValue(code, kExampleDigits))
             << "code " << code;
     }
     // Codes without a masked twin give 0 whatever the bet.
     for (int code : {47, 48, 49, 61, 63, 72, 73, 91}) {
-        EXPECT_EQ(TLotFunc::GetValueMasked(code, kExample, CurLotDef::AllMatchFlags), 0) << "code " << code;
+        EXPECT_EQ(TLotFunc::GetValueMasked(code, kExampleDigits, CurLotDef::AllMatchFlags), 0) << "code " << code;
     }
 }
 
@@ -251,16 +251,16 @@ TEST(Indicators, DigitHelpers)
     EXPECT_EQ(TLotFunc::MaxDigitFrom2(outside), 0);
     EXPECT_EQ(TLotFunc::MinDigitFrom2(outside), 3);
 
-    EXPECT_EQ(TLotFunc::DigitSetCount(kExample, 10), 7);
-    EXPECT_EQ(TLotFunc::DigitSetCount(kExample, 1), 7);
-    EXPECT_EQ(TLotFunc::DigitSetCountMasked(kExample, 8, flagsOf("YYnnnnnnnnnnnY")), 2);
-    EXPECT_EQ(TLotFunc::SameDigits(kExample, {3, 1, 1, 9, 0, 0, 3, 1, 1, 3, 0, 0, 0, 3}), 11);
-    EXPECT_EQ(TLotFunc::SameDigitsMasked(kExample, kExample, flagsOf("YYYnnnn")), 3);
+    EXPECT_EQ(TLotFunc::DigitSetCount(kExampleDigits, 10), 7);
+    EXPECT_EQ(TLotFunc::DigitSetCount(kExampleDigits, 1), 7);
+    EXPECT_EQ(TLotFunc::DigitSetCountMasked(kExampleDigits, 8, flagsOf("YYnnnnnnnnnnnY")), 2);
+    EXPECT_EQ(TLotFunc::SameDigits(kExampleDigits, {3, 1, 1, 9, 0, 0, 3, 1, 1, 3, 0, 0, 0, 3}), 11);
+    EXPECT_EQ(TLotFunc::SameDigitsMasked(kExampleDigits, kExampleDigits, flagsOf("YYYnnnn")), 3);
 
     // Pairs: (3,3) = 33, (1,0) = 10, (0,0) = 0, (3,1) = 31, (1,3) = 13, (0,0), (0,0).
     const TValueSet set = TLotFuncBase::TextToValueSet(u"0,13,33", 0);
-    EXPECT_EQ(TLotFunc::PairsInSet(kExample, set, {1, 1, 1, 1, 1, 1, 1}), 5);
-    EXPECT_EQ(TLotFunc::PairsInSet(kExample, set, {1, 0, 0, 0, 1, 0, 1}), 3);
+    EXPECT_EQ(TLotFunc::PairsInSet(kExampleDigits, set, {1, 1, 1, 1, 1, 1, 1}), 5);
+    EXPECT_EQ(TLotFunc::PairsInSet(kExampleDigits, set, {1, 0, 0, 0, 1, 0, 1}), 3);
 }
 
 TEST(HitKernels, CountsOnBetLines)

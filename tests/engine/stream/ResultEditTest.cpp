@@ -26,12 +26,7 @@ namespace {
         }
     }
 
-    QStringList texts(const TChipStream& list)
-    {
-        QStringList lines;
-        list.ToStrings(lines, false);
-        return lines;
-    }
+    using chiptest::texts;
 
 } // namespace
 

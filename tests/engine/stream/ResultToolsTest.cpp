@@ -9,6 +9,7 @@
 #include "TestContext.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "engine/stream/ChipStreamTestUtil.h"
 #include "engine/stream/Merger.h"
 #include "engine/stream/RemovedBetList.h"
 #include "engine/stream/ResultAdjust.h"
@@ -18,39 +19,12 @@
 
 namespace {
 
-    TBinChipF masks(QStringView text)
-    {
-        TBinChipF m{};
-        TAChipFunc::TextToMasks(text, m);
-        return m;
-    }
-
-    // n different single bets, in a fixed order.
-    TArrBinChipF singles(int n)
-    {
-        static constexpr uint8_t outcome[3] = {8, 2, 1};
-        TArrBinChipF lines;
-        for (int i = 0; i < n; ++i) {
-            TBinChipF m;
-            int v = i;
-            for (int k = 13; k >= 0; --k) {
-                m[size_t(k)] = outcome[v % 3];
-                v /= 3;
-            }
-            lines.push_back(m);
-        }
-        return lines;
-    }
-
-    QStringList texts(const TChipStream& s)
-    {
-        QStringList lines;
-        s.ToStrings(lines, false);
-        return lines;
-    }
+    using chiptest::masks;
+    using chiptest::singles;
+    using chiptest::texts;
 
     // The counts, and a header and size that agree with them.
-    ::testing::AssertionResult hasCounts(const TChipStream& s, int32_t total, int32_t records, int32_t compounds)
+    ::testing::AssertionResult countsAgree(const TChipStream& s, int32_t total, int32_t records, int32_t compounds)
     {
         if (s.TotalBets() != total || s.RecordCount() != records || s.CompoundCount() != compounds) {
             return ::testing::AssertionFailure()
@@ -144,7 +118,7 @@ namespace {
         TChipStream out;
         QString error;
         ASSERT_TRUE(TResultPick::RandomPick(five, 1000, TResultPick::Pool::All, reverse, out, &error));
-        EXPECT_TRUE(hasCounts(out, 1000, 1000, 0));
+        EXPECT_TRUE(countsAgree(out, 1000, 1000, 0));
         std::vector<int> s = serials(five, out);
         EXPECT_EQ(s.front(), 5000);
         EXPECT_EQ(s.back(), 4001);
@@ -175,7 +149,7 @@ namespace {
         EXPECT_EQ(serials(ten, out), (std::vector<int>{2, 4, 6, 8, 10}));
         // A wanted count of 0 empties the list.
         ASSERT_TRUE(TResultPick::RandomPick(ten, 0, TResultPick::Pool::All, reverse, out, &error));
-        EXPECT_TRUE(hasCounts(out, 0, 0, 0));
+        EXPECT_TRUE(countsAgree(out, 0, 0, 0));
     }
 
     TEST(ResultPick, RandomPickSplitsCompoundsAndLeavesTheListAlone)
@@ -185,7 +159,7 @@ namespace {
         const QByteArray before = list.Bytes();
         TChipStream out;
         ASSERT_TRUE(TResultPick::RandomPick(list, 10, TResultPick::Pool::All, reverse, out, nullptr));
-        EXPECT_TRUE(hasCounts(out, 3, 3, 0));
+        EXPECT_TRUE(countsAgree(out, 3, 3, 0));
         EXPECT_EQ(texts(out),
                   (QStringList{QStringLiteral("13333333333333"),
                                QStringLiteral("33333333333333"),
@@ -200,16 +174,16 @@ namespace {
         TChipStream out;
         ASSERT_TRUE(TResultPick::RangePick(ten, TResultPick::Range::Serial, 3, 5, out, nullptr));
         EXPECT_EQ(serials(ten, out), (std::vector<int>{3, 4, 5}));
-        EXPECT_TRUE(hasCounts(out, 3, 3, 0));
+        EXPECT_TRUE(countsAgree(out, 3, 3, 0));
 
         const Bets mixed({QStringLiteral("(31)3333333333333"),
                           QStringLiteral("33333333333330"),
                           QStringLiteral("(310)(31)333333333333")});
         ASSERT_TRUE(TResultPick::RangePick(mixed, TResultPick::Range::BetCount, 2, 5, out, nullptr));
         EXPECT_EQ(texts(out), QStringList{QStringLiteral("(13)3333333333333")});
-        EXPECT_TRUE(hasCounts(out, 2, 1, 1));
+        EXPECT_TRUE(countsAgree(out, 2, 1, 1));
         ASSERT_TRUE(TResultPick::RangePick(mixed, TResultPick::Range::BetCount, 1, 999, out, nullptr));
-        EXPECT_TRUE(hasCounts(out, 9, 3, 2));
+        EXPECT_TRUE(countsAgree(out, 9, 3, 2));
     }
 
     TEST(RemovedBetList, CheckSortQueryAndRecover)
@@ -258,7 +232,7 @@ namespace {
         const Bets current({QStringLiteral("(13)3333333333333")});
         TChipStream out;
         ASSERT_TRUE(TRemovedBetList::AppendBets(current, taken, out, nullptr));
-        EXPECT_TRUE(hasCounts(out, 5, 4, 1));
+        EXPECT_TRUE(countsAgree(out, 5, 4, 1));
         EXPECT_EQ(texts(out),
                   (QStringList{QStringLiteral("(13)3333333333333"),
                                QStringLiteral("33333333333333"),
@@ -294,11 +268,11 @@ namespace {
 
         TChipStream out;
         ASSERT_TRUE(merger.Return(1, 9, out, &error));
-        EXPECT_TRUE(hasCounts(out, 4, 4, 0));
+        EXPECT_TRUE(countsAgree(out, 4, 4, 0));
         ASSERT_TRUE(merger.Return(2, 2, out, &error));
         EXPECT_EQ(texts(out), QStringList{x});
         ASSERT_TRUE(merger.Return(5, 5, out, &error));
-        EXPECT_TRUE(hasCounts(out, 0, 0, 0));
+        EXPECT_TRUE(countsAgree(out, 0, 0, 0));
 
         // By count, descending; ties keep their text order.
         merger.SortMerged(TMerger::SortColumn::Count, true);
@@ -338,7 +312,7 @@ namespace {
                                                 {},
                                                 out,
                                                 nullptr));
-        EXPECT_TRUE(hasCounts(out, 200, 200, 0));
+        EXPECT_TRUE(countsAgree(out, 200, 200, 0));
         for (int64_t i = 0; i < out.RecordCount(); ++i) {
             EXPECT_EQ(out.RecordData(i)[2], i % 2 == 0 ? 1 : 2);
         }
@@ -353,7 +327,7 @@ namespace {
         // "#" takes the outcome out.
         ASSERT_TRUE(TResultAdjust::ReplaceMatch(list, TResultAdjust::All(list), 14, 0, {}, out, nullptr));
         EXPECT_EQ(texts(out).first(), QStringLiteral("3333333333333#"));
-        EXPECT_TRUE(hasCounts(out, 3, 3, 0));
+        EXPECT_TRUE(countsAgree(out, 3, 3, 0));
     }
 
     TEST(ResultAdjust, ReplaceASubstring)
@@ -365,13 +339,13 @@ namespace {
         EXPECT_EQ(texts(out), (QStringList{QStringLiteral("31311111111111"), QStringLiteral("00000000000313")}));
         ASSERT_TRUE(TResultAdjust::ReplaceSubstring(list, {2, 2}, u"000", u"#1#", out, nullptr));
         EXPECT_EQ(texts(out), (QStringList{QStringLiteral("33331111111111"), QStringLiteral("#1##1##1#00333")}));
-        EXPECT_TRUE(hasCounts(out, 2, 2, 0));
+        EXPECT_TRUE(countsAgree(out, 2, 2, 0));
         // A compound goes through its text.
         const Bets compound({QStringLiteral("(13)3333333333333")});
         ASSERT_TRUE(
             TResultAdjust::ReplaceSubstring(compound, TResultAdjust::All(compound), u"33", u"00", out, nullptr));
         EXPECT_EQ(texts(out), QStringList{QStringLiteral("(13)0000000000003")});
-        EXPECT_TRUE(hasCounts(out, 2, 1, 1));
+        EXPECT_TRUE(countsAgree(out, 2, 1, 1));
     }
 
     TEST(ResultAdjust, CountsPercentsAndCells)
@@ -411,7 +385,7 @@ namespace {
         }
         EXPECT_EQ(at5,
                   QString(50, u'0') + QString(10, u'3') + QString(30, u'1') + QString(10, u'3') + QStringLiteral("#"));
-        EXPECT_TRUE(hasCounts(out, 101, 101, 0));
+        EXPECT_TRUE(countsAgree(out, 101, 101, 0));
     }
 
     TEST(ResultAdjust, CancelLeavesTheListWhole)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ModalSteps.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "filters/shared/FiltersStartup.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-    void onModal(std::function<void(QWidget*)> steps)
-    {
-        QTimer::singleShot(0, [steps = std::move(steps)] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            steps(w);
-        });
-    }
+    using ModalSteps::onModal;
 
     TEST(QtTranslations, StandardButtonsAndFileDialogsSpeakChinese)
     {

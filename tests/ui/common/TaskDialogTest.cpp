@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "ModalSteps.h"
 #include "TestContext.h"
 #include "services/QmDialogs.h"
 #include "services/ServicesStartup.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-    // Runs the steps on the modal window once it is up.
-    void onModal(std::function<void(QWidget*)> steps)
-    {
-        QTimer::singleShot(0, [steps = std::move(steps)] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            steps(w);
-        });
-    }
+    using ModalSteps::onModal;
 
     TEST(GuiTaskDialog, ShowsItsButtonsAndCheckBoxUnderTheMainWindowCaption)
     {

@@ -19,13 +19,6 @@ using namespace formtest;
 
 namespace {
 
-    void writeBets(const QString& file, const QByteArray& text)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-
     using BetSetFormsTest = RowEditorTest;
 
 } // namespace

@@ -23,13 +23,6 @@ namespace {
         QTest::mouseClick(label, Qt::LeftButton);
     }
 
-    void writeBets(const QString& file, const QByteArray& text)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-
     using ChipHitFormsTest = RowEditorTest;
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "TestContext.h"
+#include "TestEditors.h"
 #include "engine/base/LotteryState.h"
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
@@ -17,22 +18,7 @@
 
 namespace {
 
-    // The filter assistant of the main window, answering one range.
-    class FakeAssistant : public TDllFilterHost
-    {
-    public:
-        LtFltWindow ParentWindow() const override
-        {
-            return 0;
-        }
-        QString PickRange(const QString& itemName, const QString& params, int helpContext) override
-        {
-            asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
-            return answer;
-        }
-        QString answer;
-        QStringList asked;
-    };
+    using formtest::FakeAssistant;
 
     // The frame with batch settings that pick four draws.
     class FrameWithDraws : public TfrmCommFlt

@@ -12,7 +12,7 @@ using namespace formtest;
 
 namespace {
 
-    const QString Kind = QStringLiteral("分组场次差值过滤");
+    const QString DiffValKind = QStringLiteral("分组场次差值过滤");
 
     class FltFzDiffValFormTest : public RowEditorTest
     {
@@ -35,7 +35,7 @@ TEST_F(FltFzDiffValFormTest, TheGroupsNeverShareAMatchAndTheLinesFilterAsTheFile
     addIssue(QStringLiteral("2024002"), QString());
     BetEntry().issue = QStringLiteral("2024002");
 
-    const QString text = editRow<TfrmFltFzDiffVal>(Kind, QString(), [](TfrmFltFzDiffVal* form) {
+    const QString text = editRow<TfrmFltFzDiffVal>(DiffValKind, QString(), [](TfrmFltFzDiffVal* form) {
         // Nothing ticked at first; the range of the first indicator runs from -42 to 42.
         EXPECT_EQ(form->GetGroupMask(), QStringLiteral("nnnnnnnnnnnnnn"));
         EXPECT_EQ(child<QComboBox>(form, "cbxFZType")->currentText(), QStringLiteral("积分和"));
@@ -83,8 +83,8 @@ TEST_F(FltFzDiffValFormTest, TheGroupsNeverShareAMatchAndTheLinesFilterAsTheFile
     const QStringList lines = {QStringLiteral("K|胜场数:YYYYYYYnnnnnnn-nnnnnnnYYYYYYY:-2~2"),
                                QStringLiteral("D|胜场数:YYYYYYYnnnnnnn-nnnnnnnYYYYYYY:2~2")};
     EXPECT_EQ(text, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    const int kept = keptByRow(Kind, text);
-    EXPECT_EQ(kept, keptByWrittenPlan(Kind, lines));
+    const int kept = keptByRow(DiffValKind, text);
+    EXPECT_EQ(kept, keptByWrittenPlan(DiffValKind, lines));
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, InputCount);
 }
@@ -94,7 +94,7 @@ TEST_F(FltFzDiffValFormTest, BadInputWarnsAndCancelKeepsTheRow)
     BetEntry().selMask = QStringLiteral("YYYYnnnnnnnnnn");
     BetEntry().selCount = 4;
     const QString before = QStringLiteral("K|积分和:YYnnnnnnnnnnnn-nnYYnnnnnnnnnn:-3~3\r\n");
-    const QString text = editRow<TfrmFltFzDiffVal>(Kind, before, [](TfrmFltFzDiffVal* form) {
+    const QString text = editRow<TfrmFltFzDiffVal>(DiffValKind, before, [](TfrmFltFzDiffVal* form) {
         // Group A only: both groups need a match.
         tickA(form, 1);
         click(form, QStringLiteral("btnAdd"));

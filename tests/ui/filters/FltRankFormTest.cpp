@@ -20,7 +20,7 @@ using namespace formtest;
 
 namespace {
 
-    const QString Kind = QStringLiteral("首次末选过滤");
+    const QString RankKind = QStringLiteral("首次末选过滤");
 
     QString captions(TfrmFltRank* form, int match)
     {
@@ -54,7 +54,7 @@ namespace {
 TEST_F(FltRankFormTest, ChoicesFromTheBetMakeLinesThatFilterAsTheFileDoes)
 {
     BetEntry().chipText = QStringLiteral("1(01)#33333333333");
-    const QString text = editRow<TfrmFltRank>(Kind, QString(), [this](TfrmFltRank* form) {
+    const QString text = editRow<TfrmFltRank>(RankKind, QString(), [this](TfrmFltRank* form) {
         EXPECT_EQ(form->HelpContext(), 476);
         // The outcomes picked come first, in the order written; "#" stands for all.
         EXPECT_EQ(captions(form, 1), QStringLiteral("130"));
@@ -117,11 +117,11 @@ TEST_F(FltRankFormTest, ChoicesFromTheBetMakeLinesThatFilterAsTheFileDoes)
     const QStringList lines = {QStringLiteral("K|") + line, QStringLiteral("D|") + line};
     EXPECT_EQ(text, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     // Keeping and deleting the same bets leaves none; each alone splits the input.
-    EXPECT_EQ(keptByRow(Kind, text), 0);
-    const int kept = keptByRow(Kind, lines[0] + QStringLiteral("\r\n"));
-    EXPECT_EQ(kept, keptByWrittenPlan(Kind, {lines[0]}));
+    EXPECT_EQ(keptByRow(RankKind, text), 0);
+    const int kept = keptByRow(RankKind, lines[0] + QStringLiteral("\r\n"));
+    EXPECT_EQ(kept, keptByWrittenPlan(RankKind, {lines[0]}));
     EXPECT_GT(kept, 0);
-    EXPECT_EQ(keptByWrittenPlan(Kind, {lines[1]}), InputCount - kept);
+    EXPECT_EQ(keptByWrittenPlan(RankKind, {lines[1]}), InputCount - kept);
 }
 
 TEST_F(FltRankFormTest, ALineShowsItsChoicesAndAColumnWithoutUsableBoxesGoesOff)
@@ -131,7 +131,7 @@ TEST_F(FltRankFormTest, ALineShowsItsChoicesAndAColumnWithoutUsableBoxesGoesOff)
     BetEntry().selCount = 2;
     const QString before = QStringLiteral("D|31000000000000,13111111111111,00333333333333:"
                                           "nnnnnnnnnnnnnn,nnnnnnnnnnnnnn,YYYYYYYYYYYYYY:0~1\r\n");
-    const QString text = editRow<TfrmFltRank>(Kind, before, [](TfrmFltRank* form) {
+    const QString text = editRow<TfrmFltRank>(RankKind, before, [](TfrmFltRank* form) {
         EXPECT_FALSE(form->ChoiceBox(3, 1)->isEnabled());
         clickRow(child<QListView>(form, "lstFilter"), 0);
         EXPECT_TRUE(child<QRadioButton>(form, "rdbDelete")->isChecked());
@@ -154,7 +154,7 @@ TEST_F(FltRankFormTest, ALineShowsItsChoicesAndAColumnWithoutUsableBoxesGoesOff)
     // With no match in the bet, "末" unchecks the whole column.
     BetEntry().selMask = QStringLiteral("nnnnnnnnnnnnnn");
     BetEntry().selCount = 0;
-    editRow<TfrmFltRank>(Kind, before, [](TfrmFltRank* form) {
+    editRow<TfrmFltRank>(RankKind, before, [](TfrmFltRank* form) {
         clickRow(child<QListView>(form, "lstFilter"), 0);
         ASSERT_TRUE(form->ChoiceBox(1, 3)->isChecked());
         click(form, QStringLiteral("btnLastChip"));

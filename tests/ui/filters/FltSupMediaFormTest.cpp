@@ -30,7 +30,7 @@ using namespace formtest;
 
 namespace {
 
-    const QString Kind = QStringLiteral("超级媒体过滤");
+    const QString SupMediaKind = QStringLiteral("超级媒体过滤");
 
     class FltSupMediaFormTest : public KindEditorTest
     {
@@ -74,10 +74,10 @@ namespace {
 
 TEST_F(FltSupMediaFormTest, ThreeMediaSetInTheWindowKeepWhatTheSameZsmFileKeeps)
 {
-    TFilter* f = FilterFactory().FindOrCreate(Kind);
+    TFilter* f = FilterFactory().FindOrCreate(SupMediaKind);
     ASSERT_NE(f, nullptr);
     whenModal<TfrmFltSupMedia>([](TfrmFltSupMedia* form) {
-        EXPECT_EQ(form->windowTitle(), Kind);
+        EXPECT_EQ(form->windowTitle(), SupMediaKind);
         EXPECT_EQ(form->HelpContext(), 331);
         EXPECT_EQ(ranges(form), QStringLiteral("6-12/5-14"));
         // Adding is the normal mode; the batch mode would rewrite the new row with every choice.
@@ -102,10 +102,10 @@ TEST_F(FltSupMediaFormTest, ThreeMediaSetInTheWindowKeepWhatTheSameZsmFileKeeps)
     QDir().mkpath(QFileInfo(zsm).path());
     QString error;
     ASSERT_TRUE(TSupMediaFile::Save(zsm, expected, &error)) << error.toStdString();
-    const int fromWindow = kept(Kind, f->Settings);
+    const int fromWindow = kept(SupMediaKind, f->Settings);
     EXPECT_GT(fromWindow, 0);
     EXPECT_LT(fromWindow, 59049);
-    EXPECT_EQ(fromWindow, kept(Kind, zsm));
+    EXPECT_EQ(fromWindow, kept(SupMediaKind, zsm));
 
     // Opened again, "从文件导入" of the same file shows the same lines with the file in the caption.
     whenModal<TfrmFltSupMedia>([&](TfrmFltSupMedia* form) {
@@ -542,7 +542,7 @@ TEST_F(FltSupMediaFormTest, ItsFltFileIsKeptUnderTheKindsNameAfterAZsmLoad)
         click(&form, QStringLiteral("btnSave"));
         EXPECT_EQ(messages(), QStringList{QStringLiteral("用户定义过滤条件保存成功!")});
     }
-    EXPECT_FALSE(TExtIniFile(flt).ReadString(QStringLiteral("过滤"), Kind, QString()).isEmpty());
+    EXPECT_FALSE(TExtIniFile(flt).ReadString(QStringLiteral("过滤"), SupMediaKind, QString()).isEmpty());
 
     TfrmFltSupMedia fresh(&m_mainWindow);
     fresh.show();
@@ -652,7 +652,7 @@ TEST_F(FltSupMediaFormTest, ALineWithoutANameOrAnOutcomeIsRefused)
 TEST_F(FltSupMediaFormTest, SettingsSavedUnderTheEarlierFltKeyComeBack)
 {
     const QString zsm = m_test.path(QStringLiteral("user/two.zsm"));
-    const QString earlier = Kind + u'(' + zsm + u')';
+    const QString earlier = SupMediaKind + u'(' + zsm + u')';
     const QString flt = m_test.path(QStringLiteral("user/earlier.flt"));
     QDir().mkpath(QFileInfo(flt).path());
     const QByteArray bytes =
@@ -667,7 +667,7 @@ TEST_F(FltSupMediaFormTest, SettingsSavedUnderTheEarlierFltKeyComeBack)
         SCOPED_TRACE(file.toStdString());
         TfrmFltSupMedia loaded(&m_mainWindow);
         loaded.show();
-        ASSERT_EQ(loaded.windowTitle(), Kind);
+        ASSERT_EQ(loaded.windowTitle(), SupMediaKind);
         m_test.prompter().clear();
         m_test.prompter().answerFiles({file});
         click(&loaded, QStringLiteral("btnLoad"));

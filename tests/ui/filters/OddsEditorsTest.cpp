@@ -29,22 +29,7 @@ using namespace formtest;
 
 namespace {
 
-    // The filter assistant of the main window, answering one range.
-    class FakeAssistant : public TDllFilterHost
-    {
-    public:
-        LtFltWindow ParentWindow() const override
-        {
-            return 0;
-        }
-        QString PickRange(const QString& itemName, const QString& params, int helpContext) override
-        {
-            asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
-            return answer;
-        }
-        QString answer;
-        QStringList asked;
-    };
+    using formtest::FakeAssistant;
 
     // 14 matches at 2.50 / 3.20 / 2.80: a bet of home wins only sums to exactly 35.
     QString evenOdds()

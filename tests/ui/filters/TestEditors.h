@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include "engine/base/ShareFunc.h"
+#include "engine/filter/DllFilterHost.h"
 #include "filters/WinCountFilter.h"
 #include "ui/common/FzFltBaseForm.h"
 #include "ui/common/SupFltBase2Form.h"
@@ -227,5 +229,29 @@ namespace formtest {
             }
         });
     }
+
+    inline void writeBets(const QString& file, const QByteArray& text)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // The filter assistant of the main window, answering one range.
+    class FakeAssistant : public TDllFilterHost
+    {
+    public:
+        LtFltWindow ParentWindow() const override
+        {
+            return 0;
+        }
+        QString PickRange(const QString& itemName, const QString& params, int helpContext) override
+        {
+            asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
+            return answer;
+        }
+        QString answer;
+        QStringList asked;
+    };
 
 } // namespace formtest

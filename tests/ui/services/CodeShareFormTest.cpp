@@ -28,6 +28,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/MultipartForm.h"
 #include "support/TestContext.h"
+#include "support/WindowShots.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/services/ProgressCancel.h"
 #include "ui/services/ToolsCodeShareForm.h"
@@ -36,21 +37,14 @@
 
 namespace {
 
-    template <typename T> T* child(QWidget* w, const char* name)
+    template <typename T> T* checkedChild(QWidget* w, const char* name)
     {
         auto* c = w->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
 
-    // Saves a picture of the window when LANTU_SHOTS names a folder, for looking at it.
-    void shoot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("LANTU_SHOTS");
-        if (!folder.isEmpty()) {
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-        }
-    }
+    using WindowShots::shoot;
 
     QByteArray archiveOf(const QByteArray& content, const QString& name = QStringLiteral("plan.txt"))
     {
@@ -93,14 +87,14 @@ namespace {
             form.SetIssue("2024001");
             form.SetLotName("任选9场");
             form.show();
-            QTest::keyClicks(child<QLineEdit>(&form, "edtMobile"), "13800138000");
-            QTest::keyClicks(child<QLineEdit>(&form, "edtKey"), "pw");
-            QTest::keyClicks(child<QPlainTextEdit>(&form, "memNote"), "weekend");
+            QTest::keyClicks(checkedChild<QLineEdit>(&form, "edtMobile"), "13800138000");
+            QTest::keyClicks(checkedChild<QLineEdit>(&form, "edtKey"), "pw");
+            QTest::keyClicks(checkedChild<QPlainTextEdit>(&form, "memNote"), "weekend");
         }
 
         void save(TfrmCodeShare& form)
         {
-            QTest::mouseClick(child<QPushButton>(&form, "RzButton1"), Qt::LeftButton);
+            QTest::mouseClick(checkedChild<QPushButton>(&form, "RzButton1"), Qt::LeftButton);
         }
 
         // The query window after a query of the mobile number (and password).
@@ -108,18 +102,18 @@ namespace {
         {
             form.SetLotName("任选9场");
             form.show();
-            auto* box = child<QComboBox>(&form, "cbbMobile");
+            auto* box = checkedChild<QComboBox>(&form, "cbbMobile");
             box->setEditText(QString());
             QTest::keyClicks(box, mobile);
-            auto* key = child<QLineEdit>(&form, "edtKey");
+            auto* key = checkedChild<QLineEdit>(&form, "edtKey");
             key->clear();
             QTest::keyClicks(key, password);
-            QTest::mouseClick(child<QPushButton>(&form, "RzButton1"), Qt::LeftButton);
+            QTest::mouseClick(checkedChild<QPushButton>(&form, "RzButton1"), Qt::LeftButton);
         }
 
         void clickCell(TTfmToolsCodeShare& form, int row, int column)
         {
-            auto* grid = child<QTableWidget>(&form, "sg1");
+            auto* grid = checkedChild<QTableWidget>(&form, "sg1");
             const QRect rect = grid->visualRect(grid->model()->index(row, column));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
         }
@@ -143,9 +137,9 @@ namespace {
         server.route(uploadPath, FakeHttpServer::text(R"({"result":"ok"})"));
         TfrmCodeShare form;
         fill(form);
-        EXPECT_EQ(child<QLineEdit>(&form, "edtCodeFile")->text(), "$当前号码$");
-        EXPECT_EQ(child<QLineEdit>(&form, "edtIssue")->text(), "2024001");
-        EXPECT_EQ(child<QLineEdit>(&form, "edtKey")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(checkedChild<QLineEdit>(&form, "edtCodeFile")->text(), "$当前号码$");
+        EXPECT_EQ(checkedChild<QLineEdit>(&form, "edtIssue")->text(), "2024001");
+        EXPECT_EQ(checkedChild<QLineEdit>(&form, "edtKey")->echoMode(), QLineEdit::Password);
         shoot(&form, "codeshare-upload");
         save(form);
 
@@ -220,7 +214,7 @@ namespace {
             TfrmCodeShare form;
             form.SetCodes("3310310310310*");
             form.show();
-            QTest::keyClicks(child<QLineEdit>(&form, "edtMobile"), "   ");
+            QTest::keyClicks(checkedChild<QLineEdit>(&form, "edtMobile"), "   ");
             save(form);
             ASSERT_EQ(t.prompter().messages.size(), 1);
             EXPECT_EQ(t.prompter().messages[0].text, "请输入手机号!");
@@ -232,9 +226,9 @@ namespace {
             TfrmCodeShare form;
             form.SetCodes(QString());
             form.show();
-            EXPECT_TRUE(child<QLineEdit>(&form, "edtCodeFile")->text().isEmpty());
-            QTest::keyClicks(child<QLineEdit>(&form, "edtCodeFile"), file);
-            QTest::keyClicks(child<QLineEdit>(&form, "edtMobile"), "13800138000");
+            EXPECT_TRUE(checkedChild<QLineEdit>(&form, "edtCodeFile")->text().isEmpty());
+            QTest::keyClicks(checkedChild<QLineEdit>(&form, "edtCodeFile"), file);
+            QTest::keyClicks(checkedChild<QLineEdit>(&form, "edtMobile"), "13800138000");
             save(form);
             ASSERT_EQ(t.prompter().messages.size(), 1);
             EXPECT_EQ(t.prompter().messages[0].text, "请选择要提交的号码文件!");
@@ -294,10 +288,10 @@ namespace {
         TfrmCodeShare form;
         fill(form);
         t.prompter().answerFiles({file});
-        QTest::mouseClick(child<QToolButton>(&form, "btnFileButton"), Qt::LeftButton);
+        QTest::mouseClick(checkedChild<QToolButton>(&form, "btnFileButton"), Qt::LeftButton);
         ASSERT_EQ(t.prompter().fileRequests.size(), 1);
         EXPECT_EQ(t.prompter().fileRequests[0].filter, "*.txt|*.txt");
-        EXPECT_EQ(child<QLineEdit>(&form, "edtCodeFile")->text(), file);
+        EXPECT_EQ(checkedChild<QLineEdit>(&form, "edtCodeFile")->text(), file);
         EXPECT_EQ(form.GetEntryName(), file);
         save(form);
 
@@ -319,16 +313,16 @@ namespace {
         server.route(queryRoute("13800138000", "pw"), FakeHttpServer::text(items()));
         {
             TTfmToolsCodeShare form;
-            auto* box = child<QComboBox>(&form, "cbbMobile");
+            auto* box = checkedChild<QComboBox>(&form, "cbbMobile");
             ASSERT_EQ(box->count(), 1);
             EXPECT_EQ(box->itemText(0), "13900000000");
-            EXPECT_EQ(child<QLineEdit>(&form, "edtKey")->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(checkedChild<QLineEdit>(&form, "edtKey")->echoMode(), QLineEdit::Password);
 
             query(form, "13800138000", "pw");
             ASSERT_EQ(server.requestCount(), 1);
             EXPECT_EQ(server.lastRequest().path,
                       "/code/q/" + QString::fromLatin1(QByteArray("13800138000,pw").toBase64()));
-            auto* grid = child<QTableWidget>(&form, "sg1");
+            auto* grid = checkedChild<QTableWidget>(&form, "sg1");
             QStringList headers;
             for (int c = 0; c < grid->columnCount(); ++c) {
                 headers << grid->horizontalHeaderItem(c)->text();
@@ -387,8 +381,8 @@ namespace {
             query(form, QString::fromUtf8(c.mobile));
             ASSERT_EQ(t.prompter().tasks.size(), 1);
             EXPECT_EQ(t.prompter().tasks[0].text, QString::fromUtf8(c.box));
-            EXPECT_EQ(child<QComboBox>(&form, "cbbMobile")->count(), 0);
-            EXPECT_EQ(child<QTableWidget>(&form, "sg1")->rowCount(), 2);
+            EXPECT_EQ(checkedChild<QComboBox>(&form, "cbbMobile")->count(), 0);
+            EXPECT_EQ(checkedChild<QTableWidget>(&form, "sg1")->rowCount(), 2);
         }
         EXPECT_EQ(server.requestCount(), 3);
     }
@@ -417,7 +411,7 @@ namespace {
         ASSERT_EQ(t.prompter().tasks.size(), 1);
         EXPECT_EQ(t.prompter().tasks[0].text, "文件保存完毕！是否打开保存目录？");
         EXPECT_TRUE(form.isVisible());
-        EXPECT_TRUE(child<QTableWidget>(&form, "sg1")->isEnabled());
+        EXPECT_TRUE(checkedChild<QTableWidget>(&form, "sg1")->isEnabled());
 
         // "加载" with a password: the item and the password; the window closes with OK.
         query(form, "13800138000", "a/b");
@@ -465,7 +459,7 @@ namespace {
             EXPECT_EQ(t.prompter().messages[0].text, QString::fromUtf8(c.message));
             EXPECT_TRUE(form.isVisible());
             EXPECT_TRUE(form.ShareCode().Codes().isEmpty());
-            EXPECT_TRUE(child<QTableWidget>(&form, "sg1")->isEnabled());
+            EXPECT_TRUE(checkedChild<QTableWidget>(&form, "sg1")->isEnabled());
         }
     }
 
@@ -512,7 +506,7 @@ namespace {
         server.route(queryRoute("13800138000", QString()), FakeHttpServer::text(items()));
         TTfmToolsCodeShare form;
         query(form, "13800138000");
-        ASSERT_EQ(child<QTableWidget>(&form, "sg1")->item(0, TTfmToolsCodeShare::ColFileName)->text(),
+        ASSERT_EQ(checkedChild<QTableWidget>(&form, "sg1")->item(0, TTfmToolsCodeShare::ColFileName)->text(),
                   "../13800138000_plan.txt");
         FakeHttpServer::Reply late = bytesReply(archiveOf("3310310310310*\r\n"));
         late.delayMs = 20000;
@@ -524,7 +518,7 @@ namespace {
             "已取消获取号码。");
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(form.ShareCode().Codes().isEmpty());
-        EXPECT_TRUE(child<QTableWidget>(&form, "sg1")->isEnabled());
+        EXPECT_TRUE(checkedChild<QTableWidget>(&form, "sg1")->isEnabled());
 
         FakeHttpServer::Reply lateQuery = FakeHttpServer::text(items());
         lateQuery.delayMs = 20000;
@@ -534,7 +528,7 @@ namespace {
                 query(form, "13900139000");
             },
             "已取消查询。");
-        EXPECT_EQ(child<QComboBox>(&form, "cbbMobile")->count(), 1);
+        EXPECT_EQ(checkedChild<QComboBox>(&form, "cbbMobile")->count(), 1);
     }
 
 } // namespace

@@ -19,15 +19,13 @@
 #include "services/HttpDownloader.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
+#include "support/WidgetFind.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-    template <typename T> T* child(QWidget* w, const char* name)
-    {
-        return w->findChild<T*>(QString::fromLatin1(name));
-    }
+    using WidgetFind::child;
 
     // The download window shown at the moment, if any.
     TfrmDownLoad* shownDownloadWindow()

@@ -29,6 +29,7 @@
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
+#include "support/WindowShots.h"
 #include "ui/services/ExceptionHandler.h"
 #include "ui/services/ExceptionReportDriver.h"
 
@@ -38,15 +39,7 @@ namespace {
 
     const QString Separator(78, u'-');
 
-    // Saves a picture of the window when LANTU_SHOTS names a folder, for looking at it.
-    void shoot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("LANTU_SHOTS");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-        }
-    }
+    using WindowShots::shoot;
 
     // The function the test's workers wait in.
     [[gnu::noinline]] void waitForTheTest(QSemaphore& semaphore)

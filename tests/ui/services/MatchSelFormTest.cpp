@@ -17,6 +17,7 @@
 #include "services/MatchService.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestContext.h"
+#include "support/WidgetFind.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/services/ProgressCancel.h"
 
@@ -24,10 +25,7 @@
 
 namespace {
 
-    template <typename T> T* child(QWidget* w, const char* name)
-    {
-        return w->findChild<T*>(QString::fromLatin1(name));
-    }
+    using WidgetFind::child;
 
     QByteArray json(const char* text)
     {

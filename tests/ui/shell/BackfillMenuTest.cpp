@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/BetEntryState.h"
@@ -37,12 +38,7 @@ namespace {
         });
     }
 
-    void click(QWidget* w, const char* name)
-    {
-        auto* b = w->findChild<QPushButton*>(QLatin1StringView(name));
-        ASSERT_NE(b, nullptr) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    using shelltest::click;
 
 } // namespace
 

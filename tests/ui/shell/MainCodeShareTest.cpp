@@ -35,7 +35,9 @@
 
 namespace {
 
-    template <typename T> void whenModal(std::function<void(T*)> step)
+    // Runs step on the next modal window of type T; a modal window of another type is closed, so
+    // that the test goes on to fail instead of waiting.
+    template <typename T> void whenModalElseClose(std::function<void(T*)> step)
     {
         QTimer::singleShot(0, [step] {
             auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -85,7 +87,7 @@ namespace {
         BetEntry().issue = QStringLiteral("2024001");
         const QString uploadPath = TCodeShare::UploadPath(GetClientID());
         server.route(uploadPath, FakeHttpServer::text(R"({"result":"ok"})"));
-        whenModal<TfrmCodeShare>([](TfrmCodeShare* w) {
+        whenModalElseClose<TfrmCodeShare>([](TfrmCodeShare* w) {
             QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("edtMobile")), "13800138000");
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("RzButton1")), Qt::LeftButton);
         });
@@ -120,7 +122,7 @@ namespace {
         FakeHttpServer::Reply bytes;
         bytes.body = archive;
         server.route("/code/i/a1", bytes);
-        whenModal<TTfmToolsCodeShare>([](TTfmToolsCodeShare* w) {
+        whenModalElseClose<TTfmToolsCodeShare>([](TTfmToolsCodeShare* w) {
             QTest::keyClicks(w->findChild<QComboBox*>(QStringLiteral("cbbMobile")), "13800138000");
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("RzButton1")), Qt::LeftButton);
             auto* grid = w->findChild<QTableWidget*>(QStringLiteral("sg1"));

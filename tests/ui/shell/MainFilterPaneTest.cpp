@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/BetEntryState.h"
@@ -43,7 +44,7 @@
 namespace {
 
     // 19683 single bets, as lantu-bench's own test filters them.
-    const QString InputBet = QStringLiteral("(013)(013)(013)(013)(013)(013)(013)(013)(013)31013");
+    using shelltest::InputBet;
 
     // Plans in the settings-file format of the program. The pane's plan after the player's clicks
     // in the run test is `clicked`: `loaded` without row 2, with the total tolerance on at 0-1 and
@@ -76,20 +77,15 @@ namespace {
                                     "高级过滤=冷门过滤|命中场次过滤|\n"
                                     "总容错=Y|0-1\n";
 
-    class Started : public TestContext
+    class PaneStarted : public shelltest::Started
     {
     public:
-        Started()
-            : TestContext{AddEngineStartupSteps,
-                          AddDataStartupSteps,
-                          AddFiltersStartupSteps,
-                          AddServicesStartupSteps,
-                          AddUiStartupSteps}
+        PaneStarted()
         {
             DllLoadList().Clear();
             StopFlag().store(false);
         }
-        ~Started()
+        ~PaneStarted()
         {
             StopFlag().store(false);
         }
@@ -158,56 +154,31 @@ namespace {
         bool m_pressed = false;
     };
 
-    template <typename T> T* child(QWidget& form, const QString& name)
-    {
-        T* c = form.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << qPrintable(name);
-        return c;
-    }
+    using shelltest::child;
 
-    QCheckBox* use(QWidget& form, int row)
-    {
-        return child<QCheckBox>(form, QStringLiteral("chkSupFlt%1").arg(row));
-    }
+    using shelltest::use;
     QCheckBox* tolerance(QWidget& form, int row)
     {
         return child<QCheckBox>(form, QStringLiteral("chkSupFltErr%1").arg(row));
     }
-    QLineEdit* edit(QWidget& form, int row)
-    {
-        return child<QLineEdit>(form, QStringLiteral("edtSupFlt%1").arg(row));
-    }
+    using shelltest::edit;
 
-    void click(QWidget* widget)
+    void clickEnabled(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(widget->isEnabled()) << qPrintable(widget->objectName());
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(6, widget->height() / 2));
     }
 
-    // Shows the tab that holds the widget, so that it can be clicked.
-    void showTabOf(QWidget& form, QWidget* widget)
-    {
-        auto* pages = child<QTabWidget>(form, QStringLiteral("pgcFilter"));
-        for (int i = 0; i < pages->count(); ++i) {
-            if (pages->widget(i)->isAncestorOf(widget)) {
-                pages->setCurrentIndex(i);
-            }
-        }
-        QApplication::processEvents();
-    }
+    using shelltest::showTabOf;
 
     void clickRowBox(QWidget& form, QCheckBox* box)
     {
         showTabOf(form, box);
-        click(box);
+        clickEnabled(box);
     }
 
-    void showAndWait(QWidget& form)
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
+    using shelltest::showAndWait;
 
     QStringList items(QComboBox* list)
     {
@@ -272,7 +243,7 @@ namespace {
         child<QAction>(form, QStringLiteral("actFileLoadFltSet"))->trigger();
     }
 
-    QString lastText(TestContext& t)
+    QString lastMessage(TestContext& t)
     {
         return t.prompter().messages.isEmpty() ? QString() : t.prompter().messages.constLast().text;
     }
@@ -281,7 +252,7 @@ namespace {
 
 TEST(MainFilterPane, RowsStandOnTheirTabsWithTheirKinds)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -332,7 +303,7 @@ TEST(MainFilterPane, RowsStandOnTheirTabsWithTheirKinds)
     EXPECT_TRUE(edit(form, 5)->isEnabled());
     EXPECT_FALSE(tolerance(form, 5)->isEnabled());
     EXPECT_TRUE(LotteryState().ProjectChanged);
-    click(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
+    clickEnabled(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
     EXPECT_TRUE(tolerance(form, 5)->isEnabled());
     EXPECT_FALSE(tolerance(form, 6)->isEnabled());
     EXPECT_TRUE(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->isEnabled());
@@ -343,7 +314,7 @@ TEST(MainFilterPane, RowsStandOnTheirTabsWithTheirKinds)
 
 TEST(MainFilterPane, PluginRowsFollowTheRegistryAndWidenTheTotalTolerance)
 {
-    Started t;
+    PaneStarted t;
     QDir().mkpath(t.path(QStringLiteral("Com/Flt")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(LANTU_PLUGINS_DIR "/samplefilter.so"),
                             t.path(QStringLiteral("Com/Flt/samplefilter.so"))));
@@ -367,7 +338,7 @@ TEST(MainFilterPane, PluginRowsFollowTheRegistryAndWidenTheTotalTolerance)
     // "选择" of the plug-in tab checks both rows, the run takes them after the built-in rows.
     auto* pages = child<QTabWidget>(form, QStringLiteral("pgcFilter"));
     pages->setCurrentIndex(4);
-    click(child<QToolButton>(form, QStringLiteral("btnSelectFlt3")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSelectFlt3")));
     EXPECT_TRUE(first->isChecked());
     EXPECT_TRUE(child<QCheckBox>(form, QStringLiteral("chkDllFlt1"))->isChecked());
     clickRowBox(form, use(form, 3));
@@ -381,7 +352,7 @@ TEST(MainFilterPane, PluginRowsFollowTheRegistryAndWidenTheTotalTolerance)
 
 TEST(MainFilterPane, SelectAndToleranceButtonsFollowTheFirstBoxOfTheirTab)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -399,28 +370,28 @@ TEST(MainFilterPane, SelectAndToleranceButtonsFollowTheFirstBoxOfTheirTab)
     pages->setCurrentIndex(1);
     // The first box is unchecked: all get checked.
     use(form, 9)->setChecked(true);
-    click(child<QToolButton>(form, QStringLiteral("btnSelectFlt1")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSelectFlt1")));
     EXPECT_TRUE(allUsed(tabA, true));
     EXPECT_TRUE(allUsed(tabB, false));
     EXPECT_TRUE(edit(form, 22)->isEnabled());
     // The first box is checked: all get unchecked.
     use(form, 2)->setChecked(false);
-    click(child<QToolButton>(form, QStringLiteral("btnSelectFlt1")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSelectFlt1")));
     EXPECT_TRUE(allUsed(tabA, false));
 
     pages->setCurrentIndex(2);
-    click(child<QToolButton>(form, QStringLiteral("btnCanErr2")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnCanErr2")));
     for (int row : tabB) {
         EXPECT_TRUE(tolerance(form, row)->isChecked()) << row;
     }
     EXPECT_FALSE(tolerance(form, 1)->isChecked());
-    click(child<QToolButton>(form, QStringLiteral("btnCanErr2")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnCanErr2")));
     EXPECT_FALSE(tolerance(form, 29)->isChecked());
 }
 
 TEST(MainFilterPane, FilterRefusesWithoutBetsOrPlanAndAlwaysSaysWhy)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -428,23 +399,23 @@ TEST(MainFilterPane, FilterRefusesWithoutBetsOrPlanAndAlwaysSaysWhy)
 
     // The refusals are said also while the run summary is switched off.
     LotteryState().ShowFltInfo = false;
-    click(button);
-    EXPECT_EQ(lastText(t), QStringLiteral("对不起，请先进行投注操作！"));
+    clickEnabled(button);
+    EXPECT_EQ(lastMessage(t), QStringLiteral("对不起，请先进行投注操作！"));
 
     loadInput();
     form.ShowResultPage(QString(), 1, true);
-    click(button);
-    EXPECT_EQ(lastText(t), QStringLiteral("对不起，请先设置过滤条件！"));
+    clickEnabled(button);
+    EXPECT_EQ(lastMessage(t), QStringLiteral("对不起，请先设置过滤条件！"));
 
     // Row 29 without settings cannot be prepared: No stops the run, and nothing changes.
     clickRowBox(form, use(form, 29));
     const QByteArray before = records(*CurrentResultStream());
     t.prompter().answer(Prompter::No);
-    click(button);
+    clickEnabled(button);
     ASSERT_GE(t.prompter().messages.size(), 2);
     EXPECT_EQ(t.prompter().messages[t.prompter().messages.size() - 2].text,
               QStringLiteral("sp过滤 过滤条件设置错误，忽略并继续吗？"));
-    EXPECT_EQ(lastText(t), QStringLiteral("过滤条件设置错误，过滤操作被取消！"));
+    EXPECT_EQ(lastMessage(t), QStringLiteral("过滤条件设置错误，过滤操作被取消！"));
     EXPECT_EQ(records(*CurrentResultStream()), before);
     EXPECT_EQ(RemovedBetsStream()->RecordCount(), 0);
 
@@ -457,7 +428,7 @@ TEST(MainFilterPane, FilterRefusesWithoutBetsOrPlanAndAlwaysSaysWhy)
     clickRowBox(form, use(form, 29));
     const int asked = int(t.prompter().messages.size());
     t.prompter().answer(Prompter::Yes);
-    click(button);
+    clickEnabled(button);
     EXPECT_EQ(records(*CurrentResultStream()), expected);
     EXPECT_EQ(t.prompter().messages.size(), asked + 1);
 
@@ -469,14 +440,14 @@ TEST(MainFilterPane, FilterRefusesWithoutBetsOrPlanAndAlwaysSaysWhy)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_F6);
-    EXPECT_TRUE(
-        lastText(t).startsWith(QStringLiteral("过滤前为：19683 注。\r\n过滤后为：%1 注。").arg(expected.size() / 14)))
+    EXPECT_TRUE(lastMessage(t).startsWith(
+        QStringLiteral("过滤前为：19683 注。\r\n过滤后为：%1 注。").arg(expected.size() / 14)))
         << qPrintable(t.prompter().texts().join(u'\n'));
 }
 
 TEST(MainFilterPane, RunThroughTheButtonKeepsWhatTheBenchKeeps)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -500,17 +471,17 @@ TEST(MainFilterPane, RunThroughTheButtonKeepsWhatTheBenchKeeps)
     EXPECT_EQ(edit(form, 6)->text(), QStringLiteral("D|3333**********;D|**********0000"));
 
     clickRowBox(form, use(form, 2));
-    click(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
+    clickEnabled(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
     auto* max = child<QComboBox>(form, QStringLiteral("cbxTotalErr2"));
     max->setCurrentIndex(max->findText(QStringLiteral("1")));
     clickRowBox(form, tolerance(form, 11));
-    click(child<QPushButton>(form, QStringLiteral("btnFilter")));
+    clickEnabled(child<QPushButton>(form, QStringLiteral("btnFilter")));
 
     EXPECT_EQ(records(*CurrentResultStream()), expected);
     EXPECT_EQ(CurrentResultStream()->TotalBets(), expected.size() / 14);
     EXPECT_EQ(RemovedBetsStream()->TotalBets() + CurrentResultStream()->TotalBets(), 19683);
     EXPECT_EQ(child<QLabel>(form, QStringLiteral("lblResultCount"))->text(), QString::number(expected.size() / 14));
-    EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastText(t));
+    EXPECT_TRUE(lastMessage(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastMessage(t));
     // The run's snapshot makes it undoable.
     auto* undo = child<QAction>(form, QStringLiteral("actUnDo"));
     EXPECT_TRUE(undo->isEnabled());
@@ -530,7 +501,7 @@ TEST(MainFilterPane, RunThroughTheButtonKeepsWhatTheBenchKeeps)
 
 TEST(MainFilterPane, CancelLeavesTheListAsItWas)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -546,8 +517,8 @@ TEST(MainFilterPane, CancelLeavesTheListAsItWas)
     t.ctx().setProgressFactory([] {
         return std::make_unique<CancellingProgress>();
     });
-    click(child<QPushButton>(form, QStringLiteral("btnFilter")));
-    EXPECT_EQ(lastText(t), QStringLiteral("过滤操作被取消！"));
+    clickEnabled(child<QPushButton>(form, QStringLiteral("btnFilter")));
+    EXPECT_EQ(lastMessage(t), QStringLiteral("过滤操作被取消！"));
     EXPECT_EQ(t.prompter().messages.constLast().icon, Prompter::Icon::Warning);
     EXPECT_EQ(records(*CurrentResultStream()), before);
     EXPECT_EQ(CurrentResultStream()->TotalBets(), 19683);
@@ -557,7 +528,7 @@ TEST(MainFilterPane, CancelLeavesTheListAsItWas)
 
 TEST(MainFilterPane, EditorsTakeTheRowsSettingsAndLongOnesGoThroughAFile)
 {
-    Started t;
+    PaneStarted t;
     auto& editor = t.ctx().addPart(std::make_unique<FixedEditor>(QStringLiteral("D|3333**********\r\n").repeated(150)));
     TfrmMain form;
     form.FormCreate(t.startup());
@@ -567,7 +538,7 @@ TEST(MainFilterPane, EditorsTakeTheRowsSettingsAndLongOnesGoThroughAFile)
     const QByteArray expected = benchKeeps(plan);
 
     clickRowBox(form, use(form, 6));
-    click(child<QToolButton>(form, QStringLiteral("btnSupFlt6")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSupFlt6")));
     ASSERT_EQ(editor.seen.size(), 1);
     EXPECT_TRUE(editor.seen[0].isEmpty());
     const QString shown = edit(form, 6)->text();
@@ -576,18 +547,18 @@ TEST(MainFilterPane, EditorsTakeTheRowsSettingsAndLongOnesGoThroughAFile)
     // The run reads the settings back from the file.
     loadInput();
     form.ShowResultPage(QString(), 1, true);
-    click(child<QPushButton>(form, QStringLiteral("btnFilter")));
+    clickEnabled(child<QPushButton>(form, QStringLiteral("btnFilter")));
     EXPECT_EQ(records(*CurrentResultStream()), expected);
     EXPECT_EQ(FilterFactory().GetItem(0)->Settings.size(), 150 * 18);
 
     // The editor gets the long settings back, not the file's name.
-    click(child<QToolButton>(form, QStringLiteral("btnSupFlt6")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSupFlt6")));
     EXPECT_EQ(editor.seen[1].size(), 150 * 18);
 }
 
 TEST(MainFilterPane, ARowsButtonOpensItsKindsWindow)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -614,13 +585,13 @@ TEST(MainFilterPane, ARowsButtonOpensItsKindsWindow)
     // Cancel leaves the row alone.
     LotteryState().ProjectChanged = false;
     inWindow({QStringLiteral("btnMinInc"), QStringLiteral("btnClose")});
-    click(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
     EXPECT_EQ(edit(form, 1)->text(), QStringLiteral("K|胜场数:YYYYYYYYYYYYYY:1~5"));
     EXPECT_FALSE(LotteryState().ProjectChanged);
 
     // OK writes the window's lines back and the project is modified.
     inWindow({QStringLiteral("btnMinInc"), QStringLiteral("btnOK")});
-    click(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
     const QString changed = edit(form, 1)->text();
     EXPECT_TRUE(changed.startsWith(QStringLiteral("K|胜场数:YYYYYYYYYYYYYY:2~5"))) << qPrintable(changed);
     EXPECT_TRUE(LotteryState().ProjectChanged);
@@ -628,14 +599,14 @@ TEST(MainFilterPane, ARowsButtonOpensItsKindsWindow)
     // OK without a change leaves the project unmodified.
     LotteryState().ProjectChanged = false;
     inWindow({QStringLiteral("btnOK")});
-    click(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
+    clickEnabled(child<QToolButton>(form, QStringLiteral("btnSupFlt1")));
     EXPECT_EQ(edit(form, 1)->text(), changed);
     EXPECT_FALSE(LotteryState().ProjectChanged);
 }
 
 TEST(MainFilterPane, PlansLoadSaveAndClearThroughTheMenu)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -644,7 +615,7 @@ TEST(MainFilterPane, PlansLoadSaveAndClearThroughTheMenu)
     // A row that the plan lacks keeps its text and tolerance box.
     clickRowBox(form, use(form, 3));
     edit(form, 3)->setText(QStringLiteral("K|积分和:YYYYYYYYYYYYYY:8~34"));
-    click(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
+    clickEnabled(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
     clickRowBox(form, tolerance(form, 3));
 
     loadPlan(t, form, loaded);
@@ -674,7 +645,7 @@ TEST(MainFilterPane, PlansLoadSaveAndClearThroughTheMenu)
     // "清空过滤条件": No keeps the pane, Yes empties it.
     t.prompter().answer(Prompter::No);
     child<QAction>(form, QStringLiteral("mnuClearFilter"))->trigger();
-    EXPECT_EQ(lastText(t), QStringLiteral("确实要清空当前全部过滤条件吗？"));
+    EXPECT_EQ(lastMessage(t), QStringLiteral("确实要清空当前全部过滤条件吗？"));
     EXPECT_TRUE(use(form, 29)->isChecked());
     t.prompter().answer(Prompter::Yes);
     child<QAction>(form, QStringLiteral("mnuClearFilter"))->trigger();
@@ -705,7 +676,7 @@ TEST(MainFilterPane, PlansLoadSaveAndClearThroughTheMenu)
 
 TEST(MainFilterPane, AssistantAndChecksPrepareThePlanFirst)
 {
-    Started t;
+    PaneStarted t;
     MainWithAssistant form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -713,8 +684,8 @@ TEST(MainFilterPane, AssistantAndChecksPrepareThePlanFirst)
 
     // A filter that cannot be prepared: No stops before the assistant.
     t.prompter().answer(Prompter::No);
-    click(child<QLabel>(form, QStringLiteral("lblTotalErr")));
-    EXPECT_EQ(lastText(t), QStringLiteral("sp过滤 过滤条件设置错误，忽略并继续吗？"));
+    clickEnabled(child<QLabel>(form, QStringLiteral("lblTotalErr")));
+    EXPECT_EQ(lastMessage(t), QStringLiteral("sp过滤 过滤条件设置错误，忽略并继续吗？"));
     EXPECT_EQ(form.assisted, 0);
 
     form.range = QStringLiteral("1~3");
@@ -728,7 +699,7 @@ TEST(MainFilterPane, AssistantAndChecksPrepareThePlanFirst)
     // A range that is none leaves the total tolerance.
     form.range = QStringLiteral("~5");
     t.prompter().answer(Prompter::Yes);
-    click(child<QLabel>(form, QStringLiteral("lblTotalErr")));
+    clickEnabled(child<QLabel>(form, QStringLiteral("lblTotalErr")));
     EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText(), QStringLiteral("3"));
 
     for (int page : {1, 2, 0, 3}) {
@@ -741,7 +712,7 @@ TEST(MainFilterPane, AssistantAndChecksPrepareThePlanFirst)
 // The check items open the named check windows on their pages; closing the main window frees them.
 TEST(MainFilterPane, CheckItemsOpenTheCheckWindows)
 {
-    Started t;
+    PaneStarted t;
     {
         TfrmMain form;
         form.FormCreate(t.startup());
@@ -770,7 +741,7 @@ TEST(MainFilterPane, CheckItemsOpenTheCheckWindows)
 // answer leaves the total tolerance.
 TEST(MainFilterPane, TotalToleranceAssistantOpensOverThePlan)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -791,7 +762,7 @@ TEST(MainFilterPane, TotalToleranceAssistantOpensOverThePlan)
 // box filters with it.
 TEST(MainFilterPane, TheTotalToleranceRangeStaysWhileItIsOff)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -803,7 +774,7 @@ TEST(MainFilterPane, TheTotalToleranceRangeStaysWhileItIsOff)
     EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr1"))->currentText(), QStringLiteral("1"));
     EXPECT_EQ(child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText(), QStringLiteral("3"));
 
-    click(box);
+    clickEnabled(box);
     ASSERT_TRUE(form.CollectFilters());
     const TTotalTol total = FilterFactory().GetTotalTol();
     EXPECT_TRUE(total.Enabled);
@@ -813,7 +784,7 @@ TEST(MainFilterPane, TheTotalToleranceRangeStaysWhileItIsOff)
 
 TEST(MainFilterPane, TheMediaBatchPageRunsItsFilesThroughTheMainWindowsRun)
 {
-    Started t;
+    PaneStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -849,22 +820,22 @@ TEST(MainFilterPane, TheMediaBatchPageRunsItsFilesThroughTheMainWindowsRun)
     editor.show();
     child<QTabWidget>(editor, QStringLiteral("pageFlt"))->setCurrentIndex(2);
     t.prompter().answerFiles(files);
-    click(child<QPushButton>(editor, QStringLiteral("btnAddFile")));
-    click(child<QCheckBox>(editor, QStringLiteral("chkPLMT")));
+    clickEnabled(child<QPushButton>(editor, QStringLiteral("btnAddFile")));
+    clickEnabled(child<QCheckBox>(editor, QStringLiteral("chkPLMT")));
     child<QSpinBox>(editor, QStringLiteral("edtPLMTMax"))->setValue(1);
-    click(child<QPushButton>(editor, QStringLiteral("btnSupMTFlt")));
+    clickEnabled(child<QPushButton>(editor, QStringLiteral("btnSupMTFlt")));
 
     EXPECT_EQ(records(*CurrentResultStream()), expected);
     EXPECT_EQ(child<QLabel>(form, QStringLiteral("lblResultCount"))->text(), QString::number(expected.size() / 14));
-    EXPECT_TRUE(lastText(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastText(t));
+    EXPECT_TRUE(lastMessage(t).startsWith(QStringLiteral("过滤前为：19683 注。"))) << qPrintable(lastMessage(t));
     EXPECT_TRUE(child<QAction>(form, QStringLiteral("actUnDo"))->isEnabled());
     EXPECT_TRUE(editor.isVisible());
     // The batch leaves the pane alone.
     EXPECT_EQ(edit(form, 1)->text(), paneBefore);
 
     // A batch without files ends as the main window's run does without a plan.
-    click(child<QPushButton>(editor, QStringLiteral("btnClearFile")));
-    click(child<QPushButton>(editor, QStringLiteral("btnSupMTFlt")));
-    EXPECT_EQ(lastText(t), QStringLiteral("对不起，请先设置过滤条件！"));
+    clickEnabled(child<QPushButton>(editor, QStringLiteral("btnClearFile")));
+    clickEnabled(child<QPushButton>(editor, QStringLiteral("btnSupMTFlt")));
+    EXPECT_EQ(lastMessage(t), QStringLiteral("对不起，请先设置过滤条件！"));
     EXPECT_EQ(records(*CurrentResultStream()), expected);
 }

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "data/LotteryModule.h"
@@ -43,19 +44,7 @@ namespace {
 
     const QString System = QStringLiteral("SYSTEM");
 
-    // A context started as the program starts it, up to the main window.
-    class Started : public TestContext
-    {
-    public:
-        Started()
-            : TestContext{AddEngineStartupSteps,
-                          AddDataStartupSteps,
-                          AddFiltersStartupSteps,
-                          AddServicesStartupSteps,
-                          AddUiStartupSteps}
-        {
-        }
-    };
+    using shelltest::Started;
 
     // A project with a bet text, an issue and a one-filter plan.
     void writeProject(const QString& file, const QString& issue, const QString& compound)
@@ -89,11 +78,7 @@ namespace {
         return a;
     }
 
-    void showAndWait(QWidget& form)
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
+    using shelltest::showAndWait;
 
 } // namespace
 

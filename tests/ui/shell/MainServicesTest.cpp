@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "FakeHttpServer.h"
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/ExtIniFile.h"
@@ -28,15 +29,10 @@
 
 namespace {
 
-    class Started : public TestContext
+    class ServicesStarted : public shelltest::Started
     {
     public:
-        Started()
-            : TestContext{AddEngineStartupSteps,
-                          AddDataStartupSteps,
-                          AddFiltersStartupSteps,
-                          AddServicesStartupSteps,
-                          AddUiStartupSteps}
+        ServicesStarted()
         {
             StopFlag().store(false);
             // The tip of the timer, ticked away at once.
@@ -83,7 +79,7 @@ namespace {
 
     TEST(MainServices, WithEveryAddressEmptyNothingIsSentAndTheTimerRunsThrough)
     {
-        Started t;
+        ServicesStarted t;
         FakeHttpServer server;
         {
             TfrmMain form;
@@ -112,7 +108,7 @@ namespace {
 
     TEST(MainServices, TheMenusPlaceTheUpdateCommandAndTheOtherPrograms)
     {
-        Started t;
+        ServicesStarted t;
         TfrmMain form;
         auto* online = form.findChild<QMenu*>(QStringLiteral("mnuOnline"));
         ASSERT_NE(online, nullptr);
@@ -135,7 +131,7 @@ namespace {
 
     TEST(MainServices, TheAdAndTheTickerComeFromTheServersAndTheUsageTagReportsTheRun)
     {
-        Started t;
+        ServicesStarted t;
         FakeHttpServer server;
         for (const char* key : {"DataHost", "ApiHost", "AnalyticsHost"}) {
             MainIni().WriteString("Server", key, server.host());

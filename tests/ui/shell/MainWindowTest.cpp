@@ -29,6 +29,7 @@
 #include <functional>
 
 #include "FakeHttpServer.h"
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "data/DayNumber.h"
@@ -52,61 +53,29 @@
 
 namespace {
 
-    void addAllSteps(TStartupRoutine& startup)
-    {
-        for (const auto add : {AddEngineStartupSteps,
-                               AddDataStartupSteps,
-                               AddFiltersStartupSteps,
-                               AddServicesStartupSteps,
-                               AddUiStartupSteps}) {
-            add(startup);
-        }
-    }
+    using shelltest::addAllSteps;
 
-    class Started : public TestContext
+    class WindowStarted : public shelltest::Started
     {
     public:
-        Started()
-            : TestContext{AddEngineStartupSteps,
-                          AddDataStartupSteps,
-                          AddFiltersStartupSteps,
-                          AddServicesStartupSteps,
-                          AddUiStartupSteps}
+        WindowStarted()
         {
             StopFlag().store(false);
         }
     };
 
-    template <typename T> T* child(QWidget& w, const QString& name)
-    {
-        auto* c = w.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
+    using shelltest::child;
 
-    void click(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        // A check box takes the click on its box.
-        QTest::mouseClick(
-            w, Qt::LeftButton, {}, qobject_cast<QCheckBox*>(w) ? QPoint(6, w->height() / 2) : w->rect().center());
-    }
+    using shelltest::click;
 
-    void clickButton(QWidget& form, const char* name)
-    {
-        click(child<QPushButton>(form, QString::fromLatin1(name)));
-    }
+    using shelltest::clickButton;
 
     QString labelText(QWidget& form, const char* name)
     {
         return child<QLabel>(form, QString::fromLatin1(name))->text();
     }
 
-    void showAndWait(QWidget& form)
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
+    using shelltest::showAndWait;
 
     // Runs `act` on the next modal dialog that opens.
     void whenModal(std::function<void(QDialog*)> act)
@@ -192,7 +161,7 @@ TEST(MainWindow, TheMainRoadFromAnIssueToASavedProjectAndTheNextStart)
     ASSERT_TRUE(kept.isValid());
     const QString bet = QStringLiteral("(013)(013)(013)(013)(013)(013)(013)3333333");
     {
-        Started t;
+        WindowStarted t;
         TfrmMain form;
         form.FormCreate(t.startup());
         const double today = DayNumber::today();
@@ -303,7 +272,7 @@ TEST(MainWindow, TheMainRoadFromAnIssueToASavedProjectAndTheNextStart)
 // and leaves the mode shown before.
 TEST(MainWindow, BetModesRoundTripThroughProjects)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -367,7 +336,7 @@ TEST(MainWindow, BetModesRoundTripThroughProjects)
 // The result menu names its items after the selected matches when it opens.
 TEST(MainWindow, TheResultMenuFollowsTheSelectedMatches)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -410,7 +379,7 @@ TEST(MainWindow, TheResultMenuFollowsTheSelectedMatches)
 // write what their dialogs chose.
 TEST(MainWindow, ConversionAndExportsOfTheResultList)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -475,7 +444,7 @@ TEST(MainWindow, ConversionAndExportsOfTheResultList)
 // "打印" opens the print dialog; its "分解复式" leaves the grid showing the split list.
 TEST(MainWindow, PrintingWithSplitCompoundsShowsTheSplitList)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -510,7 +479,7 @@ TEST(MainWindow, PrintingWithSplitCompoundsShowsTheSplitList)
 // "数据更新" of the online menu asks the match service for the issues awaiting their results.
 TEST(MainWindow, DataUpdateFetchesTheDrawnResults)
 {
-    Started t;
+    WindowStarted t;
     FakeHttpServer server;
     ASSERT_TRUE(server.isListening());
     TfrmMain form;
@@ -546,7 +515,7 @@ TEST(MainWindow, DataUpdateFetchesTheDrawnResults)
 // once a data host is set.
 TEST(MainWindow, TheOnlineMenuOpensTheOddsAndMediaUpdate)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -575,7 +544,7 @@ TEST(MainWindow, TheOnlineMenuOpensTheOddsAndMediaUpdate)
 // The tip on saving issues comes with every tick of the start-up timer until "不再提醒".
 TEST(MainWindow, TheTimerTipComesUntilItIsTurnedOff)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     form.UseManualTimerClock();
@@ -596,7 +565,7 @@ TEST(MainWindow, TheTimerTipComesUntilItIsTurnedOff)
 // The "..." buttons of the grouped modes open their dialogs; OK writes the lines back.
 TEST(MainWindow, GroupedModesEditTheirLinesInTheirDialogs)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -630,7 +599,7 @@ TEST(MainWindow, GroupedModesEditTheirLinesInTheirDialogs)
 // "投注 >>" with the mode's own defaults.
 TEST(MainWindow, ANewcomersFirstBetThroughTheDigitInput)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -667,7 +636,7 @@ TEST(MainWindow, ANewcomersFirstBetThroughTheDigitInput)
 // An entry without any outcome is no bet: "投注 >>" refuses it in every mode and nothing is written.
 TEST(MainWindow, AnEmptyEntryIsNoBet)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -692,7 +661,7 @@ TEST(MainWindow, AnEmptyEntryIsNoBet)
 // The start tip never opens over another dialog: it waits for a tick when none is open.
 TEST(MainWindow, TheTimerTipWaitsWhileADialogIsOpen)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     form.UseManualTimerClock();
@@ -725,7 +694,7 @@ TEST(MainWindow, TheTimerTipWaitsWhileADialogIsOpen)
 // first choice stays the one the banker and shrink modes start from.
 TEST(MainWindow, TheRestoredEntryKeepsThePlayersOrder)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -750,7 +719,7 @@ TEST(MainWindow, TheRestoredEntryKeepsThePlayersOrder)
 // desktop's panel: all fourteen matches of column ① are in view without scrolling.
 TEST(MainWindow, AllFourteenMatchesFitA1366By768Screen)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     form.resize(1366, 690);
@@ -768,7 +737,7 @@ TEST(MainWindow, AllFourteenMatchesFitA1366By768Screen)
 // text of more than 14 matches goes back to the player with a word instead of losing its tail.
 TEST(MainWindow, TheCodeInputFoldsRepeatedOutcomesAndRefusesMoreThanFourteenMatches)
 {
-    Started t;
+    WindowStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);

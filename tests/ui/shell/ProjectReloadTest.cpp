@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "engine/base/BetEntryState.h"
@@ -34,16 +35,9 @@
 
 #include <gtest/gtest.h>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-    // 19683 single bets.
-    const QString InputBet = QStringLiteral("(013)(013)(013)(013)(013)(013)(013)(013)(013)31013");
+    using shelltest::InputBet;
 
     QString evenOdds()
     {
@@ -99,49 +93,24 @@ namespace {
         };
     }
 
-    class Started : public TestContext
+    class ReloadStarted : public shelltest::Started
     {
     public:
-        Started()
-            : TestContext{AddEngineStartupSteps,
-                          AddDataStartupSteps,
-                          AddFiltersStartupSteps,
-                          AddServicesStartupSteps,
-                          AddUiStartupSteps}
+        ReloadStarted()
         {
             DllLoadList().Clear();
         }
     };
 
-    template <typename T> T* child(QWidget& form, const QString& name)
-    {
-        T* c = form.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << qPrintable(name);
-        return c;
-    }
+    using shelltest::child;
 
-    QCheckBox* use(QWidget& form, int row)
-    {
-        return child<QCheckBox>(form, QStringLiteral("chkSupFlt%1").arg(row));
-    }
+    using shelltest::use;
 
-    QLineEdit* edit(QWidget& form, int row)
-    {
-        return child<QLineEdit>(form, QStringLiteral("edtSupFlt%1").arg(row));
-    }
+    using shelltest::edit;
 
-    void showTabOf(QWidget& form, QWidget* widget)
-    {
-        auto* pages = child<QTabWidget>(form, QStringLiteral("pgcFilter"));
-        for (int i = 0; i < pages->count(); ++i) {
-            if (pages->widget(i)->isAncestorOf(widget)) {
-                pages->setCurrentIndex(i);
-            }
-        }
-        QApplication::processEvents();
-    }
+    using shelltest::showTabOf;
 
-    void click(QWidget* widget)
+    void clickCentre(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
@@ -172,7 +141,7 @@ namespace {
                 window->close();
             }
         });
-        click(button);
+        clickCentre(button);
         return caption;
     }
 
@@ -203,7 +172,7 @@ namespace {
         RemovedBetsStream()->ClearBets();
         CurrentResultStream()->AddBet(InputBet);
         static_cast<TfrmMain&>(form).ShowResultPage(QString(), 1, true);
-        click(child<QPushButton>(form, QStringLiteral("btnFilter")));
+        clickCentre(child<QPushButton>(form, QStringLiteral("btnFilter")));
         return CurrentResultStream()->TotalBets();
     }
 
@@ -216,16 +185,12 @@ namespace {
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edtVal"));
             ASSERT_NE(edit, nullptr);
             edit->setText(bet);
-            click(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")));
+            clickCentre(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")));
         });
-        click(child<QPushButton>(form, QStringLiteral("btnInput310")));
+        clickCentre(child<QPushButton>(form, QStringLiteral("btnInput310")));
     }
 
-    void showAndWait(QWidget& form)
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
+    using shelltest::showAndWait;
 
 } // namespace
 
@@ -242,7 +207,7 @@ TEST(ProjectReload, EveryRowKeepsItsTextAndItsCountAfterARestart)
     QMap<int, Written> written;
     QByteArray project;
     {
-        Started t;
+        ReloadStarted t;
         TfrmMain form;
         form.FormCreate(t.startup());
         addDraws();
@@ -273,7 +238,7 @@ TEST(ProjectReload, EveryRowKeepsItsTextAndItsCountAfterARestart)
         LotteryState().ProjectChanged = false;
     }
 
-    Started t;
+    ReloadStarted t;
     const QString file = t.path(QStringLiteral("rows.zcp"));
     writeFile(file, project);
     TfrmMain form;
@@ -305,7 +270,7 @@ TEST(ProjectReload, EveryRowKeepsItsTextAndItsCountAfterARestart)
 // the issue, the bet entry, the bet mode and the filter pane as they were.
 TEST(ProjectReload, AFileThatIsNoProjectChangesNothing)
 {
-    Started t;
+    ReloadStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
@@ -313,7 +278,7 @@ TEST(ProjectReload, AFileThatIsNoProjectChangesNothing)
     enterBet(form, bet);
     use(form, 6)->setChecked(true);
     edit(form, 6)->setText(QStringLiteral("D|3333**********\r\n"));
-    click(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
+    clickCentre(child<QCheckBox>(form, QStringLiteral("chkTotalErr")));
     const BetEntryState before = BetEntry();
     const QString mode = child<QLabel>(form, QStringLiteral("lblChipMod"))->text();
     const QString total = child<QComboBox>(form, QStringLiteral("cbxTotalErr2"))->currentText();

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ShellTestUtil.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/Gbk.h"
@@ -40,15 +41,10 @@ namespace {
         return w->findChild<T*>(QString::fromLatin1(name));
     }
 
-    void click(QWidget* w, const char* name)
-    {
-        QPushButton* b = child<QPushButton>(w, name);
-        ASSERT_NE(b, nullptr) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    using shelltest::click;
 
-    // Runs act on the next modal window once it is up.
-    void whenModal(std::function<void(QWidget*)> act)
+    // Runs act on the next modal window, polling until one is up.
+    void whenModalAppears(std::function<void(QWidget*)> act)
     {
         auto* timer = new QTimer;
         timer->setInterval(10);
@@ -450,7 +446,7 @@ namespace {
         list().AddBet(u"31031031031031");
         auto f = form();
         bool asked = false;
-        whenModal([&](QWidget* w) {
+        whenModalAppears([&](QWidget* w) {
             asked = qobject_cast<QPrintDialog*>(w) != nullptr;
             w->close();
         });
@@ -473,7 +469,7 @@ namespace {
         t.prompter().answerFiles({t.path("out/a.txt")});
         t.prompter().answer(Prompter::No);
         QString caption;
-        whenModal([&](QWidget* dialog) {
+        whenModalAppears([&](QWidget* dialog) {
             caption = dialog->windowTitle();
             QTest::mouseClick(child<QPushButton>(dialog, "RzButton2"), Qt::LeftButton);
             QTest::mouseClick(child<QPushButton>(dialog, "btnClose"), Qt::LeftButton);

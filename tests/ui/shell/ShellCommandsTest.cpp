@@ -126,7 +126,7 @@ namespace {
         const char* path;
     };
 
-    const UpdateCommand Commands[] = {
+    const UpdateCommand UpdateCommands[] = {
         {TScriptUpdateKind::Match, RunMatchScriptUpdate, "/data/zc/match.sql"},
         {TScriptUpdateKind::LotRule, RunLotRuleScriptUpdate, "/data/zc/LotRule.sql"},
     };
@@ -138,7 +138,7 @@ namespace {
     {
         TDataUpdate::SetServerAnswer(QStringLiteral("<?xml version=\"1.0\"?><DATAPACKET/>"));
         const QString work = TScriptUpdate::WorkFile();
-        for (const UpdateCommand& command : Commands) {
+        for (const UpdateCommand& command : UpdateCommands) {
             SCOPED_TRACE(command.path);
             dmLottery().ExecSQL(QStringLiteral("DELETE FROM FT_Teams"));
 
@@ -259,7 +259,7 @@ namespace {
         }
         hang +=
             "UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, FT_Teams c, FT_Teams d)\r\n";
-        for (const UpdateCommand& command : Commands) {
+        for (const UpdateCommand& command : UpdateCommands) {
             SCOPED_TRACE(command.path);
             t.prompter().clear();
             dmLottery().ExecSQL(QStringLiteral("DELETE FROM FT_Teams"));
@@ -308,7 +308,7 @@ namespace {
     {
         TDataUpdate::SetServerAnswer(QStringLiteral("[e]维护中"));
         MainIni().WriteString("Server", "DataHost", QString());
-        for (const UpdateCommand& command : Commands) {
+        for (const UpdateCommand& command : UpdateCommands) {
             t.prompter().clear();
             command.run(&parent);
             EXPECT_TRUE(t.prompter().messages.isEmpty());

@@ -28,6 +28,7 @@
 #include <functional>
 
 #include "LotteryDbFixture.h"
+#include "ShellTestUtil.h"
 #include "TestContext.h"
 #include "data/DataStartup.h"
 #include "data/LotteryModule.h"
@@ -56,26 +57,12 @@
 
 namespace {
 
-    void addAllSteps(TStartupRoutine& startup)
-    {
-        for (const auto add : {AddEngineStartupSteps,
-                               AddDataStartupSteps,
-                               AddFiltersStartupSteps,
-                               AddServicesStartupSteps,
-                               AddUiStartupSteps}) {
-            add(startup);
-        }
-    }
+    using shelltest::addAllSteps;
 
-    class Started : public TestContext
+    class DialogsStarted : public shelltest::Started
     {
     public:
-        Started()
-            : TestContext{AddEngineStartupSteps,
-                          AddDataStartupSteps,
-                          AddFiltersStartupSteps,
-                          AddServicesStartupSteps,
-                          AddUiStartupSteps}
+        DialogsStarted()
         {
             DllLoadList().Clear();
             StopFlag().store(false);
@@ -139,34 +126,16 @@ namespace {
         TStartupRoutine m_startup;
     };
 
-    template <typename T> T* child(QWidget& w, const QString& name)
-    {
-        auto* c = w.findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
+    using shelltest::child;
 
-    void click(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        // Check boxes and radio buttons take the click on their box.
-        const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
-        QTest::mouseClick(w, Qt::LeftButton, {}, box ? QPoint(6, w->height() / 2) : w->rect().center());
-    }
+    using shelltest::click;
 
-    void clickButton(QWidget& form, const char* name)
-    {
-        click(child<QAbstractButton>(form, QString::fromLatin1(name)));
-    }
+    using shelltest::clickButton;
 
-    void showAndWait(QWidget& form)
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
+    using shelltest::showAndWait;
 
-    // Runs `act` on the next modal dialog that opens.
-    void whenModal(std::function<void(QDialog&)> act)
+    // Runs `act` on the next modal dialog that opens, and rejects the dialog when act left it open.
+    void whenModalThenReject(std::function<void(QDialog&)> act)
     {
         QTimer::singleShot(0, [act] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -235,14 +204,14 @@ namespace {
 // "取 消" writes nothing.
 TEST(SystemConfig, OpensFromTheSystemMenuWithWorkingDefaults)
 {
-    Started t;
+    DialogsStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
     QAction* item = menuItem(form, QStringLiteral("系统(&S)"), QStringLiteral("系统设置"));
     ASSERT_NE(item, nullptr);
     bool seen = false;
-    whenModal([&](QDialog& dialog) {
+    whenModalThenReject([&](QDialog& dialog) {
         seen = true;
         EXPECT_EQ(dialog.objectName(), QStringLiteral("frmConfig"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("系统设置"));
@@ -277,7 +246,7 @@ TEST(SystemConfig, OpensFromTheSystemMenuWithWorkingDefaults)
     EXPECT_TRUE(t.prompter().messages.isEmpty()) << qPrintable(t.prompter().texts().join(u'\n'));
 
     // "确 定" with the defaults as they stand keeps them: the downloader takes the system's proxy.
-    whenModal([](QDialog& dialog) {
+    whenModalThenReject([](QDialog& dialog) {
         clickButton(dialog, "btnOK");
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     });
@@ -293,7 +262,7 @@ TEST(SystemConfig, OpensFromTheSystemMenuWithWorkingDefaults)
 // commands of the window follow the ring when the dialog closes.
 TEST(SystemConfig, ApplyTakesEffectAtOnce)
 {
-    Started t;
+    DialogsStarted t;
     MainIni().WriteString("SYSTEM", "ClearFlt4Load", "2");
     TfrmMain form;
     form.FormCreate(t.startup());
@@ -305,7 +274,7 @@ TEST(SystemConfig, ApplyTakesEffectAtOnce)
     auto* undo = child<QAction>(form, QStringLiteral("actUnDo"));
     ASSERT_TRUE(undo->isEnabled());
 
-    whenModal([&](QDialog& dialog) {
+    whenModalThenReject([&](QDialog& dialog) {
         // "ClearFlt4Load" 2 is "否".
         EXPECT_TRUE(child<QRadioButton>(dialog, QStringLiteral("rdbClearFlt4Load2"))->isChecked());
         click(child<QRadioButton>(dialog, QStringLiteral("rdbClearFlt4Load0")));
@@ -345,7 +314,7 @@ TEST(SystemConfig, ApplyTakesEffectAtOnce)
 // The proxy of the settings is checked on "应 用": a wrong one is named and nothing is written.
 TEST(SystemConfig, AWrongProxyIsRefusedBeforeAnythingIsSaved)
 {
-    Started t;
+    DialogsStarted t;
     TfrmConfig dialog;
     showAndWait(dialog);
     auto* pages = child<QTabWidget>(dialog, QStringLiteral("pageConfig"));
@@ -423,7 +392,7 @@ TEST(PluginManager, APluginAddedThroughTheManagerHasItsRowAtTheNextStart)
                         ->actions()
                         .contains(child<QAction>(form, QStringLiteral("actSysFilterDll"))));
         bool seen = false;
-        whenModal([&](QDialog& dialog) {
+        whenModalThenReject([&](QDialog& dialog) {
             seen = true;
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("过滤插件管理器"));
             auto* grid = child<QTableWidget>(dialog, QStringLiteral("sgrdDllFlt"));
@@ -483,7 +452,7 @@ TEST(PluginManager, APluginAddedThroughTheManagerHasItsRowAtTheNextStart)
     // button opens the plug-in's own window, whose "过滤助手" gives the range of home wins in the drawn
     // history.
     const QString bet = QStringLiteral("(013)(013)(013)(013)(013)(013)(013)3333333");
-    whenModal([&](QDialog& dialog) {
+    whenModalThenReject([&](QDialog& dialog) {
         type(child<QLineEdit>(dialog, QStringLiteral("edtVal")), bet);
         clickButton(dialog, "btnOK");
     });
@@ -499,7 +468,7 @@ TEST(PluginManager, APluginAddedThroughTheManagerHasItsRowAtTheNextStart)
     EXPECT_TRUE(settings->isEnabled());
     EXPECT_TRUE(settings->text().isEmpty());
     bool set = false;
-    whenModal([&](QDialog& dialog) {
+    whenModalThenReject([&](QDialog& dialog) {
         set = true;
         EXPECT_EQ(dialog.objectName(), QStringLiteral("frmSampleFilter"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("样例过滤"));
@@ -551,7 +520,7 @@ TEST(PluginManager, APluginAddedThroughTheManagerHasItsRowAtTheNextStart)
 // dropped at the save; "取消" keeps the section.
 TEST(PluginManager, TheListIsSavedInTheOrderShown)
 {
-    Started t;
+    DialogsStarted t;
     const QString sample = t.install("samplefilter", QStringLiteral("Com/Flt"));
     TExtIniFile& ini = MainIni();
     ini.WriteString("过滤插件", "甲", QStringLiteral("1.0&_&作者甲&_&Com/Flt/a.so"));
@@ -633,7 +602,7 @@ TEST(PluginManager, TheListIsSavedInTheOrderShown)
 // password, and goes again once its window has closed.
 TEST(FunctionPlugins, ARegisteredPluginRunsFromTheMenuWithTheDatabase)
 {
-    Started t;
+    DialogsStarted t;
     const QString library = t.install("samplefunc", QStringLiteral("Com/Func"));
     {
         TfrmDllFltManage manager;
@@ -682,13 +651,13 @@ TEST(FunctionPlugins, ARegisteredPluginRunsFromTheMenuWithTheDatabase)
 
 TEST(AboutBox, OpensFromTheHelpMenuAndTheToolBar)
 {
-    Started t;
+    DialogsStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
     for (const char* name : {"mnuAbout", "tbtnExit"}) {
         bool seen = false;
-        whenModal([&](QDialog& dialog) {
+        whenModalThenReject([&](QDialog& dialog) {
             seen = true;
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("关于 澜途"));
             EXPECT_EQ(child<QLabel>(dialog, QStringLiteral("lblProductName"))->text(), QStringLiteral("澜途"));
@@ -711,7 +680,7 @@ TEST(AboutBox, OpensFromTheHelpMenuAndTheToolBar)
     // With the web site set, its address is the link.
     MainIni().WriteString(
         TServerConfig::Section(), TServerConfig::WebHostKey(), QStringLiteral("https://lantu.example/"));
-    whenModal([&](QDialog& dialog) {
+    whenModalThenReject([&](QDialog& dialog) {
         auto* link = child<QLabel>(dialog, QStringLiteral("lblHomePage"));
         EXPECT_TRUE(link->isVisibleTo(&dialog));
         emit link->linkActivated(QStringLiteral("https://lantu.example/"));
@@ -725,14 +694,14 @@ TEST(AboutBox, OpensFromTheHelpMenuAndTheToolBar)
 // missing map is reported instead.
 TEST(TeamMap, ShowsTheFiveLeaguesOrSaysThatAMapIsMissing)
 {
-    Started t;
+    DialogsStarted t;
     TfrmMain form;
     form.FormCreate(t.startup());
     showAndWait(form);
     QAction* item = child<QAction>(form, QStringLiteral("mnuTeamInfo"));
     EXPECT_FALSE(item->isVisible());
     bool seen = false;
-    whenModal([&](QDialog& dialog) {
+    whenModalThenReject([&](QDialog& dialog) {
         seen = true;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("球队地图"));
         auto* pages = child<QTabWidget>(dialog, QStringLiteral("pgcTeamMap"));
