@@ -166,7 +166,8 @@ namespace {
         return false;
     }
 
-    bool execSqlFile(const QString& file, const QString& shownName, TScriptRun& run, QString* error)
+    // Runs a script file into the run's transaction, which the caller commits or rolls back.
+    bool runScriptInto(const QString& file, const QString& shownName, TScriptRun& run, QString* error)
     {
         if (!QFile::exists(file)) {
             setError(error, QStringLiteral("数据文件“%1”不存在！").arg(shownName));
@@ -505,7 +506,7 @@ QString TDataUpdate::ReplaceSQL(const QString& line)
     return asciiUpper(s);
 }
 
-bool TDataUpdate::ExecSqlFile(const QString& file, QString* error)
+bool TDataUpdate::RunScriptFile(const QString& file, QString* error)
 {
     TScriptRun run(dmLottery());
     QString why;
@@ -513,7 +514,7 @@ bool TDataUpdate::ExecSqlFile(const QString& file, QString* error)
         setError(error, why);
         return false;
     }
-    return execSqlFile(file, QDir::toNativeSeparators(file), run, error) && run.Commit(error);
+    return runScriptInto(file, QDir::toNativeSeparators(file), run, error) && run.Commit(error);
 }
 
 bool TDataUpdate::PlaceAllowed(const TUpdateFile& record, QString* error)
@@ -881,7 +882,7 @@ bool TDataUpdate::runLocked(const QString& root,
             steps.applying(int(i + 1));
         }
         if (f.dataType == SqlScript) {
-            if (!execSqlFile(journal.StagedFile(int(i)), f.localPath, scripts, &why)) {
+            if (!runScriptInto(journal.StagedFile(int(i)), f.localPath, scripts, &why)) {
                 return abandon(why);
             }
         } else if (f.dataType == FilterPlugin) {

@@ -153,11 +153,12 @@ public:
     // case (string constants too). Only ASCII letters change case.
     static QString ReplaceSQL(const QString& line);
 
-    // Runs the non-blank lines of a script file (UTF-8 when it is valid UTF-8, else GBK), each through
-    // ReplaceSQL, on the lottery database in one transaction (TScriptRun, on a thread beside the
-    // caller's); a failing line is skipped. True when at least one line ran and nothing stopped the
-    // script; otherwise nothing of it stays.
-    static bool ExecSqlFile(const QString& file, QString* error = nullptr);
+    // Runs one script file on its own, committed when it succeeds (a run's scripts share the run's
+    // transaction instead): its non-blank lines (UTF-8 when it is valid UTF-8, else GBK), each
+    // through ReplaceSQL, on the lottery database in one transaction (TScriptRun, on a thread beside
+    // the caller's); a failing line is skipped. True when at least one line ran and nothing stopped
+    // the script; otherwise nothing of it stays.
+    static bool RunScriptFile(const QString& file, QString* error = nullptr);
 
     // Registers a filter plug-in library in section "过滤插件" of "lantu.ini" under its name, with
     // its version, author and path relative to the program folder (TPluginRegistry::Register). Only a

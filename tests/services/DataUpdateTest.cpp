@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "HostileScripts.h"
 #include "TestSigner.h"
 #include "data/DataStartup.h"
 #include "data/Database.h"
@@ -25,6 +26,7 @@
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -664,7 +666,7 @@ namespace {
             EXPECT_TRUE(runFolderGone());
         }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
-        EXPECT_FALSE(TDataUpdate::ExecSqlFile(t.path("none.sql")));
+        EXPECT_FALSE(TDataUpdate::RunScriptFile(t.path("none.sql")));
     }
 
     // A place may be named once, however it is spelt; a run keeps what it replaces where no record can
@@ -926,6 +928,51 @@ namespace {
         EXPECT_EQ(readFile(t.path("data/pl/2026140.pl")), QByteArray("old odds"));
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
         EXPECT_TRUE(runFolderGone());
+    }
+
+    // Scripts of a hostile host that would take minutes and gigabytes (lines the engine expands while
+    // it prepares them, steps on large values, large rows copied or sorted): each ends with a message
+    // naming the file, the engine's memory stays near its bound and nothing stays.
+    TEST_F(DataUpdateTest, ScriptsThatWouldRunLongOrLargeEndWithAMessageAndCommitNothing)
+    {
+        writeFile(t.path("data/pl/2026141.pl"), "old odds");
+        server.route("/f/new.pl", FakeHttpServer::text("new odds"));
+        const auto fixture = [](const char* name) {
+            return readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(name));
+        };
+        const std::pair<QByteArray, const char*> cases[] = {
+            {fixture("script_cte_expand_20.sql"), "第 1 行使用了 WITH"},
+            {fixture("script_cte_expand_24.sql"), "第 1 行使用了 WITH"},
+            {HostileScripts::upperJoin(100), "执行的时间超过 2 秒"},
+            {HostileScripts::upperJoin(1000), "执行的时间超过 2 秒"},
+            {fixture("script_copy_rows_memory.sql"), "内存超过 32 MB"},
+            {fixture("script_sort_pairs_memory.sql"), "内存超过 32 MB"},
+        };
+        TDataUpdateLimits limits;
+        limits.scripts.maxDuration = std::chrono::seconds(2);
+        limits.scripts.maxMemoryBytes = 32 << 20;
+        for (const auto& [script, said] : cases) {
+            server.route("/f/s.sql", FakeHttpServer::text(script));
+            sqlite3_int64 atBegin = 0;
+            sqlite3_int64 peak = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &atBegin, &peak, 1);
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026141.pl"},
+                                     {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                             &error,
+                             nullptr,
+                             limits))
+                << said;
+            sqlite3_int64 now = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+            EXPECT_LE(peak - atBegin, limits.scripts.maxMemoryBytes * 3 / 2) << said;
+            EXPECT_TRUE(error.contains(QStringLiteral("“data\\upd\\odds.sql”"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(said))) << error.toStdString();
+            EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0) << said;
+            EXPECT_EQ(readFile(t.path("data/pl/2026141.pl")), QByteArray("old odds")) << said;
+            EXPECT_TRUE(runFolderGone()) << said;
+        }
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
     }
 
     // A second program started on the same folder while a run works (a script running, or the files in
