@@ -183,9 +183,9 @@ bool TScriptRun::Begin(QString* error)
     pages = m_db.prepare(QStringLiteral("PRAGMA page_size"));
     const int64_t pageSize = pages.next() ? pages.int64(0) : 0;
     pages = Statement();
-    if (pageSize <= 0 ||
-        !m_db.exec(QStringLiteral("PRAGMA max_page_count = %1")
-                       .arg(pageCount + (m_limits.maxGrowthBytes + pageSize - 1) / pageSize)) ||
+    m_growthByDisk = m_limits.diskRoomBytes >= 0 && m_limits.diskRoomBytes < m_limits.maxGrowthBytes;
+    const int64_t growth = m_growthByDisk ? m_limits.diskRoomBytes : m_limits.maxGrowthBytes;
+    if (pageSize <= 0 || !m_db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount + growth / pageSize)) ||
         !m_db.beginTransaction()) {
         const QString why = m_db.lastError();
         m_db.close();
@@ -298,7 +298,7 @@ int TScriptRun::Run(const QStringList& lines)
             stop(Stop::ValueTooLarge);
             break;
         case SQLITE_FULL:
-            stop(Stop::DatabaseFull);
+            stop(m_growthByDisk ? Stop::DiskFull : Stop::DatabaseFull);
             break;
         case SQLITE_NOMEM:
             // The hard limit refused an allocation.
@@ -353,6 +353,8 @@ QString TScriptRun::StopText() const
         return QStringLiteral("脚本执行的时间超过 %1，已停止执行。").arg(durationText(m_limits.maxDuration));
     case Stop::DatabaseFull:
         return QStringLiteral("脚本使数据库增长超过 %1 MB，已停止执行。").arg(m_limits.maxGrowthBytes >> 20);
+    case Stop::DiskFull:
+        return QStringLiteral("数据库所在的磁盘空间不足，已停止执行。请清理磁盘后再试。");
     case Stop::OutOfMemory:
         return QStringLiteral("脚本占用的内存超过 %1 MB，已停止执行。").arg(m_limits.maxMemoryBytes >> 20);
     case Stop::FunctionRefused:

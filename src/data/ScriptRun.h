@@ -43,6 +43,9 @@ struct TScriptLimits
     // The wall time of the whole run: updates take seconds, a large one tens of seconds.
     std::chrono::milliseconds maxDuration = std::chrono::minutes(5);
     int64_t maxGrowthBytes = int64_t(256) << 20;
+    // What the disk can give the database, when the caller knows (negative when not): a growth
+    // bound that it makes smaller is told as a full disk.
+    int64_t diskRoomBytes = -1;
     // Memory of the database engine above what it held when the run began: sorts and temporary
     // tables are held in memory. The engine refuses allocations a quarter beyond it, so that one
     // step that allocates much cannot pass it far before the steps see it.
@@ -61,6 +64,8 @@ public:
         // The run's wall time ran out.
         TooLong,
         DatabaseFull,
+        // The growth reached what the disk can give.
+        DiskFull,
         OutOfMemory,
         // A line called a function outside ScriptFunctions().
         FunctionRefused,
@@ -133,6 +138,8 @@ private:
     int64_t m_memoryAtBegin = 0;
     int64_t m_softHeapLimitBefore = 0;
     int64_t m_hardHeapLimitBefore = 0;
+    // The growth bound is the disk's room (DiskFull rather than DatabaseFull).
+    bool m_growthByDisk = false;
     bool m_running = false;
     Stop m_stop = Stop::None;
     // The line (from 1) of a FunctionRefused or WithRefused stop, and the function of the first.

@@ -65,7 +65,8 @@ struct TUpdateFile
 // The bounds of one run.
 struct TDataUpdateLimits
 {
-    // What the files of a run may take together; also no more than the disk has beyond the reserve.
+    // What the files of a run may take together; also no more than the disk has beyond the reserve,
+    // which also bounds the growth of the database after the downloads.
     qint64 maxRunBytes = qint64(512) << 20;
     qint64 diskReserveBytes = qint64(64) << 20;
     // Records of a data packet: a month of issues needs a few hundred.
@@ -90,6 +91,9 @@ struct TDataUpdateSteps
     std::function<void()> placed;
     // Set by the window to cancel the run; the scripts poll it while they run.
     const std::atomic<bool>* cancel = nullptr;
+    // The bytes the program folder's disk has free, negative when it does not say; unset: as the
+    // system says.
+    std::function<qint64()> freeBytes;
 };
 
 class TDataUpdate

@@ -1,6 +1,7 @@
 #include "services/DataUpdate.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,6 +109,7 @@ namespace {
             };
             steps.placed = placed;
             steps.cancel = cancel;
+            steps.freeBytes = freeBytes;
             return TDataUpdate::Run("20261201", "20261217", steps, error, &notice, limits);
         }
 
@@ -147,6 +149,8 @@ namespace {
         std::function<void(int position)> onApplying;
         // Called when the files are listed, before the downloads.
         std::function<void()> onListed;
+        // The disk's free bytes; unset: the real disk's.
+        std::function<qint64()> freeBytes;
     };
 
     const std::initializer_list<TestContext::StartupLayer> AllLayers = {
@@ -784,6 +788,49 @@ namespace {
         QString error;
         EXPECT_TRUE(run(three, &error)) << error.toStdString();
         EXPECT_EQ(QDir(t.path("data")).entryList({"big*"}).size(), 3);
+    }
+
+    // The scripts may grow the database by what the disk has after the downloads, less the reserve; a
+    // disk too small for that is told as a full disk.
+    TEST_F(DataUpdateTest, TheDatabaseGrowsOnlyIntoWhatTheDiskHasLeft)
+    {
+        server.route("/f/big", FakeHttpServer::text(QByteArray(1 << 20, 'b')));
+        // Eight rows of 512 KiB from a short script: 4 MiB of growth.
+        QByteArray grow = "insert into ft_teams (teamname) values ('a')\r\n";
+        for (int i = 0; i < 19; ++i) {
+            grow += "update ft_teams set teamname = teamname || teamname\r\n";
+        }
+        for (int i = 0; i < 3; ++i) {
+            grow += "insert into ft_teams (teamname) select teamname from ft_teams\r\n";
+        }
+        server.route("/f/grow.sql", FakeHttpServer::text(grow));
+        const QString reply =
+            packet({{0, server.url("/f/big"), "data\\big.txt"}, {1, server.url("/f/grow.sql"), "data\\grow.sql"}});
+        const TDataUpdateLimits limits;
+        // A disk of the reserve and a few MiB beside the program's files, less what the run fetched.
+        qint64 spare = 0;
+        freeBytes = [&] {
+            qint64 fetched = 0;
+            QDirIterator it(t.path(".update"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                fetched += QFileInfo(it.next()).size();
+            }
+            return limits.diskReserveBytes + spare - fetched;
+        };
+        spare = 3 << 20;
+        QString error;
+        EXPECT_FALSE(run(reply, &error, nullptr, limits));
+        EXPECT_TRUE(error.contains(QStringLiteral("磁盘空间不足"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("data\\grow.sql"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("256 MB"))) << error.toStdString();
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0);
+        EXPECT_FALSE(QFileInfo::exists(t.path("data/big.txt")));
+        EXPECT_TRUE(runFolderGone());
+
+        spare = 8 << 20;
+        EXPECT_TRUE(run(reply, &error, nullptr, limits)) << error.toStdString();
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 8);
+        EXPECT_EQ(QFileInfo(t.path("data/big.txt")).size(), 1 << 20);
     }
 
     // What a crash while a script runs, or between placing the files and the commit, leaves is put back
