@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "data/EngineMemory.h"
+
 // sqlite3_key is only declared for codec builds.
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -330,6 +332,8 @@ bool Database::open(const QString& fileName, const QString& key, const OpenOptio
 
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // Before the engine's first use, so that a script run can bound its heap.
+    EngineMemory::install();
     const int rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         return failOpen(sqliteMessage(m_db));

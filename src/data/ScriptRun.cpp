@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "data/AdoBaseModule.h"
+#include "data/EngineMemory.h"
 #include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
@@ -11,9 +14,10 @@
 
 namespace {
 
-    // The progress handler runs every so many virtual-machine steps: often enough that a cancel
-    // answers at once, seldom enough to cost nothing.
-    constexpr int StepsPerCheck = 1000;
+    // The progress handler runs every so many virtual-machine steps: often enough that a cancel, the
+    // clock and the memory are seen within a fraction of a second also when each step works on
+    // values of a megabyte, seldom enough to cost a few percent of a run of small steps.
+    constexpr int StepsPerCheck = 100;
 
     bool fail(QString* error, const QString& why)
     {
@@ -30,6 +34,20 @@ namespace {
         }
         const char16_t c = line.front().unicode();
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    }
+
+    bool isWordChar(char16_t c)
+    {
+        // As the engine reads words: any character beyond ASCII belongs to one.
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'$' || c >= 0x80;
+    }
+
+    QString durationText(std::chrono::milliseconds d)
+    {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d).count();
+        return seconds >= 60 && seconds % 60 == 0 ? QStringLiteral("%1 分钟").arg(seconds / 60)
+                                                  : QStringLiteral("%1 秒").arg(seconds);
     }
 
     QString tooLargeText(const TScriptLimits& limits)
@@ -101,6 +119,49 @@ const QStringList& TScriptRun::ScriptFunctions()
     return names;
 }
 
+bool TScriptRun::UsesWith(const QString& line)
+{
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = line[i].unicode();
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            // A literal or a quoted name: to its closing mark, a doubled mark staying inside.
+            const char16_t close = c == u'[' ? u']' : c;
+            ++i;
+            while (i < n) {
+                if (line[i].unicode() != close) {
+                    ++i;
+                } else if (close != u']' && i + 1 < n && line[i + 1].unicode() == close) {
+                    i += 2;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+        } else if (c == u'-' && i + 1 < n && line[i + 1] == u'-') {
+            return false;
+        } else if (c == u'/' && i + 1 < n && line[i + 1] == u'*') {
+            const qsizetype end = line.indexOf(QStringLiteral("*/"), i + 2);
+            if (end < 0) {
+                return false;
+            }
+            i = end + 2;
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(line[i].unicode())) {
+                ++i;
+            }
+            if (i - start == 4 && QStringView(line).mid(start, 4).compare(u"with", Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 bool TScriptRun::Begin(QString* error)
 {
     Rollback();
@@ -122,9 +183,9 @@ bool TScriptRun::Begin(QString* error)
     pages = m_db.prepare(QStringLiteral("PRAGMA page_size"));
     const int64_t pageSize = pages.next() ? pages.int64(0) : 0;
     pages = Statement();
-    if (pageSize <= 0 ||
-        !m_db.exec(QStringLiteral("PRAGMA max_page_count = %1")
-                       .arg(pageCount + (m_limits.maxGrowthBytes + pageSize - 1) / pageSize)) ||
+    m_growthByDisk = m_limits.diskRoomBytes >= 0 && m_limits.diskRoomBytes < m_limits.maxGrowthBytes;
+    const int64_t growth = m_growthByDisk ? m_limits.diskRoomBytes : m_limits.maxGrowthBytes;
+    if (pageSize <= 0 || !m_db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount + growth / pageSize)) ||
         !m_db.beginTransaction()) {
         const QString why = m_db.lastError();
         m_db.close();
@@ -132,11 +193,15 @@ bool TScriptRun::Begin(QString* error)
     }
     m_tables = m_module.ScriptTables();
     m_db.restrictToTables(m_tables, ScriptFunctions());
-    // The soft limit makes the engine give back cached pages and move sorts out of its lists
-    // before the bound is reached; the bound itself is checked with the steps.
+    // The soft limit makes the engine give back cached pages before the bound is reached; the bound
+    // itself is checked with the steps, and the hard limit refuses what one step would take far
+    // beyond it. Both are the whole program's: its own connection shares them while the run lasts.
     m_memoryAtBegin = sqlite3_memory_used();
     m_softHeapLimitBefore = sqlite3_soft_heap_limit64(-1);
     sqlite3_soft_heap_limit64(m_memoryAtBegin + m_limits.maxMemoryBytes);
+    m_hardHeapLimitBefore =
+        EngineMemory::setHardLimit(EngineMemory::used() + m_limits.maxMemoryBytes + m_limits.maxMemoryBytes / 4);
+    m_deadline = std::chrono::steady_clock::now() + m_limits.maxDuration;
     m_running = true;
     sqlite3_progress_handler(db, StepsPerCheck, &TScriptRun::onProgress, this);
     return true;
@@ -150,6 +215,7 @@ void TScriptRun::endRun()
     m_running = false;
     sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
     m_db.clearRestriction();
+    EngineMemory::setHardLimit(m_hardHeapLimitBefore);
     sqlite3_soft_heap_limit64(m_softHeapLimitBefore);
 }
 
@@ -174,6 +240,10 @@ int TScriptRun::onProgress(void* self)
         run->stop(Stop::OutOfMemory);
         return 1;
     }
+    if (std::chrono::steady_clock::now() > run->m_deadline) {
+        run->stop(Stop::TooLong);
+        return 1;
+    }
     return 0;
 }
 
@@ -196,9 +266,19 @@ int TScriptRun::Run(const QStringList& lines)
             stop(Stop::Cancelled);
             break;
         }
+        // Lines that each take few steps see the clock here.
+        if (std::chrono::steady_clock::now() > m_deadline) {
+            stop(Stop::TooLong);
+            break;
+        }
         const QString line = lines[i].trimmed();
         if (!startsWithAsciiLetter(line)) {
             continue;
+        }
+        if (UsesWith(line)) {
+            m_stopLine = int(i + 1);
+            stop(Stop::WithRefused);
+            break;
         }
         Statement st = m_db.prepare(line);
         const bool ran = st.isValid() && !st.hasError() && st.exec();
@@ -218,7 +298,11 @@ int TScriptRun::Run(const QStringList& lines)
             stop(Stop::ValueTooLarge);
             break;
         case SQLITE_FULL:
-            stop(Stop::DatabaseFull);
+            stop(m_growthByDisk ? Stop::DiskFull : Stop::DatabaseFull);
+            break;
+        case SQLITE_NOMEM:
+            // The hard limit refused an allocation.
+            stop(Stop::OutOfMemory);
             break;
         case SQLITE_INTERRUPT:
             // The progress handler said why.
@@ -265,14 +349,21 @@ QString TScriptRun::StopText() const
             .arg(m_limits.maxValueBytes >> 10);
     case Stop::OverBudget:
         return QStringLiteral("脚本的运算量超出限制，已停止执行。");
+    case Stop::TooLong:
+        return QStringLiteral("脚本执行的时间超过 %1，已停止执行。").arg(durationText(m_limits.maxDuration));
     case Stop::DatabaseFull:
         return QStringLiteral("脚本使数据库增长超过 %1 MB，已停止执行。").arg(m_limits.maxGrowthBytes >> 20);
+    case Stop::DiskFull:
+        return QStringLiteral("数据库所在的磁盘空间不足，已停止执行。请清理磁盘后再试。");
     case Stop::OutOfMemory:
         return QStringLiteral("脚本占用的内存超过 %1 MB，已停止执行。").arg(m_limits.maxMemoryBytes >> 20);
     case Stop::FunctionRefused:
         return QStringLiteral("脚本第 %1 行调用了不允许的函数 %2，已停止执行。")
             .arg(m_stopLine)
             .arg(m_refusedFunction.toUpper());
+    case Stop::WithRefused:
+        return QStringLiteral("脚本第 %1 行使用了 WITH：更新脚本只能插入、替换、修改和删除数据行，已停止执行。")
+            .arg(m_stopLine);
     case Stop::Failed:
         return QStringLiteral("数据库出错，脚本没有执行完：%1").arg(m_lineError);
     }

@@ -8,17 +8,21 @@
 // A script may only read and change rows of the lottery tables (see Database::restrictToTables)
 // and call a few functions whose work grows only with their arguments (ScriptFunctions()): the
 // step budget is counted between virtual-machine steps, so a function that works long inside one
-// call (LIKE backtracks at every "%" in this engine) would escape it. A run is bounded: its bytes
-// and lines (counted before any line is split off), the length of any value, row or statement, the
-// work of the whole run (virtual-machine steps), the memory it takes and how much the database file
-// may grow. Crossing a bound stops the run; Cancel() stops it from any thread, and a cancel that
-// comes after the last step is still seen by Commit().
+// call (LIKE backtracks at every "%" in this engine) would escape it. A line may not use WITH: the
+// engine expands common table expressions while it prepares a line, before any step, so a short
+// line that names each one twice would take minutes and gigabytes unseen. A run is bounded: its
+// bytes and lines (counted before any line is split off), the length of any value, row or
+// statement, the work of the whole run (virtual-machine steps) and its wall time (a step on a
+// large value may take a millisecond), the memory it takes and how much the database file may
+// grow. Crossing a bound stops the run; Cancel() stops it from any thread, and a cancel that comes
+// after the last step is still seen by Commit().
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -36,9 +40,15 @@ struct TScriptLimits
     int maxValueBytes = 1 << 20;
     // The work of the whole run: a few seconds of steps, where an update needs a fraction.
     int64_t maxSteps = 2'000'000'000;
+    // The wall time of the whole run: updates take seconds, a large one tens of seconds.
+    std::chrono::milliseconds maxDuration = std::chrono::minutes(5);
     int64_t maxGrowthBytes = int64_t(256) << 20;
+    // What the disk can give the database, when the caller knows (negative when not): a growth
+    // bound that it makes smaller is told as a full disk.
+    int64_t diskRoomBytes = -1;
     // Memory of the database engine above what it held when the run began: sorts and temporary
-    // tables are held in memory.
+    // tables are held in memory. The engine refuses allocations a quarter beyond it, so that one
+    // step that allocates much cannot pass it far before the steps see it.
     int64_t maxMemoryBytes = int64_t(256) << 20;
 };
 
@@ -51,10 +61,16 @@ public:
         Cancelled,
         ValueTooLarge,
         OverBudget,
+        // The run's wall time ran out.
+        TooLong,
         DatabaseFull,
+        // The growth reached what the disk can give.
+        DiskFull,
         OutOfMemory,
         // A line called a function outside ScriptFunctions().
         FunctionRefused,
+        // A line used WITH.
+        WithRefused,
         // The transaction ended or could not go on (a failure of the database itself).
         Failed,
     };
@@ -73,6 +89,8 @@ public:
 
     // The functions a script may call.
     static const QStringList& ScriptFunctions();
+    // Whether a line uses the keyword WITH, in any letter case, outside quotes and comments.
+    static bool UsesWith(const QString& line);
 
     // Opens the connection and starts the transaction; false with the reason.
     bool Begin(QString* error);
@@ -116,11 +134,15 @@ private:
     std::atomic<bool> m_cancel{false};
     const std::atomic<bool>* m_cancelFlag = nullptr;
     int64_t m_steps = 0;
+    std::chrono::steady_clock::time_point m_deadline;
     int64_t m_memoryAtBegin = 0;
     int64_t m_softHeapLimitBefore = 0;
+    int64_t m_hardHeapLimitBefore = 0;
+    // The growth bound is the disk's room (DiskFull rather than DatabaseFull).
+    bool m_growthByDisk = false;
     bool m_running = false;
     Stop m_stop = Stop::None;
-    // The line (from 1) and the function of a FunctionRefused stop.
+    // The line (from 1) of a FunctionRefused or WithRefused stop, and the function of the first.
     int m_stopLine = 0;
     QString m_refusedFunction;
     QString m_lineError;

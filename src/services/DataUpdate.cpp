@@ -166,7 +166,8 @@ namespace {
         return false;
     }
 
-    bool execSqlFile(const QString& file, const QString& shownName, TScriptRun& run, QString* error)
+    // Runs a script file into the run's transaction, which the caller commits or rolls back.
+    bool runScriptInto(const QString& file, const QString& shownName, TScriptRun& run, QString* error)
     {
         if (!QFile::exists(file)) {
             setError(error, QStringLiteral("数据文件“%1”不存在！").arg(shownName));
@@ -505,7 +506,7 @@ QString TDataUpdate::ReplaceSQL(const QString& line)
     return asciiUpper(s);
 }
 
-bool TDataUpdate::ExecSqlFile(const QString& file, QString* error)
+bool TDataUpdate::RunScriptFile(const QString& file, QString* error)
 {
     TScriptRun run(dmLottery());
     QString why;
@@ -513,7 +514,7 @@ bool TDataUpdate::ExecSqlFile(const QString& file, QString* error)
         setError(error, why);
         return false;
     }
-    return execSqlFile(file, QDir::toNativeSeparators(file), run, error) && run.Commit(error);
+    return runScriptInto(file, QDir::toNativeSeparators(file), run, error) && run.Commit(error);
 }
 
 bool TDataUpdate::PlaceAllowed(const TUpdateFile& record, QString* error)
@@ -752,10 +753,15 @@ bool TDataUpdate::runLocked(const QString& root,
 
     // The downloads share one total, which the disk must hold besides a reserve.
     // A disk that does not say what it has left is bounded by the total alone.
-    const QStorageInfo storage(root);
-    const qint64 available = storage.isValid() && storage.bytesAvailable() >= 0
-                                 ? storage.bytesAvailable()
-                                 : limits.maxRunBytes + limits.diskReserveBytes;
+    const auto freeBytes = [&steps, &root]() -> qint64 {
+        if (steps.freeBytes) {
+            return steps.freeBytes();
+        }
+        const QStorageInfo storage(root);
+        return storage.isValid() ? storage.bytesAvailable() : -1;
+    };
+    const qint64 freeAtStart = freeBytes();
+    const qint64 available = freeAtStart >= 0 ? freeAtStart : limits.maxRunBytes + limits.diskReserveBytes;
     const qint64 budget = qMin(limits.maxRunBytes, available - limits.diskReserveBytes);
     const QString overTotal =
         budget < limits.maxRunBytes
@@ -852,7 +858,13 @@ bool TDataUpdate::runLocked(const QString& root,
     // The scripts run in one transaction; then the files go to their places keeping what was there
     // and the plug-ins are registered, under the journal; only when all of it worked is the
     // transaction committed, with the run's mark that tells a later start it was.
-    TScriptRun scripts(dmLottery(), limits.scripts);
+    // The scripts may grow the database by what the disk has left after the downloads, less the
+    // reserve.
+    TScriptLimits scriptLimits = limits.scripts;
+    if (const qint64 free = freeBytes(); free >= 0) {
+        scriptLimits.diskRoomBytes = qMax(qint64(0), free - limits.diskReserveBytes);
+    }
+    TScriptRun scripts(dmLottery(), scriptLimits);
     scripts.SetCancelFlag(steps.cancel);
     if (!scripts.Begin(&why)) {
         setError(error, QStringLiteral("无法打开数据库，本次数据更新没有完成：%1").arg(why));
@@ -881,7 +893,7 @@ bool TDataUpdate::runLocked(const QString& root,
             steps.applying(int(i + 1));
         }
         if (f.dataType == SqlScript) {
-            if (!execSqlFile(journal.StagedFile(int(i)), f.localPath, scripts, &why)) {
+            if (!runScriptInto(journal.StagedFile(int(i)), f.localPath, scripts, &why)) {
                 return abandon(why);
             }
         } else if (f.dataType == FilterPlugin) {

@@ -65,7 +65,8 @@ struct TUpdateFile
 // The bounds of one run.
 struct TDataUpdateLimits
 {
-    // What the files of a run may take together; also no more than the disk has beyond the reserve.
+    // What the files of a run may take together; also no more than the disk has beyond the reserve,
+    // which also bounds the growth of the database after the downloads.
     qint64 maxRunBytes = qint64(512) << 20;
     qint64 diskReserveBytes = qint64(64) << 20;
     // Records of a data packet: a month of issues needs a few hundred.
@@ -90,6 +91,9 @@ struct TDataUpdateSteps
     std::function<void()> placed;
     // Set by the window to cancel the run; the scripts poll it while they run.
     const std::atomic<bool>* cancel = nullptr;
+    // The bytes the program folder's disk has free, negative when it does not say; unset: as the
+    // system says.
+    std::function<qint64()> freeBytes;
 };
 
 class TDataUpdate
@@ -153,11 +157,12 @@ public:
     // case (string constants too). Only ASCII letters change case.
     static QString ReplaceSQL(const QString& line);
 
-    // Runs the non-blank lines of a script file (UTF-8 when it is valid UTF-8, else GBK), each through
-    // ReplaceSQL, on the lottery database in one transaction (TScriptRun, on a thread beside the
-    // caller's); a failing line is skipped. True when at least one line ran and nothing stopped the
-    // script; otherwise nothing of it stays.
-    static bool ExecSqlFile(const QString& file, QString* error = nullptr);
+    // Runs one script file on its own, committed when it succeeds (a run's scripts share the run's
+    // transaction instead): its non-blank lines (UTF-8 when it is valid UTF-8, else GBK), each
+    // through ReplaceSQL, on the lottery database in one transaction (TScriptRun, on a thread beside
+    // the caller's); a failing line is skipped. True when at least one line ran and nothing stopped
+    // the script; otherwise nothing of it stays.
+    static bool RunScriptFile(const QString& file, QString* error = nullptr);
 
     // Registers a filter plug-in library in section "过滤插件" of "lantu.ini" under its name, with
     // its version, author and path relative to the program folder (TPluginRegistry::Register). Only a

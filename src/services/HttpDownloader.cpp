@@ -20,6 +20,9 @@
 namespace {
 
     constexpr int AbortPollMs = 100;
+    // The reply holds and hands over at most this much at a time: a fast server never has the
+    // window's thread copy and write a whole large file in one go.
+    constexpr qint64 ReadPieceBytes = qint64(1) << 20;
     constexpr int MaxRedirects = 5;
 
     bool isSuccess(const QNetworkReply* reply)
@@ -131,6 +134,7 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
 
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QNetworkReply* r = reply.get();
+    r->setReadBufferSize(ReadPieceBytes);
     m_reply = r;
     m_running = true;
 
@@ -165,24 +169,32 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
             r->abort();
         }
     });
-    QObject::connect(r, &QNetworkReply::readyRead, r, [&, r] {
-        const QByteArray chunk = r->readAll();
-        // Error pages and redirect bodies never reach the file.
-        if (!isSuccess(r) || writeFailed || tooLarge) {
-            return;
+    // Takes what the reply holds, a piece at a time.
+    const auto take = [&, r] {
+        while (r->bytesAvailable() > 0) {
+            const QByteArray chunk = r->read(ReadPieceBytes);
+            if (chunk.isEmpty()) {
+                return;
+            }
+            // Error pages and redirect bodies never reach the file; what is read is dropped, or the
+            // reply would wait for room.
+            if (!isSuccess(r) || writeFailed || tooLarge || m_cancelRequested) {
+                continue;
+            }
+            if (written + chunk.size() > m_maxBytes) {
+                tooLarge = true;
+                r->abort();
+                return;
+            }
+            if (file.write(chunk) != chunk.size()) {
+                writeFailed = true;
+                r->abort();
+                return;
+            }
+            written += chunk.size();
         }
-        if (written + chunk.size() > m_maxBytes) {
-            tooLarge = true;
-            r->abort();
-            return;
-        }
-        if (file.write(chunk) != chunk.size()) {
-            writeFailed = true;
-            r->abort();
-            return;
-        }
-        written += chunk.size();
-    });
+    };
+    QObject::connect(r, &QNetworkReply::readyRead, r, take);
     QObject::connect(r, &QNetworkReply::downloadProgress, r, [&, r](qint64 received, qint64 total) {
         idle.start();
         if (total <= 0 || !isSuccess(r) || !m_onProgress) {
@@ -208,16 +220,7 @@ bool THttpDownloader::Download(const QString& url, const QString& fileName)
     m_reply = nullptr;
 
     const bool success = isSuccess(r);
-    if (success && !writeFailed && !tooLarge && !m_cancelRequested && r->bytesAvailable() > 0) {
-        const QByteArray rest = r->readAll();
-        if (written + rest.size() > m_maxBytes) {
-            tooLarge = true;
-        } else if (file.write(rest) != rest.size()) {
-            writeFailed = true;
-        } else {
-            written += rest.size();
-        }
-    }
+    take();
     const QNetworkReply::NetworkError networkError = r->error();
     const QString networkErrorText = r->errorString();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

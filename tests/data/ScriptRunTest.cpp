@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QThread>
 
+#include "HostileScripts.h"
 #include "LotteryDbFixture.h"
 #include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -180,42 +182,77 @@ namespace {
             }
             return lines;
         };
+        const auto script = [](const QByteArray& bytes) {
+            QStringList lines;
+            EXPECT_TRUE(TScriptRun::ReadScript(bytes, TScriptLimits(), lines, nullptr));
+            return lines;
+        };
+        const auto fixture = [&script](const char* name) {
+            return script(readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(name)));
+        };
+        TScriptLimits limits;
+        limits.maxSteps = 20'000'000;
+        limits.maxDuration = std::chrono::seconds(3);
+        limits.maxGrowthBytes = 4 << 20;
+        limits.maxMemoryBytes = 16 << 20;
+        // Where the database may grow to what a memory bound needs.
+        TScriptLimits roomy = limits;
+        roomy.maxGrowthBytes = int64_t(256) << 20;
         struct Case
         {
             const char* what;
             QStringList lines;
             TScriptRun::Stop stop;
+            TScriptLimits limits;
         } cases[] = {
             {"a value too large",
              QStringList{first} + values(1, 600 << 10) +
                  QStringList{QStringLiteral("UPDATE FT_Teams SET TeamName = TeamName || TeamName WHERE TeamID = 2")},
-             TScriptRun::Stop::ValueTooLarge},
+             TScriptRun::Stop::ValueTooLarge,
+             limits},
             {"a statement too long",
              {first, QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('%1')").arg(QString(2 << 20, u'x'))},
-             TScriptRun::Stop::ValueTooLarge},
+             TScriptRun::Stop::ValueTooLarge,
+             limits},
             {"endless work",
              QStringList{first} + rows +
                  QStringList{QStringLiteral("UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, "
                                             "FT_Teams b, FT_Teams c, FT_Teams d) WHERE rowid = 1")},
-             TScriptRun::Stop::OverBudget},
-            {"growth", QStringList{first} + values(40, 500000), TScriptRun::Stop::DatabaseFull},
+             TScriptRun::Stop::OverBudget,
+             limits},
+            {"growth", QStringList{first} + values(40, 500000), TScriptRun::Stop::DatabaseFull, limits},
             // 100 joined values of 400 KB sorted: 40 MB, where the run may take 16.
             {"memory",
              QStringList{first} + values(9, 200 << 10) +
                  QStringList{QStringLiteral("UPDATE FT_Teams SET TeamSimpName = (SELECT count(*) FROM (SELECT "
                                             "a.TeamName || b.TeamName AS v FROM FT_Teams a, FT_Teams b ORDER BY v)) "
                                             "WHERE TeamID = 1")},
-             TScriptRun::Stop::OutOfMemory},
+             TScriptRun::Stop::OutOfMemory,
+             limits},
+            // Values of 256 or 512 KiB made by concatenation, then copied or sorted: allowed functions only.
+            {"rows copied into their own table",
+             fixture("script_copy_rows_memory.sql"),
+             TScriptRun::Stop::OutOfMemory,
+             roomy},
+            {"pairs of large rows sorted",
+             fixture("script_sort_pairs_memory.sql"),
+             TScriptRun::Stop::OutOfMemory,
+             roomy},
+            // Few steps, each on a megabyte: only the clock ends it.
+            {"steps on large values", script(HostileScripts::upperJoin(1000)), TScriptRun::Stop::TooLong, limits},
         };
-        TScriptLimits limits;
-        limits.maxSteps = 20'000'000;
-        limits.maxGrowthBytes = 4 << 20;
-        limits.maxMemoryBytes = 16 << 20;
         for (const Case& c : cases) {
-            TScriptRun run(dmLottery(), limits);
+            TScriptRun run(dmLottery(), c.limits);
             ASSERT_TRUE(run.Begin(nullptr));
+            sqlite3_int64 atBegin = 0;
+            sqlite3_int64 peak = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &atBegin, &peak, 1);
             run.Run(c.lines);
-            EXPECT_EQ(run.Stopped(), c.stop) << c.what;
+            sqlite3_int64 now = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+            // Also a step that allocates much at once stays near the bound.
+            EXPECT_LE(peak - atBegin, limits.maxMemoryBytes + limits.maxMemoryBytes / 4) << c.what;
+            EXPECT_EQ(run.Stopped(), c.stop) << c.what << run.LastLineError().toStdString();
             QString error;
             EXPECT_FALSE(run.Commit(&error)) << c.what;
             EXPECT_EQ(error, run.StopText()) << c.what;
@@ -232,7 +269,7 @@ namespace {
     {
         const QString first = QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')");
         const std::pair<const char*, const char*> cases[] = {
-            {"SELECT HEX(ZEROBLOB(1000)) LIKE '%0%0%0%1'", ""},
+            {"SELECT HEX(ZEROBLOB(1000)) LIKE '%0%0%0%1'", "LIKE"},
             {"UPDATE FT_Teams SET TeamSimpName = 'a' WHERE TeamName LIKE '%x%'", "LIKE"},
             {"UPDATE FT_Teams SET TeamSimpName = 'a' WHERE TeamName GLOB '*x*'", "GLOB"},
             {"UPDATE FT_Teams SET TeamSimpName = INSTR(TeamName, 'x')", "INSTR"},
@@ -267,6 +304,47 @@ namespace {
         EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 2);
     }
 
+    // The engine expands common table expressions while it prepares a line, where no step is counted:
+    // WITH is refused as a word of the line, wherever it stands outside quotes and comments.
+    TEST_F(ScriptRunTest, LinesThatUseWithAreRefusedBeforeTheyArePrepared)
+    {
+        const std::pair<const char*, bool> lines[] = {
+            {"WITH c AS (SELECT 1) SELECT * FROM c", true},
+            {"with c(v) as (select 1) insert into FT_Teams (TeamName) select v from c", true},
+            {"INSERT INTO FT_Teams (TeamName) SELECT v FROM (wItH c(v) AS (SELECT 'x') SELECT v FROM c)", true},
+            {"/* x */WITH c AS (SELECT 1) SELECT * FROM c", true},
+            {"SELECT 'a'WITH", true},
+            {"SELECT 1\tWITH(", true},
+            {"INSERT INTO FT_Teams (TeamName) VALUES ('with')", false},
+            {"INSERT INTO FT_Teams (TeamName) VALUES ('it''s WITH ''x''')", false},
+            {"INSERT INTO FT_Teams (\"with\", [WITH], `with`) VALUES (1, 2, 3)", false},
+            {"INSERT INTO FT_Teams (TeamName) VALUES ('a') -- WITH", false},
+            {"INSERT /* WITH */ INTO FT_Teams (TeamName) VALUES ('a')", false},
+            {"SELECT WITHOUT, WITH_X, XWITH, \xE9\x98\x9FWITH FROM FT_Teams", false},
+            {"SELECT 'unclosed WITH", false},
+        };
+        for (const auto& [line, uses] : lines) {
+            EXPECT_EQ(TScriptRun::UsesWith(QString::fromUtf8(line)), uses) << line;
+        }
+
+        for (const char* name : {"script_cte_expand_20.sql", "script_cte_expand_24.sql"}) {
+            QStringList script;
+            ASSERT_TRUE(TScriptRun::ReadScript(
+                readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(name)),
+                TScriptLimits(),
+                script,
+                nullptr));
+            TScriptRun run(dmLottery());
+            ASSERT_TRUE(run.Begin(nullptr));
+            run.Run(QStringList{QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')")} + script);
+            EXPECT_EQ(run.Stopped(), TScriptRun::Stop::WithRefused) << name;
+            EXPECT_TRUE(run.StopText().contains(QStringLiteral("第 2 行"))) << run.StopText().toStdString();
+            EXPECT_TRUE(run.StopText().contains(QStringLiteral("WITH"))) << run.StopText().toStdString();
+            EXPECT_FALSE(run.Commit(nullptr)) << name;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0) << name;
+        }
+    }
+
     // A cancel that comes after the last step of the last line is seen before the commit.
     TEST_F(ScriptRunTest, ACancelAfterTheLastLineCommitsNothing)
     {
@@ -284,29 +362,34 @@ namespace {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0);
     }
 
+    // Many small steps or a few on large values: the cancel stops the line.
     TEST_F(ScriptRunTest, ACancelFromAnotherThreadStopsARunningLine)
     {
-        QStringList lines = {QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')")};
+        QStringList smallSteps = {QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')")};
         for (int i = 0; i < 200; ++i) {
-            lines.append(QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('t%1')").arg(i));
+            smallSteps.append(QStringLiteral("INSERT INTO FT_Teams (TeamName) VALUES ('t%1')").arg(i));
         }
-        lines.append(QStringLiteral("UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, FT_Teams b, "
-                                    "FT_Teams c, FT_Teams d) WHERE rowid = 1"));
-        std::atomic<bool> cancel{false};
-        TScriptRun run(dmLottery());
-        run.SetCancelFlag(&cancel);
-        ASSERT_TRUE(run.Begin(nullptr));
-        std::unique_ptr<QThread> worker(QThread::create([&] {
-            run.Run(lines);
-        }));
-        worker->start();
-        // The last line would run for hours; the cancel ends it.
-        QThread::msleep(50);
-        cancel = true;
-        ASSERT_TRUE(worker->wait(60000));
-        EXPECT_EQ(run.Stopped(), TScriptRun::Stop::Cancelled);
-        EXPECT_FALSE(run.Commit(nullptr));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0);
+        smallSteps.append(QStringLiteral("UPDATE FT_Teams SET TeamName = (SELECT count(*) FROM FT_Teams a, "
+                                         "FT_Teams b, FT_Teams c, FT_Teams d) WHERE rowid = 1"));
+        QStringList largeValues;
+        ASSERT_TRUE(TScriptRun::ReadScript(HostileScripts::upperJoin(1000), TScriptLimits(), largeValues, nullptr));
+        for (const QStringList& lines : {smallSteps, largeValues}) {
+            std::atomic<bool> cancel{false};
+            TScriptRun run(dmLottery());
+            run.SetCancelFlag(&cancel);
+            ASSERT_TRUE(run.Begin(nullptr));
+            std::unique_ptr<QThread> worker(QThread::create([&] {
+                run.Run(lines);
+            }));
+            worker->start();
+            // The last line would run for hours; the cancel ends it.
+            QThread::msleep(300);
+            cancel = true;
+            ASSERT_TRUE(worker->wait(60000));
+            EXPECT_EQ(run.Stopped(), TScriptRun::Stop::Cancelled);
+            EXPECT_FALSE(run.Commit(nullptr));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0);
+        }
     }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "services/DataUpdate.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "HostileScripts.h"
 #include "TestSigner.h"
 #include "data/DataStartup.h"
 #include "data/Database.h"
@@ -25,6 +27,7 @@
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +109,7 @@ namespace {
             };
             steps.placed = placed;
             steps.cancel = cancel;
+            steps.freeBytes = freeBytes;
             return TDataUpdate::Run("20261201", "20261217", steps, error, &notice, limits);
         }
 
@@ -145,6 +149,8 @@ namespace {
         std::function<void(int position)> onApplying;
         // Called when the files are listed, before the downloads.
         std::function<void()> onListed;
+        // The disk's free bytes; unset: the real disk's.
+        std::function<qint64()> freeBytes;
     };
 
     const std::initializer_list<TestContext::StartupLayer> AllLayers = {
@@ -664,7 +670,7 @@ namespace {
             EXPECT_TRUE(runFolderGone());
         }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
-        EXPECT_FALSE(TDataUpdate::ExecSqlFile(t.path("none.sql")));
+        EXPECT_FALSE(TDataUpdate::RunScriptFile(t.path("none.sql")));
     }
 
     // A place may be named once, however it is spelt; a run keeps what it replaces where no record can
@@ -782,6 +788,49 @@ namespace {
         QString error;
         EXPECT_TRUE(run(three, &error)) << error.toStdString();
         EXPECT_EQ(QDir(t.path("data")).entryList({"big*"}).size(), 3);
+    }
+
+    // The scripts may grow the database by what the disk has after the downloads, less the reserve; a
+    // disk too small for that is told as a full disk.
+    TEST_F(DataUpdateTest, TheDatabaseGrowsOnlyIntoWhatTheDiskHasLeft)
+    {
+        server.route("/f/big", FakeHttpServer::text(QByteArray(1 << 20, 'b')));
+        // Eight rows of 512 KiB from a short script: 4 MiB of growth.
+        QByteArray grow = "insert into ft_teams (teamname) values ('a')\r\n";
+        for (int i = 0; i < 19; ++i) {
+            grow += "update ft_teams set teamname = teamname || teamname\r\n";
+        }
+        for (int i = 0; i < 3; ++i) {
+            grow += "insert into ft_teams (teamname) select teamname from ft_teams\r\n";
+        }
+        server.route("/f/grow.sql", FakeHttpServer::text(grow));
+        const QString reply =
+            packet({{0, server.url("/f/big"), "data\\big.txt"}, {1, server.url("/f/grow.sql"), "data\\grow.sql"}});
+        const TDataUpdateLimits limits;
+        // A disk of the reserve and a few MiB beside the program's files, less what the run fetched.
+        qint64 spare = 0;
+        freeBytes = [&] {
+            qint64 fetched = 0;
+            QDirIterator it(t.path(".update"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                fetched += QFileInfo(it.next()).size();
+            }
+            return limits.diskReserveBytes + spare - fetched;
+        };
+        spare = 3 << 20;
+        QString error;
+        EXPECT_FALSE(run(reply, &error, nullptr, limits));
+        EXPECT_TRUE(error.contains(QStringLiteral("磁盘空间不足"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("data\\grow.sql"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("256 MB"))) << error.toStdString();
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0);
+        EXPECT_FALSE(QFileInfo::exists(t.path("data/big.txt")));
+        EXPECT_TRUE(runFolderGone());
+
+        spare = 8 << 20;
+        EXPECT_TRUE(run(reply, &error, nullptr, limits)) << error.toStdString();
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 8);
+        EXPECT_EQ(QFileInfo(t.path("data/big.txt")).size(), 1 << 20);
     }
 
     // What a crash while a script runs, or between placing the files and the commit, leaves is put back
@@ -926,6 +975,51 @@ namespace {
         EXPECT_EQ(readFile(t.path("data/pl/2026140.pl")), QByteArray("old odds"));
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
         EXPECT_TRUE(runFolderGone());
+    }
+
+    // Scripts of a hostile host that would take minutes and gigabytes (lines the engine expands while
+    // it prepares them, steps on large values, large rows copied or sorted): each ends with a message
+    // naming the file, the engine's memory stays near its bound and nothing stays.
+    TEST_F(DataUpdateTest, ScriptsThatWouldRunLongOrLargeEndWithAMessageAndCommitNothing)
+    {
+        writeFile(t.path("data/pl/2026141.pl"), "old odds");
+        server.route("/f/new.pl", FakeHttpServer::text("new odds"));
+        const auto fixture = [](const char* name) {
+            return readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(name));
+        };
+        const std::pair<QByteArray, const char*> cases[] = {
+            {fixture("script_cte_expand_20.sql"), "第 1 行使用了 WITH"},
+            {fixture("script_cte_expand_24.sql"), "第 1 行使用了 WITH"},
+            {HostileScripts::upperJoin(100), "执行的时间超过 2 秒"},
+            {HostileScripts::upperJoin(1000), "执行的时间超过 2 秒"},
+            {fixture("script_copy_rows_memory.sql"), "内存超过 32 MB"},
+            {fixture("script_sort_pairs_memory.sql"), "内存超过 32 MB"},
+        };
+        TDataUpdateLimits limits;
+        limits.scripts.maxDuration = std::chrono::seconds(2);
+        limits.scripts.maxMemoryBytes = 32 << 20;
+        for (const auto& [script, said] : cases) {
+            server.route("/f/s.sql", FakeHttpServer::text(script));
+            sqlite3_int64 atBegin = 0;
+            sqlite3_int64 peak = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &atBegin, &peak, 1);
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026141.pl"},
+                                     {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                             &error,
+                             nullptr,
+                             limits))
+                << said;
+            sqlite3_int64 now = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+            EXPECT_LE(peak - atBegin, limits.scripts.maxMemoryBytes * 3 / 2) << said;
+            EXPECT_TRUE(error.contains(QStringLiteral("“data\\upd\\odds.sql”"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(said))) << error.toStdString();
+            EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0) << said;
+            EXPECT_EQ(readFile(t.path("data/pl/2026141.pl")), QByteArray("old odds")) << said;
+            EXPECT_TRUE(runFolderGone()) << said;
+        }
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
     }
 
     // A second program started on the same folder while a run works (a script running, or the files in

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -61,6 +62,37 @@ namespace {
         EXPECT_EQ(positions.back(), 100);
         EXPECT_EQ(server.lastRequest().header("User-Agent"),
                   QByteArray("Mozilla/5.0 (compatible; Qmbot/2.1; +https://www.example.test/)"));
+    }
+
+    // A large file from a fast server arrives whole, taken a piece at a time: the thread that waits
+    // for it turns its event loop (the window answers) between the pieces, also when it was busy for
+    // a moment while the server went on sending.
+    TEST_F(HttpDownloaderTest, ALargeFileArrivesWholeInPiecesBetweenWhichTheEventLoopTurns)
+    {
+        QByteArray body(64 << 20, Qt::Uninitialized);
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            body[i] = char(i % 251);
+        }
+        server.route("/big.bin", FakeHttpServer::text(body));
+        int turns = 0;
+        bool busy = false;
+        QTimer turn;
+        turn.setInterval(0);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            ++turns;
+            if (!busy && !positions.empty()) {
+                busy = true;
+                turns = 0;
+                QThread::msleep(1000);
+            }
+        });
+        turn.start();
+        ASSERT_TRUE(http.Download(server.url("/big.bin"), t.path("big.bin")));
+        turn.stop();
+        EXPECT_TRUE(readFile(t.path("big.bin")) == body);
+        // What arrived meanwhile is not taken in one go: a turn at least every other megabyte.
+        EXPECT_TRUE(busy);
+        EXPECT_GE(turns, 32);
     }
 
     TEST_F(HttpDownloaderTest, FailuresLeaveTheOldFileWholeAndCallTheErrorEvent)

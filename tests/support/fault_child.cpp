@@ -4,10 +4,11 @@
 // FAULT: segv (a read of a page that may not be read), bus (a read past the end of a mapped file),
 // fpe (an integer division by zero), ill (an undefined instruction), abrt (abort()), overflow (a
 // recursion without end), wait (none: it waits for a signal another process sends).
-// THREAD: main, or worker (a registered thread named "fault-worker" faults while the main thread
-// waits). A registered thread named "fault-waiter" waits throughout. "ready" goes to the standard
-// output once everything is in place; a fault comes only once the threads that wait sleep in their
-// waits, so that the report shows them there.
+// THREAD: main, worker (a registered thread named "fault-worker" faults while the main thread
+// waits), or unregistered (the same on a thread that never registered). A registered thread named
+// "fault-waiter" waits throughout. "ready" goes to the standard output once everything is in place;
+// a fault comes only once the threads that wait sleep in their waits, so that the report shows them
+// there.
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "FutexSleep.h"
@@ -123,7 +125,8 @@ int main(int argc, char* argv[])
     }
     const QString home = args[2];
     const QString fault = args[3];
-    const bool onWorker = args[4] == QLatin1StringView("worker");
+    const bool registered = args[4] == QLatin1StringView("worker");
+    const bool onWorker = registered || args[4] == QLatin1StringView("unregistered");
 
     // As main() of the program: the handlers first, the data folder with the stack log at start-up.
     TFaultSignals::Scope faultSignals;
@@ -156,7 +159,10 @@ int main(int argc, char* argv[])
 
     if (onWorker) {
         std::thread worker([&] {
-            const TThreadRegistration registration("TFaultChild", "fault-worker");
+            std::optional<TThreadRegistration> registration;
+            if (registered) {
+                registration.emplace("TFaultChild", "fault-worker");
+            }
             WaitUntilSleepsOnAFutex(processId, processId);
             ready();
             faultWith(fault, home);

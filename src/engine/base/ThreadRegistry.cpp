@@ -7,10 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <poll.h>
 #include <pthread.h>
@@ -138,7 +140,10 @@ namespace {
         if (g_faultTarget.load(std::memory_order_acquire) == id &&
             g_faultTarget.compare_exchange_strong(asked, -id, std::memory_order_acq_rel)) {
             writeOwnStack(g_faultFd.load(std::memory_order_acquire), __builtin_return_address(0));
-            g_faultTarget.store(0, std::memory_order_release);
+            // Only its own request: one that took too long has been given up, and the target may
+            // be the next thread's by now.
+            long writing = -id;
+            g_faultTarget.compare_exchange_strong(writing, 0, std::memory_order_acq_rel);
             errno = savedErrno;
             return;
         }
@@ -173,7 +178,74 @@ namespace {
         });
     }
 
+    // Gives the calling thread an alternate signal stack when it has none. A stack a sanitizer or the
+    // thread itself set up stays: whoever set it up takes it down.
+    void giveAltStack(std::unique_ptr<char[]>& stack, stack_t& previous)
+    {
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) {
+            return;
+        }
+        stack = std::unique_ptr<char[]>(new (std::nothrow) char[TThreadRegistration::AltStackSize()]);
+        if (!stack) {
+            return;
+        }
+        stack_t own{};
+        own.ss_sp = stack.get();
+        own.ss_size = TThreadRegistration::AltStackSize();
+        if (::sigaltstack(&own, &previous) != 0) {
+            stack.reset();
+        }
+    }
+
+    // Every thread of the process, also one the program does not start itself (std::async, Qt's
+    // own), runs with an alternate signal stack: on a thread whose stack overflowed, the fault
+    // handler has no other stack to run on, and the process would end without a report.
+    struct TThreadStart
+    {
+        void* (*start)(void*);
+        void* arg;
+    };
+
+    void* startWithAltStack(void* given)
+    {
+        const TThreadStart start = *static_cast<TThreadStart*>(given);
+        delete static_cast<TThreadStart*>(given);
+        struct TAltStack
+        {
+            std::unique_ptr<char[]> stack;
+            stack_t previous{};
+            ~TAltStack()
+            {
+                if (stack) {
+                    ::sigaltstack(&previous, nullptr);
+                }
+            }
+        } alt;
+        giveAltStack(alt.stack, alt.previous);
+        return start.start(start.arg);
+    }
+
 } // namespace
+
+// Takes the place of the system's for every thread creation of the process.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto system = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (!system) {
+        return EAGAIN;
+    }
+    auto* given = new (std::nothrow) TThreadStart{start, arg};
+    if (!given) {
+        return system(thread, attr, start, arg);
+    }
+    const int result = system(thread, attr, &startWithAltStack, given);
+    if (result != 0) {
+        delete given;
+    }
+    return result;
+}
 
 int TThreadRegistry::StackSignal()
 {
@@ -221,7 +293,8 @@ bool TThreadRegistry::WriteStackForFault(long threadId, int fd, int timeoutMs) n
     }
     g_faultFd.store(fd, std::memory_order_release);
     if (::syscall(SYS_tgkill, long(::getpid()), threadId, long(StackSignal())) != 0) {
-        g_faultTarget.store(0, std::memory_order_release);
+        long asked = threadId;
+        g_faultTarget.compare_exchange_strong(asked, 0, std::memory_order_acq_rel);
         return false;
     }
     const long deadline = monotonicMs() + timeoutMs;
@@ -238,7 +311,9 @@ bool TThreadRegistry::WriteStackForFault(long threadId, int fd, int timeoutMs) n
         // It is writing: it has as long again to finish.
         state = waitWhile(-threadId, monotonicMs() + timeoutMs);
         if (state == -threadId) {
-            g_faultTarget.store(0, std::memory_order_release);
+            // Given up: the next request may go out; the thread, when it ends, leaves it alone.
+            long writing = -threadId;
+            g_faultTarget.compare_exchange_strong(writing, 0, std::memory_order_acq_rel);
         }
     }
     return true;
@@ -332,17 +407,7 @@ TThreadRegistration::TThreadRegistration(const char* kind, const char* name)
     entry->kind = QString::fromUtf8(kind ? kind : "");
     entry->name = QString::fromLocal8Bit(systemName);
 
-    // A stack a sanitizer or the thread itself set up stays: whoever set it up takes it down.
-    stack_t current{};
-    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-        entry->altStack = std::make_unique_for_overwrite<char[]>(AltStackSize());
-        stack_t own{};
-        own.ss_sp = entry->altStack.get();
-        own.ss_size = AltStackSize();
-        if (::sigaltstack(&own, &entry->previousAltStack) != 0) {
-            entry->altStack.reset();
-        }
-    }
+    giveAltStack(entry->altStack, entry->previousAltStack);
 
     for (int i = 0; i < TThreadRegistry::MaxFaultThreads; ++i) {
         TFaultSlot& slot = g_faultSlots[i];

@@ -66,7 +66,8 @@ public:
 // Registers the calling thread for its lifetime. Make it first thing in the thread's body, on the
 // thread's stack. A name, when given, becomes the thread's name for the system too. A thread without
 // an alternate signal stack gets one for that time, so that a fault handler runs on it also when the
-// thread's own stack has overflowed.
+// thread's own stack has overflowed. (Every thread the process starts, registered or not, is given
+// one as it starts: this file takes the place of pthread_create.)
 class TThreadRegistration
 {
 public:

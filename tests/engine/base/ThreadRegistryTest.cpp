@@ -7,15 +7,21 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "engine/base/WorkThread.h"
 #include "engine/filter/FilterRun.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -179,6 +185,94 @@ TEST(ThreadRegistry, AFaultHandlerFindsTheThreadsAndEachWritesItsOwnStack)
     EXPECT_TRUE(std::none_of(threads.begin(), threads.begin() + count, [&](const TThreadRegistry::TFaultThread& t) {
         return t.threadId == endedId;
     }));
+}
+
+// A thread that takes too long to write its stack is given up; when it is done at last, it leaves
+// alone the request made of the next thread meanwhile, which then writes its own stack.
+TEST(ThreadRegistry, AThreadThatWritesItsStackLateLeavesTheNextRequestStanding)
+{
+    TThreadRegistry::InstallStackHandler();
+    int slow[2] = {-1, -1};
+    ASSERT_EQ(::pipe(slow), 0);
+    // Full: the first thread's writing waits until the pipe is read.
+    ::fcntl(slow[1], F_SETFL, O_NONBLOCK);
+    const QByteArray fill(4096, 'x');
+    while (::write(slow[1], fill.constData(), size_t(fill.size())) > 0) {
+    }
+    ::fcntl(slow[1], F_SETFL, 0);
+    QTemporaryFile report;
+    ASSERT_TRUE(report.open());
+
+    Waiter first("TWaiter", "slow-writer");
+    // The next thread answers only once the first one is done.
+    QSemaphore nextReady;
+    QSemaphore answer;
+    QSemaphore release;
+    std::atomic<qint64> nextId{0};
+    std::thread next([&] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, TThreadRegistry::StackSignal());
+        ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        nextId = threadId();
+        nextReady.release();
+        answer.acquire();
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        waitIn(release);
+    });
+    nextReady.acquire();
+
+    // Begun and given up.
+    EXPECT_TRUE(TThreadRegistry::WriteStackForFault(long(first.id), slow[1], 50));
+    std::thread reader([&] {
+        ::fcntl(slow[0], F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        // Until the first thread has written everything and nothing more comes.
+        for (int quiet = 0; quiet < 20;) {
+            quiet = ::read(slow[0], buffer, sizeof buffer) > 0 ? 0 : quiet + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        answer.release();
+    });
+    EXPECT_TRUE(TThreadRegistry::WriteStackForFault(long(nextId), report.handle(), 10000));
+    reader.join();
+    release.release();
+    next.join();
+    QFile file(report.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(")[0x"));
+    ::close(slow[0]);
+    ::close(slow[1]);
+}
+
+// Every thread of the process has an alternate signal stack from its start, also one the program
+// does not register (std::async, Qt's thread pool and threads).
+TEST(ThreadRegistry, EveryThreadHasAnAlternateSignalStack)
+{
+    const auto hasOne = [] {
+        stack_t current = {};
+        return ::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE);
+    };
+    bool onThread = false;
+    std::thread([&] {
+        onThread = hasOne();
+    }).join();
+    EXPECT_TRUE(onThread);
+    EXPECT_TRUE(std::async(std::launch::async, hasOne).get());
+    std::atomic<bool> inPool{false};
+    QThreadPool pool;
+    pool.start([&] {
+        inPool = hasOne();
+    });
+    ASSERT_TRUE(pool.waitForDone(10000));
+    EXPECT_TRUE(inPool);
+    std::atomic<bool> onQThread{false};
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        onQThread = hasOne();
+    }));
+    thread->start();
+    ASSERT_TRUE(thread->wait(10000));
+    EXPECT_TRUE(onQThread);
 }
 
 // A registered thread has an alternate signal stack, so that a fault handler runs also when its own

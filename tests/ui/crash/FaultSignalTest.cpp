@@ -155,12 +155,14 @@ TEST(FaultSignals, EachFaultLeavesAReportThatTheNextStartShowsOnce)
         {"overflow", "main", false, SIGSEGV, "SIGSEGV", "Segmentation fault", "recurseWithoutEnd(int)"},
         {"segv", "worker", false, SIGSEGV, "SIGSEGV", "Segmentation fault", "readAPageThatMayNotBeRead()"},
         {"abrt", "worker", false, SIGABRT, "SIGABRT", "Aborted", "faultWith(QString const&, QString const&)"},
+        // A thread the program did not register (std::async, Qt's own) has an alternate stack too.
+        {"overflow", "unregistered", false, SIGSEGV, "SIGSEGV", "Segmentation fault", "recurseWithoutEnd(int)"},
         // kill -SEGV of the running program.
         {"wait", "main", true, SIGSEGV, "SIGSEGV", "Segmentation fault", "mainThreadWaits(QSemaphore&)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 on the %2 thread").arg(c.fault, c.thread).toStdString());
-        const bool onWorker = QByteArrayView(c.thread) == "worker";
+        const bool onWorker = QByteArrayView(c.thread) != "main";
         // A bare context: its start-up runs once the child has ended, as the next start of the program.
         TestContext t;
         FakeHttpServer server;
@@ -216,7 +218,11 @@ TEST(FaultSignals, EachFaultLeavesAReportThatTheNextStartShowsOnce)
         const QString faultId = lineAfter(lines, "Exception thread ID = ");
         if (onWorker) {
             EXPECT_NE(mainId, faultId);
-            EXPECT_EQ(lineAfter(lines, "Thread: "), faultId + QStringLiteral(" \"fault-worker\""));
+            if (QByteArrayView(c.thread) == "worker") {
+                EXPECT_EQ(lineAfter(lines, "Thread: "), faultId + QStringLiteral(" \"fault-worker\""));
+            } else {
+                EXPECT_TRUE(lineAfter(lines, "Thread: ").startsWith(faultId + QStringLiteral(" \"")));
+            }
             EXPECT_TRUE(holdsFunction(section(lines, "Call stack for main thread"), "mainThreadWaits(QSemaphore&)"))
                 << lines.join(u'\n').toStdString();
         } else {
