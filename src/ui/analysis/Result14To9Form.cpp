@@ -25,6 +25,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/builder/Chip.h"
 #include "engine/model/AChipFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/WaitCursor.h"
@@ -106,13 +107,7 @@ namespace {
         return view;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

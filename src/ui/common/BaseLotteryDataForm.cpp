@@ -24,6 +24,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/IssueTableModel.h"
 #include "ui/common/WaitCursor.h"
 
@@ -32,14 +33,7 @@ namespace {
     constexpr int HelpContext = 318;
     constexpr int FirstYear = 1990;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        // Enter in an edit must not press a button of the window.
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QLineEdit* numberEdit(const char* name, QWidget* parent)
     {

@@ -19,6 +19,7 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/ShareFunc.h"
 #include "filters/shared/FltEditorFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/InputForm.h"
 #include "ui/common/WaitCursor.h"
 
@@ -28,13 +29,7 @@ namespace {
     const QString DeleteSupKey = QStringLiteral("DeleteSup");
     const QString OverlayRateKey = QStringLiteral("OverlayRate");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QLabel* explanation(const QString& text, QWidget* parent)
     {

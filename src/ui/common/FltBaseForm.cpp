@@ -27,6 +27,7 @@
 #include "filters/shared/FltEditorFunc.h"
 #include "filters/shared/FltSettingsText.h"
 #include "ui/common/FltErrAssistantForm.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/RangeInput.h"
@@ -37,13 +38,7 @@ namespace {
     const QString TestBetSection = QStringLiteral("frmFltValidate");
     const QString TestBetKey = QStringLiteral("edtAChip");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QSpinBox* spinEdit(const char* name, int max, QWidget* parent)
     {

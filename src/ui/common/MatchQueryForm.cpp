@@ -14,6 +14,7 @@
 
 #include "data/DayNumber.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/MatchTableModel.h"
 #include "ui/common/WaitCursor.h"
 
@@ -26,14 +27,7 @@ namespace {
         return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        // Enter in a combo box must not confirm the window.
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QComboBox* comboBox(const char* name, QWidget* parent, int minWidth)
     {

@@ -9,6 +9,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotFsChipFrame.h"
 #include "ui/common/MTTZForm.h"
 #include "ui/common/PLTZForm.h"
@@ -17,13 +18,7 @@ namespace {
 
     constexpr int HelpContext = 326;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "filters/shared/OddsConditionText.h"
 #include "ui/common/BetEditFrame.h"
 #include "ui/common/EditKeyFilter.h"
+#include "ui/common/FormButtons.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/OddsGridActions.h"
 
@@ -34,13 +35,7 @@ namespace {
         return e;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/HitCombFilter.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/InputForm.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/FltShotAvgForm.h"
@@ -26,13 +27,7 @@ namespace {
     const QString NoChip = QStringLiteral("对不起，请至少录入一个以上媒体推荐复式！");
     const QString NoValue = QStringLiteral("对不起，请至少选择一个以上保留值！");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "filters/shared/OddsConditionText.h"
 #include "ui/common/BetEditFrame.h"
 #include "ui/common/EditKeyFilter.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/OddsGridActions.h"
@@ -39,13 +40,7 @@ namespace {
         return e;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

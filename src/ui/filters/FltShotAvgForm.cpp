@@ -14,6 +14,7 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/kinds/ShotAvgFilter.h"
 #include "ui/common/EditKeyFilter.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
@@ -40,13 +41,7 @@ namespace {
         return ok;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

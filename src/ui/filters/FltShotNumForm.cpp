@@ -14,6 +14,7 @@
 #include "filters/kinds/ShotNumFilter.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/DrawSource.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/UserShotSetForm.h"
@@ -27,13 +28,7 @@ namespace {
         combo->setCurrentIndex(combo->findText(text));
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

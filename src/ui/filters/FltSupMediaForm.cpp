@@ -29,6 +29,7 @@
 #include "filters/shared/ConditionList.h"
 #include "filters/shared/MediaListCodec.h"
 #include "filters/shared/MediaTemplateFile.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/Stat310Form.h"
@@ -56,13 +57,7 @@ namespace {
         return c;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     // The bounds of "min-max"; false when either is no number.
     bool readRange(QStringView range, int& lo, int& hi)

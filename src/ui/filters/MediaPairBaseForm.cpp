@@ -17,19 +17,14 @@
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/shared/MediaTemplateFile.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/MtChipEditForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/TemplateEditor.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     TMediaTemplateFile templateFile()
     {

@@ -15,18 +15,13 @@
 #include "filters/shared/SupMediaBatch.h"
 #include "ui/common/FilterRunHooks.h"
 #include "ui/common/FltBaseForm.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QSpinBox* spinEdit(const char* name, QWidget* parent)
     {

@@ -16,6 +16,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/Merger.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
@@ -79,13 +80,7 @@ private:
 
 namespace {
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QTableView* betView(const char* name, QWidget* parent)
     {

@@ -19,18 +19,13 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/AnalysisWindows.h"
+#include "ui/common/FormButtons.h"
 
 namespace {
 
     constexpr int HelpContext = 3096;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QToolButton* zoneButton(const QString& text, const QString& name, int tag, const QString& hint, QWidget* parent)
     {

@@ -19,6 +19,7 @@
 #include "engine/model/LotFuncBase.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/ResultPick.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/RangeInput.h"
 #include "ui/shell/ResultToolHost.h"
 
@@ -44,13 +45,7 @@ namespace {
         return r;
     }
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     // What the list holds, said when a range picks none of it: serial numbers count records,
     // which differ from the bets once a record is a compound.
