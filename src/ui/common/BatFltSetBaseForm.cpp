@@ -25,7 +25,7 @@
 
 namespace {
 
-    const QString Section = QStringLiteral("BatFltSet");
+    const QString BatFltSetSection = QStringLiteral("BatFltSet");
     const QString DeleteSupKey = QStringLiteral("DeleteSup");
     const QString OverlayRateKey = QStringLiteral("OverlayRate");
 
@@ -117,8 +117,8 @@ TfrmBatFltSetBase::TfrmBatFltSetBase(QWidget* parent)
 
     const TExtIniFile& ini = MainIni();
     m_defaultIssues = ini.ReadInteger(QStringLiteral("LotStat"), QStringLiteral("DefaultIssues"), 30);
-    m_chkDeleteSup->setChecked(ini.ReadBool(Section, DeleteSupKey, false));
-    m_edtOverlayRate->setValue(ini.ReadInteger(Section, OverlayRateKey, 100));
+    m_chkDeleteSup->setChecked(ini.ReadBool(BatFltSetSection, DeleteSupKey, false));
+    m_edtOverlayRate->setValue(ini.ReadInteger(BatFltSetSection, OverlayRateKey, 100));
 }
 
 TfrmBatFltSetBase::~TfrmBatFltSetBase() = default;
@@ -286,8 +286,8 @@ void TfrmBatFltSetBase::btnOKClick()
         return;
     }
     TExtIniFile& ini = MainIni();
-    ini.WriteBool(Section, DeleteSupKey, m_chkDeleteSup->isChecked());
-    ini.WriteInteger(Section, OverlayRateKey, m_edtOverlayRate->value());
+    ini.WriteBool(BatFltSetSection, DeleteSupKey, m_chkDeleteSup->isChecked());
+    ini.WriteInteger(BatFltSetSection, OverlayRateKey, m_edtOverlayRate->value());
     accept();
 }
 

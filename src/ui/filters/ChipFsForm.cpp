@@ -16,7 +16,7 @@
 
 namespace {
 
-    constexpr int HelpContext = 326;
+    constexpr int ChipFsHelpContext = 326;
 
     using FormButtons::button;
 
@@ -58,7 +58,7 @@ TfrmChipFs::TfrmChipFs(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, ChipFsHelpContext);
     });
 }
 

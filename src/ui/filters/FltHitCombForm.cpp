@@ -15,6 +15,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/HitCombFilter.h"
+#include "ui/common/FileFilters.h"
 #include "ui/common/FormButtons.h"
 #include "ui/common/InputForm.h"
 #include "ui/filters/FilterEditors.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-    const QString BetFilter =
-        QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm");
     const QString NoChip = QStringLiteral("对不起，请至少录入一个以上媒体推荐复式！");
     const QString NoValue = QStringLiteral("对不起，请至少选择一个以上保留值！");
 
@@ -220,7 +219,7 @@ void TfrmFltHitComb::btnClearChipClick()
 
 void TfrmFltHitComb::btnLoadChipClick()
 {
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
+    const QString file = SelectOpenFile(FileFilters::betFiles(), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

@@ -15,6 +15,7 @@
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/DrawSource.h"
 #include "ui/common/FormButtons.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/UserShotSetForm.h"
@@ -23,12 +24,8 @@
 
 namespace {
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
-
     using FormButtons::button;
+    using FormControls::selectText;
 
 } // namespace
 

@@ -26,7 +26,7 @@ namespace {
 
     using FormButtons::button;
 
-    TMediaTemplateFile templateFile()
+    TMediaTemplateFile compareTemplateFile()
     {
         return TMediaTemplateFile(LotteryState().WorkFiles.ZCCompSet, TTemplateKind::MediaCompare);
     }
@@ -418,7 +418,7 @@ void TfrmMediaPairBase::AddInOrder()
 
 void TfrmMediaPairBase::ApplyTemplate()
 {
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = compareTemplateFile();
     const QString name = TTemplateEditor::SelectMod(TTemplateKind::MediaCompare, file.FileName(), this);
     if (name.isEmpty()) {
         return;
@@ -454,7 +454,7 @@ void TfrmMediaPairBase::ExportTemplate()
         return;
     }
     const QString name = answer->trimmed();
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = compareTemplateFile();
     if (file.Templates().contains(name) && TShareFunc::QuestionBox(QStringLiteral("该模板已经存在，要替换它吗？"),
                                                                    Prompter::Yes | Prompter::No,
                                                                    Prompter::NoButton,

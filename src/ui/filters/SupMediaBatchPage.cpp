@@ -23,7 +23,7 @@ namespace {
 
     using FormButtons::button;
 
-    QSpinBox* spinEdit(const char* name, QWidget* parent)
+    QSpinBox* batchSpinEdit(const char* name, QWidget* parent)
     {
         auto* e = new QSpinBox(parent);
         e->setObjectName(QLatin1StringView(name));
@@ -108,8 +108,8 @@ QWidget* TfraSupMediaBatch::createToolPanel()
     m_chkPLMT = new QCheckBox(panel);
     m_chkPLMT->setObjectName(QStringLiteral("chkPLMT"));
     m_chkPLMT->setToolTip(QStringLiteral("启用批量容错"));
-    m_edtPLMTMin = spinEdit("edtPLMTMin", panel);
-    m_edtPLMTMax = spinEdit("edtPLMTMax", panel);
+    m_edtPLMTMin = batchSpinEdit("edtPLMTMin", panel);
+    m_edtPLMTMax = batchSpinEdit("edtPLMTMax", panel);
     layout->addWidget(m_chkPLMT);
     layout->addWidget(m_edtPLMTMin);
     layout->addWidget(new QLabel(QStringLiteral("≤本级容错≤"), panel));

@@ -102,7 +102,7 @@ namespace {
         return view;
     }
 
-    constexpr int HelpContext = 603;
+    constexpr int AllInOneHelpContext = 603;
     const QString OpenFilter =
         QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm");
 
@@ -203,7 +203,7 @@ TfrmAllInOne::TfrmAllInOne(TResultToolHost& host, QWidget* parent)
     connect(ret, &QPushButton::clicked, this, &TfrmAllInOne::btnReturnResultClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, AllInOneHelpContext);
     });
     connect(lvwDest->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmAllInOne::lvwDestColumnClick);
     sourceChanged();
