@@ -10,31 +10,19 @@
 #include "analysis/StatPage.h"
 #include "data/DayNumber.h"
 #include "data/LotteryModule.h"
+#include "engine/base/ShareFunc.h"
 
 namespace {
 
-    const QString CrLf = QStringLiteral("\r\n");
-
-    bool failed(const Statement& st, QString* error)
-    {
-        if (st.isValid() && !st.hasError()) {
-            return false;
-        }
-        if (error) {
-            *error = st.errorString();
-        }
-        return true;
-    }
-
     QString cell(const QString& text)
     {
-        return QStringLiteral("<td>") + text + QStringLiteral("</td>") + CrLf;
+        return QStringLiteral("<td>") + text + QStringLiteral("</td>") + TShareFunc::CrLf;
     }
 
     QString colouredCell(const QString& text, const char* colour)
     {
         return QStringLiteral("<td><font color=\"") + QLatin1StringView(colour) + QStringLiteral("\">") + text +
-               QStringLiteral("</font></td>") + CrLf;
+               QStringLiteral("</font></td>") + TShareFunc::CrLf;
     }
 
     QString optionalNumber(const Statement& st, int column)
@@ -47,7 +35,7 @@ namespace {
     {
         return QStringLiteral("<tr align=\"center\"><td colspan=\"%1\" height=\"24\">无相关记录！</td></tr>")
                    .arg(columns) +
-               CrLf;
+               TShareFunc::CrLf;
     }
 
     // ------------------------------------------------------------ match lists
@@ -61,7 +49,7 @@ namespace {
         for (const char* caption : ListCaptions) {
             row += QStringLiteral("<td nowrap><b>") + QString::fromUtf8(caption) + QStringLiteral("</b></td>");
         }
-        return row + QStringLiteral("</tr>") + CrLf;
+        return row + QStringLiteral("</tr>") + TShareFunc::CrLf;
     }
 
     // The filter of a match list id with its values; empty when the id has none.
@@ -121,7 +109,7 @@ namespace {
             losing += st.int64(6);
             result += st.int64(7);
             rows += QStringLiteral("<tr align=\"center\">") + QStringLiteral("<td nowrap height=\"20\">") +
-                    QString::number(count) + QStringLiteral("</td>") + CrLf;
+                    QString::number(count) + QStringLiteral("</td>") + TShareFunc::CrLf;
             rows += cell(optionalNumber(st, 0));
             rows += cell(DayNumber::toDate(DayNumber::fromDbText(st.text(1))).toString(QStringLiteral("yyyy-MM-dd")));
             rows += cell(optionalNumber(st, 2));
@@ -130,9 +118,9 @@ namespace {
             rows += colouredCell(optionalNumber(st, 5), "#FF0000");
             rows += colouredCell(optionalNumber(st, 6), "#0000FF");
             rows += colouredCell(optionalNumber(st, 7), "#FF0000");
-            rows += QStringLiteral("</tr>") + CrLf;
+            rows += QStringLiteral("</tr>") + TShareFunc::CrLf;
         }
-        if (failed(st, error)) {
+        if (st.failed(error)) {
             return false;
         }
         if (count == 0) {
@@ -144,7 +132,7 @@ namespace {
             rows += listHeader();
             rows += QStringLiteral("<tr align=\"center\"><td height=\"24\" nowrap><b>平均值</b></td>") +
                     QStringLiteral("<td colspan=\"5\">共 ") + QString::number(count) + QStringLiteral(" 条记录</td>") +
-                    average(winning) + average(losing) + average(result) + QStringLiteral("</tr>") + CrLf;
+                    average(winning) + average(losing) + average(result) + QStringLiteral("</tr>") + TShareFunc::CrLf;
         }
         html = rows;
         records = count;
@@ -171,7 +159,8 @@ namespace {
         const QString header =
             QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>排名</b></td>"
                            "<td nowrap><b>") +
-            label + QStringLiteral("</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>") + CrLf;
+            label + QStringLiteral("</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>") +
+            TShareFunc::CrLf;
         if (groups.empty()) {
             return header + noRecordRow(4);
         }
@@ -181,7 +170,7 @@ namespace {
             rows += QStringLiteral("<tr align=\"center\">") + colouredCell(QString::number(++rank), "#FF0000") +
                     colouredCell(g.text, "#FF0000") + colouredCell(QString::number(g.count), "#FF0000") +
                     colouredCell(QString::asprintf("%2.2f", 100.0 * g.count / std::max(total, 1)), "#FF0000") +
-                    QStringLiteral("</tr>") + CrLf;
+                    QStringLiteral("</tr>") + TShareFunc::CrLf;
         }
         return rows + header;
     }
@@ -247,7 +236,7 @@ namespace {
             ++counts[key];
             ++total;
         }
-        if (failed(st, error)) {
+        if (st.failed(error)) {
             return false;
         }
         std::vector<TGroup> groups;
@@ -297,7 +286,7 @@ namespace {
             count(host, true, scored ? w : l);
             count(visit, false, scored ? l : w);
         }
-        if (failed(st, error)) {
+        if (st.failed(error)) {
             return false;
         }
         Statement names = dmLottery().OpenQuery(QStringLiteral("SELECT TeamID, TeamSimpName FROM FT_Teams"));
@@ -307,7 +296,7 @@ namespace {
                 teams[*it].name = names.text(1);
             }
         }
-        if (failed(names, error)) {
+        if (names.failed(error)) {
             return false;
         }
 
@@ -324,14 +313,15 @@ namespace {
         for (int g = 0; g < 3; ++g) {
             header += QStringLiteral("<td nowrap colspan=\"4\"><b>") + groups[g] + QStringLiteral("</b></td>");
         }
-        header += QStringLiteral("<td nowrap rowspan=\"2\"><b>") + groups[3] + QStringLiteral("</b></td></tr>") + CrLf;
+        header += QStringLiteral("<td nowrap rowspan=\"2\"><b>") + groups[3] + QStringLiteral("</b></td></tr>") +
+                  TShareFunc::CrLf;
         header += QStringLiteral("<tr align=\"center\" bgcolor=\"#F3F3F3\">");
         for (int g = 0; g < 3; ++g) {
             for (const char* n : {"0", "1", "2", "3+"}) {
                 header += QStringLiteral("<td nowrap><b>") + QLatin1StringView(n) + QStringLiteral("</b></td>");
             }
         }
-        header += QStringLiteral("</tr>") + CrLf;
+        header += QStringLiteral("</tr>") + TShareFunc::CrLf;
 
         records = int(teams.size());
         if (teams.empty()) {
@@ -341,7 +331,7 @@ namespace {
         QString rows = header;
         for (const TTeamGoals& t : teams) {
             rows += QStringLiteral("<tr align=\"center\"><td nowrap height=\"20\">") + TStatPage::Escape(t.name) +
-                    QStringLiteral("</td>") + CrLf;
+                    QStringLiteral("</td>") + TShareFunc::CrLf;
             for (size_t k = 0; k < 4; ++k) {
                 rows += colouredCell(QString::number(t.home[k] + t.away[k]), "#FF0000");
             }
@@ -351,7 +341,7 @@ namespace {
             for (size_t k = 0; k < 4; ++k) {
                 rows += colouredCell(QString::number(t.away[k]), "#0000FF");
             }
-            rows += colouredCell(QString::number(t.total), "#FF0000") + QStringLiteral("</tr>") + CrLf;
+            rows += colouredCell(QString::number(t.total), "#FF0000") + QStringLiteral("</tr>") + TShareFunc::CrLf;
         }
         html = rows + header;
         return true;
@@ -552,7 +542,7 @@ bool TChipAssistTables::TeamValues(
         }
         values.push_back({DayNumber::fromDbText(st.text(0)), value});
     }
-    if (failed(st, error)) {
+    if (st.failed(error)) {
         values.clear();
         return false;
     }

@@ -8,14 +8,13 @@
 #include "data/LotteryModule.h"
 #include "engine/base/Gbk.h"
 #include "engine/base/Progress.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/filter/FilterFactoryBase.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/BetView.h"
 #include "engine/stream/ChipStream.h"
 
 namespace {
-
-    const QString CrLf = QStringLiteral("\r\n");
 
     // Every table of the per-bet page.
     const QString BetTableOpen =
@@ -51,7 +50,7 @@ namespace {
                            "<td colspan=\"%1\" nowrap><b>过滤项目</b></td>"
                            "<td rowspan=\"2\" nowrap><b>总容错</b></td></tr>")
                 .arg(filters.size()) +
-            CrLf + rowOpen;
+            TShareFunc::CrLf + rowOpen;
         for (const TFilter* f : filters) {
             heads += QStringLiteral("<td nowrap>") + escape(f->Name) + QStringLiteral("</td>");
         }

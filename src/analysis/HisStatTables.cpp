@@ -9,26 +9,15 @@
 #include "data/EuroBet.h"
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
 
 namespace {
 
-    const QString CrLf = QStringLiteral("\r\n");
     const QString Red = QStringLiteral("#FF0000");
     const QString DarkRed = QStringLiteral("#EE0000");
     const QString DarkBlue = QStringLiteral("#0000EE");
-
-    bool failed(const Statement& st, QString* error)
-    {
-        if (st.isValid() && !st.hasError()) {
-            return false;
-        }
-        if (error) {
-            *error = st.errorString();
-        }
-        return true;
-    }
 
     // Calls visit with every drawn issue of the range and its trimmed result.
     bool forEachDrawn(const QString& start,
@@ -42,7 +31,7 @@ namespace {
         while (st.next()) {
             visit(st.text(issueColumn).trimmed(), st.text(resultColumn).trimmed());
         }
-        return !failed(st, error);
+        return !st.failed(error);
     }
 
     // A closing row ("合计", "平均值") with one dark blue cell per value column.
@@ -54,7 +43,7 @@ namespace {
             row +=
                 QStringLiteral("<td><font color=\"#000080\">") + TStatPage::Number(v) + QStringLiteral("</font></td>");
         }
-        return row + QStringLiteral("</tr>") + CrLf;
+        return row + QStringLiteral("</tr>") + TShareFunc::CrLf;
     }
 
     std::vector<Currency> averages(const std::vector<Currency>& totals, size_t rows)
@@ -74,7 +63,7 @@ namespace {
         for (char16_t digit : Digits) {
             header += QStringLiteral("<td><b>") + QChar(digit) + QStringLiteral("</b></td>");
         }
-        header += QStringLiteral("</tr>") + CrLf;
+        header += QStringLiteral("</tr>") + TShareFunc::CrLf;
 
         html = header;
         int totals[3] = {0, 0, 0};
@@ -92,7 +81,7 @@ namespace {
                     } else {
                         html += QStringLiteral("<td>&nbsp;</td>");
                     }
-                    html += CrLf;
+                    html += TShareFunc::CrLf;
                 }
                 html += QStringLiteral("</tr>");
                 ++rows;
@@ -105,7 +94,7 @@ namespace {
             html += QStringLiteral("<td><font color=\"#FF0000\">") + QString::number(total) +
                     QStringLiteral("</font></td>");
         }
-        html += QStringLiteral("</tr>") + CrLf;
+        html += QStringLiteral("</tr>") + TShareFunc::CrLf;
         html += QStringLiteral("<tr align=\"center\"><td height=\"22\">说明</td><td colspan=\"12\">"
                                "表格中的数字为相应号码在某期开奖结果中的出现次数。</td>");
         return ok;
@@ -340,7 +329,7 @@ namespace {
         }
         html += header;
         html += closingRow(QStringLiteral("平均值"), averages(totals, size_t(rows)));
-        return !failed(st, error);
+        return !st.failed(error);
     }
 
 } // namespace
@@ -404,7 +393,7 @@ bool THisStatTables::FeatureMatchTable(const QString& start,
             html += TStatPage::RowStart(issue, draw.result) + TStatPage::ValueCell(feature) +
                     (match ? QStringLiteral("<td><font color=\"red\">匹配</font></td>")
                            : QStringLiteral("<td><font color=\"blue\">不匹配</font></td>")) +
-                    CrLf + TStatPage::RowEnd();
+                    TShareFunc::CrLf + TStatPage::RowEnd();
             ++issues;
             matched += match ? 1 : 0;
         },

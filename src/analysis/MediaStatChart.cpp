@@ -39,24 +39,6 @@ namespace {
         }
     }
 
-    bool failed(const Statement& st, QString* error)
-    {
-        if (st.isValid() && !st.hasError()) {
-            return false;
-        }
-        if (error) {
-            *error = st.errorString();
-        }
-        return true;
-    }
-
-    TBinChipF masksOf(QStringView text)
-    {
-        TBinChipF m = TAChipFunc::ClearMasks();
-        TAChipFuncBase::TextToMasks(text, m);
-        return m;
-    }
-
     // The issues of the range where both media have a tip, with the two tips and the drawn result.
     bool
     forEachTipPair(const QString& media1,
@@ -82,7 +64,7 @@ namespace {
                 visit(issue, result, st.text(1).trimmed(), st.text(2).trimmed());
             }
         }
-        return !failed(st, error);
+        return !st.failed(error);
     }
 
 } // namespace
@@ -123,7 +105,7 @@ bool TMediaStatChart::HitDiff(const QString& media1,
         pending = true;
     }
     finish(chart, -6, 6);
-    return !failed(st, error);
+    return !st.failed(error);
 }
 
 bool TMediaStatChart::HitDiffSelected(const QString& media1,
@@ -141,10 +123,11 @@ bool TMediaStatChart::HitDiffSelected(const QString& media1,
         start,
         end,
         [&](const QString& issue, const QString& result, const QString& tip1, const QString& tip2) {
-            const TBinChipF drawn = masksOf(result);
+            const TBinChipF drawn = TAChipFunc::TextMasks(result);
             add(chart,
                 issue,
-                TLotFunc::HitsMasked(drawn, masksOf(tip1), flags) - TLotFunc::HitsMasked(drawn, masksOf(tip2), flags));
+                TLotFunc::HitsMasked(drawn, TAChipFunc::TextMasks(tip1), flags) -
+                    TLotFunc::HitsMasked(drawn, TAChipFunc::TextMasks(tip2), flags));
         },
         error);
     finish(chart, 0, CurLotDef::MatchCount);
@@ -167,8 +150,10 @@ bool TMediaStatChart::PairHits(const QString& media1,
         start,
         end,
         [&](const QString& issue, const QString& result, const QString& tip1, const QString& tip2) {
-            const TBinChipF drawn = masksOf(TAChipFunc::ApplyMatchMask(result, matchMask));
-            add(chart, issue, TLotFunc::HitCountByType(drawn, masksOf(tip1), masksOf(tip2), kind));
+            const TBinChipF drawn = TAChipFunc::TextMasks(TAChipFunc::ApplyMatchMask(result, matchMask));
+            add(chart,
+                issue,
+                TLotFunc::HitCountByType(drawn, TAChipFunc::TextMasks(tip1), TAChipFunc::TextMasks(tip2), kind));
         },
         error);
     finish(chart, 0, CurLotDef::MatchCount);

@@ -16,7 +16,6 @@
 
 namespace {
 
-    constexpr int kMatches = CurLotDef::MatchCount;
     // Outcome bits of a nibble: "0", "1", "3".
     constexpr uint64_t Outcomes[3] = {1, 2, 8};
 
@@ -165,7 +164,7 @@ namespace {
     std::vector<int> usedPositions(uint64_t bet)
     {
         std::vector<int> p;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             if ((bet >> (4 * k)) & 0x0F) {
                 p.push_back(k);
             }
@@ -265,9 +264,9 @@ bool TNeighbourCheck::CountAgreements(std::span<const uint64_t> bets,
     const TDistinct d(bets);
     const size_t n = d.keys.size();
     // Slot of each agreement count: 0 for a count no condition asks, else condition + 1.
-    std::array<int, kMatches + 1> slotOf{};
+    std::array<int, CurLotDef::MatchCount + 1> slotOf{};
     for (size_t c = 0; c < nk; ++c) {
-        if (ks[c] >= 0 && ks[c] <= kMatches && slotOf[size_t(ks[c])] == 0) {
+        if (ks[c] >= 0 && ks[c] <= CurLotDef::MatchCount && slotOf[size_t(ks[c])] == 0) {
             slotOf[size_t(ks[c])] = int(c) + 1;
         }
     }
@@ -294,7 +293,7 @@ bool TNeighbourCheck::CountAgreements(std::span<const uint64_t> bets,
         ok = runRows(int64_t(n), threads, [&](int64_t first, int64_t last, int) {
             for (int64_t u = first; u < last; ++u) {
                 for (size_t c = 0; c < nk; ++c) {
-                    if (slotOf[size_t(std::clamp(ks[c], 0, kMatches))] != int(c) + 1) {
+                    if (slotOf[size_t(std::clamp(ks[c], 0, CurLotDef::MatchCount))] != int(c) + 1) {
                         continue; // a repeated k counts in its first slot only
                     }
                     const int dist = used - ks[c];
@@ -317,14 +316,14 @@ bool TNeighbourCheck::CountAgreements(std::span<const uint64_t> bets,
             const int32_t* w = d.weights.data();
             for (int64_t u = first; u < last; ++u) {
                 const uint64_t a = keys[u];
-                std::array<int64_t, kMatches + 1> hist{};
+                std::array<int64_t, CurLotDef::MatchCount + 1> hist{};
                 for (size_t v = 0; v < n; ++v) {
                     hist[size_t(PackedLine::sharedMatches(a, keys[v]))] += w[v];
                 }
                 // The bet itself is no pair; its repeats are.
                 hist[size_t(PackedLine::usedMatches(a))] -= 1;
                 int64_t* row = perDistinct.data() + size_t(u) * stride;
-                for (int m = 0; m <= kMatches; ++m) {
+                for (int m = 0; m <= CurLotDef::MatchCount; ++m) {
                     row[slotOf[size_t(m)]] += hist[size_t(m)];
                 }
             }
@@ -337,7 +336,7 @@ bool TNeighbourCheck::CountAgreements(std::span<const uint64_t> bets,
         const int64_t* row = perDistinct.data() + size_t(d.index[i]) * stride;
         for (size_t c = 0; c < nk; ++c) {
             // A repeated k takes the count of its first slot.
-            const int s = slotOf[size_t(std::clamp(ks[c], 0, kMatches))];
+            const int s = slotOf[size_t(std::clamp(ks[c], 0, CurLotDef::MatchCount))];
             counts[i * nk + c] = s == 0 ? 0 : int32_t(row[s]);
         }
     }
@@ -393,7 +392,7 @@ bool TNeighbourCheck::CountGroupNeighbours(std::span<const uint64_t> bets,
         const TDistinct d(parts);
         std::vector<int32_t> perDistinct(d.keys.size(), 0);
         std::vector<int> positions;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             if (matches & (1u << k)) {
                 positions.push_back(k);
             }
@@ -445,15 +444,15 @@ bool TNeighbourCheck::CountDirectNeighbours(std::span<const uint64_t> bets, std:
     const auto code = [](uint64_t nibble) {
         return nibble == 2 ? 1 : (nibble == 8 ? 2 : 0);
     };
-    std::array<int, kMatches> power{};
+    std::array<int, CurLotDef::MatchCount> power{};
     int p = 1;
-    for (int k = kMatches - 1; k >= 0; --k) {
+    for (int k = CurLotDef::MatchCount - 1; k >= 0; --k) {
         power[size_t(k)] = p;
         p *= 3;
     }
     const auto indexOf = [&](uint64_t b) {
         int index = 0;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             index += code((b >> (4 * k)) & 0x0F) * power[size_t(k)];
         }
         return index;
@@ -569,7 +568,7 @@ void TNeighbourCheck::WriteKept(const TChipStreamBase& list, std::span<const uin
 
 QString TNeighbourCheck::StatisticsPage(std::span<const int32_t> counts, int min, int max)
 {
-    constexpr int Top = 2 * kMatches;
+    constexpr int Top = 2 * CurLotDef::MatchCount;
     std::array<int64_t, Top + 1> histogram{};
     for (int32_t c : counts) {
         if (c >= 0 && c <= Top) {
@@ -635,7 +634,7 @@ bool TNeighbourCheck::ParseGroupLine(const QString& line, TGroupCondition& condi
     condition.Min = range[0].trimmed().toInt(&okMin);
     condition.Max = range[1].trimmed().toInt(&okMax);
     condition.Matches = 0;
-    for (int k = 0; k < kMatches && k < mask.size(); ++k) {
+    for (int k = 0; k < CurLotDef::MatchCount && k < mask.size(); ++k) {
         if (mask[k] == u'Y') {
             condition.Matches |= 1u << k;
         }

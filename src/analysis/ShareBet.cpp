@@ -17,7 +17,7 @@ namespace {
         return int(std::nearbyint(value));
     }
 
-    std::optional<double> oddsValue(QStringView cell)
+    std::optional<double> cellOdds(QStringView cell)
     {
         bool ok = false;
         const double v = cell.trimmed().toDouble(&ok);
@@ -37,7 +37,7 @@ namespace {
 
 std::optional<int> TShareBet::OddsPercent(QStringView cell)
 {
-    const std::optional<double> odds = cell.trimmed().isEmpty() ? std::optional<double>(EmptyOdds) : oddsValue(cell);
+    const std::optional<double> odds = cell.trimmed().isEmpty() ? std::optional<double>(EmptyOdds) : cellOdds(cell);
     if (!odds) {
         return std::nullopt;
     }
@@ -60,7 +60,7 @@ QString TShareBet::BetFromOdds(const QStringList& cells, const TOutcomePercents&
             continue;
         }
         for (int j = 0; j < 3; ++j) {
-            if (const std::optional<double> v = oddsValue(cells.value(3 * i + j))) {
+            if (const std::optional<double> v = cellOdds(cells.value(3 * i + j))) {
                 odds[size_t(j)] = Currency::fromDouble(*v);
             }
         }

@@ -9,21 +9,19 @@
 
 namespace {
 
-    constexpr int kMatches = CurLotDef::MatchCount;
-
 } // namespace
 
 TArrWinMod TShotQuery::DefaultLevels()
 {
     TArrWinMod levels;
-    for (int hits = kMatches; hits >= 0; --hits) {
+    for (int hits = CurLotDef::MatchCount; hits >= 0; --hits) {
         TWinMod m;
-        m.Level = kMatches - hits + 1;
+        m.Level = CurLotDef::MatchCount - hits + 1;
         m.Hits = hits;
         m.HitsText = QString::number(hits);
-        m.Name = hits == kMatches       ? QStringLiteral("一等奖")
-                 : hits == kMatches - 1 ? QStringLiteral("二等奖")
-                                        : QStringLiteral("中 %1 场").arg(hits);
+        m.Name = hits == CurLotDef::MatchCount       ? QStringLiteral("一等奖")
+                 : hits == CurLotDef::MatchCount - 1 ? QStringLiteral("二等奖")
+                                                     : QStringLiteral("中 %1 场").arg(hits);
         levels.push_back(m);
     }
     return levels;
@@ -57,11 +55,11 @@ bool TShotQuery::Run(const TChipStreamBase& list, const TBinChipF& code, TArrWin
 {
     found.clear();
     // The level of every hit count: the first enabled one, -1 for none.
-    std::array<int, kMatches + 1> levelOf;
+    std::array<int, CurLotDef::MatchCount + 1> levelOf;
     levelOf.fill(-1);
     for (size_t i = 0; i < levels.size(); ++i) {
         const int h = levels[i].Hits;
-        if (levels[i].Enabled && h >= 0 && h <= kMatches && levelOf[size_t(h)] < 0) {
+        if (levels[i].Enabled && h >= 0 && h <= CurLotDef::MatchCount && levelOf[size_t(h)] < 0) {
             levelOf[size_t(h)] = int(i);
         }
     }
@@ -79,7 +77,7 @@ bool TShotQuery::Run(const TChipStreamBase& list, const TBinChipF& code, TArrWin
         TBinChipF source;
         std::memcpy(source.data(), list.RecordData(k - 1), source.size());
         singles.clear();
-        TChipStream::ExpandToArray(source, singles, kMatches);
+        TChipStream::ExpandToArray(source, singles, CurLotDef::MatchCount);
         for (const TBinChipF& bet : singles) {
             const int h = PackedLine::sharedMatches(PackedLine::fromMasks(bet), query);
             const int level = levelOf[size_t(h)];

@@ -22,13 +22,6 @@ namespace {
         return i < 0 ? QString() : text.mid(i + 1, length);
     }
 
-    TBinChipF masksOf(QStringView text)
-    {
-        TBinChipF m = TAChipFunc::ClearMasks();
-        TAChipFuncBase::TextToMasks(text, m);
-        return m;
-    }
-
     TBinChipD digitsOf(QStringView text)
     {
         TBinChipD d;
@@ -56,7 +49,7 @@ namespace {
         if (earlier.size() < CurLotDef::MatchCount) {
             return Currency();
         }
-        TBinChipF m = masksOf(earlier);
+        TBinChipF m = TAChipFunc::TextMasks(earlier);
         if (p.featureMode == 1) {
             m = TAChipFunc::WidenOddEven(m);
         } else if (p.featureMode == 2) {
@@ -91,7 +84,7 @@ namespace {
         return Currency::fromInt(TLotFunc::Hits(d.masks, TAChipFunc::BetListToMasks(choices, p.pattern)));
     }
 
-    std::optional<Currency> oddsValue(const TStatParam& p, const TStatDraw& d)
+    std::optional<Currency> drawOdds(const TStatParam& p, const TStatDraw& d)
     {
         const QString odds = TEuroBet::GetIssueOdds(d.issue);
         if (odds.isEmpty() || odds.startsWith(u'#') || odds.contains(QStringLiteral("##"))) {
@@ -161,7 +154,7 @@ TStatDraw TStatDraw::Make(const QString& issue, const QString& result, const QSt
     TStatDraw d;
     d.issue = issue;
     d.result = TAChipFunc::ApplyMatchMask(result, matchMask);
-    d.masks = masksOf(d.result);
+    d.masks = TAChipFunc::TextMasks(d.result);
     d.digits = TAChipFunc::MasksToDigits(d.masks);
     return d;
 }
@@ -217,7 +210,7 @@ bool TStatItem::ParseParam(int id, const QString& text, TStatParam& param, QStri
         for (const QString& line : text.split(u'\n')) {
             const QString bet = line.trimmed();
             if (!bet.isEmpty()) {
-                param.bets.push_back(masksOf(bet));
+                param.bets.push_back(TAChipFunc::TextMasks(bet));
             }
         }
         break;
@@ -271,7 +264,7 @@ std::optional<Currency> TStatItem::Value(int id, const TStatParam& p, const TSta
     case 637:
         return firstChoiceHits(p, d);
     case 638:
-        return oddsValue(p, d);
+        return drawOdds(p, d);
     case 801:
         return percentage(TMediaFunc::GetPairDiffRate(d.issue, p.flagsC, d.masks));
     case 802:

@@ -8,8 +8,6 @@
 
 namespace {
 
-    const QString CrLf = QStringLiteral("\r\n");
-
 } // namespace
 
 const QString& TStatPage::TemplateName()
@@ -86,22 +84,23 @@ QString TStatPage::HeaderRow(const QStringList& titles)
     for (const QString& title : titles) {
         row += QStringLiteral("<td nowrap><b>") + title + QStringLiteral("</b></td>");
     }
-    return row + QStringLiteral("</tr>") + CrLf;
+    return row + QStringLiteral("</tr>") + TShareFunc::CrLf;
 }
 
 QString TStatPage::RowStart(const QString& issue, const QString& result)
 {
     return QStringLiteral("<tr align=\"center\"><td nowrap height=\"20\">") + Escape(issue) + QStringLiteral("</td>") +
-           CrLf + QStringLiteral("<td nowrap>") + Escape(result) + QStringLiteral("</td>") + CrLf;
+           TShareFunc::CrLf + QStringLiteral("<td nowrap>") + Escape(result) + QStringLiteral("</td>") +
+           TShareFunc::CrLf;
 }
 
 QString TStatPage::ValueCell(const QString& value, const QString& colour)
 {
     return QStringLiteral("<td><font color=\"") + colour + QStringLiteral("\">") + value +
-           QStringLiteral("</font></td>") + CrLf;
+           QStringLiteral("</font></td>") + TShareFunc::CrLf;
 }
 
 QString TStatPage::RowEnd()
 {
-    return QStringLiteral("</tr>") + CrLf;
+    return QStringLiteral("</tr>") + TShareFunc::CrLf;
 }

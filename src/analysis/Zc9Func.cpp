@@ -14,8 +14,6 @@
 
 namespace {
 
-    constexpr int kMatches = CurLotDef::MatchCount;
-
     // A single bet as a number whose order is that of its text: 2 bits a match, match 1 the most
     // significant, "#" 0, "0" 1, "1" 2, "3" 3.
     int rankOf(uint8_t mask)
@@ -35,7 +33,7 @@ namespace {
     uint64_t sortKey(const TBinChipF& single)
     {
         uint64_t key = 0;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             key = (key << 2) | uint64_t(rankOf(single[size_t(k)]));
         }
         return key;
@@ -65,7 +63,7 @@ namespace {
     uint64_t keyMask(const TArrFlag& flags)
     {
         uint64_t mask = 0;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             mask = (mask << 2) | (flags[size_t(k) + 1] ? 3u : 0u);
         }
         return mask;
@@ -86,7 +84,7 @@ void TZc9Func::CodesToText(const TBinChipF& codes, QString& text)
 TBinChipF TZc9Func::MakeCodes(const TBinChipF& codes, const TArrFlag& flags)
 {
     TBinChipF out = codes;
-    for (int k = 0; k < kMatches; ++k) {
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
         if (flags[size_t(k) + 1] == 0) {
             out[size_t(k)] = 0;
         }
@@ -196,7 +194,7 @@ bool TResult14To9::convert(const QStringList& input, const TArrArrFlag& sets, bo
         seen[size_t(key >> 6)] |= uint64_t(1) << (key & 63);
     };
     if (dedupe) {
-        seen.assign(size_t(1) << (2 * kMatches - 6), 0);
+        seen.assign(size_t(1) << (2 * CurLotDef::MatchCount - 6), 0);
     } else {
         out.reserve(size_t(input.size()) * sets.size());
     }
@@ -223,7 +221,7 @@ bool TResult14To9::convert(const QStringList& input, const TArrArrFlag& sets, bo
         } else {
             for (const TArrFlag& f : sets) {
                 singles.clear();
-                TChipStream::ExpandToArray(TZc9Func::MakeCodes(codes, f), singles, kMatches);
+                TChipStream::ExpandToArray(TZc9Func::MakeCodes(codes, f), singles, CurLotDef::MatchCount);
                 for (const TBinChipF& s : singles) {
                     mark(sortKey(s));
                 }

@@ -108,6 +108,17 @@ bool Statement::hasError() const
     return m_failed;
 }
 
+bool Statement::failed(QString* error) const
+{
+    if (isValid() && !hasError()) {
+        return false;
+    }
+    if (error) {
+        *error = errorString();
+    }
+    return true;
+}
+
 const QString& Statement::errorString() const
 {
     return m_error;

@@ -36,6 +36,8 @@ public:
     bool isValid() const;
     bool hasError() const;
     const QString& errorString() const;
+    // True when the statement did not compile or a step failed, with errorString() in *error.
+    bool failed(QString* error) const;
 
     // 1-based, as SQLite counts. A null QVariant binds NULL; integers and bools bind 64-bit
     // integers, floating values doubles, byte arrays blobs, everything else its text.

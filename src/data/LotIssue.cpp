@@ -10,10 +10,9 @@
 #include "data/DayNumber.h"
 #include "data/LotteryModule.h"
 #include "data/LotterySchema.h"
+#include "engine/base/ShareFunc.h"
 
 namespace {
-
-    const QString CrLf = QStringLiteral("\r\n");
 
     // Length of the result without surrounding blanks and line breaks.
     const QString TrimmedResultLength = QStringLiteral("length(trim(Result, char(32, 9, 10, 13)))");
@@ -104,7 +103,7 @@ QString TLotIssueOne::GetIssueList(bool all)
     for (QString& issue : issues) {
         issue = issue.trimmed();
     }
-    return TdmAdoBase::JoinValues(issues, CrLf);
+    return TdmAdoBase::JoinValues(issues, TShareFunc::CrLf);
 }
 
 QString TLotIssueOne::GetCurrentIssue(double date)
@@ -145,7 +144,7 @@ QString TLotIssueOne::GetDrawnResults(const QString& issue, bool withSecond)
         dm.SetLastError(st.errorString());
         return QString();
     }
-    return TdmAdoBase::JoinValues(lines, CrLf);
+    return TdmAdoBase::JoinValues(lines, TShareFunc::CrLf);
 }
 
 QString TLotIssueOne::GetLatestResult()
@@ -300,7 +299,10 @@ QString TLotIssueOne::GetNextIssue(const QString& issue)
 QString TLotIssueOne::GetResultsBefore(const QString& issue)
 {
     return dmLottery().QueryColumnText(
-        QStringLiteral("SELECT Result FROM FL_Issue WHERE LotIssue < ? ORDER BY LotIssue DESC"), CrLf, false, {issue});
+        QStringLiteral("SELECT Result FROM FL_Issue WHERE LotIssue < ? ORDER BY LotIssue DESC"),
+        TShareFunc::CrLf,
+        false,
+        {issue});
 }
 
 SqlQuery TLotIssueOne::GetDrawnRangeSQL(const QString& issueA, const QString& issueB)
@@ -377,7 +379,7 @@ QString TLotIssueOne::GetIssuesAwaitingResult(double now)
     return dmLottery().QueryColumnText(
         QStringLiteral("SELECT LotIssue FROM FL_Issue WHERE %1 AND datetime(EndTime) < ? ORDER BY LotIssue")
             .arg(NotDrawn),
-        CrLf,
+        TShareFunc::CrLf,
         false,
         {DayNumber::toDbText(now - 1.0)});
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-    const QString CrLf = QStringLiteral("\r\n");
-
     bool allDigits(const QString& text, qsizetype size)
     {
         if (text.size() != size) {
@@ -59,7 +57,7 @@ namespace {
     // The message, and below it what the database said.
     QString withReason(const QString& message, const QString& reason)
     {
-        return reason.isEmpty() ? message : message + CrLf + reason;
+        return reason.isEmpty() ? message : message + TShareFunc::CrLf + reason;
     }
 
     bool issueExists(const QString& issue, QString* error)
@@ -493,5 +491,5 @@ QString TLotteryData::MediaCommendsText(const TMediaTips& tips)
     for (const TMediaTip& tip : tips) {
         bets.append(tip.Commend.trimmed());
     }
-    return bets.join(CrLf);
+    return bets.join(TShareFunc::CrLf);
 }

@@ -4,10 +4,9 @@
 
 #include "data/DayNumber.h"
 #include "data/LotteryModule.h"
+#include "engine/base/ShareFunc.h"
 
 namespace {
-
-    const QString CrLf = QStringLiteral("\r\n");
 
     const QString MatchColumns =
         QStringLiteral("SELECT a.MatchID, (SELECT TeamSimpName FROM FT_Teams WHERE TeamID = a.HostTeam) AS HostTeam, "
@@ -50,7 +49,7 @@ namespace {
     {
         QString text;
         for (const QString& v : values) {
-            text += v + CrLf;
+            text += v + TShareFunc::CrLf;
         }
         return text;
     }

@@ -4,12 +4,12 @@
 #include "data/LotIssue.h"
 #include "data/LotteryModule.h"
 #include "engine/base/Progress.h"
+#include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/LotFunc.h"
 
 namespace {
 
-    const QString CrLf = QStringLiteral("\r\n");
     constexpr int DiffCells = 2 * CurLotDef::MatchCount + 1;
 
     // The issue's tips in the order they were stored, trimmed; empty ones are no tips.
@@ -174,14 +174,14 @@ QString TMediaFunc::GetMediaNames()
         QStringLiteral("SELECT DISTINCT MediaName FROM FL_MediaCommend ORDER BY MediaName"));
     QString text;
     for (const QString& name : names) {
-        text += name + CrLf;
+        text += name + TShareFunc::CrLf;
     }
     return text;
 }
 
 QString TMediaFunc::GetIssueCommends(const QString& issue)
 {
-    return TdmAdoBase::JoinValues(issueTips(issue), CrLf);
+    return TdmAdoBase::JoinValues(issueTips(issue), TShareFunc::CrLf);
 }
 
 QStringList TMediaFunc::CommendGridItems(QStringView tip)

@@ -28,7 +28,7 @@ namespace {
         return image.startsWith(QLatin1StringView("http://")) || image.startsWith(QLatin1StringView("https://"));
     }
 
-    QString fileNamePart(const QString& key)
+    QString imageFileNamePart(const QString& key)
     {
         const qsizetype cut = qMax(key.lastIndexOf(u'/'), key.lastIndexOf(u'\\'));
         return key.mid(cut + 1);
@@ -135,7 +135,7 @@ QString TAdImageList::ListText(const TArrImgAdRec& ads)
     for (qsizetype i = 0; i < ads.size(); ++i) {
         const TImgAdRec& ad = ads[i];
         const qsizetype n = i + 1;
-        text += QStringLiteral("ad%1.image=%2\r\n").arg(n).arg(fileNamePart(ad.key));
+        text += QStringLiteral("ad%1.image=%2\r\n").arg(n).arg(imageFileNamePart(ad.key));
         text += QStringLiteral("ad%1.text=%2\r\n").arg(n).arg(ad.text);
         text += QStringLiteral("ad%1.url=%2\r\n").arg(n).arg(ad.link);
         text += QStringLiteral("ad%1.staytime=%2\r\n").arg(n).arg(ad.stayTime);

@@ -35,7 +35,7 @@ namespace {
 
     // The entry's name: UTF-8 where the archive says so, else its bytes read as UTF-8 or, failing
     // that, as GBK (archives made on Chinese Windows).
-    QString entryName(struct archive_entry* entry)
+    QString archiveEntryName(struct archive_entry* entry)
     {
         if (const char* utf8 = archive_entry_pathname_utf8(entry)) {
             return QString::fromUtf8(utf8);
@@ -135,7 +135,7 @@ int TArchiveExtractor::Extract(const QString& archive, const QString& folder, co
         qint64 entries = 0;
         while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
             ++entries;
-            const QString name = entryName(entry);
+            const QString name = archiveEntryName(entry);
             bool safe = false;
             cleanEntryName(name, safe);
             const QString why = refusal(entry, name, safe);
@@ -162,7 +162,7 @@ int TArchiveExtractor::Extract(const QString& archive, const QString& folder, co
     struct archive_entry* entry = nullptr;
     int rc = ARCHIVE_OK;
     while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
-        const QString name = entryName(entry);
+        const QString name = archiveEntryName(entry);
         bool safe = false;
         const QString clean = cleanEntryName(name, safe);
         const QString why = refusal(entry, name, safe);

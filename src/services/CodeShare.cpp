@@ -25,7 +25,7 @@ namespace {
     constexpr mode_t FileMode = 0644;
     constexpr size_t ReadBlock = 64 * 1024;
 
-    QString encoded(const QString& part)
+    QString percentEncoded(const QString& part)
     {
         return QString::fromLatin1(QUrl::toPercentEncoding(part));
     }
@@ -36,7 +36,7 @@ namespace {
         return la_ssize_t(size);
     }
 
-    bool fail(QString* error, const QString& why)
+    bool shareFailed(QString* error, const QString& why)
     {
         if (error) {
             *error = why;
@@ -44,7 +44,7 @@ namespace {
         return false;
     }
 
-    QString libraryError(struct archive* a)
+    QString archiveLibraryError(struct archive* a)
     {
         const char* text = archive_error_string(a);
         return text ? QString::fromLocal8Bit(text) : QString();
@@ -97,19 +97,19 @@ const QString& TCodeShare::CurrentCodesMark()
 
 QString TCodeShare::UploadPath(const QString& clientId)
 {
-    return QStringLiteral("/code/uploader/") + encoded(clientId);
+    return QStringLiteral("/code/uploader/") + percentEncoded(clientId);
 }
 
 QString TCodeShare::QueryPath(const QString& mobile, const QString& password)
 {
-    return QStringLiteral("/code/q/") + encoded(Base64New(mobile + u',' + password));
+    return QStringLiteral("/code/q/") + percentEncoded(Base64New(mobile + u',' + password));
 }
 
 QString TCodeShare::DownloadPath(const QString& id, const QString& password)
 {
-    QString path = QStringLiteral("/code/i/") + encoded(id);
+    QString path = QStringLiteral("/code/i/") + percentEncoded(id);
     if (!password.isEmpty()) {
-        path += u'/' + encoded(password);
+        path += u'/' + percentEncoded(password);
     }
     return path;
 }
@@ -169,11 +169,11 @@ bool TCodeShare::BuildArchive(
     archive.clear();
     const QString name = FileNamePart(entryName);
     if (name.isEmpty()) {
-        return fail(error, QStringLiteral("号码文件名为空。"));
+        return shareFailed(error, QStringLiteral("号码文件名为空。"));
     }
     TArchiveWriter a(archive_write_new());
     if (!a) {
-        return fail(error, QStringLiteral("无法创建压缩包。"));
+        return shareFailed(error, QStringLiteral("无法创建压缩包。"));
     }
     const QByteArray level = QByteArray::number(CompressionLevel);
     QByteArray out;
@@ -183,7 +183,7 @@ bool TCodeShare::BuildArchive(
         // No padding after the archive: the bytes posted are the archive itself.
         archive_write_set_bytes_in_last_block(a.get(), 1) != ARCHIVE_OK ||
         archive_write_open(a.get(), &out, nullptr, appendToBuffer, nullptr) != ARCHIVE_OK) {
-        return fail(error, QStringLiteral("无法创建压缩包：%1").arg(libraryError(a.get())));
+        return shareFailed(error, QStringLiteral("无法创建压缩包：%1").arg(archiveLibraryError(a.get())));
     }
     TArchiveEntry entry(archive_entry_new());
     archive_entry_copy_pathname_w(entry.get(), name.toStdWString().c_str());
@@ -197,7 +197,7 @@ bool TCodeShare::BuildArchive(
         (!content.isEmpty() &&
          archive_write_data(a.get(), content.constData(), size_t(content.size())) != la_ssize_t(content.size())) ||
         archive_write_close(a.get()) != ARCHIVE_OK) {
-        return fail(error, QStringLiteral("无法创建压缩包：%1").arg(libraryError(a.get())));
+        return shareFailed(error, QStringLiteral("无法创建压缩包：%1").arg(archiveLibraryError(a.get())));
     }
     archive = std::move(out);
     return true;
@@ -399,7 +399,7 @@ bool TCodeShare::SaveCodes(const QString& fileName, const QStringList& lines, QS
     const QByteArray bytes = Gbk::encodeLines(lines);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return fail(error, file.errorString());
+        return shareFailed(error, file.errorString());
     }
     return true;
 }
@@ -409,10 +409,10 @@ bool TCodeShare::ReadCodeFile(const QString& fileName, QByteArray& content, QStr
     content.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(error, QStringLiteral("无法读取文件：%1").arg(fileName));
+        return shareFailed(error, QStringLiteral("无法读取文件：%1").arg(fileName));
     }
     if (file.size() > MaxCodeBytes) {
-        return fail(error, QStringLiteral("号码文件过大：%1").arg(fileName));
+        return shareFailed(error, QStringLiteral("号码文件过大：%1").arg(fileName));
     }
     content = CodeLines(file.readAll());
     return true;

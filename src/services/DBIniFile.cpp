@@ -12,7 +12,7 @@
 
 namespace {
 
-    QString fileNamePart(const QString& name)
+    QString iniFileNamePart(const QString& name)
     {
         const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
         return name.mid(cut + 1);
@@ -131,7 +131,7 @@ namespace {
 
 TDBIniFile::TDBIniFile(TDbIni& store, const QString& name)
     : m_store(store)
-    , m_name(fileNamePart(name))
+    , m_name(iniFileNamePart(name))
 {
 }
 

@@ -22,7 +22,7 @@ namespace {
     std::atomic<bool> g_aborting{false};
     thread_local const std::atomic<bool>* t_cancel = nullptr;
 
-    constexpr int AbortPollMs = 100;
+    constexpr int ClientAbortPollMs = 100;
 
     bool hasHeader(const THttpHeaders& headers, const QByteArray& name)
     {
@@ -179,7 +179,7 @@ THttpReply THttpClient::Send(const THttpRequest& request)
     deadline.setSingleShot(true);
     deadline.setInterval(deadlineMs);
     QTimer abortPoll;
-    abortPoll.setInterval(AbortPollMs);
+    abortPoll.setInterval(ClientAbortPollMs);
     bool timedOut = false;
     bool tooLarge = false;
     bool cancelled = false;

@@ -35,6 +35,10 @@ public:
     {
         return fromRaw(std::numeric_limits<int64_t>::min());
     }
+    static constexpr Currency one()
+    {
+        return fromRaw(Scale);
+    }
     static Currency fromInt(int64_t value);
     // Rounded half to even; NaN gives 0, values beyond the range saturate.
     static Currency fromDouble(double value);
@@ -80,6 +84,15 @@ public:
         }
         out = fromRaw(q);
         return true;
+    }
+    // A running product of odds: max() once a step left the range, and it stays max().
+    static Currency mulOrMax(Currency p, Currency factor)
+    {
+        Currency r;
+        if (p == max() || !mulChecked(p, factor, r)) {
+            return max();
+        }
+        return r;
     }
     static bool divChecked(Currency a, Currency b, Currency& out);
 

@@ -19,6 +19,9 @@ public:
 
     static const QString& BoxCaption();
 
+    // The line break of the files and texts the program writes.
+    static inline const QString CrLf = QStringLiteral("\r\n");
+
     static void InfoBox(const QString& text, QObject* owner = nullptr);
     // Buttons and the default button as the question needs them; the question icon is added.
     static Prompter::Button QuestionBox(const QString& text,

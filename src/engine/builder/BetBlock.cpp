@@ -7,8 +7,6 @@
 
 namespace {
 
-    constexpr int kMatches = TChipStreamBase::LineSize;
-
     // A block whose unused room is worth giving back.
     constexpr int64_t kSlackLines = 65536;
 
@@ -36,7 +34,7 @@ int64_t TBetBlock::AppendExpanded(const TBinChipF& line)
 {
     // Counted first, so the room is reserved before anything is written.
     int64_t n = 1;
-    for (int k = 0; k < kMatches; ++k) {
+    for (int k = 0; k < TChipStreamBase::LineSize; ++k) {
         const uint8_t mask = line[k] & 0x0F;
         if (line[k] != 0 && mask == 0) {
             return 0; // no outcome the game knows: the line stands for no bet
@@ -45,7 +43,7 @@ int64_t TBetBlock::AppendExpanded(const TBinChipF& line)
             n *= std::popcount(unsigned(mask));
         }
     }
-    TChipStream::ExpandLineInto(line.data(), Room(n), 0, kMatches);
+    TChipStream::ExpandLineInto(line.data(), Room(n), 0, TChipStreamBase::LineSize);
     m_count += n;
     return n;
 }

@@ -16,13 +16,7 @@
 
 namespace {
 
-    constexpr int kPositions = CurLotDef::MatchCount;
-    constexpr int kAllSubsets = 1 << kPositions;
-
-    QString tooManyBets()
-    {
-        return QStringLiteral("投注结果的总注数超过 %1 注的上限，无法处理！").arg(TChipStreamBase::MaxCount);
-    }
+    constexpr int kAllSubsets = 1 << CurLotDef::MatchCount;
 
     // Bit k set where byte k of the line holds outcomes, for the first n positions.
     uint32_t usedBits(const TBinChipF& m, int n)
@@ -58,7 +52,7 @@ int TChip::PrepareCompound()
 {
     TChipBase::PrepareCompound();
     const TLotteryInfo& info = CurLotInfo();
-    MatchCount = std::clamp(info.MatchCount + info.ExtraCount, 1, kPositions);
+    MatchCount = std::clamp(info.MatchCount + info.ExtraCount, 1, CurLotDef::MatchCount);
     return 1;
 }
 
@@ -175,7 +169,7 @@ int64_t TChip::WriteBankerRows(const TBinChipF& first, const TBinChipF& second, 
 int64_t
 TChip::writeBankerRows(TBetBlock& block, const TBinChipF& first, const TBinChipF& second, int minBits, int maxBits)
 {
-    const int n = std::clamp(MatchCount, 0, kPositions);
+    const int n = std::clamp(MatchCount, 0, CurLotDef::MatchCount);
     const int low = std::max(minBits, 0);
     const int high = std::min(maxBits, n);
     const uint32_t firstBits = usedBits(first, n);
@@ -215,7 +209,7 @@ TChip::writeBankerRows(TBetBlock& block, const TBinChipF& first, const TBinChipF
         return total <= TChipStreamBase::MaxCount;
     });
     if (!fits) {
-        LastError = tooManyBets();
+        LastError = TooManyBetsError();
         return -1;
     }
     block.Reserve(block.Count() + total);
@@ -232,7 +226,7 @@ TChip::writeBankerRows(TBetBlock& block, const TBinChipF& first, const TBinChipF
 int64_t TChip::flush(TBetBlock& block, int64_t compounds, int64_t totalBets)
 {
     if (!block.AppendTo(Output(), compounds, totalBets)) {
-        LastError = tooManyBets();
+        LastError = TooManyBetsError();
         return -1;
     }
     return totalBets;
@@ -263,7 +257,7 @@ QString TChip::RandomCompound(uint64_t seed)
         return std::uniform_int_distribution<int>(0, n - 1)(rng);
     };
     QString s;
-    for (int k = 0; k < kPositions; ++k) {
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
         int first = draw(4);
         while (first == 2) {
             first = draw(4);

@@ -15,6 +15,7 @@
 
 #include "engine/builder/ChipBase.h"
 #include "engine/model/ChipTypes.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/model/OddsProvider.h"
 
 class TBetBlock;
@@ -27,6 +28,10 @@ public:
 
     // The current-result file name, taken at Clear.
     QString ResultFileName;
+    // The walks over a chip's bets look at the stop flag at this depth: the leaves below it are
+    // few enough to walk between two looks.
+    static constexpr int WalkCancelDepth = CurLotDef::MatchCount - 6;
+
     // Positions of the current lottery, set when a run prepares the compound.
     int MatchCount = 14;
 

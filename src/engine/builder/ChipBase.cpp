@@ -27,16 +27,6 @@ namespace {
     const QString KeyMatchSelection = QStringLiteral("场次选择");
     const QString KeyExtra = QStringLiteral("附加");
 
-    QString shownName(const QString& fileName)
-    {
-        return QDir::toNativeSeparators(fileName);
-    }
-
-    QString tooManyBets()
-    {
-        return QStringLiteral("投注结果的总注数超过 %1 注的上限，无法处理！").arg(TChipStreamBase::MaxCount);
-    }
-
 } // namespace
 
 TChipBase::TChipBase()
@@ -45,6 +35,11 @@ TChipBase::TChipBase()
 }
 
 TChipBase::~TChipBase() = default;
+
+QString TChipBase::TooManyBetsError()
+{
+    return QStringLiteral("投注结果的总注数超过 %1 注的上限，无法处理！").arg(TChipStreamBase::MaxCount);
+}
 
 const QString& TChipBase::SectionName()
 {
@@ -187,7 +182,7 @@ int64_t TChipBase::Execute(const BetEntryState& entry)
         return result;
     }
     if (result > TChipStreamBase::MaxCount) {
-        LastError = tooManyBets();
+        LastError = TooManyBetsError();
         return -1;
     }
     out->SetTotalBets(int32_t(result));
@@ -270,12 +265,13 @@ bool TChipBase::Cancelled()
 bool TChipBase::LoadFromIni(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile()) {
-        LastError = QStringLiteral("方案文件不存在：%1").arg(shownName(fileName));
+        LastError = QStringLiteral("方案文件不存在：%1").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
     const TExtIniFile ini(fileName);
     if (!ini.errorString().isEmpty()) {
-        LastError = QStringLiteral("无法读取方案文件：%1\r\n%2").arg(shownName(fileName), ini.errorString());
+        LastError =
+            QStringLiteral("无法读取方案文件：%1\r\n%2").arg(QDir::toNativeSeparators(fileName), ini.errorString());
         return false;
     }
     const QString& s = SectionName();
@@ -284,7 +280,8 @@ bool TChipBase::LoadFromIni(const QString& fileName)
     QStringList sections;
     ini.ReadSections(sections);
     if (!sections.contains(s)) {
-        LastError = QStringLiteral("文件 %1 中没有投注设置，不是投注方案文件。").arg(shownName(fileName));
+        LastError =
+            QStringLiteral("文件 %1 中没有投注设置，不是投注方案文件。").arg(QDir::toNativeSeparators(fileName));
         return false;
     }
     Issue = ini.ReadString(s, KeyIssue, QString()).trimmed();
@@ -319,7 +316,8 @@ bool TChipBase::SaveToIni(const QString& fileName)
         if (failure.isEmpty() && !ini.WriteString(SectionName(), key, value)) {
             failure = ini.errorString();
             if (failure.isEmpty()) {
-                failure = QStringLiteral("投注设置“%1”无法写入方案文件：%2").arg(key, shownName(fileName));
+                failure =
+                    QStringLiteral("投注设置“%1”无法写入方案文件：%2").arg(key, QDir::toNativeSeparators(fileName));
             }
         }
     };

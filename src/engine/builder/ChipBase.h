@@ -135,6 +135,9 @@ public:
     static QJsonObject TextToExtra(const QString& text);
 
 protected:
+    // Why a run stopped whose result would hold more bets than a list can.
+    static QString TooManyBetsError();
+
     // The stream the running generator writes into.
     TChipStream& Output();
     // The bet entry of the run.

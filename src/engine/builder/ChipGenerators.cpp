@@ -18,11 +18,6 @@
 
 namespace {
 
-    constexpr int kPositions = CurLotDef::MatchCount;
-
-    // Leaves below this depth are few enough to walk between two looks at the stop flag.
-    constexpr int kCancelDepth = kPositions - 6;
-
     TBinChipF masksOf(const QString& text)
     {
         TBinChipF m{};
@@ -97,7 +92,7 @@ int64_t TChip::BankerDrag()
             parseGroups(BetSettings, &TChip::ParseRange, groups, [](QStringView pattern, GroupRange& g) {
                 TMatchFlags flags{};
                 TLotFuncBase::FlagStrToFlags(pattern, flags);
-                for (int k = 0; k < kPositions; ++k) {
+                for (int k = 0; k < CurLotDef::MatchCount; ++k) {
                     g.bits |= flags[size_t(k)] ? 1u << k : 0u;
                 }
             });
@@ -112,7 +107,7 @@ int64_t TChip::BankerDrag()
 
     const TBinChipF first = masksOf(TAChipFunc::FirstChoices(Compound));
     const TBinChipF other = masksOf(TAChipFunc::OtherChoices(Compound));
-    const int n = std::clamp(MatchCount, 0, kPositions);
+    const int n = std::clamp(MatchCount, 0, CurLotDef::MatchCount);
     uint32_t otherBits = 0;
     for (int k = 0; k < n; ++k) {
         otherBits |= other[k] != 0 ? 1u << k : 0u;
@@ -204,7 +199,7 @@ int64_t TChip::BankerPermutation()
                                    TAChipFunc::SubtractMasks(m, banker),
                                    TAChipFunc::AndMasks(m, banker),
                                    0,
-                                   std::clamp(MatchCount, 0, kPositions) - 1);
+                                   std::clamp(MatchCount, 0, CurLotDef::MatchCount) - 1);
     if (bets < 0) {
         return bets;
     }
@@ -215,7 +210,7 @@ int64_t TChip::BankerPermutation()
         for (int64_t i = 0; i < block.Count(); ++i) {
             const uint8_t* line = block.Line(i);
             uint8_t all = 0;
-            for (int k = 0; k < kPositions; ++k) {
+            for (int k = 0; k < CurLotDef::MatchCount; ++k) {
                 all |= line[k];
             }
             if ((all & required) == required) {
@@ -238,13 +233,13 @@ int64_t TChip::PermuteConvert()
         LastError = SettingsErrorText();
         return -1;
     }
-    if (matches > kPositions) {
+    if (matches > CurLotDef::MatchCount) {
         return 0;
     }
     const TBinChipF m = CompoundMasks();
     int used = 0;
-    for (int k = 0; k < kPositions; ++k) {
-        used |= m[k] != 0 ? 1 << (kPositions - 1 - k) : 0;
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
+        used |= m[k] != 0 ? 1 << (CurLotDef::MatchCount - 1 - k) : 0;
     }
     TArrArrFlag sets;
     ListPositionSets(sets, uint8_t(matches), used, 0);
@@ -254,7 +249,7 @@ int64_t TChip::PermuteConvert()
     int64_t compounds = 0;
     for (const TArrFlag& f : sets) {
         TBinChipF row{};
-        for (int k = 0; k < kPositions; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             row[k] = f[size_t(k) + 1] ? m[k] : 0;
         }
         const int64_t bets = TAChipFunc::BetCount(row);
@@ -287,7 +282,7 @@ namespace {
         {
             int pos = 0;
             uint8_t last = 0;
-            for (qsizetype i = 0; i < text.size() && pos < kPositions; ++i) {
+            for (qsizetype i = 0; i < text.size() && pos < CurLotDef::MatchCount; ++i) {
                 const QChar c = text[i];
                 std::vector<uint8_t>& options = m_options[size_t(pos)];
                 if (c == u'(') {
@@ -304,7 +299,7 @@ namespace {
                 }
                 ++pos;
             }
-            for (; pos < kPositions; ++pos) {
+            for (; pos < CurLotDef::MatchCount; ++pos) {
                 m_options[size_t(pos)].push_back(0);
             }
         }
@@ -335,7 +330,7 @@ namespace {
     private:
         template <typename Stop> bool walk(int k, uint64_t packed, Stop& stop)
         {
-            if (k == kPositions) {
+            if (k == CurLotDef::MatchCount) {
                 for (const GroupRange& g : m_groups) {
                     const int hits = PackedLine::sharedMatches(g.packed, packed);
                     if (hits < g.min || hits > g.max) {
@@ -346,7 +341,7 @@ namespace {
                 ++m_written;
                 return true;
             }
-            if (k == kCancelDepth && stop()) {
+            if (k == TChip::WalkCancelDepth && stop()) {
                 return false;
             }
             for (const uint8_t mask : m_options[size_t(k)]) {
@@ -360,7 +355,7 @@ namespace {
 
         const std::vector<GroupRange>& m_groups;
         TBetBlock& m_block;
-        std::array<std::vector<uint8_t>, kPositions> m_options;
+        std::array<std::vector<uint8_t>, CurLotDef::MatchCount> m_options;
         TBinChipF m_line{};
         int64_t m_written = 0;
     };
@@ -375,7 +370,7 @@ int64_t TChip::Stacking()
     const bool parsed =
         parseGroups(BetSettings, &TChip::ParseRange, groups, [this](QStringView pattern, GroupRange& g) {
             TBinChipF masks{};
-            for (int k = 0; k < kPositions; ++k) {
+            for (int k = 0; k < CurLotDef::MatchCount; ++k) {
                 const QString matchItem = MatchItems.value(k);
                 for (int l = 0; l < 3; ++l) {
                     const qsizetype at = 3 * k + l;

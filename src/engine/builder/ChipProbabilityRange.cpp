@@ -16,10 +16,6 @@
 
 namespace {
 
-    constexpr int kPositions = CurLotDef::MatchCount;
-    constexpr int kCancelDepth = kPositions - 6;
-    const Currency One = Currency::fromRaw(Currency::Scale);
-
     // One outcome a match can take in the walk.
     struct Choice
     {
@@ -34,17 +30,6 @@ namespace {
         int low = 0;
         int high = 0;
     };
-
-    // The running product times one more factor, exactly as the list of all products builds it:
-    // once it leaves the range it is the largest value, whatever follows.
-    inline Currency step(Currency p, Currency factor)
-    {
-        Currency r;
-        if (p == Currency::max() || !Currency::mulChecked(p, factor, r)) {
-            return Currency::max();
-        }
-        return r;
-    }
 
     // Which products pass, as windows low < x <= high of the product. Zones are windows between
     // neighbouring bounds. The product of a bet whose every counted match took one of 0, 1 and 3
@@ -141,7 +126,7 @@ namespace {
     class ProductWalk
     {
     public:
-        ProductWalk(const std::array<std::vector<Choice>, kPositions>& choices,
+        ProductWalk(const std::array<std::vector<Choice>, CurLotDef::MatchCount>& choices,
                     const TMatchFlags& flags,
                     const Selection& selection,
                     TBetBlock& block)
@@ -154,7 +139,7 @@ namespace {
 
         template <typename Stop> bool run(Stop stop)
         {
-            return walk(0, One, true, stop);
+            return walk(0, Currency::one(), true, stop);
         }
 
         int64_t written() const
@@ -165,20 +150,20 @@ namespace {
     private:
         template <typename Stop> bool walk(int k, Currency product, bool listed, Stop& stop)
         {
-            if (k == kPositions) {
+            if (k == CurLotDef::MatchCount) {
                 if (m_selection.accepts(product, listed)) {
                     m_block.Append(m_line.data());
                     ++m_written;
                 }
                 return true;
             }
-            if (k == kCancelDepth && stop()) {
+            if (k == TChip::WalkCancelDepth && stop()) {
                 return false;
             }
             const bool counted = m_flags[size_t(k)] != 0;
-            if (k == kPositions - 1) {
+            if (k == CurLotDef::MatchCount - 1) {
                 for (const Choice& c : m_choices[size_t(k)]) {
-                    const Currency last = c.factor ? step(product, c.odds) : product;
+                    const Currency last = c.factor ? Currency::mulOrMax(product, c.odds) : product;
                     if (m_selection.accepts(last, listed && (c.factor || !counted))) {
                         m_line[size_t(k)] = c.mask;
                         m_block.Append(m_line.data());
@@ -189,7 +174,7 @@ namespace {
             }
             for (const Choice& c : m_choices[size_t(k)]) {
                 m_line[size_t(k)] = c.mask;
-                const Currency next = c.factor ? step(product, c.odds) : product;
+                const Currency next = c.factor ? Currency::mulOrMax(product, c.odds) : product;
                 if (!walk(k + 1, next, listed && (c.factor || !counted), stop)) {
                     return false;
                 }
@@ -197,7 +182,7 @@ namespace {
             return true;
         }
 
-        const std::array<std::vector<Choice>, kPositions>& m_choices;
+        const std::array<std::vector<Choice>, CurLotDef::MatchCount>& m_choices;
         const TMatchFlags& m_flags;
         const Selection& m_selection;
         TBetBlock& m_block;
@@ -247,9 +232,9 @@ int64_t TChip::ProbabilityRange()
 
     // At a counted match each character of its item in turn, as the user wrote it; elsewhere no
     // outcome.
-    std::array<std::vector<Choice>, kPositions> choices;
+    std::array<std::vector<Choice>, CurLotDef::MatchCount> choices;
     int64_t leaves = 1;
-    for (int k = 0; k < kPositions; ++k) {
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
         std::vector<Choice>& list = choices[size_t(k)];
         if (flags[size_t(k)] == 0) {
             list.push_back(Choice{});

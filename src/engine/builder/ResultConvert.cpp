@@ -16,17 +16,16 @@
 
 namespace {
 
-    constexpr int kMatches = CurLotDef::MatchCount;
     // Progress is reported every this many records, so a long list is not slowed by its window.
-    constexpr int64_t kProgressStep = 256;
+    constexpr int64_t kConvertProgressStep = 256;
 
     // Bit 13 for match 1 down to bit 0 for match 14.
     int usedPositions(const uint8_t* line)
     {
         int mask = 0;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             if (line[k] != 0) {
-                mask |= 1 << (kMatches - 1 - k);
+                mask |= 1 << (CurLotDef::MatchCount - 1 - k);
             }
         }
         return mask;
@@ -101,8 +100,8 @@ bool TResultConvert::ToMatchCount(TChipStream& list, int count, QString* error)
         error = &dummy;
     }
     error->clear();
-    if (count < 1 || count > kMatches) {
-        *error = QStringLiteral("转换场次数必须在 1 到 %1 之间！").arg(kMatches);
+    if (count < 1 || count > CurLotDef::MatchCount) {
+        *error = QStringLiteral("转换场次数必须在 1 到 %1 之间！").arg(CurLotDef::MatchCount);
         return false;
     }
     const int64_t n = list.RecordCount();
@@ -134,7 +133,7 @@ bool TResultConvert::ToMatchCount(TChipStream& list, int count, QString* error)
         std::memcpy(out + written * TChipStreamBase::LineSize, line, TChipStreamBase::LineSize);
         ++written;
         int64_t bets = 1;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             bets *= line[k] != 0 ? std::popcount(unsigned(line[k])) : 1;
         }
         totalBets += bets;
@@ -151,16 +150,16 @@ bool TResultConvert::ToMatchCount(TChipStream& list, int count, QString* error)
             put(r);
         } else {
             for (const int set : cache.of(used, count)) {
-                std::array<uint8_t, kMatches> line{};
-                for (int k = 0; k < kMatches; ++k) {
-                    if (set & (1 << (kMatches - 1 - k))) {
+                std::array<uint8_t, CurLotDef::MatchCount> line{};
+                for (int k = 0; k < CurLotDef::MatchCount; ++k) {
+                    if (set & (1 << (CurLotDef::MatchCount - 1 - k))) {
                         line[size_t(k)] = r[k];
                     }
                 }
                 put(line.data());
             }
         }
-        if (p % kProgressStep == 0 || p == n - 1) {
+        if (p % kConvertProgressStep == 0 || p == n - 1) {
             progress.SetPosition(p);
         }
         if (StopRequested()) {
@@ -184,7 +183,7 @@ QString TResultConvert::MaskText(QStringView text, QStringView mask, bool autoFi
 {
     const QStringList groups = TAChipFunc::CompactToCommaText(text).split(u',');
     QString result;
-    for (int k = 0; k < kMatches; ++k) {
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
         if (k < mask.size() && mask[k] == u'Y') {
             const QString item = k < groups.size() ? groups[k].trimmed() : QString();
             if (item.isEmpty()) {

@@ -24,7 +24,6 @@
 
 namespace {
 
-    constexpr int kLine = TChipStreamBase::LineSize;
     // Bets a thread takes at a time: large enough to keep the shared counter cold, small enough
     // for about a hundred progress steps on a small list and for a chunk's records to stay in the
     // cache between its test and its copy.
@@ -66,7 +65,7 @@ namespace {
         TBetView bet;
         int64_t removed = 0;
         for (int64_t i = from; i < to; ++i) {
-            bet.fill(records + i * kLine);
+            bet.fill(records + i * TChipStreamBase::LineSize);
             const uint8_t r = test(judge, bet) ? 1 : 0;
             flags[i - from] = r;
             removed += r;
@@ -110,13 +109,13 @@ namespace {
     void
     copyRange(const uint8_t* records, int64_t from, int64_t to, const uint8_t* flags, uint8_t* kept, uint8_t* removed)
     {
-        const uint8_t* in = records + from * kLine;
-        for (int64_t i = 0; i < to - from; ++i, in += kLine) {
+        const uint8_t* in = records + from * TChipStreamBase::LineSize;
+        for (int64_t i = 0; i < to - from; ++i, in += TChipStreamBase::LineSize) {
             const int64_t f = flags[i];
             uint8_t* const out = f ? removed : kept;
-            std::memcpy(out, in, kLine);
-            kept += (1 - f) * kLine;
-            removed += f * kLine;
+            std::memcpy(out, in, TChipStreamBase::LineSize);
+            kept += (1 - f) * TChipStreamBase::LineSize;
+            removed += f * TChipStreamBase::LineSize;
         }
     }
 
@@ -330,7 +329,12 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
         const auto [from, to] = range(h.chunk);
         counts[size_t(h.chunk)].upTo.store(before + counts[size_t(h.chunk)].own.load(std::memory_order_relaxed),
                                            std::memory_order_release);
-        copyRange(records, from, to, h.flags, keptBase + (from - before) * kLine, removedBase + before * kLine);
+        copyRange(records,
+                  from,
+                  to,
+                  h.flags,
+                  keptBase + (from - before) * TChipStreamBase::LineSize,
+                  removedBase + before * TChipStreamBase::LineSize);
         return true;
     };
     const auto leave = [&](const Held& h) {
@@ -507,8 +511,8 @@ TFilterRun::Result TFilterRun::run(const uint8_t* records, int64_t count, int64_
     const int64_t removedCount = chunks > 0 ? counts[size_t(chunks - 1)].upTo.load() : 0;
     result.keptCount = count - removedCount;
     result.removedCount = removedCount;
-    kept.resize(TChipStreamBase::HeaderSize + result.keptCount * kLine);
-    removed.resize(TChipStreamBase::HeaderSize + removedCount * kLine);
+    kept.resize(TChipStreamBase::HeaderSize + result.keptCount * TChipStreamBase::LineSize);
+    removed.resize(TChipStreamBase::HeaderSize + removedCount * TChipStreamBase::LineSize);
     result.kept = std::move(kept);
     result.removed = std::move(removed);
     result.completed = true;

@@ -293,6 +293,13 @@ TBinChipF TAChipFunc::ClearMasks()
     return TBinChipF{};
 }
 
+TBinChipF TAChipFunc::TextMasks(QStringView text)
+{
+    TBinChipF m = ClearMasks();
+    TextToMasks(text, m);
+    return m;
+}
+
 void TAChipFunc::StrToDigits(QStringView s, TBinChipD& d)
 {
     const qsizetype n = std::min<qsizetype>(s.size(), MatchCount);

@@ -41,6 +41,8 @@ public:
     TAChipFunc() = delete;
 
     static TBinChipF ClearMasks();
+    // The masks of a compact or comma text, positions beyond it cleared.
+    static TBinChipF TextMasks(QStringView text);
     // At most 14 characters are converted; bytes beyond the text keep their content.
     static void StrToDigits(QStringView s, TBinChipD& d);
     static QString DigitsToStr(const TBinChipD& d);

@@ -9,19 +9,17 @@
 
 namespace {
 
-    constexpr uint64_t Ones = 0x0101010101010101ull;
-
     // Per byte (0..15): 1 when the byte is at least t.
     inline uint64_t atLeast(uint64_t x, unsigned t)
     {
-        return ((x + (0x80u - t) * Ones) >> 7) & Ones;
+        return ((x + (0x80u - t) * PackedLine::ByteOnes) >> 7) & PackedLine::ByteOnes;
     }
 
     // Eight mask bytes (0..15) to their digits by the mask-to-digit table: 0 -> 9, 1 -> 0,
     // 2..3 -> 1, 4..5 -> 2, 6..15 -> 3.
     inline uint64_t digitsOfLane(uint64_t x)
     {
-        return atLeast(x, 2) + atLeast(x, 4) + atLeast(x, 6) + (Ones - atLeast(x, 1)) * 9;
+        return atLeast(x, 2) + atLeast(x, 4) + atLeast(x, 6) + (PackedLine::ByteOnes - atLeast(x, 1)) * 9;
     }
 
     // Per byte of a packed line (two matches): the matches of each digit, digit d in bits

@@ -6,8 +6,6 @@
 
 namespace {
 
-    const Currency One = Currency::fromRaw(Currency::Scale);
-
     // The odds of outcome 0, 1 and 3 of each counted match, in match order.
     using TFactors = std::vector<std::array<Currency, 3>>;
 
@@ -22,17 +20,6 @@ namespace {
         return f;
     }
 
-    // The running product times one more factor. Once it leaves the range it is the largest
-    // value, and stays there whatever factors follow.
-    inline Currency step(Currency p, Currency factor)
-    {
-        Currency r;
-        if (p == Currency::max() || !Currency::mulChecked(p, factor, r)) {
-            return Currency::max();
-        }
-        return r;
-    }
-
     // Every product of one factor per match, in no particular order. The list grows in place
     // from its end, so no second buffer is needed.
     void fillProducts(const TFactors& factors, TArrCurrency& list)
@@ -42,15 +29,15 @@ namespace {
             total *= 3;
         }
         list.resize(total);
-        list[0] = One;
+        list[0] = Currency::one();
         size_t n = 1;
         for (const auto& f : factors) {
             for (size_t i = n; i-- > 0;) {
                 const Currency p = list[i];
                 Currency* out = &list[3 * i];
-                out[0] = step(p, f[0]);
-                out[1] = step(p, f[1]);
-                out[2] = step(p, f[2]);
+                out[0] = Currency::mulOrMax(p, f[0]);
+                out[1] = Currency::mulOrMax(p, f[1]);
+                out[2] = Currency::mulOrMax(p, f[2]);
             }
             n *= 3;
         }
@@ -127,7 +114,7 @@ namespace {
         const auto bufferOf = [&](size_t level) {
             return (levels - level) % 2 == 0 ? list.data() : other.data();
         };
-        bufferOf(0)[0] = One;
+        bufferOf(0)[0] = Currency::one();
         size_t n = 1;
         for (size_t level = 1; level <= levels; ++level) {
             const Currency* in = bufferOf(level - 1);
@@ -138,7 +125,7 @@ namespace {
             size_t at[3] = {0, 0, 0};
             uint64_t head[3];
             for (int t = 0; t < 3; ++t) {
-                head[t] = uint64_t(step(in[0], f[size_t(t)]).raw());
+                head[t] = uint64_t(Currency::mulOrMax(in[0], f[size_t(t)]).raw());
             }
             const size_t count = 3 * n;
             for (size_t o = 0; o < count; ++o) {
@@ -150,7 +137,7 @@ namespace {
                 least = third ? head[2] : least;
                 out[o] = Currency::fromRaw(int64_t(least));
                 const size_t next = ++at[s];
-                head[s] = next < n ? uint64_t(step(in[next], f[s]).raw()) : Done;
+                head[s] = next < n ? uint64_t(Currency::mulOrMax(in[next], f[s]).raw()) : Done;
             }
             n = count;
         }

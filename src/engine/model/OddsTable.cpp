@@ -2,8 +2,6 @@
 
 namespace {
 
-    const Currency One = Currency::fromRaw(Currency::Scale);
-
     template <typename Use> Currency sumOf(const TOddsTable& table, const TBinChipD& bet, Use use)
     {
         Currency sum;
@@ -17,7 +15,7 @@ namespace {
 
     template <typename Use> Currency productOf(const TOddsTable& table, const TBinChipD& bet, Use use)
     {
-        Currency p = One;
+        Currency p = Currency::one();
         for (size_t k = 0; k < bet.size(); ++k) {
             const uint8_t d = bet[k];
             if (!use(k) || (d != 0 && d != 1 && d != 3)) {
@@ -27,7 +25,7 @@ namespace {
                 return Currency::max();
             }
         }
-        return p == One ? Currency() : p;
+        return p == Currency::one() ? Currency() : p;
     }
 
 } // namespace

@@ -22,6 +22,8 @@ namespace PackedLine {
     // The low bit of every used nibble; folding a nibble's four bits onto it gives "nibble not zero".
     inline constexpr uint64_t LowBits = 0x0011111111111111ull;
     inline constexpr uint64_t AllNibbles = 0x00FFFFFFFFFFFFFFull;
+    // 1 in every byte, for byte-parallel arithmetic on eight bytes of a line or a text.
+    inline constexpr uint64_t ByteOnes = 0x0101010101010101ull;
     // One bit per match, bit k for match k.
     inline constexpr uint32_t AllMatchBits = (1u << CurLotDef::MatchCount) - 1;
 

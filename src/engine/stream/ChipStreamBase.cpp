@@ -34,11 +34,6 @@ namespace {
         qToLittleEndian<int32_t>(value, p);
     }
 
-    QString shownName(const QString& fileName)
-    {
-        return QDir::toNativeSeparators(fileName);
-    }
-
     constexpr uintptr_t kPage = 4096;
     constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
     // Smaller blocks are cheap to map and not worth keeping or trimming.
@@ -338,7 +333,7 @@ bool TChipStreamBase::readFileBytes(const QString& fileName, QByteArray& bytes) 
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(QStringLiteral("无法打开文件 %1：%2").arg(shownName(fileName), file.errorString()));
+        return fail(QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     }
     try {
         const qint64 size = file.size();
@@ -346,7 +341,8 @@ bool TChipStreamBase::readFileBytes(const QString& fileName, QByteArray& bytes) 
             bytes = QByteArray(size, Qt::Uninitialized);
             if (file.read(bytes.data(), size) != size) {
                 bytes.clear();
-                return fail(QStringLiteral("读取文件 %1 失败：%2").arg(shownName(fileName), file.errorString()));
+                return fail(
+                    QStringLiteral("读取文件 %1 失败：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
             }
         } else {
             // Not a plain file (or an empty one): read what it gives.
@@ -354,7 +350,7 @@ bool TChipStreamBase::readFileBytes(const QString& fileName, QByteArray& bytes) 
         }
     } catch (const std::bad_alloc&) {
         bytes.clear();
-        return fail(QStringLiteral("内存不足，无法读取文件 %1！").arg(shownName(fileName)));
+        return fail(QStringLiteral("内存不足，无法读取文件 %1！").arg(QDir::toNativeSeparators(fileName)));
     }
     return true;
 }
@@ -363,7 +359,7 @@ bool TChipStreamBase::writeFileBytes(const QString& fileName, QByteArrayView byt
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) {
-        return fail(QStringLiteral("无法保存文件 %1：%2").arg(shownName(fileName), file.errorString()));
+        return fail(QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     }
     return true;
 }
@@ -401,7 +397,8 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
     {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            return fail(QStringLiteral("无法打开文件 %1：%2").arg(shownName(fileName), file.errorString()));
+            return fail(
+                QStringLiteral("无法打开文件 %1：%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
         }
         const qint64 size = file.isSequential() || file.size() == 0 ? -1 : file.size();
         reason = headerProblem(file.read(HeaderSize), size);
@@ -430,7 +427,8 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
         }
     }
     if (!reason.isEmpty()) {
-        return fail(QStringLiteral("文件 %1 不是有效的投注结果文件：%2。").arg(shownName(fileName), reason));
+        return fail(
+            QStringLiteral("文件 %1 不是有效的投注结果文件：%2。").arg(QDir::toNativeSeparators(fileName), reason));
     }
     const int32_t headerTotal = readInt32(bytes.constData());
     const int32_t headerCompounds = readInt32(bytes.constData() + 12);
@@ -442,7 +440,7 @@ bool TChipStreamBase::loadBinaryBlock(const QString& fileName)
         qCWarning(lcBets).noquote()
             << QStringLiteral(
                    "投注结果文件 %1 的文件头有误（总注数 %2，复式数 %3），已按记录更正为总注数 %4，复式数 %5。")
-                   .arg(shownName(fileName))
+                   .arg(QDir::toNativeSeparators(fileName))
                    .arg(headerTotal)
                    .arg(headerCompounds)
                    .arg(counts.total)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -50,6 +51,19 @@ public:
     // any list a player bets, so that a conversion is refused before it asks for memory the machine
     // does not have.
     static constexpr int64_t MaxBuiltCount = (int64_t(1) << 30) / LineSize;
+
+    // The single bets of one record: the product of its matches' outcome counts, an unused match
+    // counting 1.
+    static int64_t RecordBets(const uint8_t* line)
+    {
+        int64_t n = 1;
+        for (int k = 0; k < LineSize; ++k) {
+            if (line[k] != 0) {
+                n *= std::popcount(unsigned(line[k] & 0x0F));
+            }
+        }
+        return n;
+    }
 
     // Loads the file when it exists; a file that is not a valid bet file leaves the stream empty
     // with the reason in ErrorString().

@@ -25,6 +25,7 @@
 #include "engine/base/Gbk.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/model/CurLotDef.h"
+#include "engine/model/PackedLine.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/ChipText.h"
 
@@ -42,7 +43,7 @@ namespace {
         return t;
     }();
 
-    inline bool isBlank(char c)
+    inline bool isSpaceOrControl(char c)
     {
         return static_cast<unsigned char>(c) <= 0x20;
     }
@@ -51,10 +52,10 @@ namespace {
     {
         qsizetype b = 0;
         qsizetype e = v.size();
-        while (b < e && isBlank(v[b])) {
+        while (b < e && isSpaceOrControl(v[b])) {
             ++b;
         }
-        while (e > b && isBlank(v[e - 1])) {
+        while (e > b && isSpaceOrControl(v[e - 1])) {
             --e;
         }
         return v.sliced(b, e - b);
@@ -72,7 +73,6 @@ namespace {
 
     // Eight bytes at a time for the common line, 14 outcome digits: each byte is handled on its
     // own, so the byte order of the word does not matter.
-    constexpr uint64_t Ones = 0x0101010101010101ull;
 
     inline uint64_t load8(const void* p)
     {
@@ -88,27 +88,30 @@ namespace {
 
     inline bool hasZeroByte(uint64_t x)
     {
-        return ((x - Ones) & ~x & (Ones * 0x80)) != 0;
+        return ((x - PackedLine::ByteOnes) & ~x & (PackedLine::ByteOnes * 0x80)) != 0;
     }
 
     // Eight characters "0", "1" or "3" to their masks 1, 2, 8; false when another one is among them.
     inline bool digitsToMasks8(uint64_t chars, uint64_t& masks)
     {
-        if ((chars & (Ones * 0xFC)) != Ones * 0x30 || hasZeroByte(chars ^ (Ones * 0x32))) {
+        if ((chars & (PackedLine::ByteOnes * 0xFC)) != PackedLine::ByteOnes * 0x30 ||
+            hasZeroByte(chars ^ (PackedLine::ByteOnes * 0x32))) {
             return false;
         }
-        const uint64_t v = chars - Ones * 0x30; // 0, 1 or 3 in every byte
-        masks = v + Ones + (((v >> 1) & Ones) << 2);
+        const uint64_t v = chars - PackedLine::ByteOnes * 0x30; // 0, 1 or 3 in every byte
+        masks = v + PackedLine::ByteOnes + (((v >> 1) & PackedLine::ByteOnes) << 2);
         return true;
     }
 
     // Eight single masks 1, 2, 8 to their characters; false when another byte is among them.
     inline bool masksToDigits8(uint64_t masks, uint64_t& chars)
     {
-        if ((masks & ~(Ones * 0x0B)) != 0 || hasZeroByte(masks) || (masks & (masks - Ones)) != 0) {
+        if ((masks & ~(PackedLine::ByteOnes * 0x0B)) != 0 || hasZeroByte(masks) ||
+            (masks & (masks - PackedLine::ByteOnes)) != 0) {
             return false;
         }
-        chars = ((masks >> 1) & (Ones * 0x7F)) - ((masks >> 3) & (Ones * 0x1F)) + Ones * 0x30;
+        chars = ((masks >> 1) & (PackedLine::ByteOnes * 0x7F)) - ((masks >> 3) & (PackedLine::ByteOnes * 0x1F)) +
+                PackedLine::ByteOnes * 0x30;
         return true;
     }
 

@@ -11,14 +11,12 @@
 #include "engine/base/Progress.h"
 #include "engine/base/RadixSort.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/model/LotFuncBase.h"
 #include "engine/model/OddsTable.h"
 #include "engine/stream/ChipStream.h"
 
 namespace {
-
-    constexpr int kMatches = 14;
-    constexpr int kLine = TChipStreamBase::LineSize;
 
     int64_t betCountFrom(const uint8_t* line, int first, int limit)
     {
@@ -35,7 +33,7 @@ namespace {
     uint64_t sortKey(const uint8_t* line)
     {
         uint64_t key = 0;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             key = (key << 4) | (line[k] & 0x0F);
         }
         return key;
@@ -43,18 +41,18 @@ namespace {
 
     void keyToLine(uint64_t key, uint8_t* line)
     {
-        for (int k = kMatches - 1; k >= 0; --k) {
+        for (int k = CurLotDef::MatchCount - 1; k >= 0; --k) {
             line[k] = uint8_t(key & 0x0F);
             key >>= 4;
         }
     }
 
-    constexpr uint64_t kKeyBits = 56;
-    constexpr uint64_t kKeyMask = (uint64_t(1) << kKeyBits) - 1;
+    constexpr uint64_t kNibbleKeyBits = 56;
+    constexpr uint64_t kKeyMask = (uint64_t(1) << kNibbleKeyBits) - 1;
 
     uint64_t rotateKey(uint64_t key)
     {
-        return ((key << 4) | (key >> (kKeyBits - 4))) & kKeyMask;
+        return ((key << 4) | (key >> (kNibbleKeyBits - 4))) & kKeyMask;
     }
 
     QByteArray newBlock(int64_t records)
@@ -74,9 +72,9 @@ int64_t TChipStream::ExpandLineInto(const uint8_t* line, uint8_t* out, int first
             return 0; // no outcome the game knows
         }
     }
-    int positions[kMatches];
+    int positions[CurLotDef::MatchCount];
     int compound = 0;
-    std::memcpy(out, line, kLine);
+    std::memcpy(out, line, TChipStreamBase::LineSize);
     for (int k = first; k < limit; ++k) {
         const uint8_t mask = line[k] & 0x0F;
         if (mask & (mask - 1)) {
@@ -95,10 +93,10 @@ int64_t TChipStream::ExpandLineInto(const uint8_t* line, uint8_t* out, int first
         while (rest) {
             const uint8_t bit = rest & uint8_t(-rest);
             rest &= rest - 1;
-            uint8_t* dst = out + copies * block * kLine;
-            std::memcpy(dst, out, size_t(block) * kLine);
+            uint8_t* dst = out + copies * block * TChipStreamBase::LineSize;
+            std::memcpy(dst, out, size_t(block) * TChipStreamBase::LineSize);
             for (int64_t r = 0; r < block; ++r) {
-                dst[r * kLine + k] = bit;
+                dst[r * TChipStreamBase::LineSize + k] = bit;
             }
             ++copies;
         }
@@ -109,17 +107,17 @@ int64_t TChipStream::ExpandLineInto(const uint8_t* line, uint8_t* out, int first
 
 void TChipStream::ExpandRecord(const TBinChipF& line, int depth)
 {
-    const int first = std::clamp(depth - 1, 0, kMatches);
-    const int64_t n = betCountFrom(line.data(), first, kMatches);
+    const int first = std::clamp(depth - 1, 0, CurLotDef::MatchCount);
+    const int64_t n = betCountFrom(line.data(), first, CurLotDef::MatchCount);
     if (n <= 0) {
         return;
     }
-    std::vector<uint8_t> bets(size_t(n) * kLine);
-    ExpandLineInto(line.data(), bets.data(), first, kMatches);
+    std::vector<uint8_t> bets(size_t(n) * TChipStreamBase::LineSize);
+    ExpandLineInto(line.data(), bets.data(), first, CurLotDef::MatchCount);
     ReserveRecords(RecordCount() + n);
     for (int64_t i = 0; i < n; ++i) {
         TBinChipF bet;
-        std::memcpy(bet.data(), bets.data() + i * kLine, kLine);
+        std::memcpy(bet.data(), bets.data() + i * TChipStreamBase::LineSize, TChipStreamBase::LineSize);
         AppendRecord(bet);
     }
 }
@@ -133,7 +131,7 @@ bool TChipStream::ExpandCompounds()
     const int64_t records = RecordCount();
     int64_t total = 0;
     for (int64_t i = 0; i < records; ++i) {
-        total += betCountFrom(RecordData(i), 0, kMatches);
+        total += betCountFrom(RecordData(i), 0, CurLotDef::MatchCount);
         if (total > MaxCount) {
             return checkTotal(total);
         }
@@ -146,14 +144,14 @@ bool TChipStream::ExpandCompounds()
     }
     uint8_t* out = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
     for (int64_t i = 0; i < records; ++i) {
-        out += ExpandLineInto(RecordData(i), out, 0, kMatches) * kLine;
+        out += ExpandLineInto(RecordData(i), out, 0, CurLotDef::MatchCount) * TChipStreamBase::LineSize;
     }
     return TakeRecords(std::move(block), total, 0, total);
 }
 
 void TChipStream::ExpandToArray(const TBinChipF& line, TArrBinChipF& a, int matchCount)
 {
-    const int limit = (matchCount <= 0 || matchCount > kMatches) ? kMatches : matchCount;
+    const int limit = (matchCount <= 0 || matchCount > CurLotDef::MatchCount) ? CurLotDef::MatchCount : matchCount;
     const int64_t n = betCountFrom(line.data(), 0, limit);
     if (n <= 0) {
         return;
@@ -216,7 +214,7 @@ bool TChipStream::CombineToCompounds()
         return true;
     }
     Progress().SetInfo(QStringLiteral("正在将投注结果合成复式，请稍等 ..."));
-    Progress().SetMax(n0 * kMatches);
+    Progress().SetMax(n0 * CurLotDef::MatchCount);
     Progress().SetPosition(0);
 
     std::vector<uint64_t> keys(static_cast<size_t>(n0));
@@ -225,11 +223,11 @@ bool TChipStream::CombineToCompounds()
     }
     // Pass i puts match i in the low nibble: records that differ only there become neighbours once
     // sorted, and merge by OR-ing their low nibbles. Fourteen rotations bring the key back.
-    for (int match = 0; match < kMatches; ++match) {
+    for (int match = 0; match < CurLotDef::MatchCount; ++match) {
         for (uint64_t& k : keys) {
             k = rotateKey(k);
         }
-        RadixSort::sort(keys, int(kKeyBits));
+        RadixSort::sort(keys, int(kNibbleKeyBits));
         size_t out = 0;
         for (size_t j = 0; j < keys.size(); ++j) {
             if (out > 0 && (keys[out - 1] >> 4) == (keys[j] >> 4)) {
@@ -248,7 +246,7 @@ bool TChipStream::CombineToCompounds()
     uint8_t* line = reinterpret_cast<uint8_t*>(block.data()) + HeaderSize;
     for (uint64_t key : keys) {
         keyToLine(key, line);
-        line += kLine;
+        line += TChipStreamBase::LineSize;
     }
     const int64_t records = int64_t(keys.size());
     return TakeRecords(std::move(block), records, TotalBets() - records, TotalBets());
@@ -278,10 +276,10 @@ bool TChipStream::Sort(int mode, const TOddsTable* odds)
         for (int64_t i = 0; i < n; ++i) {
             keys[size_t(i)] = sortKey(RecordData(i));
         }
-        RadixSort::sort(keys, int(kKeyBits));
+        RadixSort::sort(keys, int(kNibbleKeyBits));
         for (uint64_t key : keys) {
             keyToLine(key, out);
-            out += kLine;
+            out += TChipStreamBase::LineSize;
         }
     } else {
         // Equal keys keep their record order.
@@ -318,8 +316,8 @@ bool TChipStream::Sort(int mode, const TOddsTable* odds)
             return a.index < b.index;
         });
         for (const Keyed& k : keyed) {
-            std::memcpy(out, RecordData(k.index), kLine);
-            out += kLine;
+            std::memcpy(out, RecordData(k.index), TChipStreamBase::LineSize);
+            out += TChipStreamBase::LineSize;
         }
     }
     Progress().SetPosition(n);
@@ -332,7 +330,7 @@ bool TChipStream::Shuffle(uint64_t seed)
     const int64_t n = RecordCount();
     QByteArray block = newBlock(n);
     auto* lines = reinterpret_cast<TBinChipF*>(block.data() + HeaderSize);
-    std::memcpy(lines, RecordData(0), size_t(n) * kLine);
+    std::memcpy(lines, RecordData(0), size_t(n) * TChipStreamBase::LineSize);
     TLotFuncBase::ShuffleBets(std::span<TBinChipF>(lines, size_t(n)), seed);
     return TakeRecords(std::move(block), n, TotalBets() - n, TotalBets());
 }

@@ -8,14 +8,14 @@
 #include "engine/base/Progress.h"
 #include "engine/base/RadixSort.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
 
 namespace {
 
-    constexpr int kMatches = 14;
-    constexpr int kKeyBits = 2 * kMatches;
+    constexpr int kRankKeyBits = 2 * CurLotDef::MatchCount;
     // Progress is reported, and the stop flag read, every this many records.
-    constexpr int64_t kProgressStep = 1 << 14;
+    constexpr int64_t kMergeProgressStep = 1 << 14;
 
     constexpr char kRankChar[4] = {'#', '0', '1', '3'};
     constexpr uint8_t kRankMask[4] = {0, 1, 2, 8};
@@ -44,7 +44,7 @@ namespace {
     {
         int ranks[3];
         int64_t n = 1;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             n *= ranksOf(line[size_t(k)], ranks);
         }
         return n;
@@ -67,33 +67,33 @@ namespace {
         // Nearly every gathered record is a single bet already.
         uint64_t single = 0;
         int m = 0;
-        for (; m < kMatches; ++m) {
+        for (; m < CurLotDef::MatchCount; ++m) {
             const int rank = kSingleRank[line[size_t(m)]];
             if (rank < 0) {
                 break;
             }
             single = (single << 2) | uint64_t(rank);
         }
-        if (m == kMatches) {
+        if (m == CurLotDef::MatchCount) {
             *out++ = single;
             return;
         }
-        int ranks[kMatches][3];
-        int counts[kMatches];
-        for (int k = 0; k < kMatches; ++k) {
+        int ranks[CurLotDef::MatchCount][3];
+        int counts[CurLotDef::MatchCount];
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             counts[k] = ranksOf(line[size_t(k)], ranks[k]);
             if (counts[k] == 0) {
                 return;
             }
         }
-        int digit[kMatches] = {};
+        int digit[CurLotDef::MatchCount] = {};
         for (;;) {
             uint64_t key = 0;
-            for (int k = 0; k < kMatches; ++k) {
+            for (int k = 0; k < CurLotDef::MatchCount; ++k) {
                 key = (key << 2) | uint64_t(ranks[k][digit[k]]);
             }
             *out++ = key;
-            int k = kMatches - 1;
+            int k = CurLotDef::MatchCount - 1;
             while (k >= 0 && ++digit[k] == counts[k]) {
                 digit[k] = 0;
                 --k;
@@ -181,7 +181,7 @@ bool TMerger::BuildMerged(std::vector<Entry>& merged, QString* error) const
     uint64_t* out = keys.data();
     for (int64_t i = 0; i < n; ++i) {
         appendKeys(m_source[size_t(i)], out);
-        if (i % kProgressStep == 0) {
+        if (i % kMergeProgressStep == 0) {
             progress.SetPosition(i);
             if (StopRequested()) {
                 return false;
@@ -189,7 +189,7 @@ bool TMerger::BuildMerged(std::vector<Entry>& merged, QString* error) const
         }
     }
     keys.resize(size_t(out - keys.data()));
-    RadixSort::sort(keys, kKeyBits);
+    RadixSort::sort(keys, kRankKeyBits);
     if (StopRequested()) {
         return false;
     }
@@ -270,18 +270,18 @@ bool TMerger::Return(int64_t min, int64_t max, TChipStream& out, QString* error)
 
 QString TMerger::KeyText(uint32_t key)
 {
-    char text[kMatches];
-    for (int k = kMatches - 1; k >= 0; --k) {
+    char text[CurLotDef::MatchCount];
+    for (int k = CurLotDef::MatchCount - 1; k >= 0; --k) {
         text[k] = kRankChar[key & 3];
         key >>= 2;
     }
-    return QString::fromLatin1(text, kMatches);
+    return QString::fromLatin1(text, CurLotDef::MatchCount);
 }
 
 TBinChipF TMerger::KeyMasks(uint32_t key)
 {
     TBinChipF line{};
-    for (int k = kMatches - 1; k >= 0; --k) {
+    for (int k = CurLotDef::MatchCount - 1; k >= 0; --k) {
         line[size_t(k)] = kRankMask[key & 3];
         key >>= 2;
     }

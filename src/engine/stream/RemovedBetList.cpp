@@ -5,19 +5,18 @@
 #include <new>
 
 #include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/model/LotFunc.h"
 #include "engine/stream/ChipStream.h"
 
 namespace {
-
-    constexpr int kMatches = 14;
 
     // A single bet's text order as a number: "#" < "0" < "1" < "3", match 1 the most significant;
     // -1 for a compound or an unknown mask, which compare by their texts.
     int64_t singleKey(const TBinChipF& bet)
     {
         int64_t key = 0;
-        for (int k = 0; k < kMatches; ++k) {
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             int rank = 0;
             switch (bet[size_t(k)]) {
             case 0:

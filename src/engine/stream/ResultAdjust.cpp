@@ -7,13 +7,12 @@
 
 #include "engine/base/Progress.h"
 #include "engine/model/AChipFunc.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
 
 namespace {
 
-    constexpr int kMatches = 14;
-    constexpr int kLine = TChipStreamBase::LineSize;
-    constexpr int64_t kProgressStep = 1 << 16;
+    constexpr int64_t kAdjustProgressStep = 1 << 16;
 
     // The digit of a single outcome mask, -1 for anything else.
     int digitOf(uint8_t mask)
@@ -32,17 +31,6 @@ namespace {
 
     constexpr uint8_t kDigitMask[4] = {1, 2, 0, 8};
 
-    int64_t lineBets(const uint8_t* line)
-    {
-        int64_t n = 1;
-        for (int k = 0; k < kMatches; ++k) {
-            if (line[k] != 0) {
-                n *= std::popcount(unsigned(line[k] & 0x0F));
-            }
-        }
-        return n;
-    }
-
     bool noMemory(QString* error)
     {
         if (error) {
@@ -52,9 +40,9 @@ namespace {
     }
 
     // Progress and the stop flag of the loops over a range; true when the user stopped.
-    bool step(int64_t done)
+    bool stepProgress(int64_t done)
     {
-        if (done % kProgressStep == 0) {
+        if (done % kAdjustProgressStep == 0) {
             Progress().SetPosition(done);
             return StopRequested();
         }
@@ -78,8 +66,9 @@ namespace {
             return noMemory(error);
         }
         if (list.RecordCount() > 0) {
-            std::memcpy(
-                block.data() + TChipStreamBase::HeaderSize, list.RecordData(0), size_t(list.RecordCount()) * kLine);
+            std::memcpy(block.data() + TChipStreamBase::HeaderSize,
+                        list.RecordData(0),
+                        size_t(list.RecordCount()) * TChipStreamBase::LineSize);
         }
         return true;
     }
@@ -95,14 +84,14 @@ namespace {
         return true;
     }
 
-    constexpr char kRankChar[16] = {'#', '0', '1', '?', '?', '?', '?', '?', '3', '?', '?', '?', '?', '?', '?', '?'};
+    constexpr char kMaskChar[16] = {'#', '0', '1', '?', '?', '?', '?', '?', '3', '?', '?', '?', '?', '?', '?', '?'};
 
     bool isBetChar(QChar c)
     {
         return c == u'#' || c == u'0' || c == u'1' || c == u'3';
     }
 
-    uint8_t charMask(char c)
+    uint8_t betCharMask(char c)
     {
         switch (c) {
         case '0':
@@ -147,7 +136,7 @@ bool TResultAdjust::ReplaceMatch(const TChipStream& list,
         error->clear();
     }
     range = Clamp(list, range);
-    const int k = std::clamp(match, 1, kMatches) - 1;
+    const int k = std::clamp(match, 1, CurLotDef::MatchCount) - 1;
     const int64_t records = list.RecordCount();
     const auto changes = [&](int64_t i) {
         const uint8_t* line = list.RecordData(i);
@@ -155,13 +144,13 @@ bool TResultAdjust::ReplaceMatch(const TChipStream& list,
     };
     // Every record splits into its single bets, as the whole list is split after the edit.
     int64_t singles = 0;
-    uint8_t scratch[kLine];
+    uint8_t scratch[TChipStreamBase::LineSize];
     for (int64_t i = 0; i < records; ++i) {
-        std::memcpy(scratch, list.RecordData(i), kLine);
+        std::memcpy(scratch, list.RecordData(i), TChipStreamBase::LineSize);
         if (changes(i)) {
             scratch[k] = replacement;
         }
-        singles += lineBets(scratch);
+        singles += TChipStreamBase::RecordBets(scratch);
         if (singles > TChipStreamBase::MaxCount) {
             return noMemory(error);
         }
@@ -176,17 +165,17 @@ bool TResultAdjust::ReplaceMatch(const TChipStream& list,
     uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
     uint8_t* dst = start;
     for (int64_t i = 0; i < records; ++i) {
-        std::memcpy(scratch, list.RecordData(i), kLine);
+        std::memcpy(scratch, list.RecordData(i), TChipStreamBase::LineSize);
         if (changes(i)) {
             scratch[k] = replacement;
         }
-        dst += TChipStream::ExpandLineInto(scratch, dst, 0, kMatches) * kLine;
-        if (step(i)) {
+        dst += TChipStream::ExpandLineInto(scratch, dst, 0, CurLotDef::MatchCount) * TChipStreamBase::LineSize;
+        if (stepProgress(i)) {
             TChipStreamBase::RecycleBlock(std::move(block));
             return false;
         }
     }
-    const int64_t n = (dst - start) / kLine;
+    const int64_t n = (dst - start) / TChipStreamBase::LineSize;
     return take(out, std::move(block), n, 0, n, error);
 }
 
@@ -209,10 +198,10 @@ bool TResultAdjust::ReplaceSubstring(const TChipStream& list,
     }
     const int64_t records = list.RecordCount();
     uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
-    const bool plain = !from.isEmpty() && from.size() == to.size() && from.size() <= kMatches &&
+    const bool plain = !from.isEmpty() && from.size() == to.size() && from.size() <= CurLotDef::MatchCount &&
                        std::all_of(from.begin(), from.end(), isBetChar) && std::all_of(to.begin(), to.end(), isBetChar);
-    char f[kMatches];
-    char t[kMatches];
+    char f[CurLotDef::MatchCount];
+    char t[CurLotDef::MatchCount];
     const int len = plain ? int(from.size()) : 0;
     for (int j = 0; j < len; ++j) {
         f[j] = char(from[j].unicode());
@@ -220,22 +209,22 @@ bool TResultAdjust::ReplaceSubstring(const TChipStream& list,
     }
     startProgress(QStringLiteral("正在进行场次替换，请稍等..."), range.count());
     for (int64_t i = range.first - 1; i < range.last; ++i) {
-        uint8_t* line = start + i * kLine;
-        uint8_t before[kLine];
-        std::memcpy(before, line, kLine);
+        uint8_t* line = start + i * TChipStreamBase::LineSize;
+        uint8_t before[TChipStreamBase::LineSize];
+        std::memcpy(before, line, TChipStreamBase::LineSize);
         bool single = plain;
-        char text[kMatches];
-        for (int k = 0; single && k < kMatches; ++k) {
-            const char c = kRankChar[line[k] & 0x0F];
+        char text[CurLotDef::MatchCount];
+        for (int k = 0; single && k < CurLotDef::MatchCount; ++k) {
+            const char c = kMaskChar[line[k] & 0x0F];
             single = line[k] <= 8 && c != '?';
             text[k] = c;
         }
         if (single) {
             // Left to right without overlap, as a text replace does.
-            for (int k = 0; k + len <= kMatches;) {
+            for (int k = 0; k + len <= CurLotDef::MatchCount;) {
                 if (std::memcmp(text + k, f, size_t(len)) == 0) {
                     for (int j = 0; j < len; ++j) {
-                        line[k + j] = charMask(t[j]);
+                        line[k + j] = betCharMask(t[j]);
                     }
                     k += len;
                 } else {
@@ -245,15 +234,15 @@ bool TResultAdjust::ReplaceSubstring(const TChipStream& list,
         } else if (!from.isEmpty()) {
             // A compound or an unknown mask: through its text.
             TBinChipF m;
-            std::memcpy(m.data(), line, kLine);
+            std::memcpy(m.data(), line, TChipStreamBase::LineSize);
             QString s = TAChipFunc::MasksToCompact(m);
             s.replace(from.toString(), to.toString());
             TBinChipF r{};
             TAChipFunc::TextToMasks(QStringView(s), r);
-            std::memcpy(line, r.data(), kLine);
+            std::memcpy(line, r.data(), TChipStreamBase::LineSize);
         }
-        differ += std::memcmp(before, line, kLine) != 0 ? 1 : 0;
-        if (step(i - range.first + 1)) {
+        differ += std::memcmp(before, line, TChipStreamBase::LineSize) != 0 ? 1 : 0;
+        if (stepProgress(i - range.first + 1)) {
             TChipStreamBase::RecycleBlock(std::move(block));
             return false;
         }
@@ -262,7 +251,7 @@ bool TResultAdjust::ReplaceSubstring(const TChipStream& list,
     int64_t bets = 0;
     int64_t compounds = 0;
     for (int64_t i = 0; i < records; ++i) {
-        const int64_t n = lineBets(start + i * kLine);
+        const int64_t n = TChipStreamBase::RecordBets(start + i * TChipStreamBase::LineSize);
         bets += n;
         compounds += n > 1 ? 1 : 0;
     }
@@ -279,16 +268,16 @@ TOutcomeCounts TResultAdjust::CountOutcomes(const TChipStream& list, Range range
     // A table per match from the byte to the single bets of the records with that byte there, so
     // the loop has no branch. A compound record stands for all its single bets: of those, each of
     // its outcomes at a match takes an equal part.
-    int64_t table[kMatches][256] = {};
+    int64_t table[CurLotDef::MatchCount][256] = {};
     const bool compounds = list.CompoundCount() > 0;
     for (int64_t i = range.first - 1; i < range.last; ++i) {
         const uint8_t* line = list.RecordData(i);
-        const int64_t bets = compounds ? lineBets(line) : 1;
-        for (int k = 0; k < kMatches; ++k) {
+        const int64_t bets = compounds ? TChipStreamBase::RecordBets(line) : 1;
+        for (int k = 0; k < CurLotDef::MatchCount; ++k) {
             table[k][line[k]] += bets;
         }
     }
-    for (int k = 0; k < kMatches; ++k) {
+    for (int k = 0; k < CurLotDef::MatchCount; ++k) {
         for (unsigned mask = 1; mask < 256; ++mask) {
             const int64_t bets = table[k][mask];
             const int outcomes = std::popcount(mask & 0x0F);
@@ -372,14 +361,14 @@ bool TResultAdjust::Adjust(const TChipStream& list,
     if (!copyRecords(list, block, error)) {
         return false;
     }
-    const int k = std::clamp(match, 1, kMatches) - 1;
+    const int k = std::clamp(match, 1, CurLotDef::MatchCount) - 1;
     const int64_t n = range.count();
     // The quotas add up to the range when the percentages add up to 100.
     std::array<int64_t, 4> quota = Apportion({percent0, percent1, 0, percent3}, n, 100);
     uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
     startProgress(QStringLiteral("正在进行场次替换，请稍等..."), n);
     for (int64_t i = range.first - 1; i < range.last; ++i) {
-        uint8_t* line = start + i * kLine;
+        uint8_t* line = start + i * TChipStreamBase::LineSize;
         const int d = digitOf(line[k]);
         if (d >= 0) {
             if (quota[d] >= 1) {
@@ -394,7 +383,7 @@ bool TResultAdjust::Adjust(const TChipStream& list,
                 }
             }
         }
-        if (step(i - range.first + 1)) {
+        if (stepProgress(i - range.first + 1)) {
             TChipStreamBase::RecycleBlock(std::move(block));
             return false;
         }

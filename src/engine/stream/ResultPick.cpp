@@ -5,25 +5,13 @@
 #include <new>
 
 #include "engine/base/Progress.h"
+#include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
 
 namespace {
 
-    constexpr int kMatches = 14;
-    constexpr int kLine = TChipStreamBase::LineSize;
     // The stop flag is looked at every this many records.
     constexpr int64_t kStopStep = 1 << 16;
-
-    int64_t lineBets(const uint8_t* line)
-    {
-        int64_t n = 1;
-        for (int k = 0; k < kMatches; ++k) {
-            if (line[k] != 0) {
-                n *= std::popcount(unsigned(line[k] & 0x0F));
-            }
-        }
-        return n;
-    }
 
     std::optional<int64_t> number(const QString& text)
     {
@@ -91,7 +79,7 @@ bool TResultPick::RandomPick(
     const int64_t records = list.RecordCount();
     int64_t bets = 0;
     for (int64_t i = 0; i < records; ++i) {
-        bets += lineBets(list.RecordData(i));
+        bets += TChipStreamBase::RecordBets(list.RecordData(i));
         if (bets > TChipStreamBase::MaxCount) {
             return outOfMemory(error);
         }
@@ -105,13 +93,14 @@ bool TResultPick::RandomPick(
     uint8_t* const start = reinterpret_cast<uint8_t*>(block.data()) + TChipStreamBase::HeaderSize;
     uint8_t* end = start;
     for (int64_t i = 0; i < records; ++i) {
-        end += TChipStream::ExpandLineInto(list.RecordData(i), end, 0, kMatches) * kLine;
+        end +=
+            TChipStream::ExpandLineInto(list.RecordData(i), end, 0, CurLotDef::MatchCount) * TChipStreamBase::LineSize;
         if (i % kStopStep == 0 && StopRequested()) {
             TChipStreamBase::RecycleBlock(std::move(block));
             return false;
         }
     }
-    const int64_t singles = (end - start) / kLine;
+    const int64_t singles = (end - start) / TChipStreamBase::LineSize;
     std::span<TBinChipF> a(reinterpret_cast<TBinChipF*>(start), size_t(singles));
     int64_t kept = singles;
     switch (pool) {
@@ -166,10 +155,10 @@ bool TResultPick::RangePick(
     int64_t compounds = 0;
     for (int64_t i = 0; i < records; ++i) {
         const uint8_t* line = list.RecordData(i);
-        const int64_t n = lineBets(line);
+        const int64_t n = TChipStreamBase::RecordBets(line);
         const int64_t value = range == Range::Serial ? i + 1 : n;
         if (value >= low && value <= high) {
-            std::copy_n(line, kLine, start + kept * kLine);
+            std::copy_n(line, TChipStreamBase::LineSize, start + kept * TChipStreamBase::LineSize);
             ++kept;
             bets += n;
             compounds += n > 1 ? 1 : 0;

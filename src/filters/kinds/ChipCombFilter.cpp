@@ -32,7 +32,7 @@ namespace {
                  PackedLine::countMatches(bet.pos[3])}};
     }
 
-    inline int digitSum(const TCounts& c)
+    inline int countsDigitSum(const TCounts& c)
     {
         return c.n[1] + 2 * c.n[2] + 3 * c.n[3];
     }
@@ -119,7 +119,7 @@ bool TChipCombFilter::Prepare()
 TFilterErrors TChipCombFilter::Test(const TBetView& bet) const
 {
     const TCounts counts = countsOf(bet);
-    const int parity = digitSum(counts) & 1;
+    const int parity = countsDigitSum(counts) & 1;
     int errors = 0;
     for (const TCompiled& c : m_parts) {
         const bool fails = c.parity ? parity == c.relCode : RelationHolds(c.relCode, counts.n[c.a], counts.n[c.b]);
@@ -132,7 +132,7 @@ TDebugResult TChipCombFilter::Debug(const TBetView& bet, bool showAll) const
 {
     TDebugResult r = TSupFilter::Debug(bet, showAll);
     const TCounts counts = countsOf(bet);
-    const int sum = digitSum(counts);
+    const int sum = countsDigitSum(counts);
     for (size_t i = 0; i < m_parts.size(); ++i) {
         const TCompiled& c = m_parts[i];
         const int a = counts.n[c.a];

@@ -138,7 +138,7 @@ namespace {
         return t;
     }();
 
-    inline bool broken(int v, int min, int max)
+    inline bool brokenComm(int v, int min, int max)
     {
         return v < min || v > max;
     }
@@ -378,7 +378,7 @@ TFilterErrors TCommFilter::Test(const TBetView& bet) const
     const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
     const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
     const int rightAt = (l / HalfNumber::LastWeight) * HalfNumber::Count + r;
-    // As the base: a broken row that may not err decides; else the broken rows that may err count.
+    // As the base: a brokenComm row that may not err decides; else the brokenComm rows that may err count.
     int errors = 0;
     for (const TSumGroup& g : m_sumGroups) {
         const unsigned bad = g.brokenLanes(l, rightAt);
@@ -391,12 +391,12 @@ TFilterErrors TCommFilter::Test(const TBetView& bet) const
     const TFullRow* const strictEnd = row + m_restStrict;
     const TFullRow* const end = row + m_rest.size();
     for (; row != strictEnd; ++row) {
-        if (broken(row->valueOf(l, r, bet), row->min, row->max)) {
+        if (brokenComm(row->valueOf(l, r, bet), row->min, row->max)) {
             return {RejectErrors, 0};
         }
     }
     for (; row != end; ++row) {
-        errors += broken(row->valueOf(l, r, bet), row->min, row->max) ? 1 : 0;
+        errors += brokenComm(row->valueOf(l, r, bet), row->min, row->max) ? 1 : 0;
     }
     return {errors, 0};
 }
@@ -410,7 +410,7 @@ TFilterErrors TCommFilter::TestAll(const TBetView& bet) const
     const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
     int errors = 0;
     for (const TFullRow& row : m_full) {
-        errors += broken(row.valueOf(l, r, bet), row.min, row.max) ? 1 : 0;
+        errors += brokenComm(row.valueOf(l, r, bet), row.min, row.max) ? 1 : 0;
     }
     return {errors, 0};
 }

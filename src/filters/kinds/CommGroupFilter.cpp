@@ -15,18 +15,18 @@
 namespace {
 
     // Enough cells for every indicator of a 14-match bet (号码位积和 reaches 315).
-    constexpr int HistogramSize = 316;
+    constexpr int GroupHistogramSize = 316;
 
     const QString NoMatchWarning = QStringLiteral("对不起，请至少选择一场以上比赛！");
 
-    inline bool broken(int v, int min, int max, bool del)
+    inline bool brokenGroup(int v, int min, int max, bool del)
     {
         return (min <= v && v <= max) == del;
     }
 
     // The line without its action prefix, split into item, mask and range; false when a part is
     // missing or the range does not convert.
-    bool parseLine(QStringView line, TCommGroupFilter::TCondition& c)
+    bool parseGroupLine(QStringView line, TCommGroupFilter::TCondition& c)
     {
         const QChar action = TConditionLine::TakeActionPrefix(line);
         c.Delete = TConditionLine::IsDeleteLetter(action);
@@ -64,7 +64,7 @@ int TCommGroupFilter::countBroken(const TBetView& bet, int64_t stopAt) const
 {
     int errors = 0;
     for (const TRow& row : m_rows) {
-        if (broken(row.value(bet, row.flags), row.min, row.max, row.del) && ++errors >= stopAt) {
+        if (brokenGroup(row.value(bet, row.flags), row.min, row.max, row.del) && ++errors >= stopAt) {
             break;
         }
     }
@@ -98,7 +98,7 @@ TDebugResult TCommGroupFilter::Debug(const TBetView& bet, bool showAll) const
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const TRow& row = m_rows[i];
         const int v = row.value(bet, row.flags);
-        const bool fails = broken(v, row.min, row.max, row.del);
+        const bool fails = brokenGroup(v, row.min, row.max, row.del);
         if (fails) {
             ++r.Errors;
         }
@@ -116,7 +116,7 @@ bool TCommGroupFilter::Prepare()
     m_rows.clear();
     for (const QString& line : Conditions) {
         TCondition c;
-        if (!parseLine(line, c)) {
+        if (!parseGroupLine(line, c)) {
             Conds.clear();
             m_rows.clear();
             return false;
@@ -140,7 +140,7 @@ int TCommGroupFilter::BatchAssist(QStringList& lines, const TBatFltSet& set)
                                    Conditions.size(),
                                    set,
                                    qsizetype(draws.size()),
-                                   {HistogramSize, ValueOffset, TBatchCover::TRangeAt::LastColon},
+                                   {GroupHistogramSize, ValueOffset, TBatchCover::TRangeAt::LastColon},
                                    [&](qsizetype line, qsizetype draw) {
                                        return ConditionValue(int(line), draws[size_t(draw)]);
                                    });

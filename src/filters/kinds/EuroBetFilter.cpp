@@ -13,13 +13,13 @@ namespace {
     constexpr int CountBits = 12;
     constexpr int64_t CountMask = (int64_t(1) << CountBits) - 1;
     // Odds up to this (raw) keep 14 shifted entries inside 64 bits.
-    constexpr int64_t LargestPackedOdds = int64_t(1) << 46;
+    constexpr int64_t LargestPackedEuroOdds = int64_t(1) << 46;
 
     const QString PartKeys[4] = {
         QStringLiteral("PLH"), QStringLiteral("PL1"), QStringLiteral("PL2"), QStringLiteral("PL3")};
-    constexpr int FlagCount = 15;
+    constexpr int EuroFlagCount = 15;
 
-    bool parseBound(QStringView text, Currency& value)
+    bool parseEuroBound(QStringView text, Currency& value)
     {
         const std::optional<Currency> v = Currency::parse(text);
         if (!v) {
@@ -87,16 +87,17 @@ bool TEuroBetFilter::Prepare()
         }
         if (index == PartSum) {
             const qsizetype tilde = value.indexOf(u'~');
-            if (tilde < 0 || !parseBound(value.left(tilde), SumMin) || !parseBound(value.mid(tilde + 1, 100), SumMax)) {
+            if (tilde < 0 || !parseEuroBound(value.left(tilde), SumMin) ||
+                !parseEuroBound(value.mid(tilde + 1, 100), SumMax)) {
                 return false;
             }
         } else {
             // A hand-made part with fewer flags would silently fail every larger count.
-            if (value.size() < FlagCount) {
+            if (value.size() < EuroFlagCount) {
                 return false;
             }
             const size_t row = size_t(index - 1);
-            for (int k = 0; k < FlagCount; ++k) {
+            for (int k = 0; k < EuroFlagCount; ++k) {
                 ShotFlags[row][size_t(k)] = value[k] == u'Y';
                 m_shotBits[row] |= uint16_t(ShotFlags[row][size_t(k)] ? 1u << k : 0u);
             }
@@ -110,7 +111,7 @@ bool TEuroBetFilter::Prepare()
         m_entries[k].fill(0);
         for (const uint8_t d : {uint8_t(0), uint8_t(1), uint8_t(3)}) {
             const int64_t odds = Odds[k].OfDigit(d).raw();
-            if (std::llabs(odds) > LargestPackedOdds) {
+            if (std::llabs(odds) > LargestPackedEuroOdds) {
                 m_wide = true;
             }
             int64_t entry = odds * (int64_t(1) << CountBits);

@@ -9,16 +9,16 @@
 
 namespace {
 
-    constexpr int HistogramSize = 2 * TFzDiffValFilter::ValueOffset + 1;
+    constexpr int DiffHistogramSize = 2 * TFzDiffValFilter::ValueOffset + 1;
 
     const QString GroupWarning = QStringLiteral("对不起，每个分组至少选择一场以上比赛！");
 
-    inline bool broken(int v, int min, int max, bool del)
+    inline bool brokenDiff(int v, int min, int max, bool del)
     {
         return (min <= v && v <= max) == del;
     }
 
-    bool parseLine(QStringView line, TFzDiffValFilter::TCondition& c)
+    bool parseDiffValLine(QStringView line, TFzDiffValFilter::TCondition& c)
     {
         c.Delete = TConditionLine::IsDeleteLetter(TConditionLine::TakeActionPrefix(line));
         const qsizetype first = line.indexOf(u':');
@@ -59,7 +59,7 @@ int TFzDiffValFilter::countBroken(const TBetView& bet, int64_t stopAt) const
     int errors = 0;
     for (const TRow& row : m_rows) {
         const int d = row.value(bet, row.flagsA) - row.value(bet, row.flagsB);
-        if (broken(d, row.min, row.max, row.del) && ++errors >= stopAt) {
+        if (brokenDiff(d, row.min, row.max, row.del) && ++errors >= stopAt) {
             break;
         }
     }
@@ -91,7 +91,7 @@ TDebugResult TFzDiffValFilter::Debug(const TBetView& bet, bool showAll) const
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const TRow& row = m_rows[i];
         const int d = ConditionValue(int(i), bet);
-        const bool fails = broken(d, row.min, row.max, row.del);
+        const bool fails = brokenDiff(d, row.min, row.max, row.del);
         if (fails) {
             ++r.Errors;
         }
@@ -109,7 +109,7 @@ bool TFzDiffValFilter::Prepare()
     m_rows.clear();
     for (const QString& line : Conditions) {
         TCondition c;
-        if (!parseLine(line, c)) {
+        if (!parseDiffValLine(line, c)) {
             Conds.clear();
             m_rows.clear();
             return false;
@@ -133,7 +133,7 @@ int TFzDiffValFilter::BatchAssist(QStringList& lines, const TBatFltSet& set)
                                    Conditions.size(),
                                    set,
                                    qsizetype(draws.size()),
-                                   {HistogramSize, ValueOffset, TBatchCover::TRangeAt::LastColon},
+                                   {DiffHistogramSize, ValueOffset, TBatchCover::TRangeAt::LastColon},
                                    [&](qsizetype line, qsizetype draw) {
                                        return ConditionValue(int(line), draws[size_t(draw)]);
                                    });

@@ -12,30 +12,30 @@
 namespace {
 
     // The code and its ":".
-    constexpr qsizetype CodeLength = 3;
+    constexpr qsizetype SameHitCodeLength = 3;
 
-    bool parseRange(QStringView text, int& min, int& max)
+    bool parseSameHitRange(QStringView text, int& min, int& max)
     {
         const qsizetype tilde = text.indexOf(u'~');
         return tilde >= 0 && TFilter::ParseDecimal(text.left(tilde), min) &&
                TFilter::ParseDecimal(text.mid(tilde + 1, 10), max);
     }
 
-    bool parseLine(QStringView line, TSameHitSet& set)
+    bool parseSameHitLine(QStringView line, TSameHitSet& set)
     {
-        if (line.size() < CodeLength || line[2] != u':') {
+        if (line.size() < SameHitCodeLength || line[2] != u':') {
             return false;
         }
         set.PairKind = TMtSameHitFlt::KindOfCode(line.left(2));
         QStringView chipA;
         QStringView chipB;
         QStringView range;
-        if (!TMediaPairLines::SplitPair(line.mid(CodeLength), chipA, chipB, range)) {
+        if (!TMediaPairLines::SplitPair(line.mid(SameHitCodeLength), chipA, chipB, range)) {
             return false;
         }
         TAChipFuncBase::TextToMasks(chipA, set.Chip1);
         TAChipFuncBase::TextToMasks(chipB, set.Chip2);
-        return parseRange(range, set.RangeMin, set.RangeMax);
+        return parseSameHitRange(range, set.RangeMin, set.RangeMax);
     }
 
 } // namespace
@@ -69,7 +69,7 @@ bool TMtSameHitFlt::Prepare()
     PairSets.reserve(size_t(Conditions.size()));
     for (const QString& line : std::as_const(Conditions)) {
         TSameHitSet set;
-        if (!parseLine(line, set)) {
+        if (!parseSameHitLine(line, set)) {
             PairSets.clear();
             return false;
         }
@@ -138,11 +138,11 @@ int TMtSameHitFlt::BatchAssist(QStringList& lines, const TBatFltSet& set)
     const int upper = TMediaPairLines::UpperIssue(entry.issue);
     const TMediaSource& source = MediaSource();
     return TMediaPairLines::CoverFromHistory(lines, [&](const QString& line) {
-        if (line.size() < CodeLength || line[2] != u':') {
+        if (line.size() < SameHitCodeLength || line[2] != u':') {
             return QString();
         }
         const QString code = line.left(2).toUpper();
-        const QString rest = line.mid(CodeLength);
+        const QString rest = line.mid(SameHitCodeLength);
         const qsizetype colon = rest.indexOf(u':');
         if (colon < 1) {
             return QString();

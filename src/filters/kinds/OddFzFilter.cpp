@@ -20,7 +20,7 @@ namespace {
     constexpr int CodeProbability = 100;
 
     // Odds up to this (raw) keep 14 shifted entries inside 64 bits.
-    constexpr int64_t LargestPackedOdds = int64_t(1) << 46;
+    constexpr int64_t LargestPackedFzOdds = int64_t(1) << 46;
     // Beyond every sum of shifted entries a bet can reach.
     constexpr int64_t Reach = int64_t(1) << 60;
 
@@ -54,7 +54,7 @@ namespace {
         return s;
     }
 
-    bool parseBound(QStringView text, Currency& value)
+    bool parseOddsBound(QStringView text, Currency& value)
     {
         const std::optional<Currency> v = Currency::parse(text);
         if (!v) {
@@ -64,7 +64,7 @@ namespace {
         return true;
     }
 
-    bool parseLine(const QString& line, TOddFzSet& set)
+    bool parseOddFzLine(const QString& line, TOddFzSet& set)
     {
         const qsizetype colon = line.indexOf(u':');
         if (colon < 1) {
@@ -84,8 +84,8 @@ namespace {
         TLotFuncBase::FlagStrToFlags(QStringView(line).mid(colon + 1, second - colon - 1), set.MatchFlags);
         const QStringView range = QStringView(line).mid(second + 1);
         const qsizetype tilde = range.indexOf(u'~');
-        return tilde >= 0 && parseBound(range.left(tilde), set.RangeMin) &&
-               parseBound(range.mid(tilde + 1, 10), set.RangeMax);
+        return tilde >= 0 && parseOddsBound(range.left(tilde), set.RangeMin) &&
+               parseOddsBound(range.mid(tilde + 1, 10), set.RangeMax);
     }
 
 } // namespace
@@ -184,7 +184,7 @@ bool TOddFzFilter::Prepare()
 
     for (const QString& line : Conditions) {
         TOddFzSet set;
-        if (!parseLine(line, set)) {
+        if (!parseOddFzLine(line, set)) {
             OddsParts.clear();
             return false;
         }
@@ -193,7 +193,7 @@ bool TOddFzFilter::Prepare()
 
     for (const TOddsEntry& e : Odds) {
         for (const Currency v : e.Odds) {
-            m_wide = m_wide || std::llabs(v.raw()) > LargestPackedOdds;
+            m_wide = m_wide || std::llabs(v.raw()) > LargestPackedFzOdds;
         }
     }
     m_lines.reserve(OddsParts.size());

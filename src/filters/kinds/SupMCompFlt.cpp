@@ -24,14 +24,14 @@ namespace {
     constexpr uint8_t NotCounted = 0xFF;
 
     // "min~max": the text before the first "~" and at most 10 characters after it.
-    bool parseRange(QStringView text, int& min, int& max)
+    bool parseCompRange(QStringView text, int& min, int& max)
     {
         const qsizetype tilde = text.indexOf(u'~');
         return tilde >= 0 && TFilter::ParseDecimal(text.left(tilde), min) &&
                TFilter::ParseDecimal(text.mid(tilde + 1, 10), max);
     }
 
-    bool parseLine(QStringView line, TSupMPairSet& set)
+    bool parseCompLine(QStringView line, TSupMPairSet& set)
     {
         QStringView chipA;
         QStringView chipB;
@@ -42,11 +42,11 @@ namespace {
         TAChipFuncBase::TextToMasks(chipA, set.Chip1);
         TAChipFuncBase::TextToMasks(chipB, set.Chip2);
         const qsizetype bar = rest.indexOf(u'|');
-        return bar >= 0 && parseRange(rest.left(bar), set.RangeMin, set.RangeMax) &&
-               parseRange(rest.mid(bar + 1), set.ErrMin, set.ErrMax);
+        return bar >= 0 && parseCompRange(rest.left(bar), set.RangeMin, set.RangeMax) &&
+               parseCompRange(rest.mid(bar + 1), set.ErrMin, set.ErrMax);
     }
 
-    inline bool outside(int d, int min, int max)
+    inline bool outsideComp(int d, int min, int max)
     {
         return d < min || d > max;
     }
@@ -72,7 +72,7 @@ bool TSupMCompFlt::Prepare()
     PairSets.reserve(size_t(Conditions.size()));
     for (const QString& line : std::as_const(Conditions)) {
         TSupMPairSet set;
-        if (!parseLine(line, set)) {
+        if (!parseCompLine(line, set)) {
             PairSets.clear();
             return false;
         }
@@ -93,9 +93,9 @@ bool TSupMCompFlt::Prepare()
     for (const TSupMPairSet& s : PairSets) {
         TLine l{chipIndex(s.Chip1), chipIndex(s.Chip2), 0, 0};
         for (int d = -Offset; d <= Offset; ++d) {
-            if (outside(d, s.RangeMin, s.RangeMax)) {
+            if (outsideComp(d, s.RangeMin, s.RangeMax)) {
                 l.fails |= 1u << (d + Offset);
-                if (outside(d, s.ErrMin, s.ErrMax)) {
+                if (outsideComp(d, s.ErrMin, s.ErrMax)) {
                     l.beyond |= 1u << (d + Offset);
                 }
             }
@@ -171,8 +171,8 @@ TDebugResult TSupMCompFlt::Debug(const TBetView& bet, bool showAll) const
     for (size_t i = 0; i < PairSets.size(); ++i) {
         const TSupMPairSet& s = PairSets[i];
         const int d = TLotFunc::Hits(bet.masks, s.Chip1) - TLotFunc::Hits(bet.masks, s.Chip2);
-        const bool failed = outside(d, s.RangeMin, s.RangeMax);
-        const bool beyond = failed && outside(d, s.ErrMin, s.ErrMax);
+        const bool failed = outsideComp(d, s.RangeMin, s.RangeMax);
+        const bool beyond = failed && outsideComp(d, s.ErrMin, s.ErrMax);
         if (failed) {
             ++r.Errors;
         }

@@ -17,11 +17,11 @@
 
 namespace {
 
-    const QString DeleteAction = QStringLiteral("删除");
+    const QString ShotNumDeleteAction = QStringLiteral("删除");
     constexpr qsizetype MaxPathLength = 500;
 
     // "min-max": the digits before the first "-" and at most two characters after it.
-    bool parseRange(QStringView text, int& min, int& max)
+    bool parseHitRange(QStringView text, int& min, int& max)
     {
         const qsizetype dash = text.indexOf(u'-');
         if (dash < 0) {
@@ -37,7 +37,7 @@ namespace {
         return true;
     }
 
-    bool parseLine(const QString& line, TSupShotNumSet2& set)
+    bool parseShotNumLine(const QString& line, TSupShotNumSet2& set)
     {
         // The whole line: a long name must not push the action out of what is read.
         const QList<QStringView> f = QStringView(line).split(u'|');
@@ -46,11 +46,11 @@ namespace {
         }
         set.Chip = {};
         TAChipFuncBase::TextToMasks(f[2], set.Chip);
-        set.Delete = f[5] == DeleteAction;
-        return parseRange(f[3], set.HitMin, set.HitMax) && parseRange(f[4], set.ErrMin, set.ErrMax);
+        set.Delete = f[5] == ShotNumDeleteAction;
+        return parseHitRange(f[3], set.HitMin, set.HitMax) && parseHitRange(f[4], set.ErrMin, set.ErrMax);
     }
 
-    inline bool outside(int h, int min, int max)
+    inline bool outsideHits(int h, int min, int max)
     {
         return h < min || h > max;
     }
@@ -59,10 +59,10 @@ namespace {
     {
         uint32_t v = 0;
         for (int h = 0; h <= 14; ++h) {
-            if (outside(h, s.HitMin, s.HitMax) != s.Delete) {
+            if (outsideHits(h, s.HitMin, s.HitMax) != s.Delete) {
                 v |= 1u << h;
             }
-            if (outside(h, s.ErrMin, s.ErrMax) != s.Delete) {
+            if (outsideHits(h, s.ErrMin, s.ErrMax) != s.Delete) {
                 v |= 1u << (16 + h);
             }
         }
@@ -192,9 +192,9 @@ QList<TSupMTFilter::TLineFault> TSupMTFilter::TextFaults(QStringView text)
             reason = QStringLiteral("有 %1 项，应为以“|”分隔的 6 项").arg(f.size());
         } else if (f[0].size() != 1) {
             reason = QStringLiteral("选择项“%1”应为 Y 或 n").arg(f[0]);
-        } else if (!parseRange(f[3], min, max)) {
+        } else if (!parseHitRange(f[3], min, max)) {
             reason = QStringLiteral("命中范围“%1”应为“最小值-最大值”").arg(f[3]);
-        } else if (!parseRange(f[4], min, max)) {
+        } else if (!parseHitRange(f[4], min, max)) {
             reason = QStringLiteral("容错范围“%1”应为“最小值-最大值”").arg(f[4]);
         }
         if (!reason.isEmpty()) {
@@ -249,7 +249,7 @@ bool TSupMTFilter::Prepare()
     ShotSets.reserve(size_t(Conditions.size()));
     for (const QString& line : std::as_const(Conditions)) {
         TSupShotNumSet2 set;
-        if (!parseLine(line, set)) {
+        if (!parseShotNumLine(line, set)) {
             ShotSets.clear();
             if (!fileName.isEmpty()) {
                 Settings = fileName;
@@ -388,8 +388,8 @@ TDebugResult TSupMTFilter::Debug(const TBetView& bet, bool showAll) const
     for (size_t i = 0; i < ShotSets.size(); ++i) {
         const TSupShotNumSet2& s = ShotSets[i];
         const int h = TLotFunc::Hits(bet.masks, s.Chip);
-        const bool failed = outside(h, s.HitMin, s.HitMax) != s.Delete;
-        const bool beyond = failed && outside(h, s.ErrMin, s.ErrMax) != s.Delete;
+        const bool failed = outsideHits(h, s.HitMin, s.HitMax) != s.Delete;
+        const bool beyond = failed && outsideHits(h, s.ErrMin, s.ErrMax) != s.Delete;
         if (failed) {
             ++r.Errors;
         }

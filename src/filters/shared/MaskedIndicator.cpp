@@ -46,7 +46,7 @@ namespace {
     {
         return count(bet, 1, flags) - count(bet, 0, flags);
     }
-    int digitSum(const TBetView& bet, uint32_t flags)
+    int maskedDigitSum(const TBetView& bet, uint32_t flags)
     {
         return count(bet, 1, flags) + 2 * count(bet, 2, flags) + 3 * count(bet, 3, flags);
     }
@@ -85,7 +85,7 @@ TMaskedIndicator::TFunc TMaskedIndicator::Function(int code)
     case 10:
         return drawsLessLosses;
     case 21:
-        return digitSum;
+        return maskedDigitSum;
     case 25:
         return general<25>;
     case 26:

@@ -12,7 +12,7 @@
 namespace {
 
     // A same-hit line begins with its two-letter code and ":".
-    constexpr qsizetype CodeLength = 3;
+    constexpr qsizetype PairCodeLength = 3;
 
     QString range(int min, int max)
     {
@@ -24,7 +24,7 @@ namespace {
         if (kind == TPairKind::Compare) {
             return line;
         }
-        return line.size() >= CodeLength && line[2] == u':' ? line.mid(CodeLength) : QStringView();
+        return line.size() >= PairCodeLength && line[2] == u':' ? line.mid(PairCodeLength) : QStringView();
     }
 
 } // namespace
@@ -225,7 +225,7 @@ QList<int> TMediaPairLines::ApplyTemplate(TPairKind kind,
             continue;
         }
         // Written from the numbers read, so a template value cannot bring other text into a line.
-        const qsizetype offset = kind == TPairKind::Compare ? 0 : CodeLength;
+        const qsizetype offset = kind == TPairKind::Compare ? 0 : PairCodeLength;
         const qsizetype colon = lines[i].indexOf(u':', offset);
         QString ranges = range(it->RangeMin, it->RangeMax);
         if (kind == TPairKind::Compare) {

@@ -14,7 +14,7 @@
 namespace {
 
     constexpr int OddsCells = 3 * CurLotDef::MatchCount;
-    constexpr int FlagCount = 15;
+    constexpr int OddsFlagCount = 15;
     const QString NoOdds = QStringLiteral("0.00#0.00#0.00#");
 
     const QString IncompleteOdds = QStringLiteral("对不起，请输入完整的胜负赔率数据！");
@@ -153,8 +153,8 @@ QString TOddsConditionText::EuroBetText(const TEuroBetCondition& c, QString* err
         if (!c.ShotEnabled[size_t(j)]) {
             continue;
         }
-        QString flags(FlagCount, u'n');
-        for (int k = 0; k < FlagCount; ++k) {
+        QString flags(OddsFlagCount, u'n');
+        for (int k = 0; k < OddsFlagCount; ++k) {
             if (c.Shots[size_t(j)][size_t(k)]) {
                 flags[k] = u'Y';
             }
@@ -190,7 +190,7 @@ bool TOddsConditionText::ReadEuroBetText(QStringView text, TEuroBetCondition& c)
         } else if (key == u"PL1" || key == u"PL2" || key == u"PL3") {
             const size_t j = size_t(key[2].unicode() - u'1');
             c.ShotEnabled[j] = true;
-            for (int k = 0; k < FlagCount; ++k) {
+            for (int k = 0; k < OddsFlagCount; ++k) {
                 c.Shots[j][size_t(k)] = k < value.size() && value[k] == u'Y';
             }
         }

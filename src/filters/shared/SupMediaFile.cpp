@@ -14,7 +14,7 @@
 namespace {
 
     const QString KeepAction = QStringLiteral("保留");
-    const QString DeleteAction = QStringLiteral("删除");
+    const QString MediaDeleteAction = QStringLiteral("删除");
 
 } // namespace
 
@@ -109,7 +109,7 @@ QString TSupMediaFile::MakeLine(bool selected,
                      chip.toString(),
                      TMediaTemplateFile::FormatRange(TTemplateKind::SuperMedia, hitMin, hitMax),
                      TMediaTemplateFile::FormatRange(TTemplateKind::SuperMedia, errMin, errMax),
-                     deleteInside ? DeleteAction : KeepAction});
+                     deleteInside ? MediaDeleteAction : KeepAction});
 }
 
 QList<int> TSupMediaFile::ApplyTemplate(QStringList& lines, const TMediaTemplateFile& file, const QString& templateName)

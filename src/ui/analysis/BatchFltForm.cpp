@@ -18,6 +18,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/BatchFltRun.h"
 #include "engine/filter/BatchListFile.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/WindowOpeners.h"
 
@@ -25,13 +26,7 @@ namespace {
 
     constexpr int kHelpContext = 2009;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

@@ -34,6 +34,7 @@
 #include "engine/model/CurLotDef.h"
 #include "engine/stream/ChipStream.h"
 #include "filters/shared/FilterFactory.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/HtmlPrint.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/LotteryDataForm.h"
@@ -41,16 +42,9 @@
 
 namespace {
 
-    QPushButton* pushButton(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(72);
-        return b;
-    }
+    using FormButtons::wideButton;
 
-    QCheckBox* checkBox(const QString& text, const char* name, bool checked, QWidget* parent)
+    QCheckBox* validateCheckBox(const QString& text, const char* name, bool checked, QWidget* parent)
     {
         auto* box = new QCheckBox(text, parent);
         box->setObjectName(QLatin1StringView(name));
@@ -58,7 +52,7 @@ namespace {
         return box;
     }
 
-    QLabel* note(const QString& text, QWidget* parent)
+    QLabel* validateNote(const QString& text, QWidget* parent)
     {
         auto* label = new QLabel(text, parent);
         label->setWordWrap(true);
@@ -124,11 +118,11 @@ TfrmFltValidateBase::TfrmFltValidateBase(QWidget* parent)
     m_prgValidate->setMaximumHeight(16);
     bottom->addWidget(m_prgValidate, 1);
     bottom->addSpacing(12);
-    m_btnPrint = pushButton(QStringLiteral("打印"), "btnPrint", this);
-    m_btnPrintView = pushButton(QStringLiteral("预览"), "btnPrintView", this);
-    m_btnSave = pushButton(QStringLiteral("保存"), "btnSave", this);
-    m_btnHelp = pushButton(QStringLiteral("帮助"), "btnHelp", this);
-    m_btnClose = pushButton(QStringLiteral("关闭"), "btnClose", this);
+    m_btnPrint = wideButton(QStringLiteral("打印"), "btnPrint", this);
+    m_btnPrintView = wideButton(QStringLiteral("预览"), "btnPrintView", this);
+    m_btnSave = wideButton(QStringLiteral("保存"), "btnSave", this);
+    m_btnHelp = wideButton(QStringLiteral("帮助"), "btnHelp", this);
+    m_btnClose = wideButton(QStringLiteral("关闭"), "btnClose", this);
     for (QPushButton* b : {m_btnPrint, m_btnPrintView, m_btnSave, m_btnHelp, m_btnClose}) {
         bottom->addWidget(b);
     }
@@ -157,7 +151,7 @@ QWidget* TfrmFltValidateBase::createSingleBetPage()
     page->setObjectName(QStringLiteral("tabSingleBet"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(
-        note(QStringLiteral("对一注单式投注逐个过滤条件进行校验，列出每个条件的校验结果及容错判定。"), page));
+        validateNote(QStringLiteral("对一注单式投注逐个过滤条件进行校验，列出每个条件的校验结果及容错判定。"), page));
 
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("单式投注："), page);
@@ -168,9 +162,9 @@ QWidget* TfrmFltValidateBase::createSingleBetPage()
     mono.setPixelSize(14);
     m_edtAChip->setFont(mono);
     m_edtAChip->setMinimumWidth(m_edtAChip->fontMetrics().horizontalAdvance(QStringLiteral("31031031031031")) + 24);
-    m_btnComplexInput = pushButton(QStringLiteral("历史"), "btnComplexInput", page);
+    m_btnComplexInput = wideButton(QStringLiteral("历史"), "btnComplexInput", page);
     m_btnComplexInput->setToolTip(QStringLiteral("选取一期开奖结果作为单式投注"));
-    m_btnAdjustChip = pushButton(QStringLiteral("转换"), "btnAdjustChip", page);
+    m_btnAdjustChip = wideButton(QStringLiteral("转换"), "btnAdjustChip", page);
     m_btnAdjustChip->setToolTip(QStringLiteral("将单式投注转换为所选场次的结果"));
     m_btnAdjustChip->hide();
     row->addWidget(label);
@@ -181,9 +175,9 @@ QWidget* TfrmFltValidateBase::createSingleBetPage()
     layout->addLayout(row);
 
     auto* options = new QHBoxLayout;
-    m_chkAutoToN = checkBox(QStringLiteral("自动转换为任N场结果"), "chkAutoToN", true, page);
+    m_chkAutoToN = validateCheckBox(QStringLiteral("自动转换为任N场结果"), "chkAutoToN", true, page);
     m_chkAutoToN->hide();
-    m_chkValidateAll = checkBox(QStringLiteral("显示全部校验结果"), "chkValidateAll", true, page);
+    m_chkValidateAll = validateCheckBox(QStringLiteral("显示全部校验结果"), "chkValidateAll", true, page);
     options->addWidget(m_chkAutoToN);
     options->addWidget(m_chkValidateAll);
     options->addStretch(1);
@@ -199,16 +193,16 @@ QWidget* TfrmFltValidateBase::createListPage(int mode)
     auto* row = new QHBoxLayout;
     if (mode == PageResultList) {
         page->setObjectName(QStringLiteral("tabResultList"));
-        layout->addWidget(
-            note(QStringLiteral("对当前投注结果逐注进行过滤条件校验，列出每注投注的校验结果及容错判定。"), page));
-        m_chkValidateAll2 = checkBox(QStringLiteral("显示全部校验结果"), "chkValidateAll2", false, page);
+        layout->addWidget(validateNote(
+            QStringLiteral("对当前投注结果逐注进行过滤条件校验，列出每注投注的校验结果及容错判定。"), page));
+        m_chkValidateAll2 = validateCheckBox(QStringLiteral("显示全部校验结果"), "chkValidateAll2", false, page);
         row->addWidget(m_chkValidateAll2);
         row->addStretch(1);
         row->addWidget(validateButton("RzBitBtn1", PageResultList, page));
     } else {
         page->setObjectName(QStringLiteral("tabRemovedBets"));
-        layout->addWidget(
-            note(QStringLiteral("对最近一次过滤操作中被滤除的投注逐注进行过滤条件校验，查看每注被滤除的原因。"), page));
+        layout->addWidget(validateNote(
+            QStringLiteral("对最近一次过滤操作中被滤除的投注逐注进行过滤条件校验，查看每注被滤除的原因。"), page));
         row->addStretch(1);
         row->addWidget(validateButton("RzBitBtn2", PageRemovedBets, page));
     }
@@ -222,8 +216,8 @@ QWidget* TfrmFltValidateBase::createHistoryPage()
     auto* page = new QWidget(m_pageValidate);
     page->setObjectName(QStringLiteral("tabHistory"));
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        note(QStringLiteral("用每期开奖结果（转换为所选场次）逐个校验过滤条件，查看各条件在历史开奖中的表现。"), page));
+    layout->addWidget(validateNote(
+        QStringLiteral("用每期开奖结果（转换为所选场次）逐个校验过滤条件，查看各条件在历史开奖中的表现。"), page));
     auto* row = new QHBoxLayout;
     m_cbxIssueMin = new QComboBox(page);
     m_cbxIssueMin->setObjectName(QStringLiteral("cbxIssueMin"));
@@ -233,7 +227,7 @@ QWidget* TfrmFltValidateBase::createHistoryPage()
     m_cbxIssueMax->setObjectName(QStringLiteral("cbxIssueMax"));
     m_cbxIssueMax->setMinimumWidth(90);
     m_cbxIssueMax->setMaxVisibleItems(20);
-    m_btnValidateHis = pushButton(QStringLiteral("开始校验"), "btnValidateHis", page);
+    m_btnValidateHis = wideButton(QStringLiteral("开始校验"), "btnValidateHis", page);
     row->addWidget(new QLabel(QStringLiteral("校验范围： 从"), page));
     row->addWidget(m_cbxIssueMin);
     row->addWidget(new QLabel(QStringLiteral("至"), page));
@@ -248,7 +242,7 @@ QWidget* TfrmFltValidateBase::createHistoryPage()
 
 QPushButton* TfrmFltValidateBase::validateButton(const char* name, int tag, QWidget* parent)
 {
-    QPushButton* b = pushButton(QStringLiteral("开始校验"), name, parent);
+    QPushButton* b = wideButton(QStringLiteral("开始校验"), name, parent);
     b->setProperty("tag", tag);
     connect(b, &QPushButton::clicked, this, [this, tag] {
         RunValidate(tag);

@@ -16,7 +16,7 @@
 
 namespace {
 
-    TfrmOddsMediaStatBase::Layout windowLayout()
+    TfrmOddsMediaStatBase::Layout mediaStatLayout()
     {
         TfrmOddsMediaStatBase::Layout l;
         l.objectName = TfrmMTStat::WindowName;
@@ -90,7 +90,7 @@ namespace {
 } // namespace
 
 TfrmMTStat::TfrmMTStat(QWidget* parent)
-    : TfrmOddsMediaStatBase(windowLayout(), parent)
+    : TfrmOddsMediaStatBase(mediaStatLayout(), parent)
 {
 }
 

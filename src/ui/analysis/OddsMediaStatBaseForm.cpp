@@ -30,7 +30,7 @@
 
 namespace {
 
-    QLabel* label(const QString& text, QWidget* parent)
+    QLabel* plainLabel(const QString& text, QWidget* parent)
     {
         return new QLabel(text, parent);
     }
@@ -56,7 +56,7 @@ TfrmOddsMediaStatBase::TfrmOddsMediaStatBase(const Layout& layout, QWidget* pare
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 0);
     root->setSpacing(4);
-    auto* header = label(layout.header, this);
+    auto* header = plainLabel(layout.header, this);
     header->setObjectName(QStringLiteral("lblHeader"));
     QFont font = header->font();
     font.setBold(true);
@@ -188,10 +188,10 @@ QWidget* TfrmOddsMediaStatBase::buildIssuePage()
     m_cbxIssue = combo("cbxIssue");
     m_cbxSortIssue = sortCombo("cbxSortIssue", m_layout.issueSorts);
     m_chkDescIssue = descBox("chkDescIssue");
-    top->addWidget(label(m_layout.issueLabel, page));
+    top->addWidget(plainLabel(m_layout.issueLabel, page));
     top->addWidget(m_cbxIssue);
     top->addSpacing(16);
-    top->addWidget(label(QStringLiteral("排序："), page));
+    top->addWidget(plainLabel(QStringLiteral("排序："), page));
     top->addWidget(m_cbxSortIssue);
     top->addWidget(m_chkDescIssue);
     top->addStretch(1);
@@ -212,7 +212,7 @@ QWidget* TfrmOddsMediaStatBase::buildIssuePage()
     prize->setObjectName(QStringLiteral("grpPrize"));
     auto* grid = new QGridLayout(prize);
     const auto value = [&](const char* name) {
-        auto* l = label(QString(), prize);
+        auto* l = plainLabel(QString(), prize);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return l;
@@ -222,7 +222,7 @@ QWidget* TfrmOddsMediaStatBase::buildIssuePage()
     m_lblCount1 = value("lblCount1");
     m_lblBonus2 = value("lblBonus2");
     m_lblCount2 = value("lblCount2");
-    grid->addWidget(label(QStringLiteral("开奖结果："), prize), 0, 0);
+    grid->addWidget(plainLabel(QStringLiteral("开奖结果："), prize), 0, 0);
     grid->addWidget(m_lblResult, 0, 1, 1, 2);
     const struct
     {
@@ -235,10 +235,10 @@ QWidget* TfrmOddsMediaStatBase::buildIssuePage()
                 {u"二等奖个数：", m_lblCount2, u"个"}};
     int r = 1;
     for (const auto& row : rows) {
-        grid->addWidget(label(QString::fromUtf16(row.caption), prize), r, 0);
+        grid->addWidget(plainLabel(QString::fromUtf16(row.caption), prize), r, 0);
         row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(row.value, r, 1);
-        grid->addWidget(label(QString::fromUtf16(row.unit), prize), r, 2);
+        grid->addWidget(plainLabel(QString::fromUtf16(row.unit), prize), r, 2);
         ++r;
     }
     grid->setColumnStretch(1, 1);
@@ -272,15 +272,15 @@ QWidget* TfrmOddsMediaStatBase::buildNamePage()
     m_chkDescCompany = descBox("chkDescCompany");
     m_btnAdvanced = button(m_layout.advancedButton, QStringLiteral("高级"));
     m_btnAdvanced->hide();
-    top->addWidget(label(m_layout.nameLabel, page));
+    top->addWidget(plainLabel(m_layout.nameLabel, page));
     top->addWidget(m_cbxBetName);
     top->addSpacing(16);
-    top->addWidget(label(QStringLiteral("期号范围："), page));
+    top->addWidget(plainLabel(QStringLiteral("期号范围："), page));
     top->addWidget(m_cbxIssueMin);
-    top->addWidget(label(QStringLiteral("至"), page));
+    top->addWidget(plainLabel(QStringLiteral("至"), page));
     top->addWidget(m_cbxIssueMax);
     top->addSpacing(16);
-    top->addWidget(label(QStringLiteral("排序："), page));
+    top->addWidget(plainLabel(QStringLiteral("排序："), page));
     top->addWidget(m_cbxSortCompany);
     top->addWidget(m_chkDescCompany);
     top->addStretch(1);
@@ -342,8 +342,8 @@ QWidget* TfrmOddsMediaStatBase::buildNamePage()
     auto* grid = new QGridLayout(summary);
     int r = 0;
     for (const auto& [name, caption] : m_layout.summaryLabels) {
-        grid->addWidget(label(caption, summary), r, 0);
-        auto* value = label(QString(), summary);
+        grid->addWidget(plainLabel(caption, summary), r, 0);
+        auto* value = plainLabel(QString(), summary);
         value->setObjectName(QString::fromLatin1(name));
         grid->addWidget(value, r, 1);
         m_summary.append(value);
@@ -380,7 +380,7 @@ QWidget* TfrmOddsMediaStatBase::buildAggregatePage()
     m_cbxSortSup = sortCombo("cbxSortSup", m_layout.aggregateSorts);
     m_chkDescSup = descBox("chkDescSup");
     m_btnSupStat = button("btnSupStat", QStringLiteral("统计汇总"));
-    top->addWidget(label(QStringLiteral("排序："), page));
+    top->addWidget(plainLabel(QStringLiteral("排序："), page));
     top->addWidget(m_cbxSortSup);
     top->addWidget(m_chkDescSup);
     top->addSpacing(16);
@@ -426,7 +426,7 @@ QWidget* TfrmOddsMediaStatBase::buildAggregatePage()
         min->setEnabled(false);
         max->setEnabled(false);
         row->addWidget(min);
-        row->addWidget(label(QStringLiteral("至"), group));
+        row->addWidget(plainLabel(QStringLiteral("至"), group));
         row->addWidget(max);
         row->addStretch(1);
         limits->addWidget(group, i / 2, i % 2);

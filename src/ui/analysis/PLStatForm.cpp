@@ -9,7 +9,7 @@
 
 namespace {
 
-    TfrmOddsMediaStatBase::Layout windowLayout()
+    TfrmOddsMediaStatBase::Layout oddsStatLayout()
     {
         TfrmOddsMediaStatBase::Layout l;
         l.objectName = "frmPLStat";
@@ -90,7 +90,7 @@ namespace {
 } // namespace
 
 TfrmPLStat::TfrmPLStat(QWidget* parent)
-    : TfrmOddsMediaStatBase(windowLayout(), parent)
+    : TfrmOddsMediaStatBase(oddsStatLayout(), parent)
 {
 }
 

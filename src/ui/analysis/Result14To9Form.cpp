@@ -25,6 +25,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/builder/Chip.h"
 #include "engine/model/AChipFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/WaitCursor.h"
@@ -90,7 +91,7 @@ private:
 
 namespace {
 
-    const QString Section = QStringLiteral("frmResult14To9");
+    const QString Result14To9Section = QStringLiteral("frmResult14To9");
 
     QTreeView* listView(const char* name, QAbstractItemModel* model, QWidget* parent)
     {
@@ -106,13 +107,7 @@ namespace {
         return view;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -220,10 +215,11 @@ void TfrmResult14To9::showEvent(QShowEvent* event)
     }
     m_loaded = true;
     const TExtIniFile& ini = MainIni();
-    m_fraCheck->SetSelMask(ini.ReadString(Section, QStringLiteral("BitStr"), QStringLiteral("YYYYYYYYYYYYYY")));
+    m_fraCheck->SetSelMask(
+        ini.ReadString(Result14To9Section, QStringLiteral("BitStr"), QStringLiteral("YYYYYYYYYYYYYY")));
     fraLotCodeCheck141chkTeam1Click();
-    SetDanMask(ini.ReadString(Section, QStringLiteral("DanStr"), QStringLiteral("nnnnnnnnnnnnnn")));
-    m_chkAutoDeleteRepeat->setChecked(ini.ReadBool(Section, QStringLiteral("AutoDel"), false));
+    SetDanMask(ini.ReadString(Result14To9Section, QStringLiteral("DanStr"), QStringLiteral("nnnnnnnnnnnnnn")));
+    m_chkAutoDeleteRepeat->setChecked(ini.ReadBool(Result14To9Section, QStringLiteral("AutoDel"), false));
 }
 
 void TfrmResult14To9::fraLotCodeCheck141chkTeam1Click()
@@ -336,9 +332,9 @@ void TfrmResult14To9::btnConvertClick()
     m_output = std::move(*out);
     refreshViews();
     TExtIniFile& ini = MainIni();
-    ini.WriteString(Section, QStringLiteral("BitStr"), allowed);
-    ini.WriteString(Section, QStringLiteral("DanStr"), bankers);
-    ini.WriteBool(Section, QStringLiteral("AutoDel"), dedupe);
+    ini.WriteString(Result14To9Section, QStringLiteral("BitStr"), allowed);
+    ini.WriteString(Result14To9Section, QStringLiteral("DanStr"), bankers);
+    ini.WriteBool(Result14To9Section, QStringLiteral("AutoDel"), dedupe);
 }
 
 void TfrmResult14To9::btnSave9Click()

@@ -25,6 +25,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
@@ -99,13 +100,7 @@ private:
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     bool writeText(const QString& file, const QString& text, QString* error)
     {

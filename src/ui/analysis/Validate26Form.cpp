@@ -30,7 +30,7 @@
 
 namespace {
 
-    const QString Section = QStringLiteral("TfrmValidate26");
+    const QString Validate26Section = QStringLiteral("TfrmValidate26");
     constexpr int PageStandard = 0;
     constexpr int PageGrouped = 1;
     constexpr int PageFast = 3;
@@ -260,15 +260,18 @@ void TfrmValidate26::loadSettings()
     TExtIniFile& ini = MainIni();
     for (int k = 1; k <= 13; ++k) {
         if (m_chkShot[k]->isEnabled()) {
-            m_chkShot[k]->setChecked(ini.ReadBool(Section, m_chkShot[k]->objectName(), m_chkShot[k]->isChecked()));
+            m_chkShot[k]->setChecked(
+                ini.ReadBool(Validate26Section, m_chkShot[k]->objectName(), m_chkShot[k]->isChecked()));
         }
-        m_edtShotA[k]->setValue(ini.ReadInteger(Section, m_edtShotA[k]->objectName(), m_edtShotA[k]->value()));
-        m_edtShotB[k]->setValue(ini.ReadInteger(Section, m_edtShotB[k]->objectName(), m_edtShotB[k]->value()));
+        m_edtShotA[k]->setValue(
+            ini.ReadInteger(Validate26Section, m_edtShotA[k]->objectName(), m_edtShotA[k]->value()));
+        m_edtShotB[k]->setValue(
+            ini.ReadInteger(Validate26Section, m_edtShotB[k]->objectName(), m_edtShotB[k]->value()));
         chkShotClick(k);
     }
-    m_edtFastMin->setValue(ini.ReadInteger(Section, QStringLiteral("edtFastMin"), 2 * m_matches / 3));
-    m_edtFastMax->setValue(ini.ReadInteger(Section, QStringLiteral("edtFastMax"), 2 * m_matches));
-    const int page = ini.ReadInteger(Section, QStringLiteral("pageFlt"), PageFast);
+    m_edtFastMin->setValue(ini.ReadInteger(Validate26Section, QStringLiteral("edtFastMin"), 2 * m_matches / 3));
+    m_edtFastMax->setValue(ini.ReadInteger(Validate26Section, QStringLiteral("edtFastMax"), 2 * m_matches));
+    const int page = ini.ReadInteger(Validate26Section, QStringLiteral("pageFlt"), PageFast);
     PageControl()->setCurrentIndex(page >= 0 && page < PageControl()->count() && page != 2 ? page : PageFast);
     pageFltChange(PageControl()->currentIndex());
     m_loaded = true;
@@ -280,14 +283,14 @@ void TfrmValidate26::saveSettings()
         return;
     }
     TExtIniFile& ini = MainIni();
-    ini.WriteInteger(Section, QStringLiteral("pageFlt"), PageControl()->currentIndex());
+    ini.WriteInteger(Validate26Section, QStringLiteral("pageFlt"), PageControl()->currentIndex());
     for (int k = 1; k <= 13; ++k) {
-        ini.WriteBool(Section, m_chkShot[k]->objectName(), m_chkShot[k]->isChecked());
-        ini.WriteInteger(Section, m_edtShotA[k]->objectName(), m_edtShotA[k]->value());
-        ini.WriteInteger(Section, m_edtShotB[k]->objectName(), m_edtShotB[k]->value());
+        ini.WriteBool(Validate26Section, m_chkShot[k]->objectName(), m_chkShot[k]->isChecked());
+        ini.WriteInteger(Validate26Section, m_edtShotA[k]->objectName(), m_edtShotA[k]->value());
+        ini.WriteInteger(Validate26Section, m_edtShotB[k]->objectName(), m_edtShotB[k]->value());
     }
-    ini.WriteInteger(Section, QStringLiteral("edtFastMin"), m_edtFastMin->value());
-    ini.WriteInteger(Section, QStringLiteral("edtFastMax"), m_edtFastMax->value());
+    ini.WriteInteger(Validate26Section, QStringLiteral("edtFastMin"), m_edtFastMin->value());
+    ini.WriteInteger(Validate26Section, QStringLiteral("edtFastMax"), m_edtFastMax->value());
 }
 
 void TfrmValidate26::btnOKClick()

@@ -24,24 +24,18 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/IssueTableModel.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
 
-    constexpr int HelpContext = 318;
+    constexpr int LotteryDataHelpContext = 318;
     constexpr int FirstYear = 1990;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        // Enter in an edit must not press a button of the window.
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
-    QLineEdit* numberEdit(const char* name, QWidget* parent)
+    QLineEdit* lotteryNumberEdit(const char* name, QWidget* parent)
     {
         auto* e = new QLineEdit(QStringLiteral("0"), parent);
         e->setObjectName(QLatin1StringView(name));
@@ -122,11 +116,11 @@ QWidget* TfrmBaseLotteryData::createIssuesPage()
     m_edtResult2->setObjectName(QStringLiteral("edtResult2"));
     m_edtResult2->setMaxLength(2);
     m_edtResult2->hide();
-    m_edtSale = numberEdit("edtSale", page);
-    m_edtBonus1 = numberEdit("edtBonus1", page);
-    m_edtCount1 = numberEdit("edtCount1", page);
-    m_edtBonus2 = numberEdit("edtBonus2", page);
-    m_edtCount2 = numberEdit("edtCount2", page);
+    m_edtSale = lotteryNumberEdit("edtSale", page);
+    m_edtBonus1 = lotteryNumberEdit("edtBonus1", page);
+    m_edtCount1 = lotteryNumberEdit("edtCount1", page);
+    m_edtBonus2 = lotteryNumberEdit("edtBonus2", page);
+    m_edtCount2 = lotteryNumberEdit("edtCount2", page);
 
     auto* issueRow = new QHBoxLayout;
     issueRow->setSpacing(4);
@@ -484,5 +478,5 @@ void TfrmBaseLotteryData::exportRecords(bool numbersOnly)
 
 void TfrmBaseLotteryData::btnHelpClick()
 {
-    TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+    TShareFunc::ShowHelp(LotteryState().HelpFile, LotteryDataHelpContext);
 }

@@ -19,22 +19,17 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/ShareFunc.h"
 #include "filters/shared/FltEditorFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/InputForm.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
 
-    const QString Section = QStringLiteral("BatFltSet");
+    const QString BatFltSetSection = QStringLiteral("BatFltSet");
     const QString DeleteSupKey = QStringLiteral("DeleteSup");
     const QString OverlayRateKey = QStringLiteral("OverlayRate");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QLabel* explanation(const QString& text, QWidget* parent)
     {
@@ -122,8 +117,8 @@ TfrmBatFltSetBase::TfrmBatFltSetBase(QWidget* parent)
 
     const TExtIniFile& ini = MainIni();
     m_defaultIssues = ini.ReadInteger(QStringLiteral("LotStat"), QStringLiteral("DefaultIssues"), 30);
-    m_chkDeleteSup->setChecked(ini.ReadBool(Section, DeleteSupKey, false));
-    m_edtOverlayRate->setValue(ini.ReadInteger(Section, OverlayRateKey, 100));
+    m_chkDeleteSup->setChecked(ini.ReadBool(BatFltSetSection, DeleteSupKey, false));
+    m_edtOverlayRate->setValue(ini.ReadInteger(BatFltSetSection, OverlayRateKey, 100));
 }
 
 TfrmBatFltSetBase::~TfrmBatFltSetBase() = default;
@@ -291,8 +286,8 @@ void TfrmBatFltSetBase::btnOKClick()
         return;
     }
     TExtIniFile& ini = MainIni();
-    ini.WriteBool(Section, DeleteSupKey, m_chkDeleteSup->isChecked());
-    ini.WriteInteger(Section, OverlayRateKey, m_edtOverlayRate->value());
+    ini.WriteBool(BatFltSetSection, DeleteSupKey, m_chkDeleteSup->isChecked());
+    ini.WriteInteger(BatFltSetSection, OverlayRateKey, m_edtOverlayRate->value());
     accept();
 }
 

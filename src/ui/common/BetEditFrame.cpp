@@ -20,9 +20,9 @@
 namespace {
 
     constexpr int CellCount = (TfraBetEdit::RowCount - 1) * (TfraBetEdit::ColCount - 1);
-    constexpr int FixtureWidth = 200;
+    constexpr int BetFixtureWidth = 200;
     constexpr int OddsWidth = 64;
-    constexpr int RowHeight = 22;
+    constexpr int BetRowHeight = 22;
 
     // Odds cells are edited in a line edit that takes only a decimal number and hands every change
     // to the grid at once, so the odds text always holds what the user sees.
@@ -59,9 +59,9 @@ TfraBetEdit::TfraBetEdit(QWidget* parent)
     m_sgPL->setToolTip(QStringLiteral("请输入各场比赛的赔率"));
     m_sgPL->horizontalHeader()->hide();
     m_sgPL->verticalHeader()->hide();
-    m_sgPL->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_sgPL->verticalHeader()->setDefaultSectionSize(BetRowHeight);
     m_sgPL->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_sgPL->setColumnWidth(0, FixtureWidth);
+    m_sgPL->setColumnWidth(0, BetFixtureWidth);
     for (int c = 1; c < ColCount; ++c) {
         m_sgPL->setColumnWidth(c, OddsWidth);
     }
@@ -92,7 +92,7 @@ TfraBetEdit::TfraBetEdit(QWidget* parent)
 
     // Wide enough for every cell without scrolling.
     const int frame = 2 * m_sgPL->frameWidth();
-    m_sgPL->setMinimumSize(FixtureWidth + (ColCount - 1) * OddsWidth + frame, RowCount * RowHeight + frame);
+    m_sgPL->setMinimumSize(BetFixtureWidth + (ColCount - 1) * OddsWidth + frame, RowCount * BetRowHeight + frame);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -113,7 +113,7 @@ void TfraBetEdit::writeHeader()
 
 void TfraBetEdit::Init(const QString& issue)
 {
-    m_sgPL->setColumnWidth(0, FixtureWidth);
+    m_sgPL->setColumnWidth(0, BetFixtureWidth);
     fillFixture();
     writeHeader();
     m_issue = issue;
@@ -166,7 +166,8 @@ void TfraBetEdit::SetFixtureFill(bool on)
 void TfraBetEdit::fillFixture()
 {
     if (m_fixtureFill) {
-        m_sgPL->setColumnWidth(0, std::max(FixtureWidth, m_sgPL->viewport()->width() - (ColCount - 1) * OddsWidth - 5));
+        m_sgPL->setColumnWidth(0,
+                               std::max(BetFixtureWidth, m_sgPL->viewport()->width() - (ColCount - 1) * OddsWidth - 5));
     }
 }
 

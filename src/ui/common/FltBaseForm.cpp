@@ -27,6 +27,8 @@
 #include "filters/shared/FltEditorFunc.h"
 #include "filters/shared/FltSettingsText.h"
 #include "ui/common/FltErrAssistantForm.h"
+#include "ui/common/FormButtons.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/RangeInput.h"
@@ -37,15 +39,9 @@ namespace {
     const QString TestBetSection = QStringLiteral("frmFltValidate");
     const QString TestBetKey = QStringLiteral("edtAChip");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
-    QSpinBox* spinEdit(const char* name, int max, QWidget* parent)
+    QSpinBox* fltSpinEdit(const char* name, int max, QWidget* parent)
     {
         auto* e = new QSpinBox(parent);
         e->setObjectName(QLatin1StringView(name));
@@ -55,12 +51,7 @@ namespace {
         return e;
     }
 
-    QLabel* label(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(QLatin1StringView(name));
-        return l;
-    }
+    using FormControls::label;
 
     // A list under a header, as the simulation shows its two columns.
     QWidget* headedList(const QString& header, QListWidget* list, QWidget* parent)
@@ -211,12 +202,12 @@ QWidget* TfrmFltBase::createToolPanel()
     m_chkCanErr = new QCheckBox(m_pnlTool);
     m_chkCanErr->setObjectName(QStringLiteral("chkCanErr"));
     m_chkCanErr->setToolTip(QStringLiteral("启用本级容错"));
-    m_edtCanErr1 = spinEdit("edtCanErr1", 10000, m_pnlTool);
+    m_edtCanErr1 = fltSpinEdit("edtCanErr1", 10000, m_pnlTool);
     m_lblCanErrLink = label(QStringLiteral("≤本级容错≤"), "Label6", m_pnlTool);
     m_lblCanErrLink->setToolTip(QStringLiteral("容错助手"));
     m_lblCanErrLink->setCursor(Qt::PointingHandCursor);
     m_lblCanErrLink->installEventFilter(this);
-    m_edtCanErr2 = spinEdit("edtCanErr2", 10000, m_pnlTool);
+    m_edtCanErr2 = fltSpinEdit("edtCanErr2", 10000, m_pnlTool);
     layout->addWidget(m_chkCanErr);
     layout->addWidget(m_edtCanErr1);
     layout->addWidget(m_lblCanErrLink);
@@ -226,9 +217,9 @@ QWidget* TfrmFltBase::createToolPanel()
     m_chkCanSupErr = new QCheckBox(m_pnlTool);
     m_chkCanSupErr->setObjectName(QStringLiteral("chkCanSupErr"));
     m_chkCanSupErr->setToolTip(QStringLiteral("启用超容错"));
-    m_edtCanSupErr1 = spinEdit("edtCanSupErr1", 100000, m_pnlTool);
+    m_edtCanSupErr1 = fltSpinEdit("edtCanSupErr1", 100000, m_pnlTool);
     m_lblCanSupErr = label(QStringLiteral("≤ 超容错 ≤"), "lblCanSupErr", m_pnlTool);
-    m_edtCanSupErr2 = spinEdit("edtCanSupErr2", 100000, m_pnlTool);
+    m_edtCanSupErr2 = fltSpinEdit("edtCanSupErr2", 100000, m_pnlTool);
     layout->addWidget(m_chkCanSupErr);
     layout->addWidget(m_edtCanSupErr1);
     layout->addWidget(m_lblCanSupErr);

@@ -33,7 +33,7 @@ namespace {
         return grid;
     }
 
-    QTableWidgetItem* cell(const QString& text, const QColor& colour = QColor())
+    QTableWidgetItem* assistantCell(const QString& text, const QColor& colour = QColor())
     {
         auto* item = new QTableWidgetItem(text);
         item->setTextAlignment(Qt::AlignCenter);
@@ -64,8 +64,8 @@ TfrmFltErrAssistant::TfrmFltErrAssistant(QWidget* parent)
     m_grdFooter->setSelectionMode(QAbstractItemView::NoSelection);
     m_grdFooter->setFocusPolicy(Qt::NoFocus);
     m_grdFooter->setStyleSheet(QStringLiteral("background-color: #F3F3F3;"));
-    m_grdFooter->setItem(0, 0, cell(QStringLiteral("合计")));
-    m_grdFooter->setItem(0, 1, cell(QStringLiteral("0 条记录"), QColor(0x80, 0, 0)));
+    m_grdFooter->setItem(0, 0, assistantCell(QStringLiteral("合计")));
+    m_grdFooter->setItem(0, 1, assistantCell(QStringLiteral("0 条记录"), QColor(0x80, 0, 0)));
     ItemPanel()->layout()->addWidget(m_grdIssue);
     ItemPanel()->layout()->addWidget(m_grdFooter);
 
@@ -205,8 +205,8 @@ void TfrmFltErrAssistant::refreshIssueGrid()
     TBatFltSetData::ReadDraws(EndIssue(), StartIssue(), rows, &error);
     m_grdIssue->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        m_grdIssue->setItem(i, 0, cell(rows[i].Issue));
-        m_grdIssue->setItem(i, 1, cell(rows[i].Result, QColor(0x80, 0, 0)));
+        m_grdIssue->setItem(i, 0, assistantCell(rows[i].Issue));
+        m_grdIssue->setItem(i, 1, assistantCell(rows[i].Result, QColor(0x80, 0, 0)));
     }
     m_grdFooter->item(0, 1)->setText(QStringLiteral("%1 条记录").arg(rows.size()));
 }

@@ -12,12 +12,13 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/filter/DllFilterHost.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/common/RangeInput.h"
 
 namespace {
 
-    QComboBox* rangeCombo(const char* name, QWidget* parent)
+    QComboBox* fzRangeCombo(const char* name, QWidget* parent)
     {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QLatin1StringView(name));
@@ -26,17 +27,8 @@ namespace {
         return combo;
     }
 
-    QLabel* note(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(QLatin1StringView(name));
-        return l;
-    }
-
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
+    using FormControls::label;
+    using FormControls::selectText;
 
 } // namespace
 
@@ -56,16 +48,16 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(4, 4, 4, 4);
-    m_cbxMin = rangeCombo("cbxMin", FilterPage());
-    m_cbxMax = rangeCombo("cbxMax", FilterPage());
-    m_lblRange = note(QStringLiteral("≤首选任中≤"), "lblRange", FilterPage());
+    m_cbxMin = fzRangeCombo("cbxMin", FilterPage());
+    m_cbxMax = fzRangeCombo("cbxMax", FilterPage());
+    m_lblRange = label(QStringLiteral("≤首选任中≤"), "lblRange", FilterPage());
     m_lblRange->setAlignment(Qt::AlignCenter);
     auto* range = new QHBoxLayout;
     range->addWidget(m_cbxMin);
     range->addWidget(m_lblRange);
     range->addWidget(m_cbxMax);
     range->addStretch(1);
-    grid->addWidget(note(QStringLiteral("[设置]"), "lblSetting", FilterPage()), 0, 0);
+    grid->addWidget(label(QStringLiteral("[设置]"), "lblSetting", FilterPage()), 0, 0);
     grid->addLayout(range, 0, 1);
     m_rdbKeep = new QRadioButton(QStringLiteral("保留"), FilterPage());
     m_rdbKeep->setObjectName(QStringLiteral("rdbKeep"));
@@ -73,12 +65,12 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent)
     m_rdbDelete = new QRadioButton(QStringLiteral("滤除"), FilterPage());
     m_rdbDelete->setObjectName(QStringLiteral("rdbDelete"));
     auto* action = new QHBoxLayout;
-    m_lblMatching = note(QStringLiteral("符合条件的注"), "lblMatching", FilterPage());
+    m_lblMatching = label(QStringLiteral("符合条件的注"), "lblMatching", FilterPage());
     action->addWidget(m_lblMatching);
     action->addWidget(m_rdbKeep);
     action->addWidget(m_rdbDelete);
     action->addStretch(1);
-    m_lblAction = note(QStringLiteral("[操作]"), "lblAction", FilterPage());
+    m_lblAction = label(QStringLiteral("[操作]"), "lblAction", FilterPage());
     grid->addWidget(m_lblAction, 1, 0);
     grid->addLayout(action, 1, 1);
     grid->setColumnStretch(1, 1);

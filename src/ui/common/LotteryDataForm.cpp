@@ -23,6 +23,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/BetEditFrame.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/IssueTableModel.h"
 #include "ui/common/LotControl.h"
 #include "ui/common/MatchQueryForm.h"
@@ -33,15 +34,9 @@ namespace {
 
     const QString CrLf = QStringLiteral("\r\n");
 
-    QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
-    QToolButton* speedButton(const QString& hint, const char* name, const char* icon, QWidget* parent)
+    QToolButton* iconSpeedButton(const QString& hint, const char* name, const char* icon, QWidget* parent)
     {
         auto* b = new QToolButton(parent);
         b->setObjectName(QLatin1StringView(name));
@@ -233,11 +228,11 @@ QWidget* TfrmLotteryData::createMediaPage()
     leftBox->setFixedWidth(150);
     left->setContentsMargins(0, 0, 0, 0);
 
-    auto* add = speedButton(QStringLiteral("添加"), "btnAddMT", "new", page);
-    auto* edit = speedButton(QStringLiteral("编辑"), "btnEditMT", "bet", page);
-    auto* remove = speedButton(QStringLiteral("删除"), "btnDeleteMT", "delete", page);
-    auto* clear = speedButton(QStringLiteral("清空"), "btnClearMT", "exit", page);
-    auto* output = speedButton(QStringLiteral("导出"), "btnOuputMt", "save", page);
+    auto* add = iconSpeedButton(QStringLiteral("添加"), "btnAddMT", "new", page);
+    auto* edit = iconSpeedButton(QStringLiteral("编辑"), "btnEditMT", "bet", page);
+    auto* remove = iconSpeedButton(QStringLiteral("删除"), "btnDeleteMT", "delete", page);
+    auto* clear = iconSpeedButton(QStringLiteral("清空"), "btnClearMT", "exit", page);
+    auto* output = iconSpeedButton(QStringLiteral("导出"), "btnOuputMt", "save", page);
     auto* tools = new QHBoxLayout;
     tools->addWidget(new QLabel(QStringLiteral("本期媒体推荐数据："), page));
     tools->addStretch();

@@ -14,18 +14,14 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/OutcomeBars.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        return b;
-    }
+    using FormButtons::plainButton;
 
     QStringList lines(const QString& text)
     {
@@ -55,10 +51,10 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
     m_lstChip->setMinimumWidth(220);
     layout->addWidget(m_lstChip, 1);
     auto* buttons = new QHBoxLayout;
-    QPushButton* btnLoad = button(QStringLiteral("导入文件"), "btnLoad", group);
-    QPushButton* btnClear = button(QStringLiteral("清空"), "btnClear", group);
-    QPushButton* btnDelete = button(QStringLiteral("删除"), "btnDelete", group);
-    QPushButton* btnLoadDB = button(QStringLiteral("导入数据"), "btnLoadDB", group);
+    QPushButton* btnLoad = plainButton(QStringLiteral("导入文件"), "btnLoad", group);
+    QPushButton* btnClear = plainButton(QStringLiteral("清空"), "btnClear", group);
+    QPushButton* btnDelete = plainButton(QStringLiteral("删除"), "btnDelete", group);
+    QPushButton* btnLoadDB = plainButton(QStringLiteral("导入数据"), "btnLoadDB", group);
     for (QPushButton* b : {btnLoad, btnClear, btnDelete, btnLoadDB}) {
         buttons->addWidget(b);
     }

@@ -14,6 +14,7 @@
 
 #include "data/DayNumber.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/MatchTableModel.h"
 #include "ui/common/WaitCursor.h"
 
@@ -21,19 +22,12 @@ namespace {
 
     const QString AllTypes = QStringLiteral("--全部--");
 
-    QStringList linesOf(const QString& text)
+    QStringList crlfLines(const QString& text)
     {
         return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        // Enter in a combo box must not confirm the window.
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QComboBox* comboBox(const char* name, QWidget* parent, int minWidth)
     {
@@ -188,7 +182,7 @@ void TfrmMatchQuery::showEvent(QShowEvent* event)
 
 void TfrmMatchQuery::FormShow()
 {
-    const QStringList names = linesOf(TMatch::GetMatchTypes(true, true));
+    const QStringList names = crlfLines(TMatch::GetMatchTypes(true, true));
     m_cbxLeague->clear();
     m_cbxLeague->addItems(names);
     m_cbxLeague->setCurrentIndex(names.isEmpty() ? -1 : 0);
@@ -207,12 +201,12 @@ void TfrmMatchQuery::cbxLeagueChange(QObject* sender)
 {
     const int typeId = TMatch::GetTypeID(m_cbxLeague->currentText());
     if (sender != m_cbxSeason) {
-        const QStringList seasons = linesOf(TMatch::GetSeasons(typeId));
+        const QStringList seasons = crlfLines(TMatch::GetSeasons(typeId));
         m_cbxSeason->clear();
         m_cbxSeason->addItems(seasons);
         m_cbxSeason->setCurrentIndex(int(seasons.size()) - 1);
     }
-    const QStringList rounds = linesOf(TMatch::GetRounds(typeId, TMatch::GetSeasonYear(m_cbxSeason->currentText())));
+    const QStringList rounds = crlfLines(TMatch::GetRounds(typeId, TMatch::GetSeasonYear(m_cbxSeason->currentText())));
     m_cbxRound->clear();
     m_cbxRound->addItems(rounds);
     m_cbxRound->setCurrentIndex(rounds.isEmpty() ? -1 : 0);

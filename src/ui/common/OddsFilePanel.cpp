@@ -15,7 +15,7 @@
 
 namespace {
 
-    constexpr int FixtureWidth = 160;
+    constexpr int OddsFixtureWidth = 160;
 
     QString oddsFolder()
     {
@@ -43,7 +43,7 @@ TOddsFilePanel::TOddsFilePanel(QWidget* parent)
     m_fraBet = new TfraBetEdit(this);
     m_fraBet->setObjectName(QStringLiteral("fraBet"));
     m_fraBet->SetTitleVisible(false);
-    m_fraBet->Grid()->setColumnWidth(0, FixtureWidth);
+    m_fraBet->Grid()->setColumnWidth(0, OddsFixtureWidth);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("类型："), this), 0, 0);
@@ -69,7 +69,7 @@ QString TOddsFilePanel::Company() const
 void TOddsFilePanel::ShowIssue(const QString& issue)
 {
     m_fraBet->Init(issue);
-    m_fraBet->Grid()->setColumnWidth(0, FixtureWidth);
+    m_fraBet->Grid()->setColumnWidth(0, OddsFixtureWidth);
 }
 
 QString TOddsFilePanel::OddsText() const

@@ -11,8 +11,8 @@ namespace {
     constexpr int Left = 28;
     constexpr int Top = 6;
     constexpr int BarHeight = 5;
-    constexpr int RowHeight = 3 * BarHeight + 5;
-    constexpr int PanelHeight = Top + CurLotDef::MatchCount * RowHeight + 4;
+    constexpr int BarRowHeight = 3 * BarHeight + 5;
+    constexpr int PanelHeight = Top + CurLotDef::MatchCount * BarRowHeight + 4;
 
     const QColor Colours[3] = {QColor(0xFF, 0x00, 0xFF), QColor(0xC0, 0xDC, 0xC0), QColor(0xFF, 0xFF, 0xE1)};
     const char Suffix[3] = {'S', 'P', 'F'};
@@ -52,13 +52,13 @@ TOutcomeBars::TOutcomeBars(QWidget* parent)
     plot->setPalette(pal);
     for (int i = 0; i < CurLotDef::MatchCount; ++i) {
         auto* number = new QLabel(QString::number(i + 1), plot);
-        number->setGeometry(2, Top + i * RowHeight - 1, Left - 6, 3 * BarHeight + 2);
+        number->setGeometry(2, Top + i * BarRowHeight - 1, Left - 6, 3 * BarHeight + 2);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (int j = 0; j < 3; ++j) {
             auto* bar = new QFrame(plot);
             bar->setObjectName(QStringLiteral("shp%1%2").arg(i + 1).arg(QLatin1Char(Suffix[j])));
             bar->setStyleSheet(swatchStyle(Colours[j]));
-            bar->setGeometry(Left, Top + i * RowHeight + j * BarHeight, 0, BarHeight);
+            bar->setGeometry(Left, Top + i * BarRowHeight + j * BarHeight, 0, BarHeight);
             bar->hide();
             m_bars[size_t(i)][size_t(j)] = bar;
         }

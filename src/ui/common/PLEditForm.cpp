@@ -11,19 +11,14 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/BetEditFrame.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/OddsFilePanel.h"
 
 namespace {
 
-    const QString Caption = QStringLiteral("赔率编辑");
+    const QString PLEditCaption = QStringLiteral("赔率编辑");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setMinimumWidth(72);
-        return b;
-    }
+    using FormButtons::widePlainButton;
 
 } // namespace
 
@@ -31,7 +26,7 @@ TfrmPLEdit::TfrmPLEdit(QWidget* parent)
     : TfrmFileBase(parent)
 {
     setObjectName(QStringLiteral("frmPLEdit"));
-    setWindowTitle(Caption);
+    setWindowTitle(PLEditCaption);
     m_panel = new TOddsFilePanel(this);
     // The grid being edited stands out from the windows around it.
     QTableWidget* grid = m_panel->Grid()->Grid();
@@ -40,20 +35,20 @@ TfrmPLEdit::TfrmPLEdit(QWidget* parent)
     grid->setPalette(pal);
 
     auto* fileButtons = new QHBoxLayout;
-    QPushButton* btnLoad = button(QStringLiteral("调出"), "btnLoad", this);
-    QPushButton* btnSave = button(QStringLiteral("保存"), "btnSave", this);
-    QPushButton* btnSaveAs = button(QStringLiteral("另存为"), "btnSaveAs", this);
+    QPushButton* btnLoad = widePlainButton(QStringLiteral("调出"), "btnLoad", this);
+    QPushButton* btnSave = widePlainButton(QStringLiteral("保存"), "btnSave", this);
+    QPushButton* btnSaveAs = widePlainButton(QStringLiteral("另存为"), "btnSaveAs", this);
     fileButtons->addWidget(btnLoad);
     fileButtons->addWidget(btnSave);
     fileButtons->addWidget(btnSaveAs);
     fileButtons->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* btnPLOK = button(QStringLiteral("确 定"), "btnPLOK", this);
+    QPushButton* btnPLOK = widePlainButton(QStringLiteral("确 定"), "btnPLOK", this);
     btnPLOK->setDefault(true);
-    QPushButton* btnCancel = button(QStringLiteral("取 消"), "btnCancel", this);
+    QPushButton* btnCancel = widePlainButton(QStringLiteral("取 消"), "btnCancel", this);
     m_btnCancel = btnCancel;
-    QPushButton* btnHelp = button(QStringLiteral("帮 助"), "btnHelp", this);
+    QPushButton* btnHelp = widePlainButton(QStringLiteral("帮 助"), "btnHelp", this);
     buttons->addWidget(btnPLOK);
     buttons->addWidget(btnCancel);
     buttons->addWidget(btnHelp);
@@ -125,5 +120,5 @@ void TfrmPLEdit::keyPressEvent(QKeyEvent* event)
 
 void TfrmPLEdit::showFile(const QString& fileName)
 {
-    setWindowTitle(Caption + u'(' + QFileInfo(fileName).fileName() + u')');
+    setWindowTitle(PLEditCaption + u'(' + QFileInfo(fileName).fileName() + u')');
 }

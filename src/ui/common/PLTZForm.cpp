@@ -14,6 +14,7 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/BetEditFrame.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotteryDataForm.h"
 #include "ui/common/OddsFilePanel.h"
 #include "ui/common/OutcomeBars.h"
@@ -21,15 +22,10 @@
 
 namespace {
 
-    const QString Caption = QStringLiteral("赔率回填");
+    const QString PLTZCaption = QStringLiteral("赔率回填");
     const QString PLTZSection = QStringLiteral("frmPLTZ");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        return b;
-    }
+    using FormButtons::plainButton;
 
 } // namespace
 
@@ -37,7 +33,7 @@ TfrmPLTZ::TfrmPLTZ(QWidget* parent)
     : TfrmShareBetBase(PLTZSection, parent)
 {
     setObjectName(QStringLiteral("frmPLTZ"));
-    setWindowTitle(Caption);
+    setWindowTitle(PLTZCaption);
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -45,10 +41,10 @@ TfrmPLTZ::TfrmPLTZ(QWidget* parent)
     m_panel = new TOddsFilePanel(left);
     leftLayout->addWidget(m_panel, 1);
     auto* fileButtons = new QHBoxLayout;
-    QPushButton* btnLoad = button(QStringLiteral("导入文件"), "btnLoad", left);
-    QPushButton* btnSave = button(QStringLiteral("保存文件"), "btnSave", left);
-    QPushButton* btnEdit = button(QStringLiteral("赔率编辑"), "btnEdit", left);
-    QPushButton* btnLoadDB = button(QStringLiteral("导入数据"), "btnLoadDB", left);
+    QPushButton* btnLoad = plainButton(QStringLiteral("导入文件"), "btnLoad", left);
+    QPushButton* btnSave = plainButton(QStringLiteral("保存文件"), "btnSave", left);
+    QPushButton* btnEdit = plainButton(QStringLiteral("赔率编辑"), "btnEdit", left);
+    QPushButton* btnLoadDB = plainButton(QStringLiteral("导入数据"), "btnLoadDB", left);
     for (QPushButton* b : {btnLoad, btnSave, btnEdit, btnLoadDB}) {
         fileButtons->addWidget(b);
     }
@@ -60,7 +56,7 @@ TfrmPLTZ::TfrmPLTZ(QWidget* parent)
     });
     connect(m_panel, &TOddsFilePanel::oddsLoaded, this, &TfrmPLTZ::valueAllCells);
     connect(m_panel, &TOddsFilePanel::fileChanged, this, [this](const QString& fileName) {
-        setWindowTitle(Caption + u'(' + QFileInfo(fileName).fileName() + u')');
+        setWindowTitle(PLTZCaption + u'(' + QFileInfo(fileName).fileName() + u')');
     });
     connect(btnLoad, &QPushButton::clicked, m_panel, &TOddsFilePanel::LoadFile);
     connect(btnSave, &QPushButton::clicked, this, [this] {

@@ -11,6 +11,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "engine/model/AChipFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/OutcomeBars.h"
 
 namespace {
@@ -18,13 +19,7 @@ namespace {
     const QString RangeKey = QStringLiteral("Range");
     constexpr int DefaultRange = 100;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setMinimumWidth(72);
-        return b;
-    }
+    using FormButtons::widePlainButton;
 
 } // namespace
 
@@ -75,10 +70,10 @@ TfrmShareBetBase::TfrmShareBetBase(const QString& section, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_btnTZ = button(QStringLiteral("确 定"), "btnTZ", this);
+    m_btnTZ = widePlainButton(QStringLiteral("确 定"), "btnTZ", this);
     m_btnTZ->setDefault(true);
-    m_btnCancel = button(QStringLiteral("取 消"), "btnCancel", this);
-    m_btnHelp = button(QStringLiteral("帮 助"), "btnHelp", this);
+    m_btnCancel = widePlainButton(QStringLiteral("取 消"), "btnCancel", this);
+    m_btnHelp = widePlainButton(QStringLiteral("帮 助"), "btnHelp", this);
     buttons->addWidget(m_btnTZ);
     buttons->addWidget(m_btnCancel);
     buttons->addWidget(m_btnHelp);

@@ -26,6 +26,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/HtmlPrint.h"
 #include "ui/common/SkinModule.h"
 #include "ui/common/StatChart.h"
@@ -47,13 +48,7 @@ namespace {
         return QIcon(QStringLiteral(":/stat/icons/") + QLatin1StringView(name) + QStringLiteral(".svg"));
     }
 
-    QPushButton* pushButton(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -218,8 +213,8 @@ QWidget* TfrmStatBase::createTopPanel()
     m_btnQuery = new QPushButton(QStringLiteral("刷新"), panel);
     m_btnQuery->setObjectName(QStringLiteral("btnQuery"));
     m_btnQuery->setDefault(true);
-    m_btnHelp = pushButton(QStringLiteral("帮助"), "btnHelp", panel);
-    m_btnClose = pushButton(QStringLiteral("关闭"), "btnClose", panel);
+    m_btnHelp = button(QStringLiteral("帮助"), "btnHelp", panel);
+    m_btnClose = button(QStringLiteral("关闭"), "btnClose", panel);
 
     m_pnlIssueRange = new QWidget(panel);
     m_pnlIssueRange->setObjectName(QStringLiteral("pnlIssueRange"));

@@ -23,7 +23,7 @@ namespace {
     const QString HintSection = QStringLiteral("SYSTEM");
     const QString HintKey = QStringLiteral("FltItemHint");
 
-    QToolButton* speedButton(const QString& text, const char* name, const QString& hint, QWidget* parent)
+    QToolButton* hintSpeedButton(const QString& text, const char* name, const QString& hint, QWidget* parent)
     {
         auto* b = new QToolButton(parent);
         b->setObjectName(QLatin1StringView(name));
@@ -102,13 +102,15 @@ QWidget* TfrmSupFltBase::createListPanel()
         {"btnMaxDec", u"上-1", u"上限减1", 1, -1},
     };
     for (const Bound& b : bounds) {
-        QToolButton* button = speedButton(QString::fromUtf16(b.text), b.name, QString::fromUtf16(b.hint), m_pnlBound);
+        QToolButton* button =
+            hintSpeedButton(QString::fromUtf16(b.text), b.name, QString::fromUtf16(b.hint), m_pnlBound);
         bar->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, upper = b.upper, step = b.step] {
             boundButtonClick(upper, step);
         });
     }
-    m_btnErrBound = speedButton(QStringLiteral("容错范围"), "btnErrBound", QStringLiteral("调整容错范围"), m_pnlBound);
+    m_btnErrBound =
+        hintSpeedButton(QStringLiteral("容错范围"), "btnErrBound", QStringLiteral("调整容错范围"), m_pnlBound);
     m_btnErrBound->setCheckable(true);
     m_btnErrBound->hide();
     bar->addWidget(m_btnErrBound);

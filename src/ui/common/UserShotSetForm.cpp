@@ -17,11 +17,11 @@
 
 namespace {
 
-    const QString Section = QStringLiteral("FltSet");
+    const QString UserShotSection = QStringLiteral("FltSet");
     const QString MinKey = QStringLiteral("zqd_min");
     const QString MaxKey = QStringLiteral("zqd_max");
 
-    QLabel* note(const QString& text, QWidget* parent)
+    QLabel* shotNote(const QString& text, QWidget* parent)
     {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
@@ -60,8 +60,8 @@ TfrmUserShotSet::TfrmUserShotSet(QWidget* parent)
         return edit;
     };
     const TExtIniFile& ini = MainIni();
-    m_edtMinVal = offsetEdit("edtMinVal", ini.ReadString(Section, MinKey, QStringLiteral("2.5")));
-    m_edtMaxVal = offsetEdit("edtMaxVal", ini.ReadString(Section, MaxKey, QStringLiteral("2.0")));
+    m_edtMinVal = offsetEdit("edtMinVal", ini.ReadString(UserShotSection, MinKey, QStringLiteral("2.5")));
+    m_edtMaxVal = offsetEdit("edtMaxVal", ini.ReadString(UserShotSection, MaxKey, QStringLiteral("2.0")));
     auto* rows = new QGridLayout;
     rows->addWidget(new QLabel(QStringLiteral("命中下限："), ChipGroup()), 0, 0);
     rows->addWidget(boxed(QStringLiteral("命中正确度"), ChipGroup()), 0, 1);
@@ -75,18 +75,19 @@ TfrmUserShotSet::TfrmUserShotSet(QWidget* parent)
     ChipLayout()->addLayout(rows);
 
     auto* notes = new QVBoxLayout;
-    notes->addWidget(note(QStringLiteral("【使用说明】\n\n"
-                                         "将所有媒体投注跟您设置的开奖号码（可以是复式）进行比对，计算出每个媒体投注的"
-                                         "命中正确度，然后根据命中上下限参数自动生成该媒体投注的命中范围值。"),
-                          this));
+    notes->addWidget(
+        shotNote(QStringLiteral("【使用说明】\n\n"
+                                "将所有媒体投注跟您设置的开奖号码（可以是复式）进行比对，计算出每个媒体投注的"
+                                "命中正确度，然后根据命中上下限参数自动生成该媒体投注的命中范围值。"),
+                 this));
     notes->addSpacing(12);
     notes->addWidget(
-        note(QStringLiteral("【命中正确度】\n\n"
-                            "每场媒体投注在您选择的开奖号码中正确比例之和。\n"
-                            "例如：第1场您选择的开奖号码是31，媒体推荐的是3，则正确度为1/2；又如第二场您选择"
-                            "的开奖号码是0，媒体推荐的是10，则正确度为1；再如第三场您选择的开奖号码是310，"
-                            "媒体推荐的是31，则正确度为2/3，以此类推。"),
-             this));
+        shotNote(QStringLiteral("【命中正确度】\n\n"
+                                "每场媒体投注在您选择的开奖号码中正确比例之和。\n"
+                                "例如：第1场您选择的开奖号码是31，媒体推荐的是3，则正确度为1/2；又如第二场您选择"
+                                "的开奖号码是0，媒体推荐的是10，则正确度为1；再如第三场您选择的开奖号码是310，"
+                                "媒体推荐的是31，则正确度为2/3，以此类推。"),
+                 this));
     notes->addStretch(1);
     BodyLayout()->addLayout(notes);
 }
@@ -109,8 +110,8 @@ void TfrmUserShotSet::btnOKClick()
         return;
     }
     TExtIniFile& ini = MainIni();
-    ini.WriteString(Section, MinKey, m_edtMinVal->text());
-    ini.WriteString(Section, MaxKey, m_edtMaxVal->text());
+    ini.WriteString(UserShotSection, MinKey, m_edtMinVal->text());
+    ini.WriteString(UserShotSection, MaxKey, m_edtMaxVal->text());
     accept();
 }
 

@@ -9,21 +9,16 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotFsChipFrame.h"
 #include "ui/common/MTTZForm.h"
 #include "ui/common/PLTZForm.h"
 
 namespace {
 
-    constexpr int HelpContext = 326;
+    constexpr int ChipFsHelpContext = 326;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -63,7 +58,7 @@ TfrmChipFs::TfrmChipFs(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, ChipFsHelpContext);
     });
 }
 

@@ -18,18 +18,19 @@
 #include "filters/kinds/CommFilterBase.h"
 #include "filters/shared/FilterKinds.h"
 #include "ui/common/BatFltSetForm.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/WaitCursor.h"
 
 class TCommFilter;
 
 namespace {
 
-    void markProjectChanged()
+    void markFilterProjectChanged()
     {
         AppContext::current().lottery().ProjectChanged = true;
     }
 
-    QToolButton* speedButton(const QString& text, const char* name, QWidget* parent)
+    QToolButton* textSpeedButton(const QString& text, const char* name, QWidget* parent)
     {
         auto* b = new QToolButton(parent);
         b->setObjectName(QLatin1StringView(name));
@@ -39,17 +40,14 @@ namespace {
         return b;
     }
 
-    QStringList linesOf(const QString& text)
+    QStringList filterLines(const QString& text)
     {
         QString s = text;
         s.replace(u';', u'\n');
         return TSupFilter::SplitLines(s);
     }
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
+    using FormControls::selectText;
 
 } // namespace
 
@@ -58,9 +56,9 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmCommFlt"));
 
-    m_btnSelectFltA = speedButton(QStringLiteral("选择"), "btnSelectFltA", this);
-    m_btnCanErrA = speedButton(QStringLiteral("容错"), "btnCanErrA", this);
-    m_btnBatFltAide = speedButton(QStringLiteral("↓批量过滤助手"), "btnBatFltAide", this);
+    m_btnSelectFltA = textSpeedButton(QStringLiteral("选择"), "btnSelectFltA", this);
+    m_btnCanErrA = textSpeedButton(QStringLiteral("容错"), "btnCanErrA", this);
+    m_btnBatFltAide = textSpeedButton(QStringLiteral("↓批量过滤助手"), "btnBatFltAide", this);
     m_btnBatFltAide->setVisible(false);
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
@@ -122,10 +120,10 @@ void TfrmCommFltBase::buildRows()
             applyRowEnabling(i);
         });
         // Only what the user does marks the project changed; loading a plan sets rows too.
-        connect(r.check, &QCheckBox::clicked, this, &markProjectChanged);
-        connect(r.tolerance, &QCheckBox::clicked, this, &markProjectChanged);
-        connect(r.min, &QComboBox::activated, this, &markProjectChanged);
-        connect(r.max, &QComboBox::activated, this, &markProjectChanged);
+        connect(r.check, &QCheckBox::clicked, this, &markFilterProjectChanged);
+        connect(r.tolerance, &QCheckBox::clicked, this, &markFilterProjectChanged);
+        connect(r.min, &QComboBox::activated, this, &markFilterProjectChanged);
+        connect(r.max, &QComboBox::activated, this, &markFilterProjectChanged);
         applyRowEnabling(i);
     }
     grid->setColumnStretch(2, 1);
@@ -222,7 +220,7 @@ QString TfrmCommFltBase::GetConditionText() const
 
 void TfrmCommFltBase::SetConditionText(const QString& text)
 {
-    const QStringList lines = linesOf(text);
+    const QStringList lines = filterLines(text);
     for (int i = 1; i <= RowCount; ++i) {
         const Row& r = m_rows[size_t(i - 1)];
         const QString head = RowItem(i) + u':';
@@ -310,7 +308,7 @@ void TfrmCommFltBase::selectAllRows()
     for (const Row& r : m_rows) {
         r.check->setChecked(on);
     }
-    markProjectChanged();
+    markFilterProjectChanged();
 }
 
 void TfrmCommFltBase::toggleTolerances()
@@ -319,7 +317,7 @@ void TfrmCommFltBase::toggleTolerances()
     for (const Row& r : m_rows) {
         r.tolerance->setChecked(on);
     }
-    markProjectChanged();
+    markFilterProjectChanged();
 }
 
 bool TfrmCommFltBase::eventFilter(QObject* watched, QEvent* event)
@@ -345,7 +343,7 @@ void TfrmCommFltBase::labelClicked(int number)
     }
     selectText(r->min, answer.left(tilde));
     selectText(r->max, answer.mid(tilde + 1));
-    markProjectChanged();
+    markFilterProjectChanged();
 }
 
 QString TfrmCommFltBase::RunAssistant(const QString& item, int helpContext)
@@ -367,7 +365,7 @@ void TfrmCommFltBase::runBatchAssistant()
         TShareFunc::WarningBox(QStringLiteral("对不起，请选择要处理的常用过滤项目！"), this);
         return;
     }
-    QStringList lines = linesOf(text);
+    QStringList lines = filterLines(text);
     TBatFltSet set;
     if (!ExecuteBatchSettings(set)) {
         return;
@@ -382,6 +380,6 @@ void TfrmCommFltBase::runBatchAssistant()
         return;
     }
     SetConditionText(lines.join(QStringLiteral("\r\n")));
-    markProjectChanged();
+    markFilterProjectChanged();
     TShareFunc::InfoBox(QStringLiteral("批量过滤助手完成，本次成功更新 %1 条过滤条件的参数值！").arg(changed), this);
 }

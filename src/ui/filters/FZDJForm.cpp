@@ -9,33 +9,31 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeCheckFrame.h"
 
 namespace {
 
     // The width of one choice column, so that the column buttons stand over their boxes.
-    constexpr int ChoiceWidth = 30;
+    constexpr int FzdjChoiceWidth = 30;
 
     // Three equal cells, each holding its control in the middle.
-    QWidget* choiceRow(const QString& name, QWidget* parent)
+    QWidget* fzdjChoiceRow(const QString& name, QWidget* parent)
     {
         auto* row = new QWidget(parent);
         row->setObjectName(name);
-        row->setFixedWidth(ChoiceWidth * TfrmFZDJSet::Choices);
+        row->setFixedWidth(FzdjChoiceWidth * TfrmFZDJSet::Choices);
         auto* grid = new QGridLayout(row);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
         for (int c = 0; c < TfrmFZDJSet::Choices; ++c) {
-            grid->setColumnMinimumWidth(c, ChoiceWidth);
+            grid->setColumnMinimumWidth(c, FzdjChoiceWidth);
             grid->setColumnStretch(c, 1);
         }
         return row;
     }
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
+    using FormControls::selectText;
 
 } // namespace
 
@@ -52,7 +50,7 @@ TfrmFZDJSet::TfrmFZDJSet(QWidget* parent)
     frame->AllButton()->hide();
     const QString mask = BetEntry().selMask;
 
-    QWidget* head = choiceRow(QStringLiteral("pnlChoiceHead"), frame);
+    QWidget* head = fzdjChoiceRow(QStringLiteral("pnlChoiceHead"), frame);
     const struct
     {
         const char* name;
@@ -74,7 +72,7 @@ TfrmFZDJSet::TfrmFZDJSet(QWidget* parent)
     for (int k = 1; k <= CurLotDef::MatchCount; ++k) {
         frame->TeamBox(k)->hide();
         frame->MatchLabel(k)->show();
-        QWidget* row = choiceRow(QStringLiteral("pnlChoice%1").arg(k), frame);
+        QWidget* row = fzdjChoiceRow(QStringLiteral("pnlChoice%1").arg(k), frame);
         const bool usable = k <= mask.size() && mask[k - 1] == u'Y';
         for (int l = 1; l <= Choices; ++l) {
             auto* box = new QCheckBox(row);

@@ -12,22 +12,14 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/filter/DllFilterHost.h"
 #include "filters/kinds/CharacterFilter.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/RangeInput.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
-
-    QLabel* heading(const QString& text, QWidget* parent)
-    {
-        auto* l = new QLabel(text, parent);
-        l->setStyleSheet(QStringLiteral("color: #000080;"));
-        return l;
-    }
+    using FormControls::heading;
+    using FormControls::selectText;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/filter/DllFilterHost.h"
 #include "filters/kinds/CodeInheritFilter.h"
 #include "filters/shared/DrawSource.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotDsChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/filters/FilterEditors.h"
@@ -22,10 +23,7 @@ namespace {
 
     const char* const Types[] = {"YC", "JO", "DX"};
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
+    using FormControls::selectText;
 
 } // namespace
 

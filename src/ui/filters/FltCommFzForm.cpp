@@ -9,6 +9,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/LotFunc.h"
 #include "filters/kinds/CommGroupFilter.h"
+#include "ui/common/FormControls.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/FzItemCombo.h"
 
@@ -20,13 +21,10 @@ class TCodeDiffFilter;
 
 namespace {
 
-    const QString NoMatchWarning = QStringLiteral("对不起，请至少选择一场以上比赛！");
-    const QString RangeWarning = QStringLiteral("对不起，过滤设置范围值错误，请检查！");
+    const QString CommFzNoMatchWarning = QStringLiteral("对不起，请至少选择一场以上比赛！");
+    const QString CommFzRangeWarning = QStringLiteral("对不起，过滤设置范围值错误，请检查！");
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
+    using FormControls::selectText;
 
     bool editGroupKind(TFilter& filter, QWidget* parent)
     {
@@ -129,12 +127,12 @@ QString TfrmFltCommFz::ControlsToCondition()
 {
     const QString mask = GetGroupMask();
     if (!mask.contains(u'Y')) {
-        TShareFunc::WarningBox(NoMatchWarning, this);
+        TShareFunc::WarningBox(CommFzNoMatchWarning, this);
         return QString();
     }
     const bool minEmpty = MinCombo()->currentText().trimmed().isEmpty();
     if (minEmpty || MaxCombo()->currentText().trimmed().isEmpty()) {
-        TShareFunc::WarningBox(RangeWarning, this);
+        TShareFunc::WarningBox(CommFzRangeWarning, this);
         (minEmpty ? MinCombo() : MaxCombo())->setFocus();
         return QString();
     }

@@ -9,16 +9,14 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "filters/kinds/CoolFilter.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
+    using FormControls::selectText;
 
 } // namespace
 

@@ -19,12 +19,13 @@
 #include "filters/shared/OddsConditionText.h"
 #include "ui/common/BetEditFrame.h"
 #include "ui/common/EditKeyFilter.h"
+#include "ui/common/FormButtons.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/OddsGridActions.h"
 
 namespace {
 
-    QLineEdit* boundEdit(const QString& text, const char* name, QWidget* parent)
+    QLineEdit* euroBoundEdit(const QString& text, const char* name, QWidget* parent)
     {
         auto* e = new QLineEdit(text, parent);
         e->setObjectName(QLatin1StringView(name));
@@ -34,13 +35,7 @@ namespace {
         return e;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -74,8 +69,8 @@ TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent)
     auto* sumRow = new QHBoxLayout;
     m_chkBetSum = new QCheckBox(QStringLiteral("赔率和："), settings);
     m_chkBetSum->setObjectName(QStringLiteral("chkBetSum"));
-    m_edtMinVal = boundEdit(QStringLiteral("25.0"), "edtMinVal", settings);
-    m_edtMaxVal = boundEdit(QStringLiteral("35.0"), "edtMaxVal", settings);
+    m_edtMinVal = euroBoundEdit(QStringLiteral("25.0"), "edtMinVal", settings);
+    m_edtMaxVal = euroBoundEdit(QStringLiteral("35.0"), "edtMaxVal", settings);
     sumRow->addWidget(m_chkBetSum);
     sumRow->addWidget(m_edtMinVal);
     sumRow->addWidget(new QLabel(QStringLiteral("~"), settings));

@@ -12,19 +12,14 @@
 #include "filters/kinds/FreeFilter.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/DrawSource.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotDsChipFrame.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

@@ -13,24 +13,18 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/LotFunc.h"
 #include "filters/kinds/FzDiffValFilter.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/FzItemCombo.h"
 
 namespace {
 
-    const QString NoMatchWarning = QStringLiteral("对不起，每个分组至少选择一场以上比赛！");
-    const QString RangeWarning = QStringLiteral("对不起，过滤设置范围值错误，请检查！");
+    const QString FzDiffNoMatchWarning = QStringLiteral("对不起，每个分组至少选择一场以上比赛！");
+    const QString FzDiffRangeWarning = QStringLiteral("对不起，过滤设置范围值错误，请检查！");
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
-
-    bool usable(const QCheckBox* box)
-    {
-        return box->isEnabled() && !box->isHidden();
-    }
+    using FormControls::selectText;
+    using FormControls::usable;
 
     bool inBet(int match)
     {
@@ -187,12 +181,12 @@ QString TfrmFltFzDiffVal::ControlsToCondition()
     const QString a = GetGroupMask();
     const QString b = GetGroupBMask();
     if (!a.contains(u'Y') || !b.contains(u'Y')) {
-        TShareFunc::WarningBox(NoMatchWarning, this);
+        TShareFunc::WarningBox(FzDiffNoMatchWarning, this);
         return QString();
     }
     const bool minEmpty = MinCombo()->currentText().trimmed().isEmpty();
     if (minEmpty || MaxCombo()->currentText().trimmed().isEmpty()) {
-        TShareFunc::WarningBox(RangeWarning, this);
+        TShareFunc::WarningBox(FzDiffRangeWarning, this);
         (minEmpty ? MinCombo() : MaxCombo())->setFocus();
         return QString();
     }

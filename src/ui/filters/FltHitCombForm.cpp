@@ -15,24 +15,18 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/HitCombFilter.h"
+#include "ui/common/FileFilters.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/InputForm.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/FltShotAvgForm.h"
 
 namespace {
 
-    const QString BetFilter =
-        QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm");
     const QString NoChip = QStringLiteral("对不起，请至少录入一个以上媒体推荐复式！");
     const QString NoValue = QStringLiteral("对不起，请至少选择一个以上保留值！");
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -225,7 +219,7 @@ void TfrmFltHitComb::btnClearChipClick()
 
 void TfrmFltHitComb::btnLoadChipClick()
 {
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
+    const QString file = SelectOpenFile(FileFilters::betFiles(), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

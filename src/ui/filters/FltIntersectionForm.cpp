@@ -11,19 +11,14 @@
 #include "filters/kinds/IntersectKeepFilter.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/FilterKinds.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     const QString BetFileFilter = QStringLiteral("投注结果文件(*.txt)|*.txt");
 

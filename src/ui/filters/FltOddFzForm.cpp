@@ -21,6 +21,7 @@
 #include "filters/shared/OddsConditionText.h"
 #include "ui/common/BetEditFrame.h"
 #include "ui/common/EditKeyFilter.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/OddsGridActions.h"
@@ -29,7 +30,7 @@ namespace {
 
     const QString NoMatch = QStringLiteral("对不起，请至少选择一个以上场次！");
 
-    QLineEdit* boundEdit(const char* name, QWidget* parent)
+    QLineEdit* oddsBoundEdit(const char* name, QWidget* parent)
     {
         auto* e = new QLineEdit(QStringLiteral("0.00"), parent);
         e->setObjectName(QLatin1StringView(name));
@@ -39,13 +40,7 @@ namespace {
         return e;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -96,8 +91,8 @@ TfrmFltOddFz::TfrmFltOddFz(QWidget* parent)
     m_cbxFZType->setObjectName(QStringLiteral("cbxFZType"));
     m_cbxFZType->addItems(TOddsConditionText::GroupItems());
     m_cbxFZType->setCurrentIndex(0);
-    m_edtMinVal = boundEdit("edtMinVal", FilterPage());
-    m_edtMaxVal = boundEdit("edtMaxVal", FilterPage());
+    m_edtMinVal = oddsBoundEdit("edtMinVal", FilterPage());
+    m_edtMaxVal = oddsBoundEdit("edtMaxVal", FilterPage());
     auto* range = new QHBoxLayout;
     range->addWidget(m_edtMinVal);
     range->addWidget(new QLabel(QStringLiteral("≤"), FilterPage()));

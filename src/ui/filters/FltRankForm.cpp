@@ -14,6 +14,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "filters/kinds/RankFilter.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeCheckFrame.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/ChipFsForm.h"
@@ -21,28 +22,25 @@
 
 namespace {
 
-    constexpr int ChoiceWidth = 34;
+    constexpr int RankChoiceWidth = 34;
     const QString NoChoiceWarning = QStringLiteral("对不起，请至少选择一个以上号码！");
 
-    QWidget* choiceRow(const QString& name, QWidget* parent)
+    QWidget* rankChoiceRow(const QString& name, QWidget* parent)
     {
         auto* row = new QWidget(parent);
         row->setObjectName(name);
-        row->setFixedWidth(ChoiceWidth * TfrmFltRank::Choices);
+        row->setFixedWidth(RankChoiceWidth * TfrmFltRank::Choices);
         auto* grid = new QGridLayout(row);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(0);
         for (int c = 0; c < TfrmFltRank::Choices; ++c) {
-            grid->setColumnMinimumWidth(c, ChoiceWidth);
+            grid->setColumnMinimumWidth(c, RankChoiceWidth);
             grid->setColumnStretch(c, 1);
         }
         return row;
     }
 
-    bool usable(const QCheckBox* box)
-    {
-        return box->isEnabled() && !box->isHidden();
-    }
+    using FormControls::usable;
 
 } // namespace
 
@@ -63,7 +61,7 @@ TfrmFltRank::TfrmFltRank(QWidget* parent)
     TfraLotCodeCheck* frame = CheckFrame();
     frame->AllButton()->hide();
     const QString mask = BetEntry().selMask;
-    QWidget* head = choiceRow(QStringLiteral("pnlChoiceHead"), frame);
+    QWidget* head = rankChoiceRow(QStringLiteral("pnlChoiceHead"), frame);
     const struct
     {
         const char* name;
@@ -84,7 +82,7 @@ TfrmFltRank::TfrmFltRank(QWidget* parent)
     for (int i = 1; i <= CurLotDef::MatchCount; ++i) {
         frame->TeamBox(i)->hide();
         frame->MatchLabel(i)->show();
-        QWidget* row = choiceRow(QStringLiteral("pnlChoice%1").arg(i), frame);
+        QWidget* row = rankChoiceRow(QStringLiteral("pnlChoice%1").arg(i), frame);
         const bool inBet = i <= mask.size() && mask[i - 1] == u'Y';
         for (int j = 1; j <= Choices; ++j) {
             auto* box = new QCheckBox(QString(QStringLiteral("310")[j - 1]), row);

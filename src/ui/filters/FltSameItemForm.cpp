@@ -16,21 +16,15 @@
 #include "engine/model/AChipFunc.h"
 #include "filters/kinds/SameItemFilter.h"
 #include "filters/shared/IndicatorList.h"
+#include "ui/common/FileFilters.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotControl.h"
 #include "ui/filters/FilterEditors.h"
 #include "ui/filters/FltShotAvgForm.h"
 
 namespace {
 
-    const QString BetFilter =
-        QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm");
-
-    QLabel* heading(const QString& text, QWidget* parent)
-    {
-        auto* l = new QLabel(text, parent);
-        l->setStyleSheet(QStringLiteral("color: #000080;"));
-        return l;
-    }
+    using FormControls::heading;
 
 } // namespace
 
@@ -224,7 +218,7 @@ void TfrmFltSameItem::btnAddSomeChipClick()
     if (items.isEmpty()) {
         return;
     }
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
+    const QString file = SelectOpenFile(FileFilters::betFiles(), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

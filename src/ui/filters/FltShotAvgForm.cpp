@@ -14,16 +14,15 @@
 #include "engine/stream/ChipStream.h"
 #include "filters/kinds/ShotAvgFilter.h"
 #include "ui/common/EditKeyFilter.h"
+#include "ui/common/FileFilters.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/FilterEditors.h"
 
 namespace {
 
-    const QString BetFilter =
-        QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm");
-
-    QLineEdit* boundEdit(const char* name, const QString& text, QWidget* parent)
+    QLineEdit* avgBoundEdit(const char* name, const QString& text, QWidget* parent)
     {
         auto* edit = new QLineEdit(text, parent);
         edit->setObjectName(QLatin1StringView(name));
@@ -40,13 +39,7 @@ namespace {
         return ok;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 
@@ -74,8 +67,8 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent)
     connect(btnCodeClear, &QPushButton::clicked, m_fraChip, &TfraLotCodeChip::ClearAll);
 
     auto* range = new QHBoxLayout;
-    m_edtMinVal = boundEdit("edtMinVal", QStringLiteral("7.8"), FilterPage());
-    m_edtMaxVal = boundEdit("edtMaxVal", QStringLiteral("11.2"), FilterPage());
+    m_edtMinVal = avgBoundEdit("edtMinVal", QStringLiteral("7.8"), FilterPage());
+    m_edtMaxVal = avgBoundEdit("edtMaxVal", QStringLiteral("11.2"), FilterPage());
     range->addWidget(m_edtMinVal);
     range->addWidget(new QLabel(QStringLiteral("≤以上复式平均命中≤"), FilterPage()));
     range->addWidget(m_edtMaxVal);
@@ -181,7 +174,7 @@ bool TfrmFltShotAvg::ReadBetFile(const QString& fileName, QStringList& lines, QS
 
 void TfrmFltShotAvg::btnLoadFileClick()
 {
-    const QString file = SelectOpenFile(BetFilter, TShareFunc::BetFolder());
+    const QString file = SelectOpenFile(FileFilters::betFiles(), TShareFunc::BetFolder());
     if (file.isEmpty()) {
         return;
     }

@@ -14,6 +14,8 @@
 #include "filters/kinds/ShotNumFilter.h"
 #include "filters/shared/BetFileLines.h"
 #include "filters/shared/DrawSource.h"
+#include "ui/common/FormButtons.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/UserShotSetForm.h"
@@ -22,18 +24,8 @@
 
 namespace {
 
-    void selectText(QComboBox* combo, const QString& text)
-    {
-        combo->setCurrentIndex(combo->findText(text));
-    }
-
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
+    using FormControls::selectText;
 
 } // namespace
 

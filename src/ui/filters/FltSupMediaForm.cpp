@@ -29,6 +29,7 @@
 #include "filters/shared/ConditionList.h"
 #include "filters/shared/MediaListCodec.h"
 #include "filters/shared/MediaTemplateFile.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotCodeChipFrame.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/Stat310Form.h"
@@ -41,12 +42,12 @@
 
 namespace {
 
-    const QString Section = QStringLiteral("SupMedia");
+    const QString SupMediaSection = QStringLiteral("SupMedia");
     const QString KeepHint = QStringLiteral("保留");
     const QString DeleteHint = QStringLiteral("删除");
     const QString LoadFailed = QStringLiteral("打开文件失败！\r\n文件格式错误或文件已损坏！");
 
-    QComboBox* rangeCombo(const char* name, QWidget* parent)
+    QComboBox* supMediaRangeCombo(const char* name, QWidget* parent)
     {
         auto* c = new QComboBox(parent);
         c->setObjectName(QLatin1StringView(name));
@@ -56,13 +57,7 @@ namespace {
         return c;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     // The bounds of "min-max"; false when either is no number.
     bool readRange(QStringView range, int& lo, int& hi)
@@ -102,7 +97,7 @@ namespace {
         return text;
     }
 
-    TMediaTemplateFile templateFile()
+    TMediaTemplateFile supMediaTemplateFile()
     {
         return TMediaTemplateFile(LotteryState().WorkFiles.ZCMTSet, TTemplateKind::SuperMedia);
     }
@@ -141,10 +136,10 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent)
                            QStringLiteral("新世纪体育")});
     m_cbxMTName->setCurrentIndex(-1);
     grid->addWidget(m_cbxMTName, 0, 1, 1, 3);
-    m_cbxZJNumMin = rangeCombo("cbxZJNumMin", FilterPage());
-    m_cbxZJNumMax = rangeCombo("cbxZJNumMax", FilterPage());
-    m_cbxZJErrorMin = rangeCombo("cbxZJErrorMin", FilterPage());
-    m_cbxZJErrorMax = rangeCombo("cbxZJErrorMax", FilterPage());
+    m_cbxZJNumMin = supMediaRangeCombo("cbxZJNumMin", FilterPage());
+    m_cbxZJNumMax = supMediaRangeCombo("cbxZJNumMax", FilterPage());
+    m_cbxZJErrorMin = supMediaRangeCombo("cbxZJErrorMin", FilterPage());
+    m_cbxZJErrorMax = supMediaRangeCombo("cbxZJErrorMax", FilterPage());
     grid->addWidget(m_cbxZJNumMin, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("≤命中场数≤"), FilterPage()), 1, 1);
     grid->addWidget(m_cbxZJNumMax, 1, 2);
@@ -562,8 +557,9 @@ void TfrmFltSupMedia::showEvent(QShowEvent* event)
         return;
     }
     m_presetDone = true;
-    const bool edit = MainIni().ReadBool(Section, QStringLiteral("rdbEditMod"), m_rdbEditMod->isChecked());
-    const bool modify = MainIni().ReadBool(Section, QStringLiteral("rdbModifyMod"), m_rdbModifyMod->isChecked());
+    const bool edit = MainIni().ReadBool(SupMediaSection, QStringLiteral("rdbEditMod"), m_rdbEditMod->isChecked());
+    const bool modify =
+        MainIni().ReadBool(SupMediaSection, QStringLiteral("rdbModifyMod"), m_rdbModifyMod->isChecked());
     if (edit != modify) {
         (edit ? m_rdbEditMod : m_rdbModifyMod)->setChecked(true);
     }
@@ -572,8 +568,8 @@ void TfrmFltSupMedia::showEvent(QShowEvent* event)
 
 void TfrmFltSupMedia::done(int result)
 {
-    MainIni().WriteBool(Section, QStringLiteral("rdbEditMod"), m_rdbEditMod->isChecked());
-    MainIni().WriteBool(Section, QStringLiteral("rdbModifyMod"), m_rdbModifyMod->isChecked());
+    MainIni().WriteBool(SupMediaSection, QStringLiteral("rdbEditMod"), m_rdbEditMod->isChecked());
+    MainIni().WriteBool(SupMediaSection, QStringLiteral("rdbModifyMod"), m_rdbModifyMod->isChecked());
     TfrmSupFltBase2::done(result);
 }
 
@@ -882,7 +878,7 @@ void TfrmFltSupMedia::SaveToDatabase()
 
 void TfrmFltSupMedia::ApplyTemplate()
 {
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = supMediaTemplateFile();
     const QString name = TTemplateEditor::SelectMod(TTemplateKind::SuperMedia, file.FileName(), this);
     if (name.isEmpty()) {
         return;
@@ -903,7 +899,7 @@ void TfrmFltSupMedia::ApplyTemplate()
 
 void TfrmFltSupMedia::ImportTemplate()
 {
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = supMediaTemplateFile();
     const QString name = TTemplateEditor::SelectMod(TTemplateKind::SuperMedia, file.FileName(), this);
     if (name.isEmpty()) {
         return;
@@ -927,7 +923,7 @@ void TfrmFltSupMedia::ExportTemplate()
         return;
     }
     const QString name = answer->trimmed();
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = supMediaTemplateFile();
     if (file.Templates().contains(name) && TShareFunc::QuestionBox(QStringLiteral("该模板已经存在，要替换它吗？"),
                                                                    Prompter::Yes | Prompter::No,
                                                                    Prompter::NoButton,

@@ -17,21 +17,16 @@
 #include "engine/filter/DllFilterHost.h"
 #include "engine/model/AChipFunc.h"
 #include "filters/shared/MediaTemplateFile.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/MtChipEditForm.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/filters/TemplateEditor.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
-    TMediaTemplateFile templateFile()
+    TMediaTemplateFile compareTemplateFile()
     {
         return TMediaTemplateFile(LotteryState().WorkFiles.ZCCompSet, TTemplateKind::MediaCompare);
     }
@@ -423,7 +418,7 @@ void TfrmMediaPairBase::AddInOrder()
 
 void TfrmMediaPairBase::ApplyTemplate()
 {
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = compareTemplateFile();
     const QString name = TTemplateEditor::SelectMod(TTemplateKind::MediaCompare, file.FileName(), this);
     if (name.isEmpty()) {
         return;
@@ -459,7 +454,7 @@ void TfrmMediaPairBase::ExportTemplate()
         return;
     }
     const QString name = answer->trimmed();
-    TMediaTemplateFile file = templateFile();
+    TMediaTemplateFile file = compareTemplateFile();
     if (file.Templates().contains(name) && TShareFunc::QuestionBox(QStringLiteral("该模板已经存在，要替换它吗？"),
                                                                    Prompter::Yes | Prompter::No,
                                                                    Prompter::NoButton,

@@ -15,20 +15,15 @@
 #include "filters/shared/SupMediaBatch.h"
 #include "ui/common/FilterRunHooks.h"
 #include "ui/common/FltBaseForm.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
 
 namespace {
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
-    QSpinBox* spinEdit(const char* name, QWidget* parent)
+    QSpinBox* batchSpinEdit(const char* name, QWidget* parent)
     {
         auto* e = new QSpinBox(parent);
         e->setObjectName(QLatin1StringView(name));
@@ -113,8 +108,8 @@ QWidget* TfraSupMediaBatch::createToolPanel()
     m_chkPLMT = new QCheckBox(panel);
     m_chkPLMT->setObjectName(QStringLiteral("chkPLMT"));
     m_chkPLMT->setToolTip(QStringLiteral("启用批量容错"));
-    m_edtPLMTMin = spinEdit("edtPLMTMin", panel);
-    m_edtPLMTMax = spinEdit("edtPLMTMax", panel);
+    m_edtPLMTMin = batchSpinEdit("edtPLMTMin", panel);
+    m_edtPLMTMax = batchSpinEdit("edtPLMTMax", panel);
     layout->addWidget(m_chkPLMT);
     layout->addWidget(m_edtPLMTMin);
     layout->addWidget(new QLabel(QStringLiteral("≤本级容错≤"), panel));

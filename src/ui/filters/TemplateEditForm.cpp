@@ -11,6 +11,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/Prompter.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ namespace {
         TolColumn,
     };
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QString cellText(const QTableWidget* grid, int row, int column)
     {

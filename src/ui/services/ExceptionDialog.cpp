@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "services/QmUtils.h"
+#include "ui/common/UiThread.h"
 
 namespace {
 
@@ -52,11 +53,7 @@ namespace {
         return CrashReport::WithFinalPoint(exception.isException ? exception.message : exception.className);
     }
 
-    bool onMainThread()
-    {
-        const QCoreApplication* app = QCoreApplication::instance();
-        return app && QThread::currentThread() == app->thread();
-    }
+    using UiThread::onMainThread;
 
     void restartProgram()
     {

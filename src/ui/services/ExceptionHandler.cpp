@@ -12,6 +12,7 @@
 #include "services/CrashReport.h"
 #include "services/FaultSignals.h"
 #include "services/SimpleLog.h"
+#include "ui/common/UiThread.h"
 #include "ui/services/ExceptionDialog.h"
 
 namespace {
@@ -23,11 +24,7 @@ namespace {
     // How long a thread that is about to end the process waits for the main thread to take its report.
     constexpr int PickUpWaitMs = 10000;
 
-    bool onMainThread()
-    {
-        const QCoreApplication* app = QCoreApplication::instance();
-        return app && QThread::currentThread() == app->thread();
-    }
+    using UiThread::onMainThread;
 
     // Describes the exception on its own thread and shows it on the main thread. With done, the
     // calling worker is told when the dialog has closed; picked says that it has been taken up.

@@ -13,6 +13,7 @@
 #include "engine/base/ServerConfig.h"
 #include "services/MatchService.h"
 #include "services/RequestRun.h"
+#include "ui/common/FormControls.h"
 
 namespace {
 
@@ -33,14 +34,7 @@ namespace {
                                  QString(),
                                  QStringLiteral("选择")};
 
-    // A centred cell the user cannot change; texts from the service stay plain text.
-    QTableWidgetItem* cell(const QString& text)
-    {
-        auto* item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        return item;
-    }
+    using FormControls::cell;
 
     QString spText(const QJsonValue& v)
     {

@@ -24,7 +24,7 @@
 
 namespace {
 
-    constexpr int Columns = 3;
+    constexpr int SoftColumns = 3;
     constexpr int Margin = 5;
     constexpr int Padding = 10;
 
@@ -140,14 +140,14 @@ void TfmqmSoft::LoadSoftList()
         none->setWordWrap(true);
         none->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         none->setMargin(Padding);
-        const int width = (Columns - 1) * TileWidth;
+        const int width = (SoftColumns - 1) * TileWidth;
         // The network-failure text is longer than a tile is high: its row grows to hold it.
         const int height = std::max(TileHeight, none->heightForWidth(width));
         none->setFixedSize(width, height);
         extraHeight = height - TileHeight;
-        m_tiles->addWidget(none, 0, 1, 1, Columns - 1);
+        m_tiles->addWidget(none, 0, 1, 1, SoftColumns - 1);
     }
-    setFixedSize(Columns * TileWidth + 2 * Margin, TQmSoftList::WindowHeight(int(m_entries.size())) + extraHeight);
+    setFixedSize(SoftColumns * TileWidth + 2 * Margin, TQmSoftList::WindowHeight(int(m_entries.size())) + extraHeight);
 }
 
 void TfmqmSoft::BuildPanels()
@@ -186,7 +186,7 @@ void TfmqmSoft::BuildPanels()
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
         line->setGeometry(Padding, TileHeight - 2, TileWidth - 2 * Padding, 2);
-        m_tiles->addWidget(tile, int(i) / Columns, int(i) % Columns);
+        m_tiles->addWidget(tile, int(i) / SoftColumns, int(i) % SoftColumns);
         m_buttons.append(button);
     }
 }

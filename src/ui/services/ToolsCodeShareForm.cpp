@@ -16,6 +16,7 @@
 #include "services/QmDialogs.h"
 #include "services/QmUtils.h"
 #include "services/RequestRun.h"
+#include "ui/common/FormControls.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ namespace {
     const QString HistoryKey = QStringLiteral("codeshare.mobile");
     constexpr int MinRows = 2;
 
-    QTableWidgetItem* cell(const QString& text)
-    {
-        auto* item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsEnabled);
-        return item;
-    }
+    using FormControls::cell;
 
     QString metaText(const QJsonObject& item, const char* key)
     {

@@ -18,6 +18,7 @@
 #include "engine/base/ShareFunc.h"
 #include "services/DataUpdate.h"
 #include "services/HttpClient.h"
+#include "ui/common/FormControls.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/services/DownLoadForm.h"
 
@@ -25,12 +26,7 @@ namespace {
 
     const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 
-    QLabel* label(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(QLatin1StringView(name));
-        return l;
-    }
+    using FormControls::label;
 
     QDateEdit* dateEdit(const char* name, QWidget* parent)
     {

@@ -16,6 +16,7 @@
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/Merger.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/ProgressForm.h"
 #include "ui/common/RangeInput.h"
 #include "ui/common/WaitCursor.h"
@@ -79,13 +80,7 @@ private:
 
 namespace {
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QTableView* betView(const char* name, QWidget* parent)
     {
@@ -107,7 +102,7 @@ namespace {
         return view;
     }
 
-    constexpr int HelpContext = 603;
+    constexpr int AllInOneHelpContext = 603;
     const QString OpenFilter =
         QStringLiteral("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.zsm)|*.zsm");
 
@@ -208,7 +203,7 @@ TfrmAllInOne::TfrmAllInOne(TResultToolHost& host, QWidget* parent)
     connect(ret, &QPushButton::clicked, this, &TfrmAllInOne::btnReturnResultClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, AllInOneHelpContext);
     });
     connect(lvwDest->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmAllInOne::lvwDestColumnClick);
     sourceChanged();

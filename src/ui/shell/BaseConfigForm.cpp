@@ -20,22 +20,18 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 
 namespace {
 
-    QCheckBox* checkBox(const char* name, const QString& text, QWidget* parent)
+    QCheckBox* configCheckBox(const char* name, const QString& text, QWidget* parent)
     {
         auto* box = new QCheckBox(text, parent);
         box->setObjectName(QLatin1StringView(name));
         return box;
     }
 
-    QRadioButton* radio(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* button = new QRadioButton(text, parent);
-        button->setObjectName(QLatin1StringView(name));
-        return button;
-    }
+    using FormButtons::radio;
 
     // A group's items clear of its title.
     template <typename Layout> Layout* groupLayout(QGroupBox* group)
@@ -45,7 +41,7 @@ namespace {
         return layout;
     }
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
+    QPushButton* configButton(const char* name, const QString& text, QWidget* parent)
     {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(QLatin1StringView(name));
@@ -72,13 +68,14 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
     {
         auto* general = new QGroupBox(QStringLiteral("常规设置"), chipPage);
         auto* generalLayout = groupLayout<QVBoxLayout>(general);
-        chkShowExceed = checkBox("chkShowExceed", QStringLiteral("显示过期彩票期号"), general);
-        chkAutoUpdate = checkBox("chkAutoUpdate", QStringLiteral("自动检测软件升级信息"), general);
-        chkAutoLoadProj = checkBox("chkAutoLoadProj", QStringLiteral("软件启动时自动调出上一次投注方案"), general);
-        chkShowChipInfo = checkBox("chkShowChipInfo", QStringLiteral("投注完毕后显示投注结果信息"), general);
-        chkShowFltInfo = checkBox("chkShowFltInfo", QStringLiteral("过滤完毕后显示过滤结果信息"), general);
+        chkShowExceed = configCheckBox("chkShowExceed", QStringLiteral("显示过期彩票期号"), general);
+        chkAutoUpdate = configCheckBox("chkAutoUpdate", QStringLiteral("自动检测软件升级信息"), general);
+        chkAutoLoadProj =
+            configCheckBox("chkAutoLoadProj", QStringLiteral("软件启动时自动调出上一次投注方案"), general);
+        chkShowChipInfo = configCheckBox("chkShowChipInfo", QStringLiteral("投注完毕后显示投注结果信息"), general);
+        chkShowFltInfo = configCheckBox("chkShowFltInfo", QStringLiteral("过滤完毕后显示过滤结果信息"), general);
         chkUncombineBeforeFlt =
-            checkBox("chkUncombineBeforeFlt", QStringLiteral("执行过滤操作前进行复式分解"), general);
+            configCheckBox("chkUncombineBeforeFlt", QStringLiteral("执行过滤操作前进行复式分解"), general);
         for (QCheckBox* box :
              {chkShowExceed, chkAutoUpdate, chkAutoLoadProj, chkShowChipInfo, chkShowFltInfo, chkUncombineBeforeFlt}) {
             generalLayout->addWidget(box);
@@ -89,14 +86,14 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
         edtDefaultFileDir = new QLineEdit(files);
         edtDefaultFileDir->setObjectName(QStringLiteral("edtDefaultFileDir"));
         edtDefaultFileDir->setMinimumWidth(300);
-        btnDefaultFileDir = button("btnDefaultFileDir", QStringLiteral("选择"), files);
+        btnDefaultFileDir = configButton("btnDefaultFileDir", QStringLiteral("选择"), files);
         btnDefaultFileDir->setMinimumWidth(64);
         filesLayout->addWidget(edtDefaultFileDir, 1);
         filesLayout->addWidget(btnDefaultFileDir);
 
         auto* undo = new QGroupBox(QStringLiteral("投注结果恢复"), chipPage);
         auto* undoLayout = groupLayout<QHBoxLayout>(undo);
-        chkReDo = checkBox("chkReDo", QStringLiteral("允许恢复投注结果次数"), undo);
+        chkReDo = configCheckBox("chkReDo", QStringLiteral("允许恢复投注结果次数"), undo);
         edtRedoTimes = new QSpinBox(undo);
         edtRedoTimes->setObjectName(QStringLiteral("edtRedoTimes"));
         edtRedoTimes->setRange(TSystemSettings::MinRedoTimes, TSystemSettings::MaxRedoTimes);
@@ -170,11 +167,11 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent)
     }
     pageConfig->addTab(netPage, QStringLiteral(" 网络配置 "));
 
-    QPushButton* btnHelp = button("btnHelp", QStringLiteral("帮 助"), this);
-    QPushButton* btnOK = button("btnOK", QStringLiteral("确 定"), this);
+    QPushButton* btnHelp = configButton("btnHelp", QStringLiteral("帮 助"), this);
+    QPushButton* btnOK = configButton("btnOK", QStringLiteral("确 定"), this);
     btnOK->setDefault(true);
-    QPushButton* btnCancel = button("btnCancel", QStringLiteral("取 消"), this);
-    QPushButton* btnApply = button("btnApply", QStringLiteral("应 用"), this);
+    QPushButton* btnCancel = configButton("btnCancel", QStringLiteral("取 消"), this);
+    QPushButton* btnApply = configButton("btnApply", QStringLiteral("应 用"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
     buttons->addStretch(1);

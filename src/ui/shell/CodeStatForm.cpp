@@ -14,6 +14,7 @@
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/TevListView.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/OutcomeChart.h"
@@ -24,13 +25,7 @@ namespace {
     // The columns after the caption, in the order of the table.
     constexpr int kDigits[3] = {3, 1, 0};
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QLabel* countLabel(const char* name, QWidget* parent)
     {

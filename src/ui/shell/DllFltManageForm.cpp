@@ -15,20 +15,14 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
+#include "ui/common/FormButtons.h"
 
 namespace {
 
     // The help page of the manager.
-    constexpr int HelpContext = 2004;
+    constexpr int DllFltHelpContext = 2004;
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(72);
-        return b;
-    }
+    using FormButtons::wideButton;
 
     QToolButton* arrow(const char* name, Qt::ArrowType type, const QString& tip, QWidget* parent)
     {
@@ -71,14 +65,14 @@ TfrmDllFltManage::TfrmDllFltManage(QWidget* parent)
     edtDllFilename->setObjectName(QStringLiteral("edtDllFilename"));
     edtDllFilename->setReadOnly(true);
 
-    btnAdd = button("btnAdd", QStringLiteral("添加"), this);
-    btnDelete = button("btnDelete", QStringLiteral("删除"), this);
+    btnAdd = wideButton("btnAdd", QStringLiteral("添加"), this);
+    btnDelete = wideButton("btnDelete", QStringLiteral("删除"), this);
     btnUp = arrow("btnUp", Qt::UpArrow, QStringLiteral("上移"), this);
     btnDown = arrow("btnDown", Qt::DownArrow, QStringLiteral("下移"), this);
-    QPushButton* btnOK = button("btnOK", QStringLiteral("确定"), this);
+    QPushButton* btnOK = wideButton("btnOK", QStringLiteral("确定"), this);
     btnOK->setDefault(true);
-    QPushButton* btnCancel = button("btnCancel", QStringLiteral("取消"), this);
-    QPushButton* btnHelp = button("btnHelp", QStringLiteral("帮助"), this);
+    QPushButton* btnCancel = wideButton("btnCancel", QStringLiteral("取消"), this);
+    QPushButton* btnHelp = wideButton("btnHelp", QStringLiteral("帮助"), this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(btnAdd);
@@ -128,7 +122,7 @@ TfrmDllFltManage::TfrmDllFltManage(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmDllFltManage::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, DllFltHelpContext);
     });
     connect(sgrdDllFlt, &QTableWidget::currentCellChanged, this, &TfrmDllFltManage::showCurrentPath);
 }

@@ -21,7 +21,7 @@
 namespace {
 
     // The rows of a tab stand 24 pixels apart.
-    constexpr int RowHeight = 24;
+    constexpr int PaneRowHeight = 24;
     constexpr int UseBoxWidth = 84;
 
     // The tags of the tabs' "选择" and "容错" buttons.
@@ -30,7 +30,7 @@ namespace {
     constexpr int TagC = 3;
     constexpr int TagPlugins = 9;
 
-    void markProjectChanged()
+    void markPaneProjectChanged()
     {
         LotteryState().ProjectChanged = true;
     }
@@ -161,7 +161,7 @@ TFilterPaneWidget::addRow(QVBoxLayout* rows, const QString& caption, const QStri
 {
     QWidget* body = rows->parentWidget();
     auto* line = new QWidget(body);
-    line->setFixedHeight(RowHeight);
+    line->setFixedHeight(PaneRowHeight);
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(3);
@@ -178,7 +178,7 @@ TFilterPaneWidget::addRow(QVBoxLayout* rows, const QString& caption, const QStri
     row.button->setIcon(TdtmdlSkin::icon(QStringLiteral("settings")));
     row.button->setAutoRaise(true);
     row.button->setToolTip(buttonHint);
-    row.button->setFixedSize(RowHeight - 2, RowHeight - 2);
+    row.button->setFixedSize(PaneRowHeight - 2, PaneRowHeight - 2);
     row.tolerance = new QCheckBox(line);
     row.tolerance->setToolTip(hint);
     row.tolerance->setEnabled(false);
@@ -192,7 +192,7 @@ TFilterPaneWidget::addRow(QVBoxLayout* rows, const QString& caption, const QStri
         useToggled(row);
     });
     connect(row.edit, &QLineEdit::textChanged, this, [] {
-        markProjectChanged();
+        markPaneProjectChanged();
     });
     return row;
 }
@@ -220,7 +220,7 @@ QWidget* TFilterPaneWidget::buildTotalBar()
         list->setEnabled(false);
         list->setMinimumContentsLength(2);
         connect(list, &QComboBox::currentIndexChanged, this, [] {
-            markProjectChanged();
+            markPaneProjectChanged();
         });
     }
     layout->addWidget(chkTotalErr);
@@ -295,7 +295,7 @@ void TFilterPaneWidget::useToggled(const RowControls& row)
 {
     row.edit->setEnabled(row.use->isChecked());
     UpdateErrorChecks();
-    markProjectChanged();
+    markPaneProjectChanged();
 }
 
 void TFilterPaneWidget::totalToggled()
@@ -304,7 +304,7 @@ void TFilterPaneWidget::totalToggled()
     cbxTotalErr1->setEnabled(on);
     cbxTotalErr2->setEnabled(on);
     UpdateErrorChecks();
-    markProjectChanged();
+    markPaneProjectChanged();
 }
 
 QList<QCheckBox*> TFilterPaneWidget::boxesOf(int tag, Boxes which) const
@@ -342,7 +342,7 @@ void TFilterPaneWidget::toggleBoxes(int tag, Boxes which)
     for (QCheckBox* box : boxes) {
         box->setChecked(state);
     }
-    markProjectChanged();
+    markPaneProjectChanged();
 }
 
 TFilterPane TFilterPaneWidget::Read() const

@@ -15,6 +15,7 @@
 #include "engine/model/AChipFunc.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/RemovedBetList.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/LotDsChipFrame.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/ResultToolHost.h"
@@ -71,13 +72,7 @@ private:
 
 namespace {
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
 } // namespace
 

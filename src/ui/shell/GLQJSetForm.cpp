@@ -19,18 +19,13 @@
 #include "engine/base/LotteryState.h"
 #include "engine/base/ShareFunc.h"
 #include "ui/common/AnalysisWindows.h"
+#include "ui/common/FormButtons.h"
 
 namespace {
 
-    constexpr int HelpContext = 3096;
+    constexpr int GLQJHelpContext = 3096;
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     QToolButton* zoneButton(const QString& text, const QString& name, int tag, const QString& hint, QWidget* parent)
     {
@@ -190,7 +185,7 @@ TfrmGLQJSet::TfrmGLQJSet(QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, GLQJHelpContext);
     });
     connect(helper, &QPushButton::clicked, this, &TfrmGLQJSet::btnChipHelperClick);
     connect(hisStat, &QPushButton::clicked, this, &TfrmGLQJSet::btnHisStatClick);
@@ -297,8 +292,10 @@ void TfrmGLQJSet::lstFilterClick(QListWidgetItem* item)
 void TfrmGLQJSet::btnChipHelperClick()
 {
     const bool byZone = m_rdbZone->isChecked();
-    const QString answer = TAnalysisWindows::PickRange(
-        QStringLiteral("概率排名区间"), byZone ? QStringLiteral("区间") : QStringLiteral("排名"), HelpContext, this);
+    const QString answer = TAnalysisWindows::PickRange(QStringLiteral("概率排名区间"),
+                                                       byZone ? QStringLiteral("区间") : QStringLiteral("排名"),
+                                                       GLQJHelpContext,
+                                                       this);
     const qsizetype tilde = answer.indexOf(u'~');
     if (tilde < 0) {
         return;

@@ -19,15 +19,16 @@
 #include "engine/model/LotFuncBase.h"
 #include "engine/stream/ChipStream.h"
 #include "engine/stream/ResultPick.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/RangeInput.h"
 #include "ui/shell/ResultToolHost.h"
 
 namespace {
 
-    const QString Section = QStringLiteral("frmRandSelect");
-    constexpr int HelpContext = 1004;
+    const QString RandSelectSection = QStringLiteral("frmRandSelect");
+    constexpr int RandSelectHelpContext = 1004;
 
-    QLineEdit* numberEdit(const char* name, const QString& text, QWidget* parent)
+    QLineEdit* randNumberEdit(const char* name, const QString& text, QWidget* parent)
     {
         auto* edit = new QLineEdit(text, parent);
         edit->setObjectName(QLatin1StringView(name));
@@ -37,20 +38,8 @@ namespace {
         return edit;
     }
 
-    QRadioButton* radio(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* r = new QRadioButton(text, parent);
-        r->setObjectName(QLatin1StringView(name));
-        return r;
-    }
-
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
+    using FormButtons::radio;
 
     // What the list holds, said when a range picks none of it: serial numbers count records,
     // which differ from the bets once a record is a compound.
@@ -84,7 +73,7 @@ TfrmRandSelect::TfrmRandSelect(TResultToolHost& host, QWidget* parent)
     auto* random = new QWidget(pageType);
     rdbMoneyLimit = radio("rdbMoneyLimit", QStringLiteral("限定投注金额为"), random);
     rdbMoneyNoLimit = radio("rdbMoneyNoLimit", QStringLiteral("不限制投注金额"), random);
-    edtMoney1 = numberEdit("edtMoney1", QStringLiteral("2000"), random);
+    edtMoney1 = randNumberEdit("edtMoney1", QStringLiteral("2000"), random);
     rdbAll = radio("rdbAll", QStringLiteral("从所有投注结果中随机选择"), random);
     rdbJiShu = radio("rdbJiShu", QStringLiteral("从所有奇数序号投注结果中选择"), random);
     rdbOuShu = radio("rdbOuShu", QStringLiteral("从所有偶数序号投注结果中选择"), random);
@@ -117,11 +106,11 @@ TfrmRandSelect::TfrmRandSelect(TResultToolHost& host, QWidget* parent)
     // Tab 1: by range.
     auto* custom = new QWidget(pageType);
     rdbFromTo = radio("rdbFromTo", QStringLiteral("选择第"), custom);
-    edtFromID = numberEdit("edtFromID", QStringLiteral("1"), custom);
-    edtToID = numberEdit("edtToID", QStringLiteral("1"), custom);
+    edtFromID = randNumberEdit("edtFromID", QStringLiteral("1"), custom);
+    edtToID = randNumberEdit("edtToID", QStringLiteral("1"), custom);
     rdbChipCount = radio("rdbChipCount", QStringLiteral("选择单个注数为："), custom);
-    edtChipCountMin = numberEdit("edtChipCountMin", QStringLiteral("1"), custom);
-    edtChipCountMax = numberEdit("edtChipCountMax", QStringLiteral("999"), custom);
+    edtChipCountMin = randNumberEdit("edtChipCountMin", QStringLiteral("1"), custom);
+    edtChipCountMax = randNumberEdit("edtChipCountMax", QStringLiteral("999"), custom);
     rdbFromTo->setChecked(true);
     auto* customBox = new QGridLayout(custom);
     customBox->addWidget(rdbFromTo, 0, 0);
@@ -156,7 +145,7 @@ TfrmRandSelect::TfrmRandSelect(TResultToolHost& host, QWidget* parent)
     connect(start, &QPushButton::clicked, this, &TfrmRandSelect::btnSrartClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
-        TShareFunc::ShowHelp(LotteryState().HelpFile, HelpContext);
+        TShareFunc::ShowHelp(LotteryState().HelpFile, RandSelectHelpContext);
     });
     loadSettings();
 }
@@ -183,7 +172,7 @@ void TfrmRandSelect::done(int result)
 void TfrmRandSelect::loadSettings()
 {
     const TExtIniFile& ini = MainIni();
-    pageType->setCurrentIndex(std::clamp(ini.ReadInteger(Section, QStringLiteral("pageType"), 0), 0, 1));
+    pageType->setCurrentIndex(std::clamp(ini.ReadInteger(RandSelectSection, QStringLiteral("pageType"), 0), 0, 1));
     const struct
     {
         QRadioButton* radio;
@@ -197,12 +186,12 @@ void TfrmRandSelect::loadSettings()
                   {rdbFromTo, rdbFromTo->isChecked()},
                   {rdbChipCount, rdbChipCount->isChecked()}};
     for (const auto& r : radios) {
-        if (ini.ReadBool(Section, r.radio->objectName(), r.byDefault)) {
+        if (ini.ReadBool(RandSelectSection, r.radio->objectName(), r.byDefault)) {
             r.radio->setChecked(true);
         }
     }
     for (QLineEdit* edit : {edtMoney1, edtFromID, edtToID, edtChipCountMin, edtChipCountMax}) {
-        edit->setText(ini.ReadString(Section, edit->objectName(), edit->text()));
+        edit->setText(ini.ReadString(RandSelectSection, edit->objectName(), edit->text()));
     }
     edtMoney1->setEnabled(rdbMoneyLimit->isChecked());
 }
@@ -210,13 +199,13 @@ void TfrmRandSelect::loadSettings()
 void TfrmRandSelect::saveSettings()
 {
     TExtIniFile& ini = MainIni();
-    ini.WriteInteger(Section, QStringLiteral("pageType"), pageType->currentIndex());
+    ini.WriteInteger(RandSelectSection, QStringLiteral("pageType"), pageType->currentIndex());
     for (QRadioButton* r :
          {rdbMoneyLimit, rdbMoneyNoLimit, rdbAll, rdbJiShu, rdbOuShu, rdbEquality, rdbFromTo, rdbChipCount}) {
-        ini.WriteBool(Section, r->objectName(), r->isChecked());
+        ini.WriteBool(RandSelectSection, r->objectName(), r->isChecked());
     }
     for (QLineEdit* edit : {edtMoney1, edtFromID, edtToID, edtChipCountMin, edtChipCountMax}) {
-        ini.WriteString(Section, edit->objectName(), edit->text());
+        ini.WriteString(RandSelectSection, edit->objectName(), edit->text());
     }
 }
 

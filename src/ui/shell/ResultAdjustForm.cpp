@@ -18,6 +18,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/stream/ChipStream.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/OutcomeChart.h"
 #include "ui/shell/ResultToolHost.h"
@@ -42,12 +43,7 @@ namespace {
         return w;
     }
 
-    QPushButton* button(const char* name, const QString& text, QWidget* parent)
-    {
-        auto* b = named(new QPushButton(text, parent), name);
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     // Two radio buttons of one choice, the first checked.
     void pair(QRadioButton* first, QRadioButton* second, QWidget* parent)

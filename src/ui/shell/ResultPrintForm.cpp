@@ -32,6 +32,7 @@
 #include "engine/stream/SlipPrinter.h"
 #include "engine/stream/UnDoList.h"
 #include "services/AppPath.h"
+#include "ui/common/FormButtons.h"
 #include "ui/common/WaitCursor.h"
 #include "ui/shell/ReportPrint.h"
 #include "ui/shell/ResultWorkbook.h"
@@ -58,13 +59,7 @@ namespace {
         return c;
     }
 
-    QPushButton* button(const QString& text, const char* name, QWidget* parent)
-    {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1StringView(name));
-        b->setAutoDefault(false);
-        return b;
-    }
+    using FormButtons::button;
 
     // Without a program of the desktop to open it, a box says where the file is.
     void openFile(const QString& file, QWidget* owner)

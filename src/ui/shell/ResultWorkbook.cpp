@@ -17,7 +17,7 @@ namespace {
     // Excel's palette entries 40 (tan) and 34 (light turquoise) of the head and the banded rows.
     constexpr lxw_color_t HeadColour = 0xFFCC99;
     constexpr lxw_color_t BandColour = 0xCCFFFF;
-    constexpr int Columns = CurLotDef::MatchCount; // B to O
+    constexpr int MatchColumns = CurLotDef::MatchCount; // B to O
 
     QByteArray utf8(const QString& text)
     {
@@ -97,18 +97,18 @@ bool WriteResultWorkbook(const QString& fileName, const TResultWorkbook& data, Q
             return;
         }
         check(worksheet_set_column(sheet, 0, 0, 6, small));
-        check(worksheet_set_column(sheet, 1, Columns, 5, small));
+        check(worksheet_set_column(sheet, 1, MatchColumns, 5, small));
         for (int r = 0; r < headLines.size(); ++r) {
             check(worksheet_merge_range(sheet,
                                         lxw_row_t(r),
                                         0,
                                         lxw_row_t(r),
-                                        Columns,
+                                        MatchColumns,
                                         utf8(headLines[r]).constData(),
                                         r == 0 ? title : merged));
         }
         check(worksheet_write_string(sheet, 7, 0, "序号", head));
-        for (int k = 1; k <= Columns; ++k) {
+        for (int k = 1; k <= MatchColumns; ++k) {
             check(worksheet_write_string(
                 sheet, 7, lxw_col_t(k), utf8(QStringLiteral("第%1位").arg(k)).constData(), head));
         }
@@ -136,7 +136,7 @@ bool WriteResultWorkbook(const QString& fileName, const TResultWorkbook& data, Q
             check(worksheet_set_row(sheet, row, 12, f));
             check(worksheet_write_number(sheet, row, 0, ++serial, f));
             const QStringList items = compound ? TAChipFunc::TextToLines(bet) : QStringList();
-            for (int k = 0; k < Columns; ++k) {
+            for (int k = 0; k < MatchColumns; ++k) {
                 const QString cell = compound ? (k < items.size() ? items[k] : QString()) : bet.mid(k, 1);
                 check(worksheet_write_string(sheet, row, lxw_col_t(k + 1), utf8(cell).constData(), f));
             }
