@@ -22,21 +22,7 @@
 #include "ui/shell/BetEntryFixture.h"
 
 // The filter assistant of the main window, answering one range and keeping what it was asked.
-class RangeAssistant : public TDllFilterHost
-{
-public:
-    LtFltWindow ParentWindow() const override
-    {
-        return 0;
-    }
-    QString PickRange(const QString& itemName, const QString& params, int helpContext) override
-    {
-        asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
-        return answer;
-    }
-    QString answer;
-    QStringList asked;
-};
+using RangeAssistant = formtest::FakeAssistant;
 
 class KindEditorTest : public BetEntryTest
 {
