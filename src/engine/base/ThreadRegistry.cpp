@@ -44,6 +44,20 @@ struct TThreadRegistry::TEntry
     stack_t previousAltStack{};
 };
 
+// The address sanitizer starts every thread itself, each with an alternate stack of its own, and
+// must see every start (a thread it did not see is one whose stack its leak check never reads):
+// under it the system's routine stays as it is.
+#if defined(__SANITIZE_ADDRESS__)
+#define LANTU_WRAP_THREAD_START 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANTU_WRAP_THREAD_START 0
+#endif
+#endif
+#ifndef LANTU_WRAP_THREAD_START
+#define LANTU_WRAP_THREAD_START 1
+#endif
+
 namespace {
 
     using TEntry = TThreadRegistry::TEntry;
@@ -198,6 +212,7 @@ namespace {
         }
     }
 
+#if LANTU_WRAP_THREAD_START
     // Every thread of the process, also one the program does not start itself (std::async, Qt's
     // own), runs with an alternate signal stack: on a thread whose stack overflowed, the fault
     // handler has no other stack to run on, and the process would end without a report.
@@ -226,8 +241,11 @@ namespace {
         return start.start(start.arg);
     }
 
+#endif
+
 } // namespace
 
+#if LANTU_WRAP_THREAD_START
 // Takes the place of the system's for every thread creation of the process.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
 {
@@ -246,6 +264,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, voi
     }
     return result;
 }
+#endif
 
 int TThreadRegistry::StackSignal()
 {
