@@ -6,7 +6,7 @@ target_compile_definitions(lantu_options INTERFACE QT_NO_FOREACH)
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In one unit of several files every file but the first counts as a header to GCC, so each test
     # whose fixture lives in its file's anonymous namespace would be reported.
-    target_compile_options(lantu_options INTERFACE -Wno-subobject-linkage)
+    target_compile_options(lantu_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 if(LANTU_FUZZ)
     # Coverage for libFuzzer on every library; the fuzz targets add the fuzzer's own main.

@@ -98,7 +98,8 @@ namespace {
                  copy.ClearBets();
                  StopFlag().store(true);
                  return !StopRequested();
-             }},
+             },
+             QString()},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);

@@ -157,7 +157,8 @@ namespace {
         const char* results[] = {"33333333333333", "10310310310310", "01301301301301", "31031031031031"};
         int n = 0;
         for (const char* r : results) {
-            LotteryDb::addIssue(QStringLiteral("202400%1").arg(++n), 45000 + n, QString::fromLatin1(r));
+            ++n;
+            LotteryDb::addIssue(QStringLiteral("202400%1").arg(n), 45000 + n, QString::fromLatin1(r));
         }
         LotteryDb::addIssue(QStringLiteral("2024005"), 45010);
     }
