@@ -31,22 +31,6 @@ namespace {
         return s;
     }
 
-    // The filter assistant of the main window, answering one range.
-    class Assistant : public TDllFilterHost
-    {
-    public:
-        LtFltWindow ParentWindow() const override
-        {
-            return 0;
-        }
-        QString PickRange(const QString& itemName, const QString& params, int helpContext) override
-        {
-            asked.append(QStringLiteral("%1|%2|%3").arg(itemName, params).arg(helpContext));
-            return QStringLiteral("9~12");
-        }
-        QStringList asked;
-    };
-
     using FltRankFormTest = RowEditorTest;
 
 } // namespace
@@ -66,7 +50,8 @@ TEST_F(FltRankFormTest, ChoicesFromTheBetMakeLinesThatFilterAsTheFileDoes)
         click(form, QStringLiteral("btnAdd"));
         click(form, QStringLiteral("btnFirstChip"));
         // The history of the media tips proposes a range for the ticked choices.
-        auto& assistant = m_test.ctx().addPart(std::make_unique<Assistant>());
+        auto& assistant = m_test.ctx().addPart(std::make_unique<formtest::FakeAssistant>());
+        assistant.answer = QStringLiteral("9~12");
         click(form, QStringLiteral("btnHisMedia"));
         EXPECT_EQ(assistant.asked, QStringList({"首次末选过滤|媒体|YYYYYYYYYYYYYY,nnnnnnnnnnnnnn,nnnnnnnnnnnnnn|476"}));
         EXPECT_EQ(child<QComboBox>(form, "cbxMin")->currentText(), QStringLiteral("9"));
