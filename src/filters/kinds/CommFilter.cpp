@@ -378,7 +378,7 @@ TFilterErrors TCommFilter::Test(const TBetView& bet) const
     const int l = HalfNumber::Of(bet.pos[1], bet.pos[3]);
     const int r = HalfNumber::Of(bet.pos[1] >> HalfNumber::Matches, bet.pos[3] >> HalfNumber::Matches);
     const int rightAt = (l / HalfNumber::LastWeight) * HalfNumber::Count + r;
-    // As the base: a brokenComm row that may not err decides; else the brokenComm rows that may err count.
+    // As the base: a broken row that may not err decides; else the broken rows that may err count.
     int errors = 0;
     for (const TSumGroup& g : m_sumGroups) {
         const unsigned bad = g.brokenLanes(l, rightAt);
