@@ -10,7 +10,10 @@
 // step budget is counted between virtual-machine steps, so a function that works long inside one
 // call (LIKE backtracks at every "%" in this engine) would escape it. A line may not use WITH: the
 // engine expands common table expressions while it prepares a line, before any step, so a short
-// line that names each one twice would take minutes and gigabytes unseen. A run is bounded: its
+// line that names each one twice would take minutes and gigabytes unseen. For the same reason a line
+// whose shape makes preparing it costly is refused before the engine sees it (LineTerms()): the
+// work of preparing grows with the square of a line's terms, and each sub-select in FROM is copied
+// into every place that names its columns. A run is bounded: its
 // bytes and lines (counted before any line is split off), the length of any value, row or
 // statement, the work of the whole run (virtual-machine steps) and its wall time (a step on a
 // large value may take a millisecond), the memory it takes and how much the database file may
@@ -50,6 +53,10 @@ struct TScriptLimits
     // tables are held in memory. The engine refuses allocations a quarter beyond it, so that one
     // step that allocates much cannot pass it far before the steps see it.
     int64_t maxMemoryBytes = int64_t(256) << 20;
+    // The terms of one line as LineTerms() counts them. An update line inserts or changes one row
+    // in a few hundred terms at most; at this bound the engine prepares a line in a fraction of a
+    // second, far below where its own counts overflow (32,768 aggregate calls in one statement).
+    int64_t maxLineTerms = 4000;
 };
 
 class TScriptRun
@@ -71,6 +78,8 @@ public:
         FunctionRefused,
         // A line used WITH.
         WithRefused,
+        // A line's shape makes preparing it costly (see LineTerms()).
+        TooComplex,
         // The transaction ended or could not go on (a failure of the database itself).
         Failed,
     };
@@ -91,6 +100,11 @@ public:
     static const QStringList& ScriptFunctions();
     // Whether a line uses the keyword WITH, in any letter case, outside quotes and comments.
     static bool UsesWith(const QString& line);
+    // The size of a line as the engine's preparation pays for it: its terms (names, values,
+    // operators and calls; parentheses, commas and comments not counted), where each sub-select
+    // counts once for every name and "*" of the statement around it, since the engine may copy it
+    // into each. Saturates far above any bound.
+    static int64_t LineTerms(const QString& line);
 
     // Opens the connection and starts the transaction; false with the reason.
     bool Begin(QString* error);
@@ -142,7 +156,8 @@ private:
     bool m_growthByDisk = false;
     bool m_running = false;
     Stop m_stop = Stop::None;
-    // The line (from 1) of a FunctionRefused or WithRefused stop, and the function of the first.
+    // The line (from 1) of a FunctionRefused, WithRefused or TooComplex stop, and the function of the
+    // first.
     int m_stopLine = 0;
     QString m_refusedFunction;
     QString m_lineError;

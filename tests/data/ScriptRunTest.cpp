@@ -1,5 +1,6 @@
 #include "data/ScriptRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -343,6 +344,80 @@ namespace {
             EXPECT_FALSE(run.Commit(nullptr)) << name;
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0) << name;
         }
+    }
+
+    // The engine prepares a line before any step is counted, at a cost that grows with the square of
+    // its terms and with every copy of a sub-select: such a line is refused by its shape, before the
+    // engine sees it, while an update's lines pass far below the bound.
+    TEST_F(ScriptRunTest, LinesWhoseShapeMakesPreparingCostlyAreRefusedUnprepared)
+    {
+        const std::pair<QByteArray, int64_t> modest[] = {
+            {"INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio, PubDate) VALUES ('2026120', 7, "
+             "'1.60 3.10 4.20', '2026-12-18')",
+             40},
+            {"DELETE FROM FL_Match WHERE LotIssue IN (SELECT LotIssue FROM FL_Issue WHERE LotIssue < '2024')", 40},
+            {"UPDATE FT_Teams SET TeamName = 'a(SELECT X+X+X' /* (SELECT X+X */ WHERE TeamID = 1 -- (SELECT X", 20},
+            {HostileScripts::nestedCopies(4, 2), 1000},
+        };
+        for (const auto& [line, most] : modest) {
+            const int64_t terms = TScriptRun::LineTerms(QString::fromUtf8(line));
+            EXPECT_GT(terms, 0) << line.constData();
+            EXPECT_LE(terms, most) << line.constData();
+        }
+
+        const QString good =
+            QStringLiteral("INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio, PubDate) VALUES ('2026120', 7, "
+                           "'1.60 3.10 4.20', '2026-12-18')");
+        const std::pair<const char*, QByteArray> costly[] = {
+            {"33,000 aggregate calls", HostileScripts::aggregateCalls(33000)},
+            {"90,000 constant terms", HostileScripts::constantTerms(90000)},
+            {"1,000 aggregate calls", HostileScripts::aggregateCalls(1000)},
+            {"8 references, 7 levels", HostileScripts::nestedCopies(8, 7)},
+            {"4 references, 10 levels", HostileScripts::nestedCopies(4, 10)},
+            {"8 references, 6 levels", HostileScripts::nestedCopies(8, 6)},
+        };
+        for (const auto& [what, line] : costly) {
+            EXPECT_GT(TScriptRun::LineTerms(QString::fromUtf8(line)), TScriptLimits().maxLineTerms) << what;
+            TScriptRun run(dmLottery());
+            ASSERT_TRUE(run.Begin(nullptr));
+            const QString text = QString::fromUtf8(line);
+            QElapsedTimer clock;
+            clock.start();
+            run.Run({good, text, text});
+            EXPECT_EQ(run.Stopped(), TScriptRun::Stop::TooComplex) << what;
+            EXPECT_TRUE(run.StopText().contains(QStringLiteral("第 2 行"))) << run.StopText().toStdString();
+            // Refused unprepared: far below the seconds to minutes preparing it took.
+            EXPECT_LT(clock.elapsed(), 20000) << what;
+            EXPECT_FALSE(run.Commit(nullptr)) << what;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_LossRatio")), 0) << what;
+        }
+    }
+
+    // The engine looks at neither a cancel nor the clock while it plans a line (a cancel during the
+    // three seconds it plans 20,000 terms is seen when it is done, interrupt or not): what keeps a
+    // run answering is that every line the bound admits is planned in a moment.
+    TEST_F(ScriptRunTest, ACancelEndsARunOfLinesAtTheBoundPromptly)
+    {
+        const QString line = QString::fromUtf8(HostileScripts::balancedTerms(1300));
+        ASSERT_LE(TScriptRun::LineTerms(line), TScriptLimits().maxLineTerms);
+        ASSERT_GT(TScriptRun::LineTerms(line), TScriptLimits().maxLineTerms * 9 / 10);
+        std::atomic<bool> cancel{false};
+        TScriptRun run(dmLottery());
+        run.SetCancelFlag(&cancel);
+        ASSERT_TRUE(run.Begin(nullptr));
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            run.Run(QStringList(100000, line));
+        }));
+        worker->start();
+        QThread::msleep(300);
+        QElapsedTimer clock;
+        clock.start();
+        cancel = true;
+        ASSERT_TRUE(worker->wait(600000));
+        // Within a second on a quiet machine; the margin is for a loaded one.
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(run.Stopped(), TScriptRun::Stop::Cancelled);
+        EXPECT_FALSE(run.Commit(nullptr));
     }
 
     // A cancel that comes after the last step of the last line is seen before the commit.
