@@ -32,6 +32,8 @@ namespace {
 
     void onTerminate(int)
     {
+        // Seen by a start that waits, before any loop runs.
+        RequestProgramQuit();
         const char c = 1;
         [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
     }
@@ -152,11 +154,11 @@ int main(int argc, char* argv[])
         mainForm.FormCreate(startup);
         // Asked to go while a start-up box was open: the window does not show, and so neither
         // loads the working project nor saves it back.
-        if (!g_quitRequested) {
+        if (!g_quitRequested && !ProgramQuitRequested()) {
             mainForm.show();
         }
         TfrmSplash::Release(splash);
-        if (!g_quitRequested) {
+        if (!g_quitRequested && !ProgramQuitRequested()) {
             rc = QApplication::exec();
         }
         // Ended by the system rather than by closing the window: the close step still runs.

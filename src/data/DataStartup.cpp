@@ -1,5 +1,6 @@
 #include "data/DataStartup.h"
 
+#include "data/EngineMemory.h"
 #include "data/LotteryInit.h"
 #include "data/LotteryModule.h"
 #include "engine/base/AppContext.h"
@@ -31,6 +32,17 @@ namespace {
 
 void AddDataStartupSteps(TStartupRoutine& startup)
 {
+    // Before any database opens: once the engine is set up, its allocator can no longer be counted.
+    startup.add(StartupStage::ProgramStore, QStringLiteral("engine memory"), [](AppContext&, QString* error) {
+        if (EngineMemory::install()) {
+            return true;
+        }
+        if (error) {
+            *error = QStringLiteral("数据库引擎的内存无法计数：数据更新脚本占用的内存只能在执行的步骤之间检查，"
+                                    "一步之内可能超出上限。");
+        }
+        return false;
+    });
     // Installed closed before any step or window can ask for it; opened at its own stage.
     startup.add(StartupStage::ProgramStore, QStringLiteral("lottery module"), [](AppContext& ctx, QString*) {
         InstallLotteryModule(ctx);

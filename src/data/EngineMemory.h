@@ -9,7 +9,8 @@
 namespace EngineMemory {
 
     // Puts the counting allocator under the engine; done once, before the engine's first use.
-    // False when the engine was set up already: then there is no hard limit.
+    // False when the engine was set up already: then there is no hard limit, and a script run's
+    // memory is seen only between its steps.
     bool install();
 
     // The bytes the engine holds, as counted here.

@@ -214,8 +214,15 @@ namespace {
     }
 
     // Registers a filter plug-in library after its checks: its signature, its description and what
-    // the registry can store. False with the reason, naming the library as shown.
-    bool registerFilterPlugin(const QString& file, const QString& shown, QString& why)
+    // the registry can store. False with the reason, naming the library as shown. With taken (the
+    // names registered so far in one run, with the library shown for each), a library that describes
+    // itself with one of those names is left out rather than replace the other's entry; replaced
+    // says which entry of another library it replaced, if any.
+    bool registerFilterPlugin(const QString& file,
+                              const QString& shown,
+                              QString& why,
+                              QHash<QString, QString>* taken = nullptr,
+                              QString* replaced = nullptr)
     {
         const TCodeSignature::Result check = TCodeSignature::VerifyFile(file);
         if (!check.ok) {
@@ -235,9 +242,28 @@ namespace {
             return false;
         }
         info.FileName = TPluginRegistry::StoredPath(file);
+        if (taken && taken->contains(info.Name)) {
+            why = QStringLiteral("过滤插件“%1”与本次更新中的“%2”同名（%3），未注册。")
+                      .arg(shown, taken->value(info.Name), info.Name);
+            return false;
+        }
+        TDllFltInfo before;
+        for (const TDllFltInfo& row : TPluginRegistry::Read(TPluginKind::Filter)) {
+            if (row.Name == info.Name) {
+                before = row;
+            }
+        }
         if (!TPluginRegistry::Register(TPluginKind::Filter, info, &failure)) {
             why = QStringLiteral("过滤插件“%1”未注册：%2").arg(shown, failure);
             return false;
+        }
+        if (taken) {
+            taken->insert(info.Name, shown);
+        }
+        if (replaced && !before.Name.isEmpty() &&
+            TPluginRegistry::FullPath(before.FileName) != TPluginRegistry::FullPath(info.FileName)) {
+            *replaced = QStringLiteral("过滤插件“%1”（%2）取代了同名插件原来登记的文件“%3”。")
+                            .arg(shown, info.Name, QDir::toNativeSeparators(before.FileName));
         }
         return true;
     }
@@ -494,6 +520,23 @@ bool TDataUpdate::LocalFileOf(const QString& localPath, QString& file, QString* 
     if (!canonicalRoot.isEmpty() && !isInside(QFileInfo(probe).canonicalFilePath(), canonicalRoot)) {
         setError(error, refused);
         return false;
+    }
+    // The place is where its folder leads: through a link inside the program folder ("data/up"
+    // leading to ".."), "data/up/lantu.ini" is the settings file and is judged as that. The entry
+    // itself stays as named: a file put there replaces a link, it does not write through it.
+    if (!canonicalRoot.isEmpty()) {
+        const QString folder = QFileInfo(full).path();
+        QString existing = folder;
+        while (!QFileInfo::exists(existing) && existing != root) {
+            existing = QFileInfo(existing).path();
+        }
+        const QString resolved =
+            QFileInfo(existing).canonicalFilePath() + folder.mid(existing.size()) + u'/' + QFileInfo(full).fileName();
+        if (!isInside(resolved, canonicalRoot) || resolved == canonicalRoot) {
+            setError(error, refused);
+            return false;
+        }
+        full = root + resolved.mid(canonicalRoot.size());
     }
     file = full;
     return true;
@@ -928,12 +971,16 @@ bool TDataUpdate::runLocked(const QString& root,
             return abandon(why);
         }
         QList<int> unplaced;
+        QHash<QString, QString> taken;
         MainIni().BeginUpdate();
         for (const qsizetype i : std::as_const(plugins)) {
             const TUpdateFile& f = files[i];
-            if (!registerFilterPlugin(f.file, f.localPath, why)) {
+            QString replaced;
+            if (!registerFilterPlugin(f.file, f.localPath, why, &taken, &replaced)) {
                 leftOut.append(why);
                 unplaced += entriesOf.value(i);
+            } else if (!replaced.isEmpty()) {
+                leftOut.append(replaced);
             }
         }
         if (!MainIni().Commit(&why)) {

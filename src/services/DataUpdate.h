@@ -167,8 +167,9 @@ public:
     // Registers a filter plug-in library in section "过滤插件" of "lantu.ini" under its name, with
     // its version, author and path relative to the program folder (TPluginRegistry::Register). Only a
     // library that passes the code signature check against its ".sig" file, lies in the plug-in
-    // folder and describes itself with texts the settings file can hold is registered. The run
-    // registers its plug-ins through it.
+    // folder and describes itself with texts the settings file can hold is registered. A run makes
+    // the same checks on its plug-ins, and also leaves out a second one that takes a name already
+    // registered in the run.
     static bool RegisterFilterPlugin(const QString& file, QString* error = nullptr);
 
     // "sys"/"LastUpdate" + kind of the user settings.

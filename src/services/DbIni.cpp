@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "engine/base/ExtIniFile.h"
 #include "services/DBIniFile.h"
+#include "services/LockFile.h"
 
 namespace {
 
@@ -125,10 +126,7 @@ std::unique_ptr<QLockFile> CreateMutexOrWait(const QString& name, const QString&
     auto lock = std::make_unique<QLockFile>(lockName);
     // Only a lock whose owner has died is stale.
     lock->setStaleLockTime(0);
-    if (!lock->lock()) {
-        if (error) {
-            *error = QStringLiteral("无法锁定文件：%1").arg(lockName);
-        }
+    if (LockFiles::take(*lock, LockFiles::StartWait, error) != LockFiles::Result::Held) {
         return nullptr;
     }
     return lock;

@@ -19,9 +19,10 @@ class QLockFile;
 class TDBIniFile;
 class TExtIniFile;
 
-// The lock file "QM_DB_" + name in the lock folder, taken and waited for without time-out. It
-// serialises the choice of a store file between threads and processes, and is released when the
-// returned object goes. nullptr with the reason when the folder or the lock file cannot be made.
+// The lock file "QM_DB_" + name in the lock folder. It serialises the choice of a store file between
+// threads and processes, and is released when the returned object goes. Another program's lock is
+// waited for a few seconds (see LockFiles::take); nullptr with the reason, naming the file, when it
+// still holds it, or when the folder or the lock file cannot be made.
 std::unique_ptr<QLockFile> CreateMutexOrWait(const QString& name, const QString& lockFolder, QString* error = nullptr);
 
 // The current-format file of a store path: path + ".v1".

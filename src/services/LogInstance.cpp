@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/base/Gbk.h"
+#include "services/LockFile.h"
 #include "services/LogHost.h"
 
 #include <fcntl.h>
@@ -201,10 +202,11 @@ bool TLogInstance::Lock(int mode, QString* error)
     auto lockFile = std::make_unique<QLockFile>(lockName);
     // Only a lock whose owner has died is stale, however long a line takes.
     lockFile->setStaleLockTime(0);
-    if (!lockFile->lock()) {
+    QString why;
+    if (LockFiles::take(*lockFile, LockFiles::StartWait, &why) != LockFiles::Result::Held) {
         m_section.unlock();
         if (error) {
-            *error = QStringLiteral("无法锁定日志文件：%1").arg(lockName);
+            *error = QStringLiteral("无法锁定日志文件：%1").arg(why);
         }
         return false;
     }

@@ -15,10 +15,30 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
+#include "services/LockFile.h"
 
 namespace {
 
     const QString JournalFile = QStringLiteral("journal");
+
+    const QString SecuritySection = QStringLiteral("Security");
+
+    // The lines of a section of a settings text, trimmed, blank ones left out.
+    QStringList sectionLines(const QStringList& lines, const QString& section)
+    {
+        QStringList found;
+        bool inside = false;
+        for (const QString& raw : lines) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(u'[')) {
+                inside = line.endsWith(u']') &&
+                         QStringView(line).mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            } else if (inside && !line.isEmpty()) {
+                found.append(line);
+            }
+        }
+        return found;
+    }
 
     bool fail(QString* error, const QString& why)
     {
@@ -57,19 +77,16 @@ const QString& TUpdateLock::FileName()
 
 TUpdateLock::State TUpdateLock::Take(QString* error)
 {
-    if (m_file->isLocked() || m_file->tryLock(0)) {
+    QString why;
+    switch (LockFiles::take(*m_file, std::chrono::milliseconds(0), &why)) {
+    case LockFiles::Result::Held:
         return State::Held;
-    }
-    switch (m_file->error()) {
-    case QLockFile::LockFailedError:
+    case LockFiles::Result::Busy:
         return State::Busy;
-    case QLockFile::PermissionError:
-        fail(error, QStringLiteral("没有写入权限"));
-        break;
-    default:
-        fail(error, QStringLiteral("无法写入"));
+    case LockFiles::Result::Failed:
         break;
     }
+    fail(error, why);
     return State::Failed;
 }
 
@@ -217,6 +234,25 @@ bool TUpdateJournal::Load(QString* error)
     }
     if (root.contains(QStringLiteral("settings"))) {
         m_settings = root.value(QStringLiteral("settings")).toString();
+        // A run never changes the keys of the security section: putting back other ones would
+        // replace the code-signing key with whatever the journal holds.
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        if (sectionLines(m_settings->split(lineBreak), SecuritySection) !=
+            sectionLines(MainIni().GetLines(), SecuritySection)) {
+            Begin(QString(), QString());
+            return fail(error,
+                        QStringLiteral("其中的文件“%1”要改动设置文件的 [%2] 一节").arg(JournalName(), SecuritySection));
+        }
+    }
+    // Backups are moved back to their places: a link among them (or in place of their folder) would
+    // bring in a file from anywhere.
+    bool linked = QFileInfo(full(FolderName() + QStringLiteral("/old"))).isSymLink();
+    for (const Entry& e : std::as_const(m_entries)) {
+        linked = linked || QFileInfo(full(e.backup)).isSymLink();
+    }
+    if (linked) {
+        Begin(QString(), QString());
+        return fail(error, QStringLiteral("其中保存的旧文件是链接，不是文件"));
     }
     return true;
 }

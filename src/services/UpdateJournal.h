@@ -34,10 +34,11 @@ public:
         Held,
         // Another program (or another run of this one) holds it.
         Busy,
-        // The lock file cannot be made; error says why.
+        // The lock file cannot be made; error says why, naming it.
         Failed,
     };
-    // Takes the lock without waiting; a lock left by a program that ended is taken over.
+    // Takes the lock without waiting for another program; a lock left by a program that ended, or
+    // one that names no program, is taken over (the latter after a moment's grace).
     State Take(QString* error = nullptr);
 
     static const QString& FileName();

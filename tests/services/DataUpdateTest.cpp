@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1425,6 +1426,226 @@ namespace {
         EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("x"));
         EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
         EXPECT_TRUE(runFolderGone());
+    }
+
+    // Scripts a hostile data host may publish within every other bound, whose lines the engine would
+    // prepare for minutes (one of them then crashes it): each ends at once with its file and line.
+    TEST_F(DataUpdateTest, ALineCostlyToPrepareEndsTheRunWithItsLine)
+    {
+        writeFile(t.path("data/pl/2026141.pl"), "old odds");
+        server.route("/f/new.pl", FakeHttpServer::text("new odds"));
+        const QByteArray good = "INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio, PubDate) VALUES "
+                                "('2026120', 7, '1.60 3.10 4.20', '2026-12-18')\r\n";
+        QByteArray copies;
+        for (int i = 0; i < 40; ++i) {
+            copies += HostileScripts::nestedCopies(8, 6) + "\r\n";
+        }
+        const std::pair<QByteArray, const char*> cases[] = {
+            {HostileScripts::aggregateCalls(33000), "第 1 行"},
+            {HostileScripts::constantTerms(90000), "第 1 行"},
+            {good + HostileScripts::nestedCopies(8, 7) + "\r\n", "第 2 行"},
+            {good + HostileScripts::nestedCopies(4, 10) + "\r\n", "第 2 行"},
+            {copies, "第 1 行"},
+        };
+        for (const auto& [script, line] : cases) {
+            SCOPED_TRACE(line);
+            server.route("/f/s.sql", FakeHttpServer::text(script));
+            sqlite3_int64 atBegin = 0;
+            sqlite3_int64 peak = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &atBegin, &peak, 1);
+            QElapsedTimer clock;
+            clock.start();
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026141.pl"},
+                                     {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                             &error));
+            // Seconds to minutes and hundreds of megabytes when prepared; nothing of that now.
+            EXPECT_LT(clock.elapsed(), 60000);
+            sqlite3_int64 now = 0;
+            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+            EXPECT_LE(peak - atBegin, 64 << 20);
+            EXPECT_TRUE(error.contains(QStringLiteral("“data\\upd\\odds.sql”"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(line) + QStringLiteral("的语句过于复杂")))
+                << error.toStdString();
+            EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_LossRatio", -1), 0);
+            EXPECT_EQ(readFile(t.path("data/pl/2026141.pl")), QByteArray("old odds"));
+            EXPECT_TRUE(runFolderGone());
+        }
+    }
+
+    // A lock file a killed program left without naming itself (or anything else in its place) neither
+    // refuses updates nor keeps a start from putting back a half-placed run.
+    TEST_F(DataUpdateTest, AnUpdateLockThatNamesNoProgramIsTakenOver)
+    {
+        server.route("/f/x", FakeHttpServer::text("x"));
+        const QString lock = t.path(".update.lock");
+        const struct
+        {
+            const char* what;
+            std::function<void()> leave;
+        } cases[] = {
+            {"empty",
+             [&] {
+                 writeFile(lock, QByteArray());
+             }},
+            {"junk",
+             [&] {
+                 writeFile(lock, "\x01\x02 junk");
+             }},
+            {"an empty folder",
+             [&] {
+                 ASSERT_TRUE(QDir().mkpath(lock));
+             }},
+            {"a dangling link",
+             [&] {
+                 ASSERT_TRUE(QFile::link(t.path("gone"), lock));
+             }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.leave();
+            // A run whose files were placed, cut short before its commit.
+            writeFile(t.path("data/j.txt"), "new j");
+            writeFile(t.path(".update/old/0"), "original");
+            const QJsonObject entry{{"target", "data/j.txt"}, {"backup", ".update/old/0"}, {"hadOld", true}};
+            writeFile(t.path(".update/journal"),
+                      QJsonDocument(QJsonObject{{"run", "r9"}, {"entries", QJsonArray{entry}}}).toJson());
+            QString error;
+            QString told;
+            EXPECT_TRUE(TDataUpdate::Recover(&error, &told)) << error.toStdString();
+            EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("original"));
+            EXPECT_TRUE(runFolderGone());
+
+            c.leave();
+            EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error)) << error.toStdString();
+            EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("x"));
+            QFile::remove(t.path("data/x.txt"));
+        }
+    }
+
+    // Through a link in the program folder that leads elsewhere in it ("data/up" to the folder itself),
+    // a place is judged where it lands; a link that stays among the data is followed.
+    TEST_F(DataUpdateTest, PlacesAreJudgedWhereTheirFoldersLead)
+    {
+        ASSERT_TRUE(QFile::link(t.path("."), t.path("data/up")));
+        ASSERT_TRUE(QDir().mkpath(t.path("data/odds")));
+        ASSERT_TRUE(QFile::link(t.path("data/odds"), t.path("data/pl")));
+        server.route("/f/x", FakeHttpServer::text("downloaded"));
+        const QByteArray settings = readFile(t.path("lantu.ini"));
+        for (const char* place : {"data\\up\\lantu.ini", "data\\up\\Com\\Flt\\evil.txt", "data\\up\\data\\lantu.db"}) {
+            SCOPED_TRACE(place);
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/x"), place}}), &error));
+            EXPECT_TRUE(error.contains(QString::fromLatin1(place))) << error.toStdString();
+        }
+        EXPECT_EQ(readFile(t.path("lantu.ini")), settings);
+        EXPECT_FALSE(QFileInfo::exists(t.path("Com/Flt/evil.txt")));
+        EXPECT_TRUE(QFileInfo(AppContext::current().appFile("data/lantu.db")).size() > 0);
+        // The same file by two ways is one place.
+        QString error;
+        EXPECT_FALSE(run(
+            packet({{0, server.url("/f/x"), "data\\odds\\a.pl"}, {0, server.url("/f/x"), "data\\pl\\a.pl"}}), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("是同一个文件"))) << error.toStdString();
+        EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\pl\\a.pl"}}), &error)) << error.toStdString();
+        EXPECT_EQ(readFile(t.path("data/odds/a.pl")), QByteArray("downloaded"));
+    }
+
+    // A journal is acted on only where its entries lead and with backups that are files of its own
+    // folder; it may not change the security keys of the settings. Otherwise it is set aside whole.
+    TEST_F(DataUpdateTest, AJournalWithLinksOrOtherSecurityKeysIsSetAside)
+    {
+        QTemporaryDir outside;
+        writeFile(outside.path() + "/0", "from outside");
+        writeFile(t.path("data/j.txt"), "j");
+        ASSERT_TRUE(QFile::link(t.path("."), t.path("data/up")));
+        const auto journalOf = [](const char* target, bool hadOld, const QString& settings = QString()) {
+            QJsonObject root{
+                {"run", "r4"},
+                {"entries",
+                 QJsonArray{QJsonObject{{"target", target}, {"backup", ".update/old/0"}, {"hadOld", hadOld}}}}};
+            if (!settings.isNull()) {
+                root.insert("settings", settings);
+            }
+            return QJsonDocument(root).toJson();
+        };
+        QString changedKey = QString::fromUtf8(readFile(t.path("lantu.ini")));
+        changedKey.replace(QRegularExpression("CodeSignKey=[^\r\n]*"), "CodeSignKey=somebody else's key");
+        ASSERT_NE(changedKey, QString::fromUtf8(readFile(t.path("lantu.ini"))));
+        const struct
+        {
+            const char* what;
+            QByteArray journal;
+            std::function<void()> leave;
+        } cases[] = {
+            {"a place through a link", journalOf("data/up/data/lantu.db", false), [] {}},
+            {"the backups' folder a link",
+             journalOf("data/j.txt", true),
+             [&] {
+                 ASSERT_TRUE(QFile::link(outside.path(), t.path(".update/old")));
+             }},
+            {"a backup a link",
+             journalOf("data/j.txt", true),
+             [&] {
+                 ASSERT_TRUE(QDir().mkpath(t.path(".update/old")));
+                 ASSERT_TRUE(QFile::link(outside.path() + "/0", t.path(".update/old/0")));
+             }},
+            {"other security keys",
+             journalOf("data/j.txt", true, changedKey),
+             [&] {
+                 writeFile(t.path(".update/old/0"), "j before");
+             }},
+        };
+        const QByteArray settings = readFile(t.path("lantu.ini"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            writeFile(t.path(".update/journal"), c.journal);
+            c.leave();
+            QString error;
+            QString told;
+            EXPECT_TRUE(TDataUpdate::Recover(&error, &told)) << error.toStdString();
+            EXPECT_FALSE(told.isEmpty());
+            EXPECT_TRUE(runFolderGone());
+            EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("j"));
+            EXPECT_EQ(readFile(t.path("lantu.ini")), settings);
+            EXPECT_EQ(readFile(outside.path() + "/0"), QByteArray("from outside"));
+            EXPECT_GE(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_Issue", -1), 0);
+            EXPECT_TRUE(QFileInfo(AppContext::current().appFile("data/lantu.db")).isFile());
+            for (const QString& aside : QDir(t.path(".")).entryList({".update.broken-*"}, QDir::Dirs | QDir::Hidden)) {
+                QDir(t.path(aside)).removeRecursively();
+            }
+        }
+    }
+
+    // A plug-in whose description holds the settings entry's separator would read back as another
+    // one; of two that give one name, the second would silently take the first's entry. Both are left
+    // out and named; an entry of another library that a plug-in replaces is told.
+    TEST_F(DataUpdateTest, PluginsThatWouldReadBackWrongOrTakeAnotherOnesNameAreNamed)
+    {
+        TDllFltInfo earlier;
+        earlier.Name = QString::fromUtf8("样例过滤");
+        earlier.Version = "0.9";
+        earlier.Author = "x";
+        earlier.FileName = "Com/Flt/earlier.so";
+        ASSERT_TRUE(TPluginRegistry::Register(TPluginKind::Filter, earlier));
+        publishPlugin("/f/sep.so", "good", QStringLiteral("samplefilter_separator.so"));
+        publishPlugin("/f/a.so", "good");
+        publishPlugin("/f/b.so", "good", QStringLiteral("samplefilter_old.so"));
+        QString error;
+        ASSERT_TRUE(run(packet({{2, server.url("/f/sep.so"), "Com\\Flt\\sep.so"},
+                                {2, server.url("/f/a.so"), "Com\\Flt\\a.so"},
+                                {2, server.url("/f/b.so"), "Com\\Flt\\b.so"}}),
+                        &error))
+            << error.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("过滤插件“Com\\Flt\\sep.so”未注册"))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("&_&"))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("过滤插件“Com\\Flt\\b.so”与本次更新中的“Com\\Flt\\a.so”同名")))
+            << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("取代了同名插件原来登记的文件“Com/Flt/earlier.so”")))
+            << notice.toStdString();
+        const QList<TDllFltInfo> plugins = TPluginRegistry::Read(TPluginKind::Filter);
+        ASSERT_EQ(plugins.size(), 1);
+        EXPECT_EQ(plugins[0].FileName, QStringLiteral("Com/Flt/a.so"));
+        EXPECT_EQ(QDir(t.path("Com/Flt")).entryList(QDir::Files), QStringList({"a.so", "a.so.sig"}));
     }
 
 } // namespace

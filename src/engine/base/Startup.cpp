@@ -1,8 +1,26 @@
 #include "engine/base/Startup.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/AppContext.h"
+
+namespace {
+
+    std::atomic<bool> g_programQuit{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+} // namespace
+
+void RequestProgramQuit() noexcept
+{
+    g_programQuit.store(true, std::memory_order_relaxed);
+}
+
+bool ProgramQuitRequested() noexcept
+{
+    return g_programQuit.load(std::memory_order_relaxed);
+}
 
 void TStartupRoutine::add(StartupStage stage, const QString& name, Step step)
 {

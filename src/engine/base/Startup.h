@@ -47,6 +47,11 @@ enum class StartupStage
     UsageTag,
 };
 
+// Set once the system asked the program to go (from a signal handler: it only stores a flag). A
+// wait of the start, such as for a lock another program holds, gives up when it is set.
+void RequestProgramQuit() noexcept;
+bool ProgramQuitRequested() noexcept;
+
 class TStartupRoutine
 {
 public:

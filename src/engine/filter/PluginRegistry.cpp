@@ -48,6 +48,11 @@ namespace {
             !Gbk::canEncode(value)) {
             return QStringLiteral("插件“%1”的名称或说明无法保存到设置文件中。").arg(row.Name);
         }
+        // The fields are kept joined by the separator: one that holds it would read back split wrong.
+        if (value.count(TPluginRegistry::Separator()) != 2) {
+            return QStringLiteral("插件“%1”的版本、作者或文件名中含有“%2”，无法保存到设置文件中。")
+                .arg(row.Name, TPluginRegistry::Separator());
+        }
         return QString();
     }
 
