@@ -32,7 +32,7 @@ namespace {
 
     void onTerminate(int)
     {
-        // Seen by a start that waits, before any loop runs.
+        // A start that waits for a lock gives up; the loop, once it runs, takes the request.
         RequestProgramQuit();
         const char c = 1;
         [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &c, 1);
@@ -154,11 +154,11 @@ int main(int argc, char* argv[])
         mainForm.FormCreate(startup);
         // Asked to go while a start-up box was open: the window does not show, and so neither
         // loads the working project nor saves it back.
-        if (!g_quitRequested && !ProgramQuitRequested()) {
+        if (!g_quitRequested) {
             mainForm.show();
         }
         TfrmSplash::Release(splash);
-        if (!g_quitRequested && !ProgramQuitRequested()) {
+        if (!g_quitRequested) {
             rc = QApplication::exec();
         }
         // Ended by the system rather than by closing the window: the close step still runs.

@@ -2,12 +2,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 #include "FakeHttpServer.h"
 #include "TestContext.h"
@@ -212,4 +214,107 @@ TEST(ProgramStart, ASigtermWhileAStartUpBoxIsOpenEndsTheProgram)
     EXPECT_EQ(lantu.exitCode(), 0);
     EXPECT_EQ(readFile(home + QStringLiteral("/LastProj.tmp")), project);
     EXPECT_TRUE(QDir(run).entryList({QStringLiteral("lantu-run-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// Lock files a killed program left before it named itself in them, or anything else in their
+// places: the start takes them over, reaches its window, and puts back a half-placed update.
+TEST(ProgramStart, LockFilesThatNameNoProgramKeepNoStartOut)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(const QString&)> leave;
+    } cases[] = {
+        {"empty",
+         [](const QString& file) {
+             writeFile(file, QByteArray());
+         }},
+        {"junk",
+         [](const QString& file) {
+             writeFile(file, "\x01junk\n");
+         }},
+        {"a folder",
+         [](const QString& file) {
+             ASSERT_TRUE(QDir().mkpath(file));
+         }},
+        {"a dangling link",
+         [](const QString& file) {
+             ASSERT_TRUE(QFile::link(file + ".gone", file));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("home"));
+        const QString config = dir.filePath(QStringLiteral("config"));
+        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/qm")));
+        ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/data")));
+        QStringList locks = {home + QStringLiteral("/.update.lock")};
+        for (const char* name : {"QM_DB_registry.ini", "QM_DB_pid", "QM_DB_user", "QM_DB_qm.user", "QM_DB_qm.cfg"}) {
+            locks.append(config + QStringLiteral("/qm/") + QString::fromLatin1(name));
+        }
+        for (const QString& lock : std::as_const(locks)) {
+            c.leave(lock);
+        }
+        // A run whose files were placed, cut short before its commit.
+        writeFile(home + QStringLiteral("/data/j.txt"), "new j");
+        writeFile(home + QStringLiteral("/.update/old/0"), "original");
+        writeFile(home + QStringLiteral("/.update/journal"),
+                  R"({"run": "r1", "entries": [{"target": "data/j.txt", "backup": ".update/old/0", "hadOld": true}]})");
+
+        QProcess lantu;
+        startProgram(lantu, home, config);
+        ASSERT_TRUE(lantu.waitForStarted());
+        const QString project = home + QStringLiteral("/LastProj.tmp");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QFileInfo::exists(config + QStringLiteral("/qm/lantu/user.v1")) &&
+                       QFileInfo::exists(home + QStringLiteral("/data/lantu.db"));
+            },
+            120000));
+        QDeadlineTimer deadline(120000);
+        do {
+            lantu.terminate();
+        } while (!lantu.waitForFinished(100) && !deadline.hasExpired());
+        ASSERT_EQ(lantu.state(), QProcess::NotRunning);
+        EXPECT_EQ(lantu.exitCode(), 0);
+        // Only a window that showed saves the working project as it closes.
+        EXPECT_TRUE(QFileInfo::exists(project));
+        EXPECT_EQ(readFile(home + QStringLiteral("/data/j.txt")), QByteArray("original"));
+        EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.update")));
+        for (const QString& lock : std::as_const(locks)) {
+            EXPECT_FALSE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink()) << lock.toStdString();
+        }
+    }
+}
+
+// A lock that a live program holds for good: the start waits for it only a few seconds at a time,
+// and SIGTERM ends a start that waits.
+TEST(ProgramStart, ASigtermEndsAStartThatWaitsForALock)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/qm")));
+    QLockFile held(config + QStringLiteral("/qm/QM_DB_registry.ini"));
+    ASSERT_TRUE(held.tryLock(0));
+    QProcess lantu;
+    startProgram(lantu, home, config);
+    ASSERT_TRUE(lantu.waitForStarted());
+    // Once the program catches SIGTERM (the system's record of the process says so), before its first
+    // look at the settings registry.
+    const QString status = QStringLiteral("/proc/%1/status").arg(lantu.processId());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QByteArray text = readFile(status);
+            const qsizetype at = text.indexOf("SigCgt:");
+            return lantu.state() == QProcess::NotRunning ||
+                   (at >= 0 && (text.mid(at + 7, 18).trimmed().toULongLong(nullptr, 16) & (1ULL << (SIGTERM - 1))));
+        },
+        120000));
+    ASSERT_EQ(lantu.state(), QProcess::Running);
+    ::kill(pid_t(lantu.processId()), SIGTERM);
+    ASSERT_TRUE(lantu.waitForFinished(120000));
+    EXPECT_EQ(lantu.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lantu.exitCode(), 0);
 }
