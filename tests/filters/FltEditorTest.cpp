@@ -64,12 +64,15 @@ TEST(FltSettingsText, SplitTakesTheToleranceLinesOffTheFront)
     }
 }
 
-TEST(FltSettingsText, BuildWritesASuperToleranceOnlyBesideAnOwnOne)
+// Which tolerances are on is the editor's to say: Build writes each one that is, a super tolerance
+// alone too (the filter honours it).
+TEST(FltSettingsText, BuildWritesEachToleranceThatIsOn)
 {
     const QString conditions = crlf({"A:1~2"});
     EXPECT_EQ(TFltSettingsText::Build({{true, 1, 3}, {true, 0, 2}, conditions}), crlf({"E|1-3", "S|0-2", "A:1~2"}));
     EXPECT_EQ(TFltSettingsText::Build({{true, 1, 3}, {false, 0, 2}, conditions}), crlf({"E|1-3", "A:1~2"}));
-    EXPECT_EQ(TFltSettingsText::Build({{false, 1, 3}, {true, 0, 2}, conditions}), conditions);
+    EXPECT_EQ(TFltSettingsText::Build({{false, 1, 3}, {true, 0, 2}, conditions}), crlf({"S|0-2", "A:1~2"}));
+    EXPECT_EQ(TFltSettingsText::Build({{false, 1, 3}, {false, 0, 2}, conditions}), conditions);
     // What Build writes, Split reads back.
     const TFltSettingsParts back =
         TFltSettingsText::Split(TFltSettingsText::Build({{true, 0, 10000}, {true, 5, 7}, conditions}));

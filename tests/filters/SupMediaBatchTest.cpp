@@ -130,7 +130,11 @@ TEST(SupMediaBatch, FilesLetGoAtThePreparationLeaveTheList)
     TSupMediaBatch::FillFilterList(plan, files, {true, 0, 1});
     t.prompter().answer(Prompter::Yes);
     ASSERT_TRUE(plan.PrepareAll());
-    EXPECT_EQ(t.prompter().texts(), QStringList{QStringLiteral("超级媒体过滤 过滤条件设置错误，忽略并继续吗？")});
+    // The question names the file that was let go.
+    EXPECT_EQ(
+        t.prompter().texts(),
+        QStringList{QStringLiteral("超级媒体过滤 过滤条件设置错误，忽略并继续吗？\r\n\r\n超级媒体文件“%1”不存在。")
+                        .arg(files[1])});
     TSupMediaBatch::DropFailedFilters(plan);
     ASSERT_EQ(plan.Count(), 3);
     EXPECT_EQ(plan.GetTotalTol().Max, 1);

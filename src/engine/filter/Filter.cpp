@@ -122,6 +122,7 @@ bool TFilter::ParseAndPrepare()
     TolMax = 0;
     SupTolMin = 0;
     SupTolMax = 0;
+    m_prepareProblem.clear();
     const bool ok = ParseSettings() && Prepare();
     m_prepareFailed = !ok;
     return ok;

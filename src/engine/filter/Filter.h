@@ -140,6 +140,11 @@ public:
     {
         return m_prepareFailed;
     }
+    // Why the last preparation failed, when the kind can say more than that it did; else empty.
+    const QString& PrepareProblem() const
+    {
+        return m_prepareProblem;
+    }
     // Debug with the tolerance rules applied to the counts, and an item for a band that a bet
     // without errors misses.
     TDebugResult DebugWithTolerance(const TBetView& bet, bool showAll) const;
@@ -153,6 +158,13 @@ public:
     // A decimal integer as settings texts are read: leading blanks, an optional sign, digits and
     // nothing after them, inside 32 bits. False, with value untouched, otherwise.
     static bool ParseDecimal(QStringView text, int& value);
+
+protected:
+    // For Prepare: the reason PrepareProblem gives after it fails.
+    void SetPrepareProblem(const QString& problem)
+    {
+        m_prepareProblem = problem;
+    }
 
 private:
     // Raw counts with the own and super tolerance bands applied.
@@ -185,4 +197,5 @@ private:
     }
 
     bool m_prepareFailed = false;
+    QString m_prepareProblem;
 };

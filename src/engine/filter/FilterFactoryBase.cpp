@@ -232,7 +232,10 @@ bool TFilterFactoryBase::PrepareAll()
         if (f->ParseAndPrepare()) {
             continue;
         }
-        const QString question = f->Name + QStringLiteral(" 过滤条件设置错误，忽略并继续吗？");
+        QString question = f->Name + QStringLiteral(" 过滤条件设置错误，忽略并继续吗？");
+        if (!f->PrepareProblem().isEmpty()) {
+            question += QStringLiteral("\r\n\r\n") + f->PrepareProblem();
+        }
         if (TShareFunc::QuestionBox(question, Prompter::Yes | Prompter::No) != Prompter::Yes) {
             return false;
         }

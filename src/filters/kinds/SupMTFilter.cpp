@@ -160,50 +160,6 @@ bool TSupMTFilter::IsFileName(QStringView settings)
            !settings.contains(u'\r') && !settings.contains(u'\n');
 }
 
-QList<TSupMTFilter::TLineFault> TSupMTFilter::TextFaults(QStringView text)
-{
-    QList<TLineFault> faults;
-    const QStringList lines = SplitLines(text);
-    int min = 0;
-    int max = 0;
-    qsizetype head = 0;
-    if (head < lines.size() && ParseTolerance(lines[head], min, max, u'e')) {
-        ++head;
-    }
-    if (head < lines.size() && ParseTolerance(lines[head], min, max, u's')) {
-        ++head;
-    }
-    for (qsizetype i = head; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        QString reason;
-        const auto control = std::find_if(line.begin(), line.end(), [](QChar c) {
-            return c.category() == QChar::Other_Control;
-        });
-        const QList<QStringView> f = QStringView(line).split(u'|');
-        if (control != line.end()) {
-            reason = QStringLiteral("含有控制字符 0x%1")
-                         .arg(QString::number(control->unicode(), 16).rightJustified(2, u'0').toUpper());
-        } else if (line.contains(u';')) {
-            reason = QStringLiteral("含有分号（;），会被读成换行");
-        } else if (f.size() != 6) {
-            reason = QStringLiteral("有 %1 项，应为以“|”分隔的 6 项").arg(f.size());
-        } else if (f[0].size() != 1) {
-            reason = QStringLiteral("选择项“%1”应为 Y 或 n").arg(f[0]);
-        } else if (!parseHitRange(f[3], min, max)) {
-            reason = QStringLiteral("命中范围“%1”应为“最小值-最大值”").arg(f[3]);
-        } else if (!parseHitRange(f[4], min, max)) {
-            reason = QStringLiteral("容错范围“%1”应为“最小值-最大值”").arg(f[4]);
-        }
-        if (!reason.isEmpty()) {
-            faults.append({int(i + 1), reason});
-        }
-    }
-    return faults;
-}
-
 bool TSupMTFilter::Prepare()
 {
     ShotSets.clear();
@@ -220,20 +176,17 @@ bool TSupMTFilter::Prepare()
             path = AppContext::current().appFile(path);
         }
         QString text;
-        // A file that cannot be read leaves the name in the settings, so nothing of the plan is lost.
-        if (!TSupMediaFile::Load(path, text, nullptr)) {
+        QString problem;
+        // A file that cannot be read, or holds a line the editor would not write, leaves the name in
+        // the settings, so nothing of the plan is lost.
+        if (!TSupMediaFile::Load(path, text, &problem)) {
+            SetPrepareProblem(problem);
             return false;
         }
         fileName = std::exchange(Settings, text);
         TolEnabled = false;
         SupTolEnabled = false;
-        bool conditions = ParseSettings();
-        // A file that holds anything but condition lines is no super-media file.
-        TMediaSetList fields;
-        for (qsizetype i = 0; conditions && i < Conditions.size(); ++i) {
-            conditions = Conditions[i].trimmed().isEmpty() || TSupMediaFile::SplitLine(Conditions[i], fields);
-        }
-        if (!conditions) {
+        if (!ParseSettings()) {
             Settings = fileName;
             Conditions.clear();
             return false;

@@ -49,26 +49,14 @@ public:
     // Counts the super errors of failed lines whatever the super tolerance says, never stops.
     TDebugResult Debug(const TBetView& bet, bool showAll) const override;
     // False for an empty text, a text of tolerance lines only, a ".zsm" file that cannot be read or
-    // holds a line that is neither a tolerance line nor a condition line of six fields (the
-    // settings keep the file name then) and an applied line that is not six fields with ranges of
-    // digits.
+    // holds a line the editor would not write (TSupMediaFile::Load; the settings keep the file name
+    // then and PrepareProblem names the line) and an applied line that is not six fields with
+    // ranges of digits.
     bool Prepare() override;
 
     // A settings text that names a super-media file: one line, no "|", shorter than 500
     // characters, ending (blanks aside) in ".zsm" in any letter case after at least one character.
     static bool IsFileName(QStringView settings);
-
-    // A line of a super-media file's text that is no condition line as written: its 1-based number
-    // (lines end at CR LF, CR or LF) and why.
-    struct TLineFault
-    {
-        int Line = 0;
-        QString Reason;
-    };
-    // Blank lines and the tolerance lines at the head pass. Every other line must be six fields
-    // with a selection of one character and two ranges the filter reads, and hold no control
-    // character and no ";", which editors and plans read as a line break.
-    static QList<TLineFault> TextFaults(QStringView text);
 
 private:
     // The first lines one at a time: a bet that fails early is decided there. Per line the chip

@@ -55,9 +55,9 @@ QString TFltSettingsText::Build(const TFltSettingsParts& parts)
     QString text;
     if (parts.Own.Enabled) {
         text += headerLine(u'E', parts.Own);
-        if (parts.Super.Enabled) {
-            text += headerLine(u'S', parts.Super);
-        }
+    }
+    if (parts.Super.Enabled) {
+        text += headerLine(u'S', parts.Super);
     }
     return text + parts.Conditions;
 }

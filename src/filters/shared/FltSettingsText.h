@@ -24,7 +24,8 @@ struct TFltSettingsParts
 {
     // "E|": 本级容错.
     TFltTolerance Own;
-    // "S|": 超容错. Written only beside an own tolerance.
+    // "S|": 超容错. Editors set it only beside an own tolerance, or as the settings they were given
+    // had it alone.
     TFltTolerance Super;
     // The kind's condition lines, as the text had them (CR LF or the one-line form).
     QString Conditions;
@@ -41,8 +42,8 @@ public:
     // for an "S|" line. A header that does not parse stays in Conditions and leaves its tolerance
     // off.
     static TFltSettingsParts Split(const QString& text);
-    // "E|min-max" CR LF when the own tolerance is on, "S|min-max" CR LF when both are on, then the
-    // condition text as it is.
+    // "E|min-max" CR LF when the own tolerance is on, "S|min-max" CR LF when the super tolerance is,
+    // then the condition text as it is.
     static QString Build(const TFltSettingsParts& parts);
 
     // The value a ".flt" file keeps: every CR LF as ";".

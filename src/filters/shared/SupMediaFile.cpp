@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
 
 #include "engine/base/Gbk.h"
 #include "engine/base/ShareFunc.h"
+#include "engine/filter/SupFilter.h"
+#include "engine/model/AChipFunc.h"
 #include "filters/shared/MediaListCodec.h"
 #include "filters/shared/MediaTemplateFile.h"
 
@@ -16,10 +19,119 @@ namespace {
     const QString KeepAction = QStringLiteral("保留");
     const QString MediaDeleteAction = QStringLiteral("删除");
 
+    bool readBound(QStringView digits, int& value)
+    {
+        if (digits.isEmpty() || digits.size() > 2) {
+            return false;
+        }
+        int v = 0;
+        for (const QChar c : digits) {
+            if (c < u'0' || c > u'9') {
+                return false;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (v > 14) {
+            return false;
+        }
+        value = v;
+        return true;
+    }
+
+    QString lineFault(const QString& line, bool encodable)
+    {
+        const auto control = std::find_if(line.begin(), line.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (control != line.end()) {
+            return QStringLiteral("含有控制字符 0x%1")
+                .arg(QString::number(control->unicode(), 16).rightJustified(2, u'0').toUpper());
+        }
+        if (line.contains(u';')) {
+            return QStringLiteral("含有分号（;），会被读成换行");
+        }
+        // Text read as UTF-8 may hold what the next save could not write.
+        if (const qsizetype at = encodable ? -1 : Gbk::firstUnencodable(line); at >= 0) {
+            const qsizetype n = (line[at].isHighSurrogate() && at + 1 < line.size()) ? 2 : 1;
+            return QStringLiteral("含有 GBK 编码无法保存的字符“%1”").arg(line.sliced(at, n));
+        }
+        const QList<QStringView> f = QStringView(line).split(u'|');
+        if (f.size() != 6) {
+            return QStringLiteral("有 %1 项，应为以“|”分隔的 6 项").arg(f.size());
+        }
+        // What the editor writes; the filter would also apply "y" while the list shows it off.
+        if (f[0] != u"Y" && f[0] != u"n") {
+            return QStringLiteral("选择项“%1”应为 Y 或 n").arg(f[0]);
+        }
+        // Lines taken from a template have no chip until one is entered.
+        if (!f[2].isEmpty()) {
+            const QString why = TAChipFunc::CheckText(f[2], 0);
+            if (!why.isEmpty()) {
+                return QStringLiteral("推荐投注错误：") + why;
+            }
+        }
+        int min = 0;
+        int max = 0;
+        if (!TSupMediaFile::ReadRange(f[3], min, max)) {
+            return QStringLiteral("命中范围“%1”应为“最小值-最大值”，各为 0 到 14").arg(f[3]);
+        }
+        if (!TSupMediaFile::ReadRange(f[4], min, max)) {
+            return QStringLiteral("容错范围“%1”应为“最小值-最大值”，各为 0 到 14").arg(f[4]);
+        }
+        // Any other text would make the filter keep the bets inside the range.
+        if (f[5] != KeepAction && f[5] != MediaDeleteAction) {
+            return QStringLiteral("操作“%1”应为“保留”或“删除”").arg(f[5]);
+        }
+        return QString();
+    }
+
 } // namespace
 
-bool TSupMediaFile::Load(const QString& fileName, QString& text, QString* error)
+bool TSupMediaFile::ReadRange(QStringView text, int& min, int& max)
 {
+    const qsizetype dash = text.indexOf(u'-');
+    int lo = 0;
+    int hi = 0;
+    if (dash < 0 || !readBound(text.first(dash), lo) || !readBound(text.sliced(dash + 1), hi)) {
+        return false;
+    }
+    min = lo;
+    max = hi;
+    return true;
+}
+
+QList<TSupMediaFile::TLineFault> TSupMediaFile::TextFaults(QStringView text)
+{
+    QList<TLineFault> faults;
+    const QStringList lines = TSupFilter::SplitLines(text);
+    // One look at the whole text spares one at each line.
+    const bool encodable = Gbk::canEncode(text);
+    int min = 0;
+    int max = 0;
+    qsizetype head = 0;
+    if (head < lines.size() && TFilter::ParseTolerance(lines[head], min, max, u'e')) {
+        ++head;
+    }
+    if (head < lines.size() && TFilter::ParseTolerance(lines[head], min, max, u's')) {
+        ++head;
+    }
+    for (qsizetype i = head; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty()) {
+            continue;
+        }
+        const QString reason = lineFault(lines[i], encodable);
+        if (!reason.isEmpty()) {
+            faults.append({int(i + 1), reason});
+        }
+    }
+    return faults;
+}
+
+bool TSupMediaFile::Load(const QString& fileName, QString& text, QString* error, QList<TLineFault>* faults)
+{
+    if (faults) {
+        faults->clear();
+    }
     const QFileInfo info(fileName);
     QString reason;
     QByteArray bytes;
@@ -51,7 +163,41 @@ bool TSupMediaFile::Load(const QString& fileName, QString& text, QString* error)
         }
         return false;
     }
-    text = Gbk::decodeLines(bytes).join(QStringLiteral("\r\n"));
+    bool decoded = false;
+    const QString all = Gbk::decodeUtf8OrGbk(bytes, &decoded);
+    QMap<int, QString> byLine;
+    for (const TLineFault& f : TextFaults(all)) {
+        byLine.insert(f.Line, f.Reason);
+    }
+    if (!decoded) {
+        // Read as GBK, the lines that are no GBK either would hold U+FFFD where their bytes were.
+        const QList<QByteArrayView> raw = Gbk::splitLines(bytes);
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            bool ok = false;
+            Gbk::decode(raw[i], &ok);
+            if (!ok) {
+                byLine.insert(int(i + 1), QStringLiteral("既不是 GBK 也不是 UTF-8 编码的文字"));
+            }
+        }
+    }
+    if (!byLine.isEmpty()) {
+        if (error) {
+            *error = QStringLiteral("超级媒体文件“%1”第 %2 行：%3")
+                         .arg(fileName, QString::number(byLine.firstKey()), byLine.first());
+        }
+        if (faults) {
+            for (auto it = byLine.cbegin(); it != byLine.cend(); ++it) {
+                faults->append({it.key(), it.value()});
+            }
+        }
+        return false;
+    }
+    // A blank line is no condition: the editor would show it as an empty row and count it.
+    QStringList lines = TSupFilter::SplitLines(all);
+    lines.removeIf([](const QString& line) {
+        return line.trimmed().isEmpty();
+    });
+    text = lines.join(QStringLiteral("\r\n"));
     return true;
 }
 

@@ -5,8 +5,8 @@
 // A line is six fields joined by "|": selection ("Y" applied, "n" kept but ignored), media name,
 // chip (compact bet text), hit range "min-max", tolerance range "min-max", action ("保留" keeps the
 // bets inside the hit range, "删除" deletes them). A ".zsm" file holds a whole settings text:
-// optional tolerance lines, then condition lines, GBK, CR LF. A template carries ranges by media
-// name only: key = name, value = hit range "@_@" tolerance range.
+// optional tolerance lines, then condition lines, GBK, CR LF; a file saved as UTF-8 is read as such.
+// A template carries ranges by media name only: key = name, value = hit range "@_@" tolerance range.
 
 #include <QList>
 #include <QString>
@@ -35,9 +35,29 @@ public:
     // The largest super-media file that is read.
     static constexpr qint64 MaxFileSize = 32 * 1024 * 1024;
 
-    // The settings text of a super-media file. False with the reason when the name is not a
-    // regular file, the file is larger than MaxFileSize or cannot be read.
-    static bool Load(const QString& fileName, QString& text, QString* error);
+    // A line of a super-media file that is no line the editor writes: its 1-based number (lines end
+    // at CR LF, CR or LF) and why.
+    struct TLineFault
+    {
+        int Line = 0;
+        QString Reason;
+    };
+
+    // The settings text of a super-media file, without its blank lines, lines ended by CR LF. The
+    // file is read as the editor and the plan that names it both take it: valid UTF-8 as UTF-8,
+    // anything else as GBK, and every line checked by TextFaults. False with the reason when the
+    // name is not a regular file, the file is larger than MaxFileSize or cannot be read, or when a
+    // line is faulty; then faults, when given, gets every such line and error names the first.
+    static bool Load(const QString& fileName, QString& text, QString* error, QList<TLineFault>* faults = nullptr);
+    // The lines of a settings text that are no lines the editor writes. Blank lines pass, and so do
+    // the tolerance lines at the head: "E|", then "S|", or an "S|" line alone. Every other line
+    // must be six fields: "Y" or "n"; a name; a chip that is empty or a bet text of 14 matches;
+    // two ranges of 0 to 14, "min-max"; "保留" or "删除". No line may hold a control character, a
+    // ";" (which editors and plans read as a line break) or a character GBK cannot hold.
+    static QList<TLineFault> TextFaults(QStringView text);
+    // A range as the editor writes it: one or two digits, "-", one or two digits, each 0 to 14. A
+    // minimum above the maximum reads.
+    static bool ReadRange(QStringView text, int& min, int& max);
     // Writes a settings text as the whole file, lines ended by CR LF; the old file stays whole
     // when the write fails.
     static bool Save(const QString& fileName, const QString& settingsText, QString* error);

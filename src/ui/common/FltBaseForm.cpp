@@ -237,8 +237,13 @@ QWidget* TfrmFltBase::createToolPanel()
         layout->addWidget(b);
     }
 
-    connect(m_chkCanErr, &QCheckBox::clicked, this, &TfrmFltBase::updateToleranceEnabling);
-    connect(m_chkCanSupErr, &QCheckBox::clicked, this, &TfrmFltBase::updateToleranceEnabling);
+    // Once the player touches either box, the super tolerance again lives only beside the own one.
+    for (QCheckBox* box : {m_chkCanErr, m_chkCanSupErr}) {
+        connect(box, &QCheckBox::clicked, this, [this] {
+            m_loneSuperTolerance = false;
+            updateToleranceEnabling();
+        });
+    }
     connect(btnSave, &QPushButton::clicked, this, &TfrmFltBase::btnSaveClick);
     connect(btnLoad, &QPushButton::clicked, this, &TfrmFltBase::btnLoadClick);
     connect(m_btnOK, &QPushButton::clicked, this, [this] {
@@ -289,6 +294,7 @@ void TfrmFltBase::SetSettingsText(const QString& text)
         m_edtCanErr2->setValue(parts.Own.Max);
     }
     m_chkCanSupErr->setChecked(parts.Super.Enabled);
+    m_loneSuperTolerance = parts.Super.Enabled && !parts.Own.Enabled;
     if (parts.Super.Enabled) {
         m_edtCanSupErr1->setValue(parts.Super.Min);
         m_edtCanSupErr2->setValue(parts.Super.Max);
@@ -396,8 +402,9 @@ void TfrmFltBase::updateToleranceEnabling()
     const bool own = m_chkCanErr->isEnabled() && m_chkCanErr->isChecked();
     m_edtCanErr1->setEnabled(own);
     m_edtCanErr2->setEnabled(own);
-    // A super tolerance exists only beside an own tolerance.
-    m_chkCanSupErr->setEnabled(!m_chkCanSupErr->isHidden() && m_chkCanErr->isChecked());
+    // A super tolerance exists only beside an own tolerance, unless the settings came with one
+    // alone: the filter honours it, so it stays, shown on, until the player changes a box.
+    m_chkCanSupErr->setEnabled(!m_chkCanSupErr->isHidden() && (m_chkCanErr->isChecked() || m_loneSuperTolerance));
     const bool super = m_chkCanSupErr->isEnabled() && m_chkCanSupErr->isChecked();
     m_edtCanSupErr1->setEnabled(super);
     m_edtCanSupErr2->setEnabled(super);

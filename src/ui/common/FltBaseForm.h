@@ -172,6 +172,8 @@ private:
     void storeTestBet();
 
     bool m_cancelled = true;
+    // The settings shown came with an "S|" line and no "E|" line.
+    bool m_loneSuperTolerance = false;
     int m_helpContext = 0;
 
     QTabWidget* m_pageFlt = nullptr;

@@ -85,7 +85,7 @@ namespace {
     // The lines named one by one up to this many.
     constexpr qsizetype ShownFaults = 10;
 
-    QString faultMessage(const QList<TSupMTFilter::TLineFault>& faults)
+    QString faultMessage(const QList<TSupMediaFile::TLineFault>& faults)
     {
         QString text = QStringLiteral("打开文件失败！\r\n文件中以下各行不是超级媒体过滤条件，文件没有导入：");
         for (qsizetype i = 0; i < faults.size() && i < ShownFaults; ++i) {
@@ -728,15 +728,11 @@ bool TfrmFltSupMedia::LoadFilterFile(const QString& fileName)
     const qsizetype at = fileName.toLower().indexOf(QLatin1StringView(".zsm"));
     if (at > 0) {
         QString text;
-        if (!TSupMediaFile::Load(fileName, text, &error)) {
-            TShareFunc::WarningBox(LoadFailed, this);
-            return false;
-        }
-        // A line that is no condition would show as shifted columns and fail only when the plan
-        // runs: the file is refused whole, naming its lines, and the list stays as it was.
-        const QList<TSupMTFilter::TLineFault> faults = TSupMTFilter::TextFaults(text);
-        if (!faults.isEmpty()) {
-            TShareFunc::WarningBox(faultMessage(faults), this);
+        QList<TSupMediaFile::TLineFault> faults;
+        // A line the editor would not write would show as shifted columns, or filter otherwise
+        // than it reads: the file is refused whole, naming its lines, and the list stays as it was.
+        if (!TSupMediaFile::Load(fileName, text, &error, &faults)) {
+            TShareFunc::WarningBox(faults.isEmpty() ? LoadFailed : faultMessage(faults), this);
             return false;
         }
         Conditions().Clear();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include "engine/base/ExtIniFile.h"
 #include "engine/base/LotteryState.h"
 #include "engine/base/Progress.h"
+#include "engine/base/QmTempFile.h"
 #include "engine/base/ServerConfig.h"
 #include "engine/base/ShareFunc.h"
 #include "engine/base/Startup.h"
@@ -710,9 +712,29 @@ bool TfrmMainBase::AskSaveProject(AfterAsk next)
                                                                     "[否] 返回，不退出程序\r\n")
                                                    : QStringLiteral("[是] 不保存当前投注方案，继续操作\r\n"
                                                                     "[否] 取消当前操作\r\n");
-    return TShareFunc::QuestionBox(
-               refusal + QStringLiteral("\r\n\r\n") + choices, Prompter::Yes | Prompter::No, Prompter::No, this) ==
-           Prompter::Yes;
+    // What the save refused the working project cannot hold either: the player, who may expect the
+    // entry back at the next start, is told before quitting.
+    QString lost;
+    if (next == AfterAsk::Quit && !workingProjectSaves()) {
+        lost = QStringLiteral("退出后当前投注方案也无法自动保存，下次启动时不会恢复本次的投注和过滤设置。\r\n\r\n");
+    }
+    return TShareFunc::QuestionBox(refusal + QStringLiteral("\r\n\r\n") + lost + choices,
+                                   Prompter::Yes | Prompter::No,
+                                   Prompter::No,
+                                   this) == Prompter::Yes;
+}
+
+bool TfrmMainBase::workingProjectSaves()
+{
+    // Only a shown window with "AutoLoadProj" on keeps one (FormClose).
+    if (!autoLoadProject() || !m_shown) {
+        return true;
+    }
+    // Tried on a scratch file: the working project of the last close stays as it is.
+    const QString trial = GetTempFile(QStringLiteral("LastProj.tmp"));
+    const bool saved = trial.isEmpty() || SaveProject(trial);
+    QFile::remove(trial);
+    return saved;
 }
 
 void TfrmMainBase::UpgradeDatabase()

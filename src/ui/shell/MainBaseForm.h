@@ -279,6 +279,8 @@ private:
         Refused,
     };
     SaveOutcome saveProjectAs(QString& refusal);
+    // Whether closing would write the working project "LastProj.tmp" (true when it writes none).
+    bool workingProjectSaves();
     void actFileLoadChipSetExecute();
     void actFileSaveChipSetExecute();
     void actHelpExecute();

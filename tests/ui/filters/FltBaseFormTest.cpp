@@ -157,8 +157,15 @@ TEST_F(FltBaseFormTest, SettingsTextInAndOutOfTheToleranceControls)
         {full, true, 1, 3, true, true, {"A:1~2", "B:0~1"}, full},
         // As read from a ".flt" file.
         {QStringLiteral("E|1-3;S|0-2;A:1~2;B:0~1;"), true, 1, 3, true, true, {"A:1~2", "B:0~1"}, full},
-        // A super tolerance without an own one is read but never written.
-        {QStringLiteral("S|0-2\r\nA:1~2\r\n"), false, 0, 0, true, false, {"A:1~2"}, QStringLiteral("A:1~2\r\n")},
+        // A super tolerance without an own one stays as it came: the filter honours it.
+        {QStringLiteral("S|0-2\r\nA:1~2\r\n"),
+         false,
+         0,
+         0,
+         true,
+         true,
+         {"A:1~2"},
+         QStringLiteral("S|0-2\r\nA:1~2\r\n")},
         {QStringLiteral("A:1~2;B:0~1"),
          false,
          0,
@@ -181,7 +188,7 @@ TEST_F(FltBaseFormTest, SettingsTextInAndOutOfTheToleranceControls)
             EXPECT_EQ(spin(&form, "edtCanErr2")->value(), c.own2);
         }
         EXPECT_EQ(check(&form, "chkCanSupErr")->isChecked(), c.super);
-        EXPECT_EQ(check(&form, "chkCanSupErr")->isEnabled(), c.own);
+        EXPECT_EQ(check(&form, "chkCanSupErr")->isEnabled(), c.own || c.superEnabled);
         EXPECT_EQ(spin(&form, "edtCanSupErr1")->isEnabled(), c.superEnabled);
         EXPECT_EQ(rows(lines(&form)), c.lines);
         EXPECT_EQ(form.GetSettingsText(), c.back);
@@ -198,6 +205,15 @@ TEST_F(FltBaseFormTest, SettingsTextInAndOutOfTheToleranceControls)
     EXPECT_EQ(form.GetSettingsText(), QStringLiteral("E|0-0\r\nS|0-2\r\nA\r\n"));
     form.SetSettingsText(QStringLiteral("  "));
     EXPECT_EQ(form.GetSettingsText(), QStringLiteral("E|0-0\r\nS|0-2\r\nA\r\n"));
+    // Once the player has touched a box, the super tolerance goes with the own one: unticking the
+    // own tolerance, or the super tolerance that came alone, leaves no "S|" line.
+    QTest::mouseClick(check(&form, "chkCanErr"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_FALSE(check(&form, "chkCanSupErr")->isEnabled());
+    EXPECT_EQ(form.GetSettingsText(), QStringLiteral("A\r\n"));
+    form.SetSettingsText(QStringLiteral("S|0-2\r\nA\r\n"));
+    QTest::mouseClick(check(&form, "chkCanSupErr"), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_FALSE(check(&form, "chkCanSupErr")->isEnabled());
+    EXPECT_EQ(form.GetSettingsText(), QStringLiteral("A\r\n"));
     // Without the super controls shown, no "S|" line.
     TLineEditor plain;
     plain.SetSettingsText(QStringLiteral("E|1-3\r\nS|0-2\r\nA\r\n"));

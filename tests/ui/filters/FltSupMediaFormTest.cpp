@@ -701,8 +701,8 @@ TEST_F(FltSupMediaFormTest, SettingsSavedUnderTheEarlierFltKeyComeBack)
 
 // "从文件导入" of a ".zsm" file with lines that are no condition (fewer fields, a control character,
 // a ";" or a lone CR that would cut a line in two, a range that does not read) refuses the whole
-// file and names each such line; the list and the caption stay as they were. A file of blank
-// lines, tolerance lines, lines switched off and lines without a chip is taken.
+// file and names each such line; the list and the caption stay as they were. A file of tolerance
+// lines, lines switched off and lines without a chip is taken, its blank lines left out.
 TEST_F(FltSupMediaFormTest, AZsmFileWithLinesThatAreNoConditionsIsRefusedByLine)
 {
     const QString good = QStringLiteral("Y|A|33333333333333|6-12|5-14|保留");
@@ -733,7 +733,7 @@ TEST_F(FltSupMediaFormTest, AZsmFileWithLinesThatAreNoConditionsIsRefusedByLine)
                            QStringLiteral("Y|A|33333333333333|8~12|5-14|保留")}) +
              "Y|C|3333\r3333333333|6-12|5-14|\xb1\xa3\xc1\xf4\r\n",
          head + QStringLiteral("\r\n第 1 行：含有分号（;），会被读成换行"
-                               "\r\n第 2 行：命中范围“8~12”应为“最小值-最大值”"
+                               "\r\n第 2 行：命中范围“8~12”应为“最小值-最大值”，各为 0 到 14"
                                "\r\n第 3 行：有 3 项，应为以“|”分隔的 6 项"
                                "\r\n第 4 行：有 4 项，应为以“|”分隔的 6 项")},
         {"twelve lines", many, manySaid},
@@ -771,11 +771,115 @@ TEST_F(FltSupMediaFormTest, AZsmFileWithLinesThatAreNoConditionsIsRefusedByLine)
     m_test.prompter().answerFiles({zsm});
     fromFile->trigger();
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
-    EXPECT_EQ(form.Conditions().Lines(),
-              QStringList({good,
-                           QString(),
-                           QStringLiteral("n|B|(31)3333333333333|3-9|2-11|删除"),
-                           QStringLiteral("Y|C||8-12|6-14|保留")}));
+    EXPECT_EQ(
+        form.Conditions().Lines(),
+        QStringList(
+            {good, QStringLiteral("n|B|(31)3333333333333|3-9|2-11|删除"), QStringLiteral("Y|C||8-12|6-14|保留")}));
     EXPECT_TRUE(child<QCheckBox>(&form, QStringLiteral("chkCanErr"))->isChecked());
     EXPECT_TRUE(form.windowTitle().endsWith(u'(' + zsm + u')'));
+}
+
+// A ".zsm" file is taken only as the editor writes it, the same way by "从文件导入" and by a plan
+// that names the file: valid UTF-8 as UTF-8, GBK otherwise, and every field as the editor's entry
+// has it. A file that is taken comes back from the editor's save with the same lines and filters
+// the same before and after; one that is not is refused by line, in both places.
+TEST_F(FltSupMediaFormTest, AZsmFileIsTakenAsTheEditorWritesItByTheEditorAndByAPlan)
+{
+    const QString keep = QStringLiteral("Y|彩民周刊|33333333333333|6-14|0-14|保留");
+    const QString drop = QStringLiteral("Y|体坛周报|11111111111111|0-9|0-14|删除");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        // Taken: the settings text the editor gives back. Refused: the first faulty line and why.
+        QString settings;
+        int line;
+        QString reason;
+    } cases[] = {
+        {"saved as UTF-8",
+         (QStringLiteral("E|0-1\r\n") + keep + "\r\n" + drop + "\r\n").toUtf8(),
+         QStringLiteral("E|0-1\r\n") + keep + "\r\n" + drop + "\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + (keep + "\r\n").toUtf8(), keep + "\r\n"},
+        {"a super tolerance without an own one",
+         Gbk::encodeLines({QStringLiteral("S|0-1"), keep}),
+         QStringLiteral("S|0-1\r\n") + keep + "\r\n"},
+        {"a blank line",
+         Gbk::encodeLines({QStringLiteral("E|0-1"), keep, QString(), QStringLiteral("  "), drop}),
+         QStringLiteral("E|0-1\r\n") + keep + "\r\n" + drop + "\r\n"},
+        {"a byte that is no GBK",
+         "Y|\xb2\xca|3103103103\xd6"
+         "031|6-14|0-14|\xb1\xa3\xc1\xf4\r\n",
+         QString(),
+         1,
+         QStringLiteral("既不是 GBK 也不是 UTF-8 编码的文字")},
+        {"a selection letter the editor does not write",
+         Gbk::encodeLines({keep, QStringLiteral("X|甲|33333333333333|6-12|5-14|保留")}),
+         QString(),
+         2,
+         QStringLiteral("选择项“X”应为 Y 或 n")},
+        {"an outcome with letters",
+         Gbk::encodeLines({QStringLiteral("Y|乙|3a3b3c33333333|6-12|5-14|保留")}),
+         QString(),
+         1,
+         QStringLiteral("推荐投注错误：3a3b3c33333333 包含非法字符：a")},
+        {"a chip of 13 matches",
+         Gbk::encodeLines({QStringLiteral("Y|乙|3333333333333|6-12|5-14|保留")}),
+         QString(),
+         1,
+         QStringLiteral("推荐投注错误：3333333333333 包含 13 场比赛结果！")},
+        {"an action that is neither",
+         Gbk::encodeLines({keep, QStringLiteral("Y|乙|33333333333333|6-12|5-14|删")}),
+         QString(),
+         2,
+         QStringLiteral("操作“删”应为“保留”或“删除”")},
+        {"a range beyond 14",
+         Gbk::encodeLines({QStringLiteral("Y|乙|33333333333333|6-15|5-14|保留")}),
+         QString(),
+         1,
+         QStringLiteral("命中范围“6-15”应为“最小值-最大值”，各为 0 到 14")},
+        {"a UTF-8 character GBK cannot hold",
+         (QStringLiteral("Y|体坛🙂|33333333333333|6-12|5-14|保留\r\n")).toUtf8(),
+         QString(),
+         1,
+         QStringLiteral("含有 GBK 编码无法保存的字符“🙂”")},
+    };
+    const QString zsm = m_test.path(QStringLiteral("user/case.zsm"));
+    const QString saved = m_test.path(QStringLiteral("user/saved.zsm"));
+    QDir().mkpath(QFileInfo(zsm).path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(zsm, c.bytes);
+        m_test.prompter().clear();
+        TfrmFltSupMedia form(&m_mainWindow);
+        form.show();
+        TSupMTFilter named;
+        named.Settings = zsm;
+        const bool prepared = named.ParseAndPrepare();
+        if (c.settings.isEmpty()) {
+            EXPECT_FALSE(form.LoadFilterFile(zsm));
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages().constFirst().endsWith(QStringLiteral("\r\n第 %1 行：%2").arg(c.line).arg(c.reason)))
+                << messages().constFirst().toStdString();
+            EXPECT_TRUE(form.Conditions().Lines().isEmpty());
+            EXPECT_FALSE(prepared);
+            EXPECT_EQ(named.Settings, zsm);
+            EXPECT_EQ(named.PrepareProblem(),
+                      QStringLiteral("超级媒体文件“%1”第 %2 行：%3").arg(zsm).arg(c.line).arg(c.reason));
+            continue;
+        }
+        ASSERT_TRUE(form.LoadFilterFile(zsm));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        EXPECT_EQ(form.GetSettingsText(), c.settings);
+        EXPECT_EQ(rows(list(&form)).size(), form.Conditions().Count());
+        EXPECT_TRUE(prepared);
+        ASSERT_TRUE(form.SaveFilterFile(saved));
+        TfrmFltSupMedia again(&m_mainWindow);
+        again.show();
+        ASSERT_TRUE(again.LoadFilterFile(saved));
+        EXPECT_EQ(again.GetSettingsText(), c.settings);
+        const int fromFile = kept(SupMediaKind, zsm);
+        EXPECT_GE(fromFile, 0);
+        EXPECT_EQ(kept(SupMediaKind, form.GetSettingsText()), fromFile);
+        EXPECT_EQ(kept(SupMediaKind, saved), fromFile);
+    }
 }

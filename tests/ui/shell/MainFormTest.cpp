@@ -375,10 +375,13 @@ TEST(MainForm, ARefusedPlanSaveSaysWhyAndTheExitLetsThePlayerQuitWithoutIt)
     EXPECT_FALSE(QFileInfo::exists(project));
     EXPECT_TRUE(LotteryState().ProjectChanged);
 
-    // "是" to the exit question meets the same refusal; "否" then goes back to the window.
+    // "是" to the exit question meets the same refusal, and the plan that the working project
+    // cannot hold either: the question says the entry will not come back. "否" goes back to the
+    // window.
     const QString refusedExit =
         QStringLiteral("保存投注方案失败，请检查设置条件是否正确！\r\n\r\n") + reason +
-        QStringLiteral("\r\n\r\n[是] 不保存当前投注方案，退出程序\r\n[否] 返回，不退出程序\r\n");
+        QStringLiteral("\r\n\r\n退出后当前投注方案也无法自动保存，下次启动时不会恢复本次的投注和过滤设置。"
+                       "\r\n\r\n[是] 不保存当前投注方案，退出程序\r\n[否] 返回，不退出程序\r\n");
     t.prompter().clear();
     t.prompter().answer(Prompter::Yes);
     t.prompter().answerFiles({project});
@@ -390,7 +393,10 @@ TEST(MainForm, ARefusedPlanSaveSaysWhyAndTheExitLetsThePlayerQuitWithoutIt)
     EXPECT_EQ(t.prompter().messages.constLast().defaultButton, Prompter::No);
     EXPECT_TRUE(LotteryState().ProjectChanged);
 
-    // "是" quits without the project.
+    // "是" quits without the project; the working project stays as the last close left it.
+    const QString last = t.path(QStringLiteral("LastProj.tmp"));
+    writeProject(last, QStringLiteral("2024001"), QStringLiteral("3"));
+    const QByteArray before = readFile(last);
     t.prompter().clear();
     t.prompter().answer(Prompter::Yes);
     t.prompter().answerFiles({project});
@@ -399,7 +405,35 @@ TEST(MainForm, ARefusedPlanSaveSaysWhyAndTheExitLetsThePlayerQuitWithoutIt)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(t.prompter().texts().constLast(), refusedExit);
     EXPECT_FALSE(QFileInfo::exists(project));
+    EXPECT_EQ(readFile(last), before);
     EXPECT_EQ(BetBuilder(), nullptr);
+}
+
+// A save refused for its file alone leaves the plan to the working project: the exit question does
+// not say it is lost, and the next start has it.
+TEST(MainForm, AnExitAfterASaveRefusedForItsFileKeepsTheWorkingProject)
+{
+    Started t;
+    TfrmMain form;
+    form.FormCreate(t.startup());
+    showAndWait(form);
+    const QString file = t.path(QStringLiteral("p.zcp"));
+    writeProject(file, QStringLiteral("2024010"), QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
+    ASSERT_TRUE(form.LoadProject(file));
+    LotteryState().ProjectChanged = true;
+    t.prompter().answer(Prompter::Yes);
+    t.prompter().answerFiles({t.path(QStringLiteral("no/such/folder/p.zcp"))});
+    t.prompter().answer(Prompter::Yes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(t.prompter().messages.size(), 2);
+    const QString asked = t.prompter().texts().constLast();
+    EXPECT_FALSE(asked.contains(QStringLiteral("下次启动"))) << asked.toStdString();
+    EXPECT_TRUE(
+        asked.endsWith(QStringLiteral("\r\n\r\n[是] 不保存当前投注方案，退出程序\r\n[否] 返回，不退出程序\r\n")));
+    TChip last;
+    ASSERT_TRUE(last.LoadFromIni(t.path(QStringLiteral("LastProj.tmp"))));
+    EXPECT_EQ(last.Compound, QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
 }
 
 // The other questions that save first go on without the project only when the player says so.
