@@ -23,6 +23,7 @@
 #include "services/HttpDownloader.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
+#include "support/HostileScripts.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,12 @@ namespace {
              QStringLiteral("Data\\gone.txt")},
             {packet(QStringLiteral("<ROW DataType=\"0\" UpdateURL=\"http://x/a\" LocalPath=\"..\\a\"/>")),
              QStringLiteral("不在程序文件夹内")},
+            // A line the engine would prepare for a minute and then crash on.
+            {packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\sums.sql\"/>")
+                        .arg(server.url("/files/sums.sql"))),
+             QStringLiteral("数据文件“Data\\sums.sql”没有执行完：脚本第 1 行的语句过于复杂")},
         };
+        server.route("/files/sums.sql", FakeHttpServer::text(HostileScripts::aggregateCalls(33000)));
         for (const auto& [reply, text] : cases) {
             t.prompter().clear();
             server.route("/data/zc/Update2.asp", FakeHttpServer::text(reply.toUtf8()));
