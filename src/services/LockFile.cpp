@@ -22,7 +22,7 @@ namespace LockFiles {
         {
             // Held by a live program, or cannot be told.
             Owned,
-            // Names no program; `since` says from when it has stood unchanged.
+            // Names no program, but has not stood so for the grace yet.
             Ownerless,
             // Was gone or was cleared: try again at once.
             Cleared,
