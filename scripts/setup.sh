@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build g++ pkg-config git
-    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6svg6-dev
+    qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
     qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
     libqt6printsupport6 libqt6network6
     qt6-qpa-plugins libgl-dev

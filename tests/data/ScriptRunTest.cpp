@@ -193,12 +193,17 @@ namespace {
         };
         TScriptLimits limits;
         limits.maxSteps = 20'000'000;
-        limits.maxDuration = std::chrono::seconds(3);
+        // The clock far, so that a busy machine does not reach it before the bound a case meets.
+        limits.maxDuration = std::chrono::minutes(1);
         limits.maxGrowthBytes = 4 << 20;
         limits.maxMemoryBytes = 16 << 20;
         // Where the database may grow to what a memory bound needs.
         TScriptLimits roomy = limits;
         roomy.maxGrowthBytes = int64_t(256) << 20;
+        // Only the clock near.
+        TScriptLimits clock = limits;
+        clock.maxDuration = std::chrono::seconds(3);
+        clock.maxMemoryBytes = int64_t(256) << 20;
         struct Case
         {
             const char* what;
@@ -240,7 +245,7 @@ namespace {
              TScriptRun::Stop::OutOfMemory,
              roomy},
             // Few steps, each on a megabyte: only the clock ends it.
-            {"steps on large values", script(HostileScripts::upperJoin(1000)), TScriptRun::Stop::TooLong, limits},
+            {"steps on large values", script(HostileScripts::upperJoin(1000)), TScriptRun::Stop::TooLong, clock},
         };
         for (const Case& c : cases) {
             TScriptRun run(dmLottery(), c.limits);
@@ -252,7 +257,7 @@ namespace {
             sqlite3_int64 now = 0;
             sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
             // Also a step that allocates much at once stays near the bound.
-            EXPECT_LE(peak - atBegin, limits.maxMemoryBytes + limits.maxMemoryBytes / 4) << c.what;
+            EXPECT_LE(peak - atBegin, c.limits.maxMemoryBytes + c.limits.maxMemoryBytes / 4) << c.what;
             EXPECT_EQ(run.Stopped(), c.stop) << c.what << run.LastLineError().toStdString();
             QString error;
             EXPECT_FALSE(run.Commit(&error)) << c.what;

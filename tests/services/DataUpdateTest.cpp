@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <tuple>
+
 #include "HostileScripts.h"
 #include "TestSigner.h"
 #include "data/DataStartup.h"
@@ -988,18 +990,21 @@ namespace {
         const auto fixture = [](const char* name) {
             return readFile(QStringLiteral(LANTU_FIXTURES_DIR "/bad-input/") + QString::fromLatin1(name));
         };
-        const std::pair<QByteArray, const char*> cases[] = {
-            {fixture("script_cte_expand_20.sql"), "第 1 行使用了 WITH"},
-            {fixture("script_cte_expand_24.sql"), "第 1 行使用了 WITH"},
-            {HostileScripts::upperJoin(100), "执行的时间超过 2 秒"},
-            {HostileScripts::upperJoin(1000), "执行的时间超过 2 秒"},
-            {fixture("script_copy_rows_memory.sql"), "内存超过 32 MB"},
-            {fixture("script_sort_pairs_memory.sql"), "内存超过 32 MB"},
+        // Each case meets one bound; the other is far, so that a busy machine does not reach it first.
+        TDataUpdateLimits memory;
+        memory.scripts.maxDuration = std::chrono::minutes(1);
+        memory.scripts.maxMemoryBytes = 32 << 20;
+        TDataUpdateLimits clock;
+        clock.scripts.maxDuration = std::chrono::seconds(2);
+        const std::tuple<QByteArray, const char*, TDataUpdateLimits> cases[] = {
+            {fixture("script_cte_expand_20.sql"), "第 1 行使用了 WITH", memory},
+            {fixture("script_cte_expand_24.sql"), "第 1 行使用了 WITH", memory},
+            {HostileScripts::upperJoin(100), "执行的时间超过 2 秒", clock},
+            {HostileScripts::upperJoin(1000), "执行的时间超过 2 秒", clock},
+            {fixture("script_copy_rows_memory.sql"), "内存超过 32 MB", memory},
+            {fixture("script_sort_pairs_memory.sql"), "内存超过 32 MB", memory},
         };
-        TDataUpdateLimits limits;
-        limits.scripts.maxDuration = std::chrono::seconds(2);
-        limits.scripts.maxMemoryBytes = 32 << 20;
-        for (const auto& [script, said] : cases) {
+        for (const auto& [script, said, limits] : cases) {
             server.route("/f/s.sql", FakeHttpServer::text(script));
             sqlite3_int64 atBegin = 0;
             sqlite3_int64 peak = 0;

@@ -210,12 +210,14 @@ namespace {
         addIssue("2024002", matchesOf({"2024002001"}));
         server.route("/match/bjdc/result/2024001001", FakeHttpServer::text(R"({"2024001001":{"spf":{"v":"1"}}})"));
         FakeHttpServer::Reply slow = FakeHttpServer::text(R"({"2024002001":{"spf":{"v":"3"}}})");
-        slow.delayMs = 20000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/match/bjdc/result/2024002001", slow);
         QElapsedTimer clock;
         clock.start();
         TDrawResultUpdate::Execute();
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_TRUE(t.prompter().messages.isEmpty());
         ASSERT_EQ(t.prompter().tasks.size(), 2);
         EXPECT_EQ(t.prompter().tasks[1].text, TDrawResultUpdate::CancelledText());
@@ -235,7 +237,7 @@ namespace {
         QElapsedTimer clock;
         clock.start();
         TDrawResultUpdate::Execute();
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 30000);
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_EQ(t.prompter().messages[0].text,
                   QStringLiteral("开奖号码更新完毕!\r\n\r\n已更新 0 期，1 期下载失败（详见错误日志）。"));

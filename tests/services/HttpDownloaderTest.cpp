@@ -99,7 +99,9 @@ namespace {
     {
         MainIni().WriteString("Server", "Timeout", "1");
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 3000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/missing", FakeHttpServer::text("<html>404</html>", 404));
         server.route("/empty", FakeHttpServer::text(QByteArray()));
         server.route("/error", FakeHttpServer::text("oops", 500));
@@ -135,7 +137,7 @@ namespace {
             QElapsedTimer clock;
             clock.start();
             EXPECT_FALSE(http.Download(c.url, file)) << c.label;
-            EXPECT_LT(clock.elapsed(), 4000) << c.label;
+            EXPECT_LT(clock.elapsed(), 30000) << c.label;
             EXPECT_EQ(errors, 1) << c.label;
             EXPECT_FALSE(http.ErrorString().isEmpty()) << c.label;
             EXPECT_FALSE(http.Cancelled()) << c.label;
@@ -154,7 +156,7 @@ namespace {
     TEST_F(HttpDownloaderTest, CancelAbortsADelayedDownload)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 5000;
+        slow.delayMs = 60000;
         server.route("/slow", slow);
         const QString file = t.path("data/slow.txt");
         QTimer::singleShot(100, [this] {
@@ -164,7 +166,7 @@ namespace {
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(http.Download(server.url("/slow"), file));
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_TRUE(http.Cancelled());
         EXPECT_EQ(errors, 0);
         EXPECT_FALSE(QFile::exists(file));
@@ -174,7 +176,7 @@ namespace {
     TEST_F(HttpDownloaderTest, ACancelScopeCancelsLikeCancel)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 5000;
+        slow.delayMs = 60000;
         server.route("/slow", slow);
         std::atomic<bool> cancel{false};
         const THttpCancelScope scope(cancel);

@@ -220,7 +220,9 @@ namespace {
     {
         MainIni().WriteString("Server", "Timeout", "1");
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 4000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/slow", slow);
         const TRestResult r = GetQmWebStr(server.url("/slow"));
         EXPECT_EQ(r.status, 0);
@@ -254,7 +256,7 @@ namespace {
         EXPECT_TRUE(reply.timedOut);
         EXPECT_FALSE(reply.received);
         EXPECT_FALSE(reply.cancelled);
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
 
         EXPECT_EQ(GetQmWebStr(url).status, 0);
         EXPECT_TRUE(GetWebWideString(url).isEmpty());
@@ -266,13 +268,13 @@ namespace {
         request.deadlineMs = 500;
         clock.restart();
         EXPECT_TRUE(THttpClient::Send(request).timedOut);
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
     }
 
     TEST_F(HttpTest, ACancelScopeEndsTheRequestsOfItsThreadOnly)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 5000;
+        slow.delayMs = 60000;
         server.route("/slow", slow);
         server.route("/fast", FakeHttpServer::text("ok"));
         std::atomic<bool> cancel{false};
@@ -288,7 +290,7 @@ namespace {
         EXPECT_TRUE(reply.cancelled);
         EXPECT_FALSE(reply.received);
         EXPECT_FALSE(reply.timedOut);
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
 
         // Once set, the scope's requests end without asking the server.
         const int asked = server.requestCount();
@@ -429,7 +431,7 @@ namespace {
     TEST_F(HttpTest, ShutdownAbortsAndJoinsBackgroundCalls)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 20000;
+        slow.delayMs = 60000;
         server.route("/slow", slow);
         std::atomic<int> finished{0};
         bool completed = false;

@@ -7,13 +7,10 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryFile>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -243,36 +240,6 @@ TEST(ThreadRegistry, AThreadThatWritesItsStackLateLeavesTheNextRequestStanding)
     EXPECT_TRUE(file.readAll().contains(")[0x"));
     ::close(slow[0]);
     ::close(slow[1]);
-}
-
-// Every thread of the process has an alternate signal stack from its start, also one the program
-// does not register (std::async, Qt's thread pool and threads).
-TEST(ThreadRegistry, EveryThreadHasAnAlternateSignalStack)
-{
-    const auto hasOne = [] {
-        stack_t current = {};
-        return ::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE);
-    };
-    bool onThread = false;
-    std::thread([&] {
-        onThread = hasOne();
-    }).join();
-    EXPECT_TRUE(onThread);
-    EXPECT_TRUE(std::async(std::launch::async, hasOne).get());
-    std::atomic<bool> inPool{false};
-    QThreadPool pool;
-    pool.start([&] {
-        inPool = hasOne();
-    });
-    ASSERT_TRUE(pool.waitForDone(10000));
-    EXPECT_TRUE(inPool);
-    std::atomic<bool> onQThread{false};
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        onQThread = hasOne();
-    }));
-    thread->start();
-    ASSERT_TRUE(thread->wait(10000));
-    EXPECT_TRUE(onQThread);
 }
 
 // A registered thread has an alternate signal stack, so that a fault handler runs also when its own

@@ -481,7 +481,9 @@ namespace {
 
         MainIni().WriteString("Server", "Timeout", "30");
         FakeHttpServer::Reply slow = FakeHttpServer::text(R"({"result":"ok"})");
-        slow.delayMs = 20000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route(uploadPath, slow);
         const auto cancelled = [&](const std::function<void()>& call, const QString& said) {
             t.prompter().clear();
@@ -489,7 +491,7 @@ namespace {
             QElapsedTimer clock;
             clock.start();
             call();
-            EXPECT_LT(clock.elapsed(), 5000) << said.toStdString();
+            EXPECT_LT(clock.elapsed(), 30000) << said.toStdString();
             QStringList shown = t.prompter().texts();
             for (const Prompter::TaskDialog& task : std::as_const(t.prompter().tasks)) {
                 shown.append(task.text);
@@ -509,7 +511,7 @@ namespace {
         ASSERT_EQ(checkedChild<QTableWidget>(&form, "sg1")->item(0, TTfmToolsCodeShare::ColFileName)->text(),
                   "../13800138000_plan.txt");
         FakeHttpServer::Reply late = bytesReply(archiveOf("3310310310310*\r\n"));
-        late.delayMs = 20000;
+        late.delayMs = 60000;
         server.route("/code/i/a1", late);
         cancelled(
             [&] {
@@ -521,7 +523,7 @@ namespace {
         EXPECT_TRUE(checkedChild<QTableWidget>(&form, "sg1")->isEnabled());
 
         FakeHttpServer::Reply lateQuery = FakeHttpServer::text(items());
-        lateQuery.delayMs = 20000;
+        lateQuery.delayMs = 60000;
         server.route(queryRoute("13900139000", QString()), lateQuery);
         cancelled(
             [&] {

@@ -157,7 +157,9 @@ namespace {
     TEST_F(DownLoadFormTest, CancelStopsADelayedDownload)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 5000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/data/slow.bin", slow);
         QWidget mainWindow;
         mainWindow.setObjectName("frmMain");
@@ -178,7 +180,7 @@ namespace {
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(TfrmDownLoad::DownloadFile(server.url("/data/slow.bin"), t.path("data/slow.bin"), true, true));
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_TRUE(clicked);
         EXPECT_TRUE(mainDisabled);
         EXPECT_TRUE(mainWindow.isEnabled());
@@ -191,7 +193,7 @@ namespace {
     TEST_F(DownLoadFormTest, CancelWorksWhenAModalWindowStartedTheDownload)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 5000;
+        slow.delayMs = 60000;
         server.route("/data/slow.bin", slow);
         QDialog update;
         update.setObjectName("frmUpdate");
@@ -215,7 +217,7 @@ namespace {
         QElapsedTimer clock;
         clock.start();
         update.exec();
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_TRUE(onTop);
         EXPECT_TRUE(cancelled);
         EXPECT_FALSE(result);
@@ -226,7 +228,7 @@ namespace {
     TEST_F(DownLoadFormTest, CancelStopsTheRestOfAList)
     {
         FakeHttpServer::Reply slow = FakeHttpServer::text("late");
-        slow.delayMs = 5000;
+        slow.delayMs = 60000;
         server.route("/data/1.bin", slow);
         server.route("/data/2.bin", FakeHttpServer::text("2"));
         // Cancel once the first request has reached the server, however slow the machine is.

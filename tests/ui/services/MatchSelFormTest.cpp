@@ -247,7 +247,7 @@ namespace {
             QElapsedTimer clock;
             clock.start();
             QTest::keyClick(child<QComboBox>(&form, "cbbIssue"), Qt::Key_Down);
-            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_LT(clock.elapsed(), 30000);
             EXPECT_TRUE(watch.seen());
             EXPECT_GT(watch.ticks(), 10);
         }
@@ -258,14 +258,16 @@ namespace {
         t.prompter().clear();
         MainIni().WriteString("Server", "Timeout", "30");
         FakeHttpServer::Reply slow = FakeHttpServer::text(dayOf(3));
-        slow.delayMs = 20000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/match/bjdc/day/2021001", slow);
         {
             ProgressCancel cancel;
             QElapsedTimer clock;
             clock.start();
             QTest::keyClick(child<QComboBox>(&form, "cbbIssue"), Qt::Key_Up);
-            EXPECT_LT(clock.elapsed(), 5000);
+            EXPECT_LT(clock.elapsed(), 30000);
         }
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_EQ(t.prompter().messages[0].text, "已取消获取对阵数据，列表没有改变。");

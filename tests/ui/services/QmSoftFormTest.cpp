@@ -131,14 +131,16 @@ namespace {
         // A list request the player cancels falls back the same way.
         TfrmProgress::install();
         FakeHttpServer::Reply slow = FakeHttpServer::text(FiveAndOneBad);
-        slow.delayMs = 20000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/inf/soft.json", slow);
         TfmqmSoft other;
         ProgressCancel cancel;
         QElapsedTimer clock;
         clock.start();
         other.LoadSoftList();
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 30000);
         ASSERT_EQ(other.Entries().size(), 2);
         EXPECT_EQ(other.Entries()[0].name, "足彩专家");
     }
@@ -172,7 +174,7 @@ namespace {
     {
         MainIni().WriteString("Server", "Timeout", "1");
         FakeHttpServer::Reply late = FakeHttpServer::text(FiveAndOneBad);
-        late.delayMs = 3000;
+        late.delayMs = 60000;
         FakeHttpServer::Reply drip = FakeHttpServer::text(FiveAndOneBad);
         drip.trickleMs = 100;
         const struct

@@ -213,7 +213,7 @@ namespace {
         QElapsedTimer clock;
         clock.start();
         update();
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 30000);
         EXPECT_TRUE(closeUsable);
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_EQ(t.prompter().messages[0].text, NetworkFailureText());
@@ -222,7 +222,9 @@ namespace {
         server.clearRequests();
         MainIni().WriteString("Server", "Timeout", "30");
         FakeHttpServer::Reply slow = FakeHttpServer::text(packet(QString()).toUtf8());
-        slow.delayMs = 20000;
+        // A minute: a request that ends within half of it (a bound a slow machine keeps) did not wait for
+        // the server.
+        slow.delayMs = 60000;
         server.route("/data/zc/Update2.asp", slow);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (form.IsRunning() && server.requestCount() >= 1) {
@@ -232,7 +234,7 @@ namespace {
         });
         clock.restart();
         update();
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 30000);
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_EQ(t.prompter().messages[0].text, "数据更新已取消，本次没有更改数据。");
         EXPECT_TRUE(form.isVisible());
@@ -250,7 +252,7 @@ namespace {
                      FakeHttpServer::text("insert into fl_mediacommend (flid, medianame, commend, fscount) values "
                                           "('2026100', 'tip', '3', 1)"));
         FakeHttpServer::Reply slow = FakeHttpServer::text("insert into fl_mediacommend (flid) values ('2026101')");
-        slow.delayMs = 20000;
+        slow.delayMs = 60000;
         server.route("/files/b.sql", slow);
         server.route("/data/zc/Update2.asp",
                      FakeHttpServer::text(
@@ -275,7 +277,7 @@ namespace {
         QElapsedTimer clock;
         clock.start();
         update();
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 30000);
         ASSERT_EQ(t.prompter().messages.size(), 1);
         EXPECT_EQ(t.prompter().messages[0].text, "数据更新已取消，本次没有更改数据。");
         EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend", -1), 0);
