@@ -95,8 +95,9 @@ public:
     // name is the new name relative to the program folder.
     bool MoveAside(QString& name) const;
 
-    // Reads the journal a run left; false when there is none or it cannot be read, or when it keeps a
-    // backup anywhere but in the run's folder "old/".
+    // Reads the journal a run left; false when there is none or it cannot be read, when it keeps a
+    // backup anywhere but in the run's folder "old/" or a backup (or that folder) is a link, or when
+    // the settings it keeps differ from the settings file in the section "Security".
     bool Load(QString* error);
     // The places of the files of a journal, and the folders it made for them, relative to the program
     // folder ("/"-separated).
