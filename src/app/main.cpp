@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "app/ProgramStartup.h"
+#include "data/ScriptProcess.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/AppInfo.h"
 #include "engine/base/Startup.h"
@@ -114,6 +115,9 @@ namespace {
 
 int main(int argc, char* argv[])
 {
+    // The downloaded scripts run in a process of their own: this program started again, which runs
+    // as that process and nothing else.
+    TScriptProcess::EnterIfStartedAsOne(argc, argv);
     TqmApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lantu"));
     QApplication::setApplicationDisplayName(AppInfo::productName());

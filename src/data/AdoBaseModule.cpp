@@ -104,12 +104,14 @@ bool TdmAdoBase::ExecSQL(const QString& sql, const QVariantList& params)
     return true;
 }
 
-bool TdmAdoBase::OpenSecondConnection(Database& db)
+bool TdmAdoBase::ScriptConnection(QString& fileName, QString& key)
 {
-    if (!m_db.isOpen() || !db.open(m_db.fileName(), QString())) {
-        m_lastError = m_db.isOpen() ? db.lastError() : QStringLiteral("数据库没有打开");
+    if (!m_db.isOpen()) {
+        m_lastError = QStringLiteral("数据库没有打开");
         return false;
     }
+    fileName = m_db.fileName();
+    key.clear();
     return true;
 }
 

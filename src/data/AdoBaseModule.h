@@ -59,9 +59,9 @@ public:
 
     // The tables a script from the network may touch (see TScriptRun).
     virtual QStringList ScriptTables() const;
-    // Opens another connection to the open database, for a script run that commits on its own.
-    // False with LastError.
-    virtual bool OpenSecondConnection(Database& db);
+    // The file and key of the open database, for a script run that opens a connection of its own
+    // in its own process. False with LastError when no database is open.
+    virtual bool ScriptConnection(QString& fileName, QString& key);
 
 private:
     Database m_db;

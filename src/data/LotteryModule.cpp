@@ -103,16 +103,10 @@ bool TdmLottery::OpenDatabase(const QString& connectString)
     return true;
 }
 
-bool TdmLottery::OpenSecondConnection(Database& db)
+bool TdmLottery::ScriptConnection(QString& fileName, QString& key)
 {
-    QString fileName;
-    QString password;
-    if (!conShare().isOpen() || !ParseConnectString(m_connectString, fileName, password)) {
+    if (!conShare().isOpen() || !ParseConnectString(m_connectString, fileName, key)) {
         SetLastError(QStringLiteral("数据库没有打开"));
-        return false;
-    }
-    if (!db.open(fileName, password)) {
-        SetLastError(db.lastError());
         return false;
     }
     return true;

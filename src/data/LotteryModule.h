@@ -29,7 +29,7 @@ public:
 
     QStringList ScriptTables() const override;
     // With the key of the open database.
-    bool OpenSecondConnection(Database& db) override;
+    bool ScriptConnection(QString& fileName, QString& key) override;
 
 private:
     QString m_connectString;

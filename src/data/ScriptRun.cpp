@@ -1,5 +1,7 @@
 #include "data/ScriptRun.h"
 
+#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -8,18 +10,13 @@
 #include <vector>
 
 #include "data/AdoBaseModule.h"
-#include "data/EngineMemory.h"
 #include "data/LotterySchema.h"
+#include "data/ScriptWire.h"
 #include "engine/base/Gbk.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
-    // The progress handler runs every so many virtual-machine steps: often enough that a cancel, the
-    // clock and the memory are seen within a fraction of a second also when each step works on
-    // values of a megabyte, seldom enough to cost a few percent of a run of small steps.
-    constexpr int StepsPerCheck = 100;
+    using ScriptWire::Kind;
 
     bool fail(QString* error, const QString& why)
     {
@@ -364,57 +361,62 @@ bool TScriptRun::Begin(QString* error)
 {
     Rollback();
     m_stop = Stop::None;
-    m_steps = 0;
     m_stopLine = 0;
     m_refusedFunction.clear();
+    m_processEnd.clear();
     m_lineError.clear();
+    m_enginePeak = 0;
+    m_residentAtBegin = -1;
     m_cancel = false;
-    if (!m_module.OpenSecondConnection(m_db)) {
+    QString fileName;
+    QString key;
+    if (!m_module.ScriptConnection(fileName, key)) {
         return fail(error, m_module.LastError());
     }
-    sqlite3* db = m_db.handle();
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, m_limits.maxValueBytes);
-    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, m_limits.maxValueBytes);
-    // The growth bound: the pages the file has now and as many again as the bound allows.
-    Statement pages = m_db.prepare(QStringLiteral("PRAGMA page_count"));
-    const int64_t pageCount = pages.next() ? pages.int64(0) : 0;
-    pages = m_db.prepare(QStringLiteral("PRAGMA page_size"));
-    const int64_t pageSize = pages.next() ? pages.int64(0) : 0;
-    pages = Statement();
-    m_growthByDisk = m_limits.diskRoomBytes >= 0 && m_limits.diskRoomBytes < m_limits.maxGrowthBytes;
-    const int64_t growth = m_growthByDisk ? m_limits.diskRoomBytes : m_limits.maxGrowthBytes;
-    if (pageSize <= 0 || !m_db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pageCount + growth / pageSize)) ||
-        !m_db.beginTransaction()) {
-        const QString why = m_db.lastError();
-        m_db.close();
-        return fail(error, why);
-    }
-    m_tables = m_module.ScriptTables();
-    m_db.restrictToTables(m_tables, ScriptFunctions());
-    // The soft limit makes the engine give back cached pages before the bound is reached; the bound
-    // itself is checked with the steps, and the hard limit refuses what one step would take far
-    // beyond it. Both are the whole program's: its own connection shares them while the run lasts.
-    m_memoryAtBegin = sqlite3_memory_used();
-    m_softHeapLimitBefore = sqlite3_soft_heap_limit64(-1);
-    sqlite3_soft_heap_limit64(m_memoryAtBegin + m_limits.maxMemoryBytes);
-    m_hardHeapLimitBefore =
-        EngineMemory::setHardLimit(EngineMemory::used() + m_limits.maxMemoryBytes + m_limits.maxMemoryBytes / 4);
+    // The start of the process counts towards the run's time.
     m_deadline = std::chrono::steady_clock::now() + m_limits.maxDuration;
+    if (!m_process.start(error)) {
+        return false;
+    }
+    QByteArray open = ScriptWire::message(Kind::Open,
+                                          fileName,
+                                          key,
+                                          m_module.ScriptTables(),
+                                          ScriptFunctions(),
+                                          qint32(m_limits.maxValueBytes),
+                                          qint64(m_limits.maxSteps),
+                                          qint64(m_limits.maxGrowthBytes),
+                                          qint64(m_limits.diskRoomBytes),
+                                          qint64(m_limits.maxMemoryBytes),
+                                          m_limits.testFunctions);
+    key.fill(u'\0');
+    QByteArray reply;
+    const bool answered = exchange(open, reply, Watch::CancelAndClock);
+    open.fill('\0');
+    bool opened = false;
+    QString why;
+    if (answered) {
+        QDataStream in(reply);
+        ScriptWire::setUp(in) >> opened >> why;
+    }
+    if (!opened) {
+        if (!answered) {
+            why = StopText();
+        }
+        m_stop = Stop::None;
+        m_process.kill();
+        return fail(error, why.isEmpty() ? QStringLiteral("执行脚本的进程没有打开数据库") : why);
+    }
+    m_residentAtBegin = m_process.residentBytes();
     m_running = true;
-    sqlite3_progress_handler(db, StepsPerCheck, &TScriptRun::onProgress, this);
     return true;
 }
 
 void TScriptRun::endRun()
 {
-    if (!m_running) {
-        return;
-    }
     m_running = false;
-    sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
-    m_db.clearRestriction();
-    EngineMemory::setHardLimit(m_hardHeapLimitBefore);
-    sqlite3_soft_heap_limit64(m_softHeapLimitBefore);
+    // Its socket closes and the process ends, committing nothing.
+    m_process.finish();
 }
 
 bool TScriptRun::cancelRequested() const
@@ -422,27 +424,78 @@ bool TScriptRun::cancelRequested() const
     return m_cancel.load(std::memory_order_relaxed) || (m_cancelFlag && m_cancelFlag->load(std::memory_order_relaxed));
 }
 
-int TScriptRun::onProgress(void* self)
+int64_t TScriptRun::residentBound() const
 {
-    auto* run = static_cast<TScriptRun*>(self);
-    run->m_steps += StepsPerCheck;
-    if (run->cancelRequested()) {
-        run->stop(Stop::Cancelled);
-        return 1;
+    // What the engine may hold, the quarter beyond it that one allocation may take, and room for the
+    // lines and replies. A sanitizer keeps freed memory for a while and adds its own to every block.
+    const int64_t bound = m_limits.maxMemoryBytes + m_limits.maxMemoryBytes / 4 + (int64_t(32) << 20);
+    return ScriptWire::Sanitized ? 3 * bound + (int64_t(256) << 20) : bound;
+}
+
+bool TScriptRun::exchange(const QByteArray& frame, QByteArray& reply, Watch watch)
+{
+    m_process.send(frame);
+    // A commit is waited for: once the process is told to commit, nothing but its end stops it.
+    const QDeadlineTimer patience(std::chrono::minutes(2));
+    const auto goOn = [&] {
+        if (watch == Watch::Nothing) {
+            if (patience.hasExpired()) {
+                m_lineError = QStringLiteral("执行脚本的进程没有响应");
+                stop(Stop::Failed);
+                return false;
+            }
+            return true;
+        }
+        if (cancelRequested()) {
+            stop(Stop::Cancelled);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > m_deadline) {
+            stop(Stop::TooLong);
+            return false;
+        }
+        if (watch == Watch::Everything && m_residentAtBegin >= 0) {
+            const int64_t resident = m_process.residentBytes();
+            if (resident >= 0 && resident - m_residentAtBegin > residentBound()) {
+                stop(Stop::OutOfMemory);
+                return false;
+            }
+        }
+        return true;
+    };
+    QByteArray payload;
+    switch (m_process.receive(payload, goOn)) {
+    case TScriptProcess::Wait::Frame:
+        // Memory it took and still holds at the end of a batch is over the bound all the same.
+        if (!goOn()) {
+            m_process.kill();
+            return false;
+        }
+        break;
+    case TScriptProcess::Wait::Ended:
+        m_stopLine = int(m_process.currentLine());
+        m_processEnd = m_process.endText();
+        stop(Stop::Crashed);
+        m_process.kill();
+        return false;
+    case TScriptProcess::Wait::Stopped:
+        m_process.kill();
+        return false;
     }
-    if (run->m_steps > run->m_limits.maxSteps) {
-        run->stop(Stop::OverBudget);
-        return 1;
+    QDataStream in(payload);
+    quint8 kind = 0;
+    ScriptWire::setUp(in) >> kind;
+    const Kind expected = frame.size() > 4 && Kind(quint8(frame[4])) == Kind::Open ? Kind::Opened
+                          : Kind(quint8(frame[4])) == Kind::Run                    ? Kind::Ran
+                                                                                   : Kind::Committed;
+    if (in.status() != QDataStream::Ok || Kind(kind) != expected) {
+        m_lineError = QStringLiteral("执行脚本的进程答非所问");
+        stop(Stop::Failed);
+        m_process.kill();
+        return false;
     }
-    if (sqlite3_memory_used() - run->m_memoryAtBegin > run->m_limits.maxMemoryBytes) {
-        run->stop(Stop::OutOfMemory);
-        return 1;
-    }
-    if (std::chrono::steady_clock::now() > run->m_deadline) {
-        run->stop(Stop::TooLong);
-        return 1;
-    }
-    return 0;
+    reply = payload.mid(1);
+    return true;
 }
 
 void TScriptRun::stop(Stop why)
@@ -454,20 +507,18 @@ void TScriptRun::stop(Stop why)
 
 int TScriptRun::Run(const QStringList& lines)
 {
-    if (!m_db.isOpen() || !m_db.inTransaction()) {
+    if (!m_running || !m_process.isRunning()) {
         stop(Stop::Failed);
         return 0;
     }
-    int count = 0;
-    for (qsizetype i = 0; i < lines.size() && m_stop == Stop::None; ++i) {
+    // Every line is judged before the process sees any: a refused line is told by its number, and
+    // nothing of a script that has one is prepared.
+    QList<quint32> numbers;
+    QStringList texts;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (cancelRequested()) {
             stop(Stop::Cancelled);
-            break;
-        }
-        // Lines that each take few steps see the clock here.
-        if (std::chrono::steady_clock::now() > m_deadline) {
-            stop(Stop::TooLong);
-            break;
+            return 0;
         }
         const QString line = lines[i].trimmed();
         if (!startsWithAsciiLetter(line)) {
@@ -476,47 +527,58 @@ int TScriptRun::Run(const QStringList& lines)
         if (UsesWith(line)) {
             m_stopLine = int(i + 1);
             stop(Stop::WithRefused);
-            break;
+            return 0;
         }
         if (LineTerms(line) > m_limits.maxLineTerms) {
             m_stopLine = int(i + 1);
             stop(Stop::TooComplex);
-            break;
+            return 0;
         }
-        Statement st = m_db.prepare(line);
-        const bool ran = st.isValid() && !st.hasError() && st.exec();
-        if (ran) {
-            ++count;
-            continue;
-        }
-        m_lineError = st.isValid() ? st.errorString() : m_db.lastError();
-        if (!m_db.refusedFunction().isEmpty()) {
-            m_refusedFunction = m_db.refusedFunction();
-            m_stopLine = int(i + 1);
-            stop(Stop::FunctionRefused);
-            break;
-        }
-        switch (sqlite3_errcode(m_db.handle()) & 0xff) {
-        case SQLITE_TOOBIG:
-            stop(Stop::ValueTooLarge);
-            break;
-        case SQLITE_FULL:
-            stop(m_growthByDisk ? Stop::DiskFull : Stop::DatabaseFull);
-            break;
-        case SQLITE_NOMEM:
-            // The hard limit refused an allocation.
-            stop(Stop::OutOfMemory);
-            break;
-        case SQLITE_INTERRUPT:
-            // The progress handler said why.
+        numbers.append(quint32(i + 1));
+        texts.append(line);
+    }
+    int count = 0;
+    for (qsizetype from = 0; from < texts.size() && m_stop == Stop::None;) {
+        // Lines that each take a moment see the cancel and the clock here.
+        if (cancelRequested()) {
             stop(Stop::Cancelled);
             break;
-        default:
+        }
+        if (std::chrono::steady_clock::now() > m_deadline) {
+            stop(Stop::TooLong);
             break;
         }
-        if (!m_db.inTransaction()) {
-            stop(Stop::Failed);
+        qsizetype to = from;
+        qsizetype bytes = 0;
+        while (to < texts.size() && (to == from || bytes + texts[to].size() * 2 <= ScriptWire::BatchBytes)) {
+            bytes += texts[to].size() * 2;
+            ++to;
         }
+        QByteArray reply;
+        if (!exchange(ScriptWire::message(Kind::Run, numbers.mid(from, to - from), texts.mid(from, to - from)),
+                      reply,
+                      Watch::Everything)) {
+            break;
+        }
+        qint32 ran = 0;
+        qint32 stopped = 0;
+        quint32 stopLine = 0;
+        QString function;
+        QString lineError;
+        qint64 peak = 0;
+        QDataStream in(reply);
+        ScriptWire::setUp(in) >> ran >> stopped >> stopLine >> function >> lineError >> peak;
+        count += ran;
+        m_enginePeak = std::max<int64_t>(m_enginePeak, peak);
+        if (!lineError.isEmpty()) {
+            m_lineError = lineError;
+        }
+        if (Stop(stopped) != Stop::None) {
+            m_stopLine = int(stopLine);
+            m_refusedFunction = function;
+            stop(Stop(stopped));
+        }
+        from = to;
     }
     // A cancel during the last line may have come after its last step.
     if (m_stop == Stop::None && cancelRequested()) {
@@ -573,6 +635,11 @@ QString TScriptRun::StopText() const
             .arg(m_limits.maxLineTerms);
     case Stop::Failed:
         return QStringLiteral("数据库出错，脚本没有执行完：%1").arg(m_lineError);
+    case Stop::Crashed:
+        return m_stopLine > 0 ? QStringLiteral("执行脚本第 %1 行时，执行脚本的进程意外结束（%2），已停止执行。")
+                                    .arg(m_stopLine)
+                                    .arg(m_processEnd)
+                              : QStringLiteral("执行脚本的进程意外结束（%1），已停止执行。").arg(m_processEnd);
     }
     return QString();
 }
@@ -580,6 +647,11 @@ QString TScriptRun::StopText() const
 const QString& TScriptRun::LastLineError() const
 {
     return m_lineError;
+}
+
+int64_t TScriptRun::EnginePeakBytes() const
+{
+    return m_enginePeak;
 }
 
 bool TScriptRun::Commit(QString* error, const QString& runMark)
@@ -592,34 +664,40 @@ bool TScriptRun::Commit(QString* error, const QString& runMark)
         Rollback();
         return fail(error, why);
     }
-    if (!m_db.isOpen()) {
+    if (!m_running) {
         return fail(error, QStringLiteral("数据库没有打开"));
     }
-    endRun();
-    if (!runMark.isEmpty() &&
-        !m_db.exec(QStringLiteral("INSERT INTO %1 (RunID) VALUES (?)").arg(LotterySchema::UpdateRunTable()),
-                   {runMark})) {
-        const QString why = m_db.lastError();
-        Rollback();
-        return fail(error, why);
+    m_running = false;
+    QByteArray reply;
+    if (exchange(ScriptWire::message(Kind::Commit, runMark), reply, Watch::Nothing)) {
+        bool committed = false;
+        QString why;
+        QDataStream in(reply);
+        ScriptWire::setUp(in) >> committed >> why;
+        m_process.finish();
+        if (!committed) {
+            m_lineError = why;
+            stop(Stop::Failed);
+            return fail(error, why);
+        }
+        return true;
     }
-    if (!m_db.commit()) {
-        const QString why = m_db.lastError();
-        Rollback();
-        return fail(error, why);
+    // It ended or went silent while it committed: whether it did, the database tells by the mark.
+    m_process.kill();
+    if (!runMark.isEmpty() && HasRunMark(m_module.conShare(), runMark) == std::optional<bool>(true)) {
+        m_stop = Stop::None;
+        return true;
     }
-    m_db.close();
-    return true;
+    if (m_stop == Stop::Crashed) {
+        m_lineError = QStringLiteral("提交时执行脚本的进程意外结束（%1）").arg(m_processEnd);
+        m_stop = Stop::Failed;
+    }
+    return fail(error, StopText());
 }
 
 void TScriptRun::Rollback()
 {
-    if (!m_db.isOpen()) {
-        return;
-    }
     endRun();
-    m_db.rollback();
-    m_db.close();
 }
 
 std::optional<bool> TScriptRun::HasRunMark(Database& db, const QString& runMark)

@@ -1,24 +1,24 @@
 #pragma once
 
 // Scripts that come from the network (the data update, the fixture and rule updates) run on the
-// lottery database through this class: on a connection of their own, in one transaction that the
-// caller commits only once everything of its run succeeded, so a failed or cancelled run leaves no
-// row behind. The connection may be handed to a worker thread for Run(), one thread at a time.
+// lottery database through this class: in a process of their own (TScriptProcess), on a connection
+// of its own, in one transaction that the process commits only when the caller says so, once
+// everything of its run succeeded; a failed or cancelled run leaves no row behind. The engine may
+// crash, or plan one short line for minutes without looking at a cancel: in that process it takes
+// nothing down, and a cancel, the clock or the memory bound end the process wherever it is. Run()
+// may be called on a worker thread, one thread at a time.
 //
 // A script may only read and change rows of the lottery tables (see Database::restrictToTables)
 // and call a few functions whose work grows only with their arguments (ScriptFunctions()): the
 // step budget is counted between virtual-machine steps, so a function that works long inside one
 // call (LIKE backtracks at every "%" in this engine) would escape it. A line may not use WITH: the
-// engine expands common table expressions while it prepares a line, before any step, so a short
-// line that names each one twice would take minutes and gigabytes unseen. For the same reason a line
-// whose shape makes preparing it costly is refused before the engine sees it (LineTerms()): the
-// work of preparing grows with the square of a line's terms, and each sub-select in FROM is copied
-// into every place that names its columns. A run is bounded: its
-// bytes and lines (counted before any line is split off), the length of any value, row or
-// statement, the work of the whole run (virtual-machine steps) and its wall time (a step on a
-// large value may take a millisecond), the memory it takes and how much the database file may
-// grow. Crossing a bound stops the run; Cancel() stops it from any thread, and a cancel that comes
-// after the last step is still seen by Commit().
+// engine expands common table expressions while it prepares a line, before any step. For the same
+// reason a line whose shape makes preparing it costly is refused by its number before the process
+// sees it (LineTerms()). A run is bounded: its bytes and lines (counted before any line is split
+// off), the length of any value, row or statement, the work of the whole run (virtual-machine
+// steps) and its wall time, the memory its process takes and how much the database file may grow.
+// Crossing a bound stops the run; Cancel() stops it from any thread, and a cancel that comes after
+// the last step is still seen by Commit().
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "data/Database.h"
+#include "data/ScriptProcess.h"
 
 class TdmAdoBase;
 
@@ -49,14 +50,19 @@ struct TScriptLimits
     // What the disk can give the database, when the caller knows (negative when not): a growth
     // bound that it makes smaller is told as a full disk.
     int64_t diskRoomBytes = -1;
-    // Memory of the database engine above what it held when the run began: sorts and temporary
-    // tables are held in memory. The engine refuses allocations a quarter beyond it, so that one
-    // step that allocates much cannot pass it far before the steps see it.
+    // Memory of the run's process above what it held once the database was open: sorts and
+    // temporary tables are held in memory. What the engine asks for is counted and refused a
+    // quarter beyond the bound, and the process's address space ends at the bound (what is
+    // resident, where a sanitizer reserves the address space), so that neither one step that
+    // allocates much nor the allocator's own share passes it far.
     int64_t maxMemoryBytes = int64_t(256) << 20;
     // The terms of one line as LineTerms() counts them. An update line inserts or changes one row
     // in a few hundred terms at most; at this bound the engine prepares a line in a fraction of a
     // second, far below where its own counts overflow (32,768 aggregate calls in one statement).
     int64_t maxLineTerms = 4000;
+    // Only for the program's own tests: the process knows lantu_test_abort(), which crashes it,
+    // and lantu_test_hold(bytes), which takes memory beside the engine's counting.
+    bool testFunctions = false;
 };
 
 class TScriptRun
@@ -82,6 +88,8 @@ public:
         TooComplex,
         // The transaction ended or could not go on (a failure of the database itself).
         Failed,
+        // The run's process ended while it worked (the engine crashed, or the system killed it).
+        Crashed,
     };
 
     explicit TScriptRun(TdmAdoBase& module, const TScriptLimits& limits = TScriptLimits());
@@ -106,7 +114,8 @@ public:
     // into each. Saturates far above any bound.
     static int64_t LineTerms(const QString& line);
 
-    // Opens the connection and starts the transaction; false with the reason.
+    // Starts the run's process, which opens the connection and starts the transaction; false with
+    // the reason.
     bool Begin(QString* error);
 
     // Runs each trimmed line that begins with an ASCII letter; a line that fails is skipped (its
@@ -123,6 +132,8 @@ public:
     // Why the run stopped, in the player's words; empty when it did not.
     QString StopText() const;
     const QString& LastLineError() const;
+    // The most the engine of the run's process held above what it held at the start, as counted.
+    int64_t EnginePeakBytes() const;
 
     // False with the reason, everything rolled back, when the run stopped, a cancel came or the
     // commit failed. A runMark is kept in the table of committed runs in the same transaction: who
@@ -135,30 +146,39 @@ public:
     static bool DropRunMark(Database& db, const QString& runMark);
 
 private:
-    static int onProgress(void* self);
     void stop(Stop why);
     bool cancelRequested() const;
-    // Ends what Begin() set up beside the transaction.
+    enum class Watch
+    {
+        // Only how long the process is silent.
+        Nothing,
+        CancelAndClock,
+        // Also the memory of the process.
+        Everything,
+    };
+    // Sends a frame and waits for the process's answer (its payload after the kind in reply); false,
+    // the run stopped and the process ended, when what is watched says so or the process ended.
+    bool exchange(const QByteArray& frame, QByteArray& reply, Watch watch);
+    // How far what the process holds may grow beyond what it held at the start.
+    int64_t residentBound() const;
+    // Ends the process, committing nothing.
     void endRun();
 
     TdmAdoBase& m_module;
     TScriptLimits m_limits;
-    Database m_db;
-    QStringList m_tables;
+    TScriptProcess m_process;
     std::atomic<bool> m_cancel{false};
     const std::atomic<bool>* m_cancelFlag = nullptr;
-    int64_t m_steps = 0;
     std::chrono::steady_clock::time_point m_deadline;
-    int64_t m_memoryAtBegin = 0;
-    int64_t m_softHeapLimitBefore = 0;
-    int64_t m_hardHeapLimitBefore = 0;
-    // The growth bound is the disk's room (DiskFull rather than DatabaseFull).
-    bool m_growthByDisk = false;
+    // What the process held once it had opened the database.
+    int64_t m_residentAtBegin = -1;
+    int64_t m_enginePeak = 0;
     bool m_running = false;
     Stop m_stop = Stop::None;
-    // The line (from 1) of a FunctionRefused, WithRefused or TooComplex stop, and the function of the
-    // first.
+    // The line (from 1) a FunctionRefused, WithRefused, TooComplex or Crashed stop names, the
+    // function of the first and how the process ended for the last.
     int m_stopLine = 0;
     QString m_refusedFunction;
+    QString m_processEnd;
     QString m_lineError;
 };

@@ -4,13 +4,15 @@
 #include <QFile>
 #include <QThread>
 
+#include <limits>
+#include <memory>
+
 #include "HostileScripts.h"
 #include "LotteryDbFixture.h"
 #include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -250,14 +252,9 @@ namespace {
         for (const Case& c : cases) {
             TScriptRun run(dmLottery(), c.limits);
             ASSERT_TRUE(run.Begin(nullptr));
-            sqlite3_int64 atBegin = 0;
-            sqlite3_int64 peak = 0;
-            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &atBegin, &peak, 1);
             run.Run(c.lines);
-            sqlite3_int64 now = 0;
-            sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
             // Also a step that allocates much at once stays near the bound.
-            EXPECT_LE(peak - atBegin, c.limits.maxMemoryBytes + c.limits.maxMemoryBytes / 4) << c.what;
+            EXPECT_LE(run.EnginePeakBytes(), c.limits.maxMemoryBytes + c.limits.maxMemoryBytes / 4) << c.what;
             EXPECT_EQ(run.Stopped(), c.stop) << c.what << run.LastLineError().toStdString();
             QString error;
             EXPECT_FALSE(run.Commit(&error)) << c.what;
@@ -470,6 +467,75 @@ namespace {
             EXPECT_FALSE(run.Commit(nullptr));
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0);
         }
+    }
+
+    // The engine looks at nothing while it plans a line, and may crash or take memory beside what it
+    // counts: the run's process ends wherever the engine is, the program goes on, nothing stays, and
+    // the next run works.
+    TEST_F(ScriptRunTest, ACancelTheClockACrashOrTheMemoryEndTheRunWhereverTheEngineIs)
+    {
+        // The planner works on this for about a minute.
+        QString join = QStringLiteral("SELECT count(*) FROM FT_MatchInfo a0");
+        for (int i = 1; i < 16; ++i) {
+            join += QStringLiteral(" NATURAL JOIN FT_MatchInfo a%1").arg(i);
+        }
+        const QString first = QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')");
+        // The line bound, the first refusal, out of the way: what ends the process is tested here.
+        TScriptLimits open;
+        open.maxLineTerms = std::numeric_limits<int64_t>::max();
+        open.testFunctions = true;
+        TScriptLimits clock = open;
+        clock.maxDuration = std::chrono::seconds(2);
+        TScriptLimits memory = open;
+        memory.maxMemoryBytes = 16 << 20;
+        struct Case
+        {
+            const char* what;
+            QStringList lines;
+            bool cancel;
+            TScriptLimits limits;
+            TScriptRun::Stop stop;
+            QString says;
+        } cases[] = {
+            {"a cancel while the engine plans", {first, join}, true, open, TScriptRun::Stop::Cancelled, "取消"},
+            {"the clock while the engine plans", {first, join}, false, clock, TScriptRun::Stop::TooLong, "2 秒"},
+            {"a crash of the engine",
+             {first, QStringLiteral("SELECT lantu_test_abort()"), first},
+             false,
+             open,
+             TScriptRun::Stop::Crashed,
+             "第 2 行"},
+            // Half a gigabyte that the engine does not count, where the run may take 16 MB.
+            {"memory beside the engine's count",
+             {first, QStringLiteral("SELECT lantu_test_hold(536870912)")},
+             false,
+             memory,
+             TScriptRun::Stop::OutOfMemory,
+             "16 MB"},
+        };
+        for (const Case& c : cases) {
+            std::atomic<bool> cancel{false};
+            TScriptRun run(dmLottery(), c.limits);
+            run.SetCancelFlag(&cancel);
+            ASSERT_TRUE(run.Begin(nullptr)) << c.what;
+            std::unique_ptr<QThread> worker(QThread::create([&] {
+                run.Run(c.lines);
+            }));
+            worker->start();
+            if (c.cancel) {
+                QThread::msleep(300);
+                cancel = true;
+            }
+            // Far beyond the moment it takes, and below the minute the engine would work.
+            ASSERT_TRUE(worker->wait(45000)) << c.what;
+            EXPECT_EQ(run.Stopped(), c.stop) << c.what;
+            EXPECT_TRUE(run.StopText().contains(c.says)) << c.what << run.StopText().toStdString();
+            EXPECT_FALSE(run.Commit(nullptr)) << c.what;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FT_Teams")), 0) << c.what;
+        }
+        QString error;
+        EXPECT_EQ(runAndCommit({first}, &error), 1) << error.toStdString();
+        EXPECT_EQ(teamName(1), QStringLiteral("x"));
     }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "data/ScriptProcess.h"
+
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
+    // Scripts run in a process of their own: this program started again.
+    TScriptProcess::EnterIfStartedAsOne(argc, argv);
     // Window tests never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
