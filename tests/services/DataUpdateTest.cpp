@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <csignal>
+#include <thread>
 #include <tuple>
 
 #include "HostileScripts.h"
@@ -27,6 +30,7 @@
 #include "services/HttpDownloader.h"
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
+#include "support/ScriptProcesses.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -1026,6 +1030,89 @@ namespace {
             EXPECT_TRUE(runFolderGone()) << said;
         }
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+    }
+
+    // The engine of a script may crash, or the system may kill its process while it works: the run
+    // says which file and line it was on and that nothing changed, the program goes on, and the next
+    // update works.
+    TEST_F(DataUpdateTest, AScriptProcessThatCrashesOrIsKilledChangesNothing)
+    {
+        writeFile(t.path("data/pl/2026142.pl"), "old odds");
+        server.route("/f/new.pl", FakeHttpServer::text("new odds"));
+        const QByteArray first = mediaRow("2026142", "first").toUtf8() + "\r\n";
+        TDataUpdateLimits hooks;
+        hooks.scripts.testFunctions = true;
+        // Minutes of steps on its second line; the process is killed once it has worked a second there
+        // (processor time: its start and the first line take a fraction of it).
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(dmLottery().conShare().exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue) VALUES (?)"),
+                                                    {QStringLiteral("2025%1").arg(i, 3, 10, QChar(u'0'))}));
+        }
+        const QByteArray hang = first + "UPDATE FL_Issue SET Sale = (SELECT count(*) FROM FL_Issue a, FL_Issue b, "
+                                        "FL_Issue c, FL_Issue d, FL_Issue e) WHERE LotIssue = '2025000'\r\n";
+        const auto killWhenBusy = [] {
+            for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 60000;) {
+                if (!waited.isValid()) {
+                    waited.start();
+                }
+                for (const pid_t pid : ScriptProcesses::running()) {
+                    if (ScriptProcesses::cpuSeconds(pid) >= 1.0) {
+                        ::kill(pid, SIGKILL);
+                        return;
+                    }
+                }
+                QThread::msleep(20);
+            }
+        };
+        const struct
+        {
+            const char* what;
+            QByteArray script;
+            std::function<void()> meanwhile;
+            const char* says;
+        } cases[] = {
+            {"a crash",
+             first + "SELECT lantu_test_abort()\r\n",
+             {},
+             "第 2 行时，执行脚本的进程意外结束（信号 6（SIGABRT））"},
+            {"a kill", hang, killWhenBusy, "第 2 行时，执行脚本的进程意外结束（信号 9（SIGKILL））"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            server.route("/f/s.sql", FakeHttpServer::text(c.script));
+            std::thread meanwhile;
+            if (c.meanwhile) {
+                meanwhile = std::thread(c.meanwhile);
+            }
+            QString error;
+            EXPECT_FALSE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026142.pl"},
+                                     {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                             &error,
+                             nullptr,
+                             hooks));
+            if (meanwhile.joinable()) {
+                meanwhile.join();
+            }
+            EXPECT_TRUE(error.contains(QStringLiteral("数据文件“data\\upd\\odds.sql”没有执行完：执行脚本")))
+                << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("数据没有任何改动"))) << error.toStdString();
+            EXPECT_EQ(mediaName("2026142"), QString());
+            EXPECT_EQ(readFile(t.path("data/pl/2026142.pl")), QByteArray("old odds"));
+            EXPECT_TRUE(runFolderGone());
+            EXPECT_TRUE(ScriptProcesses::running().isEmpty());
+        }
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+
+        server.route("/f/s.sql", FakeHttpServer::text(first));
+        QString error;
+        EXPECT_TRUE(run(packet({{0, server.url("/f/new.pl"), "data\\pl\\2026142.pl"},
+                                {1, server.url("/f/s.sql"), "data\\upd\\odds.sql"}}),
+                        &error))
+            << error.toStdString();
+        EXPECT_EQ(mediaName("2026142"), QStringLiteral("FIRST"));
+        EXPECT_EQ(readFile(t.path("data/pl/2026142.pl")), QByteArray("new odds"));
+        EXPECT_EQ(TDataUpdate::GetDataLastUpdate(), today());
     }
 
     // A second program started on the same folder while a run works (a script running, or the files in

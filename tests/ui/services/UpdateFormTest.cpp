@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <csignal>
+
 #include "data/DataStartup.h"
 #include "data/LotteryModule.h"
 #include "engine/base/ExtIniFile.h"
@@ -24,6 +26,7 @@
 #include "services/ServicesStartup.h"
 #include "support/FakeHttpServer.h"
 #include "support/HostileScripts.h"
+#include "support/ScriptProcesses.h"
 #include "support/TestContext.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +327,60 @@ namespace {
         EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FT_Teams", -1), 0);
         EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
         EXPECT_TRUE(form.isVisible());
+    }
+
+    // The engine of a script crashes while the window waits on it (here: its process is ended by the
+    // signal a crash gives): the window says which file and line, and that nothing changed; the program
+    // goes on and the next update works.
+    TEST_F(UpdateFormTest, AScriptWhoseProcessCrashesIsToldByFileAndLineAndAppliesNothing)
+    {
+        const QByteArray row = "insert into fl_mediacommend (flid, medianame, commend, fscount) values "
+                               "('2026100', 'tip', '3', 1)\r\n";
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(dmLottery().conShare().exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue) VALUES (?)"),
+                                                    {QStringLiteral("2025%1").arg(i, 3, 10, QChar(u'0'))}));
+        }
+        server.route("/files/a.sql",
+                     FakeHttpServer::text(row + "UPDATE FL_Issue SET Sale = (SELECT count(*) FROM FL_Issue a, "
+                                                "FL_Issue b, FL_Issue c, FL_Issue d, FL_Issue e)\r\n"));
+        server.route("/data/zc/Update2.asp",
+                     FakeHttpServer::text(
+                         packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\a.sql\"/>")
+                                    .arg(server.url("/files/a.sql")))
+                             .toUtf8()));
+        // Once it has worked a second on its second line (processor time: its start takes a fraction).
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (const pid_t pid : ScriptProcesses::running()) {
+                if (ScriptProcesses::cpuSeconds(pid) >= 1.0) {
+                    poll.stop();
+                    ::kill(pid, SIGSEGV);
+                }
+            }
+        });
+        poll.start();
+        update();
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        const QString said = t.prompter().messages[0].text;
+        // The signal as the system tells it (a sanitizer reports such a crash and aborts).
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("数据文件“Data\\a.sql”没有执行完：执行脚本第 2 行时，执行脚本的进程意外结束（信号 ")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("数据没有任何改动"))) << said.toStdString();
+        EXPECT_EQ(t.prompter().messages[0].icon, Prompter::Icon::Warning);
+        shoot(form, QStringLiteral("frmUpdate-crashed"));
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend", -1), 0);
+        EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(ScriptProcesses::running().isEmpty());
+
+        t.prompter().clear();
+        server.route("/files/a.sql", FakeHttpServer::text(row));
+        update();
+        ASSERT_EQ(t.prompter().messages.size(), 1);
+        EXPECT_EQ(t.prompter().messages[0].text, TDataUpdate::SuccessText());
+        EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_MediaCommend", -1), 1);
     }
 
     // A packet as a data host may send it: places in other letter cases, and a plug-in without its
