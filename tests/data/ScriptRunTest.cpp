@@ -1,14 +1,21 @@
 #include "data/ScriptRun.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 
 #include "HostileScripts.h"
 #include "LotteryDbFixture.h"
+#include "ScriptProcesses.h"
 #include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
@@ -536,6 +543,65 @@ namespace {
         QString error;
         EXPECT_EQ(runAndCommit({first}, &error), 1) << error.toStdString();
         EXPECT_EQ(teamName(1), QStringLiteral("x"));
+    }
+
+    // Run only as the program the next test kills: it begins a run whose second line works for
+    // minutes, says where its database is and waits in the run.
+    TEST_F(ScriptRunTest, DISABLED_ProgramKilledWhileItsScriptRuns)
+    {
+        for (int i = 0; i < 60; ++i) {
+            addIssue(QStringLiteral("2025%1").arg(i, 3, 10, QChar(u'0')), QString());
+        }
+        TScriptRun run(dmLottery());
+        ASSERT_TRUE(run.Begin(nullptr));
+        std::printf("database %s\n", qPrintable(dmLottery().conShare().fileName()));
+        std::fflush(stdout);
+        run.Run({QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')"),
+                 QStringLiteral("UPDATE FL_Issue SET Sale = (SELECT count(*) FROM FL_Issue a, FL_Issue b, FL_Issue c, "
+                                "FL_Issue d, FL_Issue e)")});
+    }
+
+    // A program killed while its script runs leaves no process behind, and nothing of the run stays.
+    TEST(ScriptProcess, EndsWithTheProgramThatStartedIt)
+    {
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=ScriptRunTest.DISABLED_ProgramKilledWhileItsScriptRuns"),
+                       QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(program.waitForStarted());
+        QString database;
+        QDeadlineTimer patience(60000);
+        while (database.isEmpty() && !patience.hasExpired() && program.state() == QProcess::Running) {
+            program.waitForReadyRead(100);
+            while (program.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(program.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("database "))) {
+                    database = line.mid(9);
+                }
+            }
+        }
+        ASSERT_FALSE(database.isEmpty()) << program.readAllStandardError().toStdString();
+        const QList<pid_t> started = ScriptProcesses::running(pid_t(program.processId()));
+        ASSERT_EQ(started.size(), 1);
+        // Once the process has worked a second on the second line, the first is in its transaction.
+        while (ScriptProcesses::cpuSeconds(started[0]) < 1.0 && !patience.hasExpired()) {
+            QThread::msleep(20);
+        }
+        program.kill();
+        program.waitForFinished();
+        while (!ScriptProcesses::running(pid_t(program.processId())).isEmpty() && !patience.hasExpired()) {
+            QThread::msleep(20);
+        }
+        EXPECT_TRUE(ScriptProcesses::running(pid_t(program.processId())).isEmpty());
+        {
+            Database db;
+            ASSERT_TRUE(db.open(database, QString())) << db.lastError().toStdString();
+            Statement teams = db.prepare(QStringLiteral("SELECT COUNT(*) FROM FT_Teams"));
+            ASSERT_TRUE(teams.next()) << teams.errorString().toStdString();
+            EXPECT_EQ(teams.int64(0), 0);
+        }
+        // The killed program's folders: its program folder holds "data/lantu.db", beside its settings.
+        QDir(QDir::cleanPath(QFileInfo(database).absolutePath() + QStringLiteral("/../.."))).removeRecursively();
     }
 
 } // namespace

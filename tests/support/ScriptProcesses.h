@@ -17,7 +17,8 @@
 
 namespace ScriptProcesses {
 
-    inline QList<pid_t> running()
+    // Those a program started, this one when none is named.
+    inline QList<pid_t> running(pid_t program = ::getpid())
     {
         QList<pid_t> pids;
         const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -29,7 +30,7 @@ namespace ScriptProcesses {
                 continue;
             }
             const QList<QByteArray> args = cmdline.readAll().split('\0');
-            if (args.size() >= 3 && args[1] == ScriptWire::ChildArgument && args[2].toLongLong() == ::getpid()) {
+            if (args.size() >= 3 && args[1] == ScriptWire::ChildArgument && args[2].toLongLong() == program) {
                 pids.append(pid);
             }
         }
