@@ -4,6 +4,8 @@
 //   lantu-bench filter PLAN.zcp IN.zsf OUT.zsf [--threads N] [--draws FILE]
 //   lantu-bench suite
 //   lantu-bench loop none|cheap|plan6|common15|common4 [--threads N] [--runs R] [--run]
+//   lantu-bench tools
+//   lantu-bench script
 //
 // The throw-away folder has no lottery database; kinds that read drawn history take it from the
 // --draws file: one drawn issue a line, "issue result".
@@ -30,6 +32,9 @@
 #include "BenchPrompter.h"
 #include "analysis/NeighbourCheck.h"
 #include "analysis/Zc9Func.h"
+#include "data/LotteryModule.h"
+#include "data/ScriptProcess.h"
+#include "data/ScriptRun.h"
 #include "engine/base/AppContext.h"
 #include "engine/base/BetEntryState.h"
 #include "engine/base/ExtIniFile.h"
@@ -959,14 +964,67 @@ namespace {
         return 0;
     }
 
+    // A downloaded script run on a lottery database of its own, as an update runs it: its start (the
+    // run's process and its connection), its lines of one row each, and its commit.
+    int cmdScript()
+    {
+        QTemporaryDir folder;
+        TdmLottery module;
+        if (!module.OpenDatabase(TdmLottery::MakeConnectString(folder.filePath(QStringLiteral("lantu.db")), {}))) {
+            std::fprintf(stderr, "%s\n", qPrintable(module.LastError()));
+            return 1;
+        }
+        std::printf("%-28s %10s %10s %10s %10s\n", "lines", "begin", "run", "commit", "total");
+        for (const int count : {1, 1000, 20000}) {
+            QStringList lines;
+            for (int i = 0; i < count; ++i) {
+                lines.append(QStringLiteral("INSERT INTO FL_MEDIACOMMEND (LOTISSUE, MEDIANAME, COMMEND, FSCOUNT) "
+                                            "VALUES ('2026%1', 'M%2', '3', 1)")
+                                 .arg(i % 1000, 3, 10, QChar(u'0'))
+                                 .arg(i));
+            }
+            double best[3] = {1e9, 1e9, 1e9};
+            for (int round = 0; round < 5; ++round) {
+                module.ExecSQL(QStringLiteral("DELETE FROM FL_MediaCommend"));
+                QElapsedTimer clock;
+                clock.start();
+                TScriptRun run(module);
+                QString error;
+                if (!run.Begin(&error)) {
+                    std::fprintf(stderr, "%s\n", qPrintable(error));
+                    return 1;
+                }
+                const double begun = double(clock.nsecsElapsed()) / 1e9;
+                if (run.Run(lines) != count) {
+                    std::fprintf(stderr, "%s\n", qPrintable(run.StopText() + run.LastLineError()));
+                    return 1;
+                }
+                const double ran = double(clock.nsecsElapsed()) / 1e9;
+                if (!run.Commit(&error)) {
+                    std::fprintf(stderr, "%s\n", qPrintable(error));
+                    return 1;
+                }
+                const double committed = double(clock.nsecsElapsed()) / 1e9;
+                best[0] = std::min(best[0], begun);
+                best[1] = std::min(best[1], ran - begun);
+                best[2] = std::min(best[2], committed - ran);
+            }
+            std::printf(
+                "%-28d %10.4f %10.4f %10.4f %10.4f\n", count, best[0], best[1], best[2], best[0] + best[1] + best[2]);
+        }
+        return 0;
+    }
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Scripts run in a process of their own: this program started again.
+    TScriptProcess::EnterIfStartedAsOne(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite|loop|tools ...\n");
+        std::fprintf(stderr, "usage: lantu-bench expand|filter|suite|loop|tools|script ...\n");
         return 2;
     }
     QTemporaryDir home;
@@ -989,6 +1047,9 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1StringView("tools")) {
         return cmdTools();
+    }
+    if (command == QLatin1StringView("script")) {
+        return cmdScript();
     }
     std::fprintf(stderr, "unknown command %s\n", qPrintable(command));
     return 2;
