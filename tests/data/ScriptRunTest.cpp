@@ -16,6 +16,7 @@
 #include "HostileScripts.h"
 #include "LotteryDbFixture.h"
 #include "ScriptProcesses.h"
+#include "data/LotteryModule.h"
 #include "data/LotterySchema.h"
 #include "engine/base/Gbk.h"
 
@@ -114,6 +115,37 @@ namespace {
         EXPECT_EQ(count(QStringLiteral("SELECT Sale FROM FL_Issue WHERE LotIssue = '2024001'")), 1);
         // The program's own connection is not restricted.
         EXPECT_TRUE(dmLottery().ExecSQL(QStringLiteral("CREATE TEMP TABLE Scratch (x)")));
+    }
+
+    // The run's process opens a keyed database with the key it is handed over its socket: neither its
+    // command line nor its environment holds it.
+    TEST_F(ScriptRunTest, TheKeyReachesTheRunsProcessOnlyOverItsSocket)
+    {
+        const QString key = QStringLiteral("k3y-of-the-test-Zq81");
+        const QString file = m_test.path(QStringLiteral("keyed.db"));
+        {
+            TdmLottery keyed;
+            ASSERT_TRUE(keyed.OpenDatabase(TdmLottery::MakeConnectString(file, key)))
+                << keyed.LastError().toStdString();
+            TScriptRun run(keyed);
+            QString error;
+            ASSERT_TRUE(run.Begin(&error)) << error.toStdString();
+            const QList<pid_t> processes = ScriptProcesses::running();
+            ASSERT_EQ(processes.size(), 1);
+            for (const char* what : {"cmdline", "environ"}) {
+                QFile seen(QStringLiteral("/proc/%1/%2").arg(processes[0]).arg(QString::fromLatin1(what)));
+                ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << what;
+                EXPECT_FALSE(seen.readAll().contains(key.toUtf8())) << what;
+            }
+            EXPECT_EQ(run.Run({QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')")}), 1);
+            EXPECT_TRUE(run.Commit(&error)) << error.toStdString();
+        }
+        Database plain;
+        EXPECT_FALSE(plain.open(file, QString()));
+        TdmLottery keyed;
+        ASSERT_TRUE(keyed.OpenDatabase(TdmLottery::MakeConnectString(file, key)));
+        EXPECT_EQ(keyed.QueryString(QStringLiteral("SELECT TeamName FROM FT_Teams WHERE TeamID = 1"), QString()),
+                  QStringLiteral("x"));
     }
 
     // A script is UTF-8 when it is valid UTF-8 (with or without a byte-order mark), else GBK.
