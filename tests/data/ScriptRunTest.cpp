@@ -434,9 +434,8 @@ namespace {
         }
     }
 
-    // The engine looks at neither a cancel nor the clock while it plans a line (a cancel during the
-    // three seconds it plans 20,000 terms is seen when it is done, interrupt or not): what keeps a
-    // run answering is that every line the bound admits is planned in a moment.
+    // Many lines, each just within the bound: a cancel is seen while the lines are judged and while
+    // their process prepares and runs them.
     TEST_F(ScriptRunTest, ACancelEndsARunOfLinesAtTheBoundPromptly)
     {
         const QString line = QString::fromUtf8(HostileScripts::balancedTerms(1300));
