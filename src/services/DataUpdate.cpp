@@ -974,7 +974,8 @@ bool TDataUpdate::runLocked(const QString& root,
         recordOf.append(i);
     }
     // The folders may have changed since the packet was read (a link made meanwhile): each place is
-    // judged again as it is now, just before its file goes there.
+    // judged again as it is now, just before its file goes there, and what is there again for a plain
+    // file.
     const auto judgeAgain = [&](int entry, const QString& target, QString* failure) {
         const qsizetype i = recordOf.value(entry, -1);
         if (i < 0 || !placeAllowedNow(root, target)) {
@@ -982,6 +983,9 @@ bool TDataUpdate::runLocked(const QString& root,
                 failure,
                 QStringLiteral("对不起，数据包中的文件“%1”的位置在检查之后被改动了，现在指向数据更新不能改动的地方。")
                     .arg(i < 0 ? QDir::toNativeSeparators(target) : files[i].localPath));
+            return false;
+        }
+        if (files[i].dataType != FilterPlugin && !IsDataContent(journal.StagedFile(int(i)), files[i], failure)) {
             return false;
         }
         if (steps.placing) {

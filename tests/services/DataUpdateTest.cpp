@@ -1649,9 +1649,9 @@ namespace {
     // A place is judged again just before its file goes there, and its folders are walked without
     // following a link: a link made inside the program folder after the packet was read (a program
     // racing the update) leads no file onto the settings or out of the program folder, and the run
-    // puts back what it placed and says so. A link at the place itself is replaced, never written
-    // through.
-    TEST_F(DataUpdateTest, ALinkMadeAfterTheCheckIsNeverFollowed)
+    // puts back what it placed and says so. A file made a program meanwhile is not replaced; a link
+    // at the place itself is replaced, never written through.
+    TEST_F(DataUpdateTest, APlaceChangedAfterTheCheckIsJudgedAgainAndNoLinkIsFollowed)
     {
         QTemporaryDir outside;
         const QString home = t.folder() + "/home";
@@ -1726,6 +1726,21 @@ namespace {
                 ASSERT_TRUE(QDir().rename(folder + ".moved", folder));
             }
         }
+        onPlacing = nullptr;
+        onApplying = [&](int position) {
+            if (position == 2) {
+                EXPECT_TRUE(QFile::setPermissions(t.path("data/sub/y.txt"),
+                                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
+        };
+        writeFile(t.path("data/sub/y.txt"), "a program");
+        QString error;
+        EXPECT_FALSE(
+            run(packet({{0, server.url("/f/x"), "data\\x.txt"}, {0, server.url("/f/x"), "data\\sub\\y.txt"}}), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("“data\\sub\\y.txt”是程序"))) << error.toStdString();
+        EXPECT_EQ(readFile(t.path("data/sub/y.txt")), QByteArray("a program"));
+        EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("original"));
+        EXPECT_TRUE(runFolderGone());
         onApplying = nullptr;
 
         onPlacing = [&](int position) {
@@ -1734,7 +1749,6 @@ namespace {
                 ASSERT_TRUE(QFile::link("../lantu.ini", t.path("data/x.txt")));
             }
         };
-        QString error;
         EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error)) << error.toStdString();
         EXPECT_FALSE(QFileInfo(t.path("data/x.txt")).isSymLink());
         EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("new x"));
