@@ -291,41 +291,50 @@ namespace {
                open.canonicalFilePath() == configured.canonicalFilePath();
     }
 
-    // Whether every place a journal names is one a run may change, by the run's own checks: a plain
-    // file in the data folders, a plug-in library or its signature in the plug-in folder, each where
-    // it resolves inside the program folder, and the folders made only on their way.
+    // Whether a place (relative to the program folder, "/"-separated) names itself where it resolves:
+    // no link on its way leads elsewhere, nor is it another one of the same letters.
+    bool resolvesAsNamed(const QString& root, const QString& place)
+    {
+        QString file;
+        return TDataUpdate::LocalFileOf(place, file) && file == QDir::cleanPath(root + u'/' + place);
+    }
+
+    // Whether a run may change a place (as resolvesAsNamed takes it) as it stands now, by the
+    // packet's rules: a plain file in the data folders, a plug-in library or its signature in the
+    // plug-in folder.
+    bool placeAllowedNow(const QString& root, const QString& place)
+    {
+        const QString signature = QStringLiteral(".sig");
+        const bool isSignature = place.endsWith(signature, Qt::CaseInsensitive);
+        if (!resolvesAsNamed(root, place)) {
+            return false;
+        }
+        TUpdateFile record;
+        record.localPath = isSignature ? place.chopped(signature.size()) : place;
+        record.file = QDir::cleanPath(root + u'/' + record.localPath);
+        if (isSignature && !resolvesAsNamed(root, record.localPath)) {
+            return false;
+        }
+        const QList<int> types =
+            isSignature ? QList<int>{TDataUpdate::FilterPlugin} : QList<int>{0, TDataUpdate::FilterPlugin};
+        return std::any_of(types.begin(), types.end(), [&record](int type) {
+            record.dataType = type;
+            return TDataUpdate::PlaceAllowed(record);
+        });
+    }
+
+    // Whether every place a journal names is one a run may change, by the run's own checks, and the
+    // folders it made lie only on their way.
     bool journalAllowed(const TUpdateJournal& journal, const QString& root, QString& why)
     {
         const QStringList targets = journal.Targets();
-        // Only the place named: not another one of the same letters.
-        const auto resolves = [&root](const QString& place) {
-            QString file;
-            return TDataUpdate::LocalFileOf(place, file) && file == QDir::cleanPath(root + u'/' + place);
-        };
-        const auto allowed = [&root, &resolves](const QString& place, const QList<int>& types) {
-            if (!resolves(place)) {
-                return false;
-            }
-            TUpdateFile record;
-            record.localPath = place;
-            record.file = QDir::cleanPath(root + u'/' + place);
-            return std::any_of(types.begin(), types.end(), [&record](int type) {
-                record.dataType = type;
-                return TDataUpdate::PlaceAllowed(record);
-            });
-        };
         const auto refuse = [&why](const QString& place) {
             why = QStringLiteral("其中的文件“%1”要改动“%2”，数据更新不能改动那里")
                       .arg(TUpdateJournal::JournalName(), QDir::toNativeSeparators(place));
             return false;
         };
-        const QString signature = QStringLiteral(".sig");
         for (const QString& target : targets) {
-            const bool ok =
-                target.endsWith(signature, Qt::CaseInsensitive)
-                    ? resolves(target) && allowed(target.chopped(signature.size()), {TDataUpdate::FilterPlugin})
-                    : allowed(target, {0, TDataUpdate::FilterPlugin});
-            if (!ok) {
+            if (!placeAllowedNow(root, target)) {
                 return refuse(target);
             }
         }
@@ -333,7 +342,7 @@ namespace {
             const bool onTheWay = std::any_of(targets.begin(), targets.end(), [&made](const QString& target) {
                 return target.startsWith(made + u'/');
             });
-            if (!onTheWay || !resolves(made)) {
+            if (!onTheWay || !resolvesAsNamed(root, made)) {
                 return refuse(made);
             }
         }
@@ -948,6 +957,7 @@ bool TDataUpdate::runLocked(const QString& root,
     }
     journal.Begin(runId(), DateText(QDate::currentDate()));
     QHash<qsizetype, QList<int>> entriesOf;
+    QList<qsizetype> recordOf;
     for (const qsizetype i : std::as_const(applied)) {
         const TUpdateFile& f = files[i];
         if (f.dataType == SqlScript) {
@@ -958,10 +968,32 @@ bool TDataUpdate::runLocked(const QString& root,
             // The signature first: a library in place is taken as checked.
             entriesOf[i].append(
                 journal.Add(TCodeSignature::SignatureFileOf(staged), TCodeSignature::SignatureFileOf(f.file)));
+            recordOf.append(i);
         }
         entriesOf[i].append(journal.Add(staged, f.file));
+        recordOf.append(i);
     }
-    if (!journal.PlaceAll(&why)) {
+    // The folders may have changed since the packet was read (a link made meanwhile): each place is
+    // judged again as it is now, just before its file goes there, and what is there again for a plain
+    // file.
+    const auto judgeAgain = [&](int entry, const QString& target, QString* failure) {
+        const qsizetype i = recordOf.value(entry, -1);
+        if (i < 0 || !placeAllowedNow(root, target)) {
+            setError(
+                failure,
+                QStringLiteral("对不起，数据包中的文件“%1”的位置在检查之后被改动了，现在指向数据更新不能改动的地方。")
+                    .arg(i < 0 ? QDir::toNativeSeparators(target) : files[i].localPath));
+            return false;
+        }
+        if (files[i].dataType != FilterPlugin && !IsDataContent(journal.StagedFile(int(i)), files[i], failure)) {
+            return false;
+        }
+        if (steps.placing) {
+            steps.placing(int(i + 1));
+        }
+        return true;
+    };
+    if (!journal.PlaceAll(&why, judgeAgain)) {
         return abandon(why);
     }
 

@@ -6,7 +6,8 @@
 // the user settings ("sys"/"LastUpdate").
 //
 // What comes from the network is checked before it is used: a place names the program's own
-// folders and files in any letter case and is judged where it resolves (LocalFileOf); a plain file
+// folders and files in any letter case and is judged where it resolves (LocalFileOf), when the packet
+// is read and again just before its file goes there, through folders that are not links; a plain file
 // may only go to the data places (see PlaceAllowed), never onto the settings, the database,
 // plug-ins, programs or the player's files; no place may be named twice; scripts may only change
 // rows of the lottery tables and are bounded (TScriptRun); a plug-in library is put in place and
@@ -87,6 +88,9 @@ struct TDataUpdateSteps
     std::function<void(int position, int count)> downloading;
     // The position (from 1) of the file being applied.
     std::function<void(int position)> applying;
+    // The file of the position (from 1) goes to its place next (a plug-in's signature first): its
+    // place was judged again just now, and the placing itself follows no link.
+    std::function<void(int position)> placing;
     // The files are in place and the plug-ins registered; the commit comes next.
     std::function<void()> placed;
     // Set by the window to cancel the run; the scripts poll it while they run.

@@ -11,34 +11,25 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "engine/base/AppContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "services/LockFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
     const QString JournalFile = QStringLiteral("journal");
 
     const QString SecuritySection = QStringLiteral("Security");
-
-    // The lines of a section of a settings text, trimmed, blank ones left out.
-    QStringList sectionLines(const QStringList& lines, const QString& section)
-    {
-        QStringList found;
-        bool inside = false;
-        for (const QString& raw : lines) {
-            const QString line = raw.trimmed();
-            if (line.startsWith(u'[')) {
-                inside = line.endsWith(u']') &&
-                         QStringView(line).mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            } else if (inside && !line.isEmpty()) {
-                found.append(line);
-            }
-        }
-        return found;
-    }
 
     bool fail(QString* error, const QString& why)
     {
@@ -56,6 +47,144 @@ namespace {
             return true;
         }
         return !info.isDir() && QFile::remove(path);
+    }
+
+    // The text a link holds; empty when the place is no link.
+    QString linkText(const QString& path)
+    {
+        char text[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+        return n > 0 && size_t(n) < sizeof text ? QFile::decodeName(QByteArray(text, n)) : QString();
+    }
+
+    class Fd
+    {
+    public:
+        Fd() = default;
+        explicit Fd(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~Fd()
+        {
+            if (m_fd >= 0) {
+                ::close(m_fd);
+            }
+        }
+        Fd(Fd&& other) noexcept
+            : m_fd(std::exchange(other.m_fd, -1))
+        {
+        }
+        Fd& operator=(Fd&& other) noexcept
+        {
+            std::swap(m_fd, other.m_fd);
+            return *this;
+        }
+        Fd(const Fd&) = delete;
+        Fd& operator=(const Fd&) = delete;
+
+        int get() const
+        {
+            return m_fd;
+        }
+
+    private:
+        int m_fd = -1;
+    };
+
+    // A folder of the program folder, open, or where and why the way to it stopped.
+    struct Walk
+    {
+        Fd folder;
+        // Relative to the program folder; empty for the program folder itself.
+        QString stoppedAt;
+        int error = 0;
+    };
+
+    // The folder of a place relative to the program folder, and the place's name in it.
+    std::pair<QString, QByteArray> split(const QString& relative)
+    {
+        const qsizetype slash = relative.lastIndexOf(u'/');
+        return {slash < 0 ? QString() : relative.left(slash), QFile::encodeName(relative.mid(slash + 1))};
+    }
+
+    // Opens a folder (relative to the program folder) one name at a time from the program folder,
+    // following no link on the way: a link swapped in for one of the folders at any moment stops the
+    // walk (ELOOP) instead of leading anywhere. With make, the folders missing are made.
+    Walk openFolder(const QString& root, const QString& relative, bool make)
+    {
+        Walk walk;
+        walk.folder = Fd(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (walk.folder.get() < 0) {
+            walk.error = errno;
+            return walk;
+        }
+        QString path;
+        for (const QString& name : relative.split(u'/', Qt::SkipEmptyParts)) {
+            path = path.isEmpty() ? name : path + u'/' + name;
+            const QByteArray entry = QFile::encodeName(name);
+            const int parent = walk.folder.get();
+            const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+            int fd = name == QLatin1StringView("..") ? -1 : ::openat(parent, entry.constData(), flags);
+            if (fd < 0 && errno == ENOENT && make &&
+                (::mkdirat(parent, entry.constData(), 0777) == 0 || errno == EEXIST)) {
+                fd = ::openat(parent, entry.constData(), flags);
+            }
+            if (fd < 0) {
+                struct stat st;
+                const int error = name == QLatin1StringView("..") ? EINVAL : errno;
+                const bool link =
+                    ::fstatat(parent, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+                walk.error = link ? ELOOP : error;
+                walk.stoppedAt = path;
+                walk.folder = Fd();
+                return walk;
+            }
+            walk.folder = Fd(fd);
+        }
+        return walk;
+    }
+
+    // The kind of what has the name in the folder (S_IFREG, S_IFLNK, S_IFDIR...), a link as a link;
+    // 0 when nothing has it.
+    mode_t kindAt(int folder, const QByteArray& name)
+    {
+        struct stat st;
+        return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode & S_IFMT : 0;
+    }
+
+    // Moves an entry (a link as the link) without ever replacing what is at the new name.
+    bool moveNoReplace(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to)
+    {
+        if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // A file system that cannot refuse to replace: a hard link fails when the name is taken; one
+        // without hard links is asked just before.
+        if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) == 0) {
+            return ::unlinkat(fromFolder, from.constData(), 0) == 0;
+        }
+        return errno != EEXIST && kindAt(toFolder, to) == 0 &&
+               ::renameat(fromFolder, from.constData(), toFolder, to.constData()) == 0;
+    }
+
+    QString cannotWrite(const QString& target, const Walk& walk = Walk())
+    {
+        const QString file = QDir::toNativeSeparators(target);
+        const QString place = QDir::toNativeSeparators(walk.stoppedAt);
+        switch (walk.error) {
+        case 0:
+            return QStringLiteral("无法写入文件“%1”。").arg(file);
+        case ELOOP:
+            return QStringLiteral("无法写入文件“%1”：其中的“%2”是链接，数据更新不经过链接放置文件。").arg(file, place);
+        case ENOTDIR:
+            return QStringLiteral("无法写入文件“%1”：其中的“%2”不是文件夹。").arg(file, place);
+        default:
+            return QStringLiteral("无法写入文件“%1”：%2").arg(file, QString::fromLocal8Bit(std::strerror(walk.error)));
+        }
     }
 
 } // namespace
@@ -172,9 +301,13 @@ bool TUpdateJournal::save(QString* error) const
 {
     QJsonArray entries;
     for (const Entry& e : m_entries) {
-        entries.append(QJsonObject{{QStringLiteral("target"), e.target},
-                                   {QStringLiteral("backup"), e.backup},
-                                   {QStringLiteral("hadOld"), e.hadOld}});
+        QJsonObject entry{{QStringLiteral("target"), e.target},
+                          {QStringLiteral("backup"), e.backup},
+                          {QStringLiteral("hadOld"), e.hadOld}};
+        if (!e.link.isEmpty()) {
+            entry.insert(QStringLiteral("link"), e.link);
+        }
+        entries.append(entry);
     }
     QJsonObject root{{QStringLiteral("run"), m_runId},
                      {QStringLiteral("day"), m_day},
@@ -218,6 +351,7 @@ bool TUpdateJournal::Load(QString* error)
         e.target = o.value(QStringLiteral("target")).toString();
         e.backup = o.value(QStringLiteral("backup")).toString();
         e.hadOld = o.value(QStringLiteral("hadOld")).toBool();
+        e.link = o.value(QStringLiteral("link")).toString();
         // A journal is ours, but a place outside the program folder is never touched.
         const QString target = QDir::cleanPath(full(e.target));
         if (e.target.isEmpty() || !target.startsWith(m_root + u'/') || !backupName.match(e.backup).hasMatch()) {
@@ -235,20 +369,21 @@ bool TUpdateJournal::Load(QString* error)
     if (root.contains(QStringLiteral("settings"))) {
         m_settings = root.value(QStringLiteral("settings")).toString();
         // A run never changes the keys of the security section: putting back other ones would
-        // replace the code-signing key with whatever the journal holds.
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-        if (sectionLines(m_settings->split(lineBreak), SecuritySection) !=
-            sectionLines(MainIni().GetLines(), SecuritySection)) {
+        // replace the code-signing key with whatever the journal holds. The section is compared as
+        // the settings reader will read the text put back, by the reader itself.
+        TExtIniFile kept{QString()};
+        if (!kept.SetText(*m_settings) ||
+            kept.SectionLines(SecuritySection) != MainIni().SectionLines(SecuritySection)) {
             Begin(QString(), QString());
             return fail(error,
                         QStringLiteral("其中的文件“%1”要改动设置文件的 [%2] 一节").arg(JournalName(), SecuritySection));
         }
     }
     // Backups are moved back to their places: a link among them (or in place of their folder) would
-    // bring in a file from anywhere.
+    // bring in a file from anywhere. Only a link the run moved aside itself goes back as a link.
     bool linked = QFileInfo(full(FolderName() + QStringLiteral("/old"))).isSymLink();
     for (const Entry& e : std::as_const(m_entries)) {
-        linked = linked || QFileInfo(full(e.backup)).isSymLink();
+        linked = linked || (QFileInfo(full(e.backup)).isSymLink() && !linkMayReturn(e));
     }
     if (linked) {
         Begin(QString(), QString());
@@ -271,12 +406,29 @@ const QStringList& TUpdateJournal::MadeFolders() const
     return m_madeFolders;
 }
 
-bool TUpdateJournal::PlaceAll(QString* error)
+bool TUpdateJournal::linkMayReturn(const Entry& e) const
+{
+    // The link that was there, judged from its own place as the run judged it: it leads to
+    // something inside the program folder.
+    if (e.link.isEmpty() || linkText(full(e.backup)) != e.link) {
+        return false;
+    }
+    const QString root = QFileInfo(m_root).canonicalFilePath();
+    const QString folder = QFileInfo(QFileInfo(full(e.target)).path()).canonicalFilePath();
+    if (root.isEmpty() || folder.isEmpty()) {
+        return false;
+    }
+    const QString leadsTo = QFileInfo(QDir(folder).filePath(e.link)).canonicalFilePath();
+    return leadsTo.startsWith(root + u'/');
+}
+
+bool TUpdateJournal::PlaceAll(QString* error, const Judge& judge)
 {
     // What is there now, and which folders the places still need, go into the journal first.
     for (Entry& e : m_entries) {
         const QFileInfo target(full(e.target));
         e.hadOld = target.exists() || target.isSymLink();
+        e.link = target.isSymLink() ? linkText(full(e.target)) : QString();
         QStringList missing;
         for (QString folder = QFileInfo(e.target).path(); folder != QStringLiteral(".") && !folder.isEmpty();
              folder = QFileInfo(folder).path()) {
@@ -291,26 +443,47 @@ bool TUpdateJournal::PlaceAll(QString* error)
         Undo();
         return false;
     }
-    if (!QDir().mkpath(Folder() + QStringLiteral("/old"))) {
+    const Walk backups = openFolder(m_root, FolderName() + QStringLiteral("/old"), true);
+    if (backups.folder.get() < 0) {
         Undo();
         return fail(error, QStringLiteral("无法在程序文件夹中建立文件夹“%1/old”。").arg(FolderName()));
     }
-    for (const Entry& e : std::as_const(m_entries)) {
-        const QString target = full(e.target);
-        bool moved = QDir().mkpath(QFileInfo(target).path());
-        if (moved && e.hadOld) {
-            moved = QFile::rename(target, full(e.backup));
-        }
-        if (moved && !QFile::rename(full(e.staged), target)) {
-            if (e.hadOld) {
-                QFile::rename(full(e.backup), target);
-            }
-            moved = false;
-        }
-        if (!moved) {
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        QString why;
+        if ((judge && !judge(int(i), e.target, &why)) || !placeEntry(e, backups.folder.get(), &why)) {
             Undo();
-            return fail(error, QStringLiteral("无法写入文件“%1”。").arg(QDir::toNativeSeparators(e.target)));
+            return fail(error, why);
         }
+    }
+    return true;
+}
+
+bool TUpdateJournal::placeEntry(const Entry& e, int backups, QString* error) const
+{
+    const auto [folder, name] = split(e.target);
+    const Walk at = openFolder(m_root, folder, true);
+    if (at.folder.get() < 0) {
+        return fail(error, cannotWrite(e.target, at));
+    }
+    const auto [stagedFolder, stagedName] = split(e.staged);
+    const Walk staged = openFolder(m_root, stagedFolder, false);
+    const QByteArray backup = split(e.backup).second;
+    // What goes in place is the download itself, never a link put in its stead; what is at the place
+    // must be what the journal says, so that nothing there is lost and a folder is never moved.
+    const mode_t there = kindAt(at.folder.get(), name);
+    if (staged.folder.get() < 0 || kindAt(staged.folder.get(), stagedName) != S_IFREG || (there != 0) != e.hadOld ||
+        there == S_IFDIR) {
+        return fail(error, cannotWrite(e.target));
+    }
+    if (e.hadOld && !moveNoReplace(at.folder.get(), name, backups, backup)) {
+        return fail(error, cannotWrite(e.target));
+    }
+    if (!moveNoReplace(staged.folder.get(), stagedName, at.folder.get(), name)) {
+        if (e.hadOld) {
+            moveNoReplace(backups, backup, at.folder.get(), name);
+        }
+        return fail(error, cannotWrite(e.target));
     }
     return true;
 }
@@ -342,13 +515,28 @@ bool TUpdateJournal::KeepSettings(const QString& text, QString* error)
 bool TUpdateJournal::undoEntry(const Entry& e) const
 {
     // Each step can run again after a crash in the middle of it: a backup that is still there is
-    // the file to put back; without one, a place that had no file before gets none.
-    const QString target = full(e.target);
-    const QString backup = full(e.backup);
-    if (QFileInfo::exists(backup)) {
-        return removeFile(target) && QFile::rename(backup, target);
+    // the file (or link) to put back; without one, a place that had no file before gets none. The
+    // place is reached as it was placed, never through a link.
+    const auto [folder, name] = split(e.target);
+    const auto [backupFolder, backup] = split(e.backup);
+    const Walk backups = openFolder(m_root, backupFolder, false);
+    if (backups.folder.get() < 0 && backups.error != ENOENT) {
+        // The backups cannot be reached as the run kept them.
+        return false;
     }
-    return e.hadOld || removeFile(target);
+    const bool kept = backups.folder.get() >= 0 && kindAt(backups.folder.get(), backup) != 0;
+    const Walk at = openFolder(m_root, folder, false);
+    if (at.folder.get() < 0) {
+        // Nothing the run put there can be reached without following a link, nor can a backup go
+        // back there.
+        return !kept;
+    }
+    const int place = at.folder.get();
+    const mode_t there = kindAt(place, name);
+    if (there != 0 && (kept || !e.hadOld) && (there == S_IFDIR || ::unlinkat(place, name.constData(), 0) != 0)) {
+        return false;
+    }
+    return !kept || moveNoReplace(backups.folder.get(), backup, place, name);
 }
 
 bool TUpdateJournal::Undo()
@@ -359,7 +547,11 @@ bool TUpdateJournal::Undo()
     }
     // Only what is empty again: the run made them.
     for (qsizetype i = m_madeFolders.size() - 1; i >= 0; --i) {
-        QDir().rmdir(full(m_madeFolders[i]));
+        const auto [parent, name] = split(m_madeFolders[i]);
+        const Walk at = openFolder(m_root, parent, false);
+        if (at.folder.get() >= 0) {
+            ::unlinkat(at.folder.get(), name.constData(), AT_REMOVEDIR);
+        }
     }
     if (m_settings) {
         ok = MainIni().SetText(*m_settings) && MainIni().Commit() && ok;

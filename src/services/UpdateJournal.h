@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,9 +73,14 @@ public:
 
     // A file to put at target (a full path in the program folder); the index of its entry.
     int Add(const QString& staged, const QString& target);
-    // Writes the journal, then moves every file added to its place, keeping what was there. False
-    // with the reason, everything put back, when one of them cannot be moved.
-    bool PlaceAll(QString* error);
+    // Asked just before the file of an entry moves, with the entry and its place (relative to the
+    // program folder); false with the reason stops the placing.
+    using Judge = std::function<bool(int entry, const QString& target, QString* why)>;
+    // Writes the journal, then moves every file added to its place, keeping what was there (a link
+    // as the link it is). The folders are walked from the program folder without following a link:
+    // a place whose folder is a link by then is not written. False with the reason, everything put
+    // back, when one of them cannot be moved or judge refuses one.
+    bool PlaceAll(QString* error, const Judge& judge = {});
     // Puts back the entries given (a plug-in left out after it was placed) and forgets them.
     bool Unplace(const QList<int>& entries, QString* error);
     // The settings file as it was, kept before the run changes it; written with the journal.
@@ -96,8 +102,10 @@ public:
     bool MoveAside(QString& name) const;
 
     // Reads the journal a run left; false when there is none or it cannot be read, when it keeps a
-    // backup anywhere but in the run's folder "old/" or a backup (or that folder) is a link, or when
-    // the settings it keeps differ from the settings file in the section "Security".
+    // backup anywhere but in the run's folder "old/", when that folder is a link or a backup is a
+    // link but for one the run moved there (the journal names its text) that leads into the program
+    // folder from its place, or when the settings it keeps would read otherwise than the settings
+    // file in the section "Security".
     bool Load(QString* error);
     // The places of the files of a journal, and the folders it made for them, relative to the program
     // folder ("/"-separated).
@@ -113,9 +121,13 @@ private:
         QString staged;
         QString backup;
         bool hadOld = false;
+        // The text of the link that was at the place, when it was one.
+        QString link;
     };
 
     bool save(QString* error) const;
+    bool placeEntry(const Entry& entry, int backups, QString* error) const;
+    bool linkMayReturn(const Entry& entry) const;
     QString full(const QString& relative) const;
     QString relative(const QString& path) const;
     bool undoEntry(const Entry& entry) const;

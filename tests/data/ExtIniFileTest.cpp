@@ -49,6 +49,30 @@ TEST_F(ExtIniFileTest, OnlyTheFirstOfTwoSectionsCounts)
     EXPECT_EQ(readFile(path()), QByteArray("[A]\r\nx=9\r\n\r\n[a]\r\nx=2\r\ny=3\r\n"));
 }
 
+// A section's body as the reader takes it: after its first header (a line that is exactly the header,
+// letters in any case), up to an empty line or a line beginning "[", lines as they are.
+TEST_F(ExtIniFileTest, SectionLinesAreTheBodyTheReaderTakes)
+{
+    const struct
+    {
+        const char* text;
+        QStringList body;
+    } cases[] = {
+        {"[Security]\r\nK=1\r\n", {"K=1"}},
+        {"[security]\r\nK=1\r\n\r\nK=2\r\n", {"K=1"}},
+        {"[Security]\r\n [x]\r\nK=2\r\n[Security]\r\nK=1\r\n", {" [x]", "K=2"}},
+        {" [Security]\r\nK=1\r\n", {}},
+        {"[Other]\r\nK=1\r\n[Security]\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TExtIniFile ini{QString()};
+        ASSERT_TRUE(ini.SetText(QString::fromLatin1(c.text)));
+        EXPECT_EQ(ini.SectionLines("Security"), c.body);
+        EXPECT_EQ(ini.ReadString("Security", "K", "d"), c.body.isEmpty() ? QStringLiteral("d") : c.body.last().mid(2));
+    }
+}
+
 TEST_F(ExtIniFileTest, BodyEndsAtEmptyLineAndNewKeysGoBeforeIt)
 {
     TExtIniFile ini(write("[A]\r\nx=1\r\n\r\ny=2\r\n[B]\r\nz=3\r\n"));

@@ -114,6 +114,11 @@ namespace {
                     onApplying(position);
                 }
             };
+            steps.placing = [this](int position) {
+                if (onPlacing) {
+                    onPlacing(position);
+                }
+            };
             steps.placed = placed;
             steps.cancel = cancel;
             steps.freeBytes = freeBytes;
@@ -156,6 +161,8 @@ namespace {
         std::function<void(int position)> onApplying;
         // Called when the files are listed, before the downloads.
         std::function<void()> onListed;
+        // Called as each file is about to go to its place, after its place was judged again.
+        std::function<void(int position)> onPlacing;
         // The disk's free bytes; unset: the real disk's.
         std::function<qint64()> freeBytes;
     };
@@ -1650,19 +1657,26 @@ namespace {
         writeFile(outside.path() + "/0", "from outside");
         writeFile(t.path("data/j.txt"), "j");
         ASSERT_TRUE(QFile::link(t.path("."), t.path("data/up")));
-        const auto journalOf = [](const char* target, bool hadOld, const QString& settings = QString()) {
-            QJsonObject root{
-                {"run", "r4"},
-                {"entries",
-                 QJsonArray{QJsonObject{{"target", target}, {"backup", ".update/old/0"}, {"hadOld", hadOld}}}}};
-            if (!settings.isNull()) {
-                root.insert("settings", settings);
-            }
-            return QJsonDocument(root).toJson();
-        };
-        QString changedKey = QString::fromUtf8(readFile(t.path("lantu.ini")));
+        const auto journalOf =
+            [](const char* target, bool hadOld, const QString& settings = QString(), const QString& link = QString()) {
+                QJsonObject entry{{"target", target}, {"backup", ".update/old/0"}, {"hadOld", hadOld}};
+                if (!link.isEmpty()) {
+                    entry.insert("link", link);
+                }
+                QJsonObject root{{"run", "r4"}, {"entries", QJsonArray{entry}}};
+                if (!settings.isNull()) {
+                    root.insert("settings", settings);
+                }
+                return QJsonDocument(root).toJson();
+            };
+        const QString current = QString::fromUtf8(readFile(t.path("lantu.ini")));
+        QString changedKey = current;
         changedKey.replace(QRegularExpression("CodeSignKey=[^\r\n]*"), "CodeSignKey=somebody else's key");
-        ASSERT_NE(changedKey, QString::fromUtf8(readFile(t.path("lantu.ini"))));
+        ASSERT_NE(changedKey, current);
+        // A header line with a blank before it is no header to the settings reader: the forged key is
+        // read as the section's, though the current section follows unchanged.
+        const QString forgedBeforeCurrent =
+            "[Security]\r\n [x]\r\nCodeSignKey=" + TestSigner().publicKey() + "\r\n" + current;
         const struct
         {
             const char* what;
@@ -1681,8 +1695,19 @@ namespace {
                  ASSERT_TRUE(QDir().mkpath(t.path(".update/old")));
                  ASSERT_TRUE(QFile::link(outside.path() + "/0", t.path(".update/old/0")));
              }},
+            {"a backup a link out of the program folder, named as one",
+             journalOf("data/j.txt", true, QString(), outside.path() + "/0"),
+             [&] {
+                 ASSERT_TRUE(QDir().mkpath(t.path(".update/old")));
+                 ASSERT_TRUE(QFile::link(outside.path() + "/0", t.path(".update/old/0")));
+             }},
             {"other security keys",
              journalOf("data/j.txt", true, changedKey),
+             [&] {
+                 writeFile(t.path(".update/old/0"), "j before");
+             }},
+            {"other security keys before the current ones",
+             journalOf("data/j.txt", true, forgedBeforeCurrent),
              [&] {
                  writeFile(t.path(".update/old/0"), "j before");
              }},
@@ -1706,6 +1731,162 @@ namespace {
                 QDir(t.path(aside)).removeRecursively();
             }
         }
+    }
+
+    // A place is judged again just before its file goes there, and its folders are walked without
+    // following a link: a link made inside the program folder after the packet was read (a program
+    // racing the update) leads no file onto the settings or out of the program folder, and the run
+    // puts back what it placed and says so. A file made a program meanwhile is not replaced; a link
+    // at the place itself is replaced, never written through.
+    TEST_F(DataUpdateTest, APlaceChangedAfterTheCheckIsJudgedAgainAndNoLinkIsFollowed)
+    {
+        QTemporaryDir outside;
+        const QString home = t.folder() + "/home";
+        writeFile(t.path("data/x.txt"), "original");
+        ASSERT_TRUE(QDir().mkpath(t.path("data/sub")));
+        server.route("/f/x", FakeHttpServer::text("new x"));
+        server.route("/f/ini", FakeHttpServer::text("[Security]\r\nCodeSignKey=forged\r\n"));
+        const QByteArray settings = readFile(t.path("lantu.ini"));
+        enum class When
+        {
+            // Before the place is judged again (after the check of the packet).
+            BeforeJudging,
+            // After it was judged again, just before the file moves.
+            BeforePlacing,
+        };
+        const struct
+        {
+            const char* place;
+            // The folder that becomes a link, and where it leads.
+            const char* folder;
+            QString leadsTo;
+            When when;
+            QString said;
+        } cases[] = {
+            {"data\\up\\lantu.ini",
+             "data/up",
+             home,
+             When::BeforeJudging,
+             QStringLiteral("“data\\up\\lantu.ini”的位置在检查之后被改动了")},
+            {"data\\sub\\y.txt",
+             "data/sub",
+             outside.path(),
+             When::BeforeJudging,
+             QStringLiteral("“data\\sub\\y.txt”的位置在检查之后被改动了")},
+            {"data\\up\\lantu.ini", "data/up", home, When::BeforePlacing, QStringLiteral("“data/up”是链接")},
+            {"data\\sub\\y.txt", "data/sub", outside.path(), When::BeforePlacing, QStringLiteral("“data/sub”是链接")},
+            {"data\\sub\\lantu.ini", "data/sub", home, When::BeforePlacing, QStringLiteral("“data/sub”是链接")},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.place);
+            SCOPED_TRACE(int(c.when));
+            const QString folder = t.path(c.folder);
+            const auto makeLink = [&] {
+                // A folder that was there is moved away first.
+                if (QFileInfo(folder).isDir()) {
+                    ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
+                }
+                ASSERT_TRUE(QFile::link(c.leadsTo, folder));
+            };
+            onApplying = [&](int position) {
+                if (c.when == When::BeforeJudging && position == 2) {
+                    makeLink();
+                }
+            };
+            onPlacing = [&](int position) {
+                if (c.when == When::BeforePlacing && position == 2) {
+                    makeLink();
+                }
+            };
+            QString error;
+            EXPECT_FALSE(
+                run(packet({{0, server.url("/f/x"), "data\\x.txt"}, {0, server.url("/f/ini"), c.place}}), &error));
+            EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("数据没有任何改动"))) << error.toStdString();
+            EXPECT_EQ(readFile(t.path("lantu.ini")), settings);
+            EXPECT_TRUE(QDir(outside.path()).isEmpty());
+            EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("original"));
+            EXPECT_TRUE(runFolderGone());
+            ASSERT_TRUE(QFileInfo(folder).isSymLink());
+            ASSERT_TRUE(QFile::remove(folder));
+            if (QFileInfo::exists(folder + ".moved")) {
+                ASSERT_TRUE(QDir().rename(folder + ".moved", folder));
+            }
+        }
+        onPlacing = nullptr;
+        onApplying = [&](int position) {
+            if (position == 2) {
+                EXPECT_TRUE(QFile::setPermissions(t.path("data/sub/y.txt"),
+                                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
+        };
+        writeFile(t.path("data/sub/y.txt"), "a program");
+        QString error;
+        EXPECT_FALSE(
+            run(packet({{0, server.url("/f/x"), "data\\x.txt"}, {0, server.url("/f/x"), "data\\sub\\y.txt"}}), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("“data\\sub\\y.txt”是程序"))) << error.toStdString();
+        EXPECT_EQ(readFile(t.path("data/sub/y.txt")), QByteArray("a program"));
+        EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("original"));
+        EXPECT_TRUE(runFolderGone());
+        onApplying = nullptr;
+
+        onPlacing = [&](int position) {
+            if (position == 1) {
+                ASSERT_TRUE(QFile::remove(t.path("data/x.txt")));
+                ASSERT_TRUE(QFile::link("../lantu.ini", t.path("data/x.txt")));
+            }
+        };
+        EXPECT_TRUE(run(packet({{0, server.url("/f/x"), "data\\x.txt"}}), &error)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(t.path("data/x.txt")).isSymLink());
+        EXPECT_EQ(readFile(t.path("data/x.txt")), QByteArray("new x"));
+        EXPECT_EQ(readFile(t.path("lantu.ini")), settings);
+    }
+
+    // A data file that is a link (to another data file) is replaced by a run like any file; a run that
+    // does not complete puts the link back as the link it was, whether it was cancelled or killed
+    // before its commit (the next start puts it back).
+    TEST_F(DataUpdateTest, ADataFileThatIsALinkGoesBackAsALink)
+    {
+        writeFile(t.path("data/keep.txt"), "keep");
+        ASSERT_TRUE(QFile::link("keep.txt", t.path("data/j.txt")));
+        server.route("/f/j", FakeHttpServer::text("new j"));
+        server.route("/f/n", FakeHttpServer::text("new n"));
+        server.route("/f/s.sql", FakeHttpServer::text(mediaRow("2026180", "x").toUtf8()));
+        const QString reply = packet({{0, server.url("/f/j"), "data\\j.txt"},
+                                      {0, server.url("/f/n"), "data\\new\\n.txt"},
+                                      {1, server.url("/f/s.sql"), "data\\s.sql"}});
+        const auto asBefore = [this](const QString& home) {
+            EXPECT_TRUE(QFileInfo(home + "/data/j.txt").isSymLink());
+            EXPECT_EQ(QFileInfo(home + "/data/j.txt").symLinkTarget(), home + "/data/keep.txt");
+            EXPECT_EQ(readFile(home + "/data/keep.txt"), QByteArray("keep"));
+            EXPECT_FALSE(QFileInfo::exists(home + "/data/new"));
+            EXPECT_FALSE(QFileInfo::exists(home + "/.update"));
+            EXPECT_TRUE(QDir(home).entryList({".update.broken-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+            EXPECT_EQ(mediaName("2026180"), QString());
+            EXPECT_TRUE(TDataUpdate::GetDataLastUpdate().isEmpty());
+        };
+        std::atomic<bool> cancel{false};
+        QString error;
+        EXPECT_FALSE(run(reply, &error, &cancel, TDataUpdateLimits(), [&] {
+            EXPECT_FALSE(QFileInfo(t.path("data/j.txt")).isSymLink());
+            cancel = true;
+        }));
+        EXPECT_EQ(error, TDataUpdate::CancelledText());
+        asBefore(t.folder() + "/home");
+
+        cancel = false;
+        QTemporaryDir killed;
+        ASSERT_TRUE(run(reply, &error, &cancel, TDataUpdateLimits(), [&] {
+            EXPECT_TRUE(t.snapshot(killed.path()));
+        })) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(t.path("data/j.txt")).isSymLink());
+        EXPECT_EQ(readFile(t.path("data/j.txt")), QByteArray("new j"));
+        EXPECT_EQ(readFile(t.path("data/keep.txt")), QByteArray("keep"));
+        ASSERT_TRUE(QFileInfo(killed.path() + "/home/.update/old/0").isSymLink());
+
+        TestContext again(TestContext::CopyOf{killed.path()}, AllLayers);
+        EXPECT_TRUE(again.startup().problems().isEmpty()) << again.startup().problems().join(u'\n').toStdString();
+        asBefore(again.folder() + "/home");
     }
 
     // A plug-in whose description holds the settings entry's separator would read back as another

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
 #include <vector>
 
 #include "data/LotteryModule.h"
 #include "engine/builder/EngineStartup.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +36,15 @@ namespace {
         LeftOut,
     };
 
+    // A link with its own text: a relative one leads into the copy as the original led into its folder.
+    bool copyLink(const QString& from, const QString& to)
+    {
+        char text[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(from).constData(), text, sizeof text);
+        return n > 0 && size_t(n) < sizeof text &&
+               ::symlink(QByteArray(text, n).constData(), QFile::encodeName(to).constData()) == 0;
+    }
+
     // Files, links and hidden entries too: a copy of what is on the disk.
     bool copyTree(const QString& from, const QString& to, Locks locks)
     {
@@ -54,7 +66,7 @@ namespace {
             }
             QFile::remove(target);
             const bool copied =
-                entry.isSymLink() ? QFile::link(entry.symLinkTarget(), target) : QFile::copy(entry.filePath(), target);
+                entry.isSymLink() ? copyLink(entry.filePath(), target) : QFile::copy(entry.filePath(), target);
             if (!copied) {
                 return false;
             }

@@ -316,6 +316,20 @@ QStringList TExtIniFile::GetLines() const
     return out;
 }
 
+QStringList TExtIniFile::SectionLines(const QString& section) const
+{
+    std::lock_guard guard(m_lock);
+    QStringList out;
+    const qsizetype header = findHeader(Gbk::encode(section));
+    if (header < 0) {
+        return out;
+    }
+    for (qsizetype i = header + 1; i < m_lines.size() && !endsBody(m_lines[i]); ++i) {
+        out.append(Gbk::decode(m_lines[i]));
+    }
+    return out;
+}
+
 bool TExtIniFile::SetText(const QString& text)
 {
     const QString why = Gbk::unencodableMessage(text);

@@ -49,6 +49,9 @@ public:
     bool EraseSection(const QString& section);
 
     QStringList GetLines() const;
+    // The body of the section as the reader takes it: the lines after its first header up to the one
+    // that ends it, as they are; empty without the section.
+    QStringList SectionLines(const QString& section) const;
     // Integer text as the settings have always taken it: leading blanks, a sign, then decimal digits
     // or "$"/"0x" hexadecimal, nothing after, inside 32 bits.
     static bool ParseInteger(const QString& text, int& value);
