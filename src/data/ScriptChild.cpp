@@ -119,6 +119,9 @@ namespace {
         std::abort();
     }
 
+    // Kept for the rest of the process, where the compiler cannot take the memory away unused.
+    void* volatile g_held = nullptr;
+
     void testHold(sqlite3_context* context, int, sqlite3_value** argv)
     {
         const sqlite3_int64 bytes = sqlite3_value_int64(argv[0]);
@@ -127,8 +130,9 @@ namespace {
             sqlite3_result_error_nomem(context);
             return;
         }
-        // Touched, so that the pages are really used; kept for the rest of the process.
+        // Touched, so that the pages are really used.
         std::memset(p, 1, size_t(bytes));
+        g_held = p;
         sqlite3_result_int64(context, bytes);
     }
 
