@@ -707,6 +707,11 @@ bool TfrmFltSupMedia::CheckConditions()
         const QString reason = TAChipFunc::CheckText(ChipOfLine(lines[i]), 0);
         bool failed = !reason.isEmpty();
         message += reason;
+        // A line the filter refuses when it runs.
+        if (const QString fault = failed ? QString() : TSupMediaFile::LineFault(lines[i]); !fault.isEmpty()) {
+            message += QStringLiteral("第 %1 行：%2").arg(i + 1).arg(fault);
+            failed = true;
+        }
         if (!failed && later.value(key) > 0) {
             message += QStringLiteral("出错原因：过滤条件中包含重复媒体推荐数据！");
             failed = true;

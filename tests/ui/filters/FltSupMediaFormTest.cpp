@@ -837,6 +837,17 @@ TEST_F(FltSupMediaFormTest, AZsmFileIsTakenAsTheEditorWritesItByTheEditorAndByAP
          QString(),
          1,
          QStringLiteral("命中范围“6-15”应为“最小值-最大值”，各为 0 到 14")},
+        // Read, it kept no bet at all.
+        {"a minimum above its maximum",
+         Gbk::encodeLines({keep, QStringLiteral("Y|甲|33333333333333|12-6|0-14|保留")}),
+         QString(),
+         2,
+         QStringLiteral("命中范围“12-6”的最小值大于最大值")},
+        {"a tolerance range the other way round",
+         Gbk::encodeLines({QStringLiteral("E|0-1"), keep, drop, QStringLiteral("n|甲|33333333333333|6-12|14-5|删除")}),
+         QString(),
+         4,
+         QStringLiteral("容错范围“14-5”的最小值大于最大值")},
         {"a UTF-8 character GBK cannot hold",
          (QStringLiteral("Y|体坛🙂|33333333333333|6-12|5-14|保留\r\n")).toUtf8(),
          QString(),
@@ -881,5 +892,55 @@ TEST_F(FltSupMediaFormTest, AZsmFileIsTakenAsTheEditorWritesItByTheEditorAndByAP
         EXPECT_GE(fromFile, 0);
         EXPECT_EQ(kept(SupMediaKind, form.GetSettingsText()), fromFile);
         EXPECT_EQ(kept(SupMediaKind, saved), fromFile);
+    }
+}
+
+// A plan's own lines are read by the rules of a ".zsm" file. A line the list shows otherwise than
+// the filter once read it ("删除 " with a blank, which kept the bets; a "y", applied though shown
+// off; a reversed range) makes the run ask whether to go on without the filter, naming the line as
+// the editor numbers it, and the editor's "过滤条件验证" names the same line.
+TEST_F(FltSupMediaFormTest, APlansOwnLinesAreHeldToTheRulesOfAFile)
+{
+    const QString keep = QStringLiteral("Y|甲|33333333333333|6-14|0-14|保留");
+    const struct
+    {
+        const char* what;
+        QString line;
+        QString reason;
+    } cases[] = {
+        {"a blank after the action",
+         QStringLiteral("Y|乙|11111111111111|0-9|0-14|删除 "),
+         QStringLiteral("操作“删除 ”应为“保留”或“删除”")},
+        {"a lower-case selection",
+         QStringLiteral("y|乙|11111111111111|0-9|0-14|删除"),
+         QStringLiteral("选择项“y”应为 Y 或 n")},
+        {"a minimum above its maximum",
+         QStringLiteral("Y|乙|33333333333333|12-6|0-14|保留"),
+         QStringLiteral("命中范围“12-6”的最小值大于最大值")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString settings =
+            QStringLiteral("E|0-1\r\n") + keep + QStringLiteral("\r\n") + c.line + QStringLiteral("\r\n");
+        m_test.prompter().clear();
+        m_test.prompter().answer(Prompter::No);
+        EXPECT_EQ(kept(SupMediaKind, settings), -1);
+        EXPECT_EQ(messages(),
+                  QStringList{SupMediaKind + QStringLiteral(" 过滤条件设置错误，忽略并继续吗？\r\n\r\n第 2 行：") +
+                              c.reason});
+
+        TFilter* f = FilterFactory().FindOrCreate(SupMediaKind);
+        ASSERT_NE(f, nullptr);
+        f->Settings = settings;
+        m_test.prompter().clear();
+        whenModal<TfrmFltSupMedia>([&](TfrmFltSupMedia* form) {
+            ASSERT_EQ(rows(list(form)).size(), 2);
+            EXPECT_FALSE(form->CheckConditions());
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("超级媒体过滤条件设置错误！\r\n第 2 行：") + c.reason});
+            EXPECT_EQ(form->SelectedRow(), 1);
+            click(form, QStringLiteral("btnClose"));
+        });
+        EXPECT_FALSE(f->RunEdit());
+        EXPECT_EQ(f->Settings, settings);
     }
 }
