@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -943,4 +944,45 @@ TEST_F(FltSupMediaFormTest, APlansOwnLinesAreHeldToTheRulesOfAFile)
         EXPECT_FALSE(f->RunEdit());
         EXPECT_EQ(f->Settings, settings);
     }
+}
+
+// A line is shown whole in the controls, however long its name; the list keeps every column in
+// sight at the window's size, a long name or chip cut short rather than pushing the action and
+// the count off its right edge.
+TEST_F(FltSupMediaFormTest, LongLinesShowWholeInTheControlsAndTheListKeepsEveryColumnInSight)
+{
+    const QString longName = QString(195, u'长');
+    const QString compound = QStringLiteral("(310)(310)(310)(310)(310)(310)(310)(310)333333");
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    click(&form, QStringLiteral("rdbEditMod"));
+    form.SetConditionText(QStringLiteral("Y|体坛周报|") + compound + QStringLiteral("|0-5|0-7|删除\r\n") +
+                          QStringLiteral("Y|") + longName + QStringLiteral("|31031031031031|3-9|2-11|保留\r\n"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    auto* name = child<QComboBox>(&form, QStringLiteral("cbxMTName"));
+    auto* keep = child<QRadioButton>(&form, QStringLiteral("rdbKeep"));
+    auto* remove = child<QRadioButton>(&form, QStringLiteral("rdbDelete"));
+    clickRow(list(&form), 0);
+    EXPECT_TRUE(remove->isChecked());
+    EXPECT_EQ(ranges(&form), QStringLiteral("0-5/0-7"));
+    clickRow(list(&form), 1);
+    EXPECT_EQ(name->currentText(), longName);
+    EXPECT_EQ(child<TfraLotCodeChip>(&form, QStringLiteral("fraChip"))->GetCode(), QStringLiteral("31031031031031"));
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_EQ(ranges(&form), QStringLiteral("3-9/2-11"));
+
+    QTreeView* view = list(&form);
+    QHeaderView* header = view->header();
+    const QStringList titles = form.ListColumns();
+    ASSERT_EQ(header->count(), titles.size());
+    for (int c = 0; c < header->count(); ++c) {
+        SCOPED_TRACE(titles[c].toStdString());
+        EXPECT_GE(header->sectionViewportPosition(c), 0);
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), view->viewport()->width());
+        // The title whole.
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(titles[c]));
+    }
+    EXPECT_EQ(view->model()->index(1, 5).data().toString(), QStringLiteral("保留"));
+    grab(&form, QStringLiteral("sup-media-long-lines"));
 }
