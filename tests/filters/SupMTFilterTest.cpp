@@ -67,10 +67,8 @@ TEST(SupMTFilter, KeepAndDeleteLinesWithTheirTolerance)
          0,
          0},
         {"a line marked n is ignored", line(ThreesChip, "0-14", "0-14", "删除", "n"), Thirteen, 0, 0, 0},
-        {"y applies as Y", line(ThreesChip, "0-14", "0-14", "删除", "y"), Thirteen, 1, 0, 1},
         {"a chip without picks never hits", line("##############", "1-14", "0-14", "保留"), Thirteen, 1, 0, 0},
-        {"two characters after the dash", line(ThreesChip, "3-100", "0-14", "保留"), "33333333333000", 1, 0, 0},
-        {"a compound chip", line("(31)(31)(31)(31)#########", "4-4", "0-14", "保留"), "13310000000000", 0, 0, 0},
+        {"a compound chip", line("(31)(31)(31)(31)##########", "4-4", "0-14", "保留"), "13310000000000", 0, 0, 0},
         {"a long name keeps its action",
          "Y|" + QString(300, u'长') + "|" + ThreesChip + "|0-14|0-14|删除",
          Thirteen,
@@ -108,25 +106,62 @@ TEST(SupMTFilter, ExplainsEveryAppliedLine)
     EXPECT_EQ(p.f.Debug(bet("33333333333330"), false).Items.size(), 1);
 }
 
+// A plan's own text is read by the rules of a ".zsm" file: a line the editor would not write is
+// refused with its number among the conditions, as the editor lists them, whether it is applied or
+// not; none of it is read another way (a "y" applied, "删除 " kept, "3-100" as 3 to 10, 12-6 as no
+// count at all).
 TEST(SupMTFilter, MalformedLinesDoNotPrepare)
 {
-    const std::vector<std::pair<const char*, QString>> bad = {
-        {"nothing", QString()},
-        {"tolerance lines only", "E|0-1\r\nS|0-1"},
-        {"five fields", "Y|媒体|" + ThreesChip + "|8-12|6-14"},
-        {"seven fields", "Y|媒体|" + ThreesChip + "|8-12|6-14|保留|x"},
-        {"a range without dash", "Y|媒体|" + ThreesChip + "|8|6-14|保留"},
-        {"a range of letters", "Y|媒体|" + ThreesChip + "|a-12|6-14|保留"},
-        {"a selection field of more", "Yes|媒体|" + ThreesChip + "|8-12|6-14|保留"},
+    const QString good = line(ThreesChip, "0-14", "0-14", "保留");
+    const struct
+    {
+        const char* what;
+        QString settings;
+        // Empty where the text is refused before any line is read.
+        QString problem;
+    } bad[] = {
+        {"nothing", QString(), QString()},
+        {"tolerance lines only", "E|0-1\r\nS|0-1", QString()},
+        {"five fields", "Y|媒体|" + ThreesChip + "|8-12|6-14", "第 1 行：有 5 项，应为以“|”分隔的 6 项"},
+        {"seven fields", "Y|媒体|" + ThreesChip + "|8-12|6-14|保留|x", "第 1 行：有 7 项，应为以“|”分隔的 6 项"},
+        {"a range without dash",
+         "Y|媒体|" + ThreesChip + "|8|6-14|保留",
+         "第 1 行：命中范围“8”应为“最小值-最大值”，各为 0 到 14"},
+        {"a range of letters",
+         "Y|媒体|" + ThreesChip + "|a-12|6-14|保留",
+         "第 1 行：命中范围“a-12”应为“最小值-最大值”，各为 0 到 14"},
+        {"three characters after the dash",
+         line(ThreesChip, "3-100", "0-14", "保留"),
+         "第 1 行：命中范围“3-100”应为“最小值-最大值”，各为 0 到 14"},
+        {"a selection field of more", "Yes|媒体|" + ThreesChip + "|8-12|6-14|保留", "第 1 行：选择项“Yes”应为 Y 或 n"},
+        {"a lower-case y",
+         good + "\r\n" + line(ThreesChip, "0-14", "0-14", "删除", "y"),
+         "第 2 行：选择项“y”应为 Y 或 n"},
+        {"a blank after the action",
+         line(ThreesChip, "0-14", "0-14", "删除 "),
+         "第 1 行：操作“删除 ”应为“保留”或“删除”"},
+        {"a reversed hit range, counted after the tolerance lines",
+         "E|0-1\r\nS|0-1\r\n" + good + "\r\n" + line(ThreesChip, "12-6", "0-14", "保留"),
+         "第 2 行：命中范围“12-6”的最小值大于最大值"},
+        {"a reversed tolerance range in a line switched off",
+         line(ThreesChip, "6-12", "14-0", "保留", "n"),
+         "第 1 行：容错范围“14-0”的最小值大于最大值"},
+        {"a broken line switched off", "n|broken\r\n\r\n" + good, "第 1 行：有 2 项，应为以“|”分隔的 6 项"},
+        {"lines as a .flt file keeps them",
+         "E|0-1;" + good + ";" + line(ThreesChip, "12-6", "0-14", "保留"),
+         "第 2 行：命中范围“12-6”的最小值大于最大值"},
     };
-    for (const auto& [what, settings] : bad) {
-        SupMTFilter p(settings);
-        EXPECT_FALSE(p.ok) << what;
+    for (const auto& c : bad) {
+        SupMTFilter p(c.settings);
+        EXPECT_FALSE(p.ok) << c.what;
+        EXPECT_TRUE(p.f.ShotSets.empty()) << c.what;
+        EXPECT_EQ(p.f.PrepareProblem(), c.problem) << c.what;
     }
-    // Lines that are not applied are not read.
-    SupMTFilter skipped("n|broken\r\n\r\n" + line(ThreesChip, "0-14", "0-14", "保留"));
+    // Blank lines and lines switched off are not applied.
+    SupMTFilter skipped(line(ThreesChip, "0-14", "0-14", "删除", "n") + "\r\n\r\n  \r\n" + good);
     EXPECT_TRUE(skipped.ok);
     EXPECT_EQ(skipped.f.ShotSets.size(), 1u);
+    EXPECT_EQ(skipped.f.Conditions, QStringList{good});
 }
 
 TEST(SupMTFilter, ASettingsTextNamingAFileIsReplacedByTheFile)

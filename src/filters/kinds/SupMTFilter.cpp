@@ -20,34 +20,19 @@ namespace {
     const QString ShotNumDeleteAction = QStringLiteral("删除");
     constexpr qsizetype MaxPathLength = 500;
 
-    // "min-max": the digits before the first "-" and at most two characters after it.
-    bool parseHitRange(QStringView text, int& min, int& max)
-    {
-        const qsizetype dash = text.indexOf(u'-');
-        if (dash < 0) {
-            return false;
-        }
-        int lo = 0;
-        int hi = 0;
-        if (!TFilter::ParseDecimal(text.left(dash), lo) || !TFilter::ParseDecimal(text.mid(dash + 1, 2), hi)) {
-            return false;
-        }
-        min = lo;
-        max = hi;
-        return true;
-    }
-
+    // A line that passed the checks of TSupMediaFile; the whole line is read, so that a long name
+    // cannot push the action or a range out of what is read.
     bool parseShotNumLine(const QString& line, TSupShotNumSet2& set)
     {
-        // The whole line: a long name must not push the action out of what is read.
         const QList<QStringView> f = QStringView(line).split(u'|');
-        if (f.size() != 6 || f[0].size() != 1) {
+        if (f.size() != 6) {
             return false;
         }
         set.Chip = {};
         TAChipFuncBase::TextToMasks(f[2], set.Chip);
         set.Delete = f[5] == ShotNumDeleteAction;
-        return parseHitRange(f[3], set.HitMin, set.HitMax) && parseHitRange(f[4], set.ErrMin, set.ErrMax);
+        return TSupMediaFile::ReadRange(f[3], set.HitMin, set.HitMax) &&
+               TSupMediaFile::ReadRange(f[4], set.ErrMin, set.ErrMax);
     }
 
     inline bool outsideHits(int h, int min, int max)
@@ -191,10 +176,15 @@ bool TSupMTFilter::Prepare()
             Conditions.clear();
             return false;
         }
+    } else if (const QString problem = TSupMediaFile::SettingsProblem(Settings); !problem.isEmpty()) {
+        // A plan's own text is held to the rules of a file: a line the editor would show otherwise
+        // than it filters ("y", "删除 ", a reversed range) is refused, not read its own way.
+        SetPrepareProblem(problem);
+        return false;
     }
     QStringList applied;
     for (const QString& line : std::as_const(Conditions)) {
-        if (!line.isEmpty() && (line[0] == u'Y' || line[0] == u'y')) {
+        if (!line.isEmpty() && line[0] == u'Y') {
             applied.append(line);
         }
     }

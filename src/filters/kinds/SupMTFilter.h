@@ -50,8 +50,8 @@ public:
     TDebugResult Debug(const TBetView& bet, bool showAll) const override;
     // False for an empty text, a text of tolerance lines only, a ".zsm" file that cannot be read or
     // holds a line the editor would not write (TSupMediaFile::Load; the settings keep the file name
-    // then and PrepareProblem names the line) and an applied line that is not six fields with
-    // ranges of digits.
+    // then and PrepareProblem names the line), and an own text with such a line, applied or not
+    // (TSupMediaFile::SettingsProblem, named by PrepareProblem too).
     bool Prepare() override;
 
     // A settings text that names a super-media file: one line, no "|", shorter than 500

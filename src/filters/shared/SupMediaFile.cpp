@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Gbk.h"
 #include "engine/base/ShareFunc.h"
@@ -59,7 +60,7 @@ namespace {
         if (f.size() != 6) {
             return QStringLiteral("有 %1 项，应为以“|”分隔的 6 项").arg(f.size());
         }
-        // What the editor writes; the filter would also apply "y" while the list shows it off.
+        // What the editor writes; the list shows any other letter as off.
         if (f[0] != u"Y" && f[0] != u"n") {
             return QStringLiteral("选择项“%1”应为 Y 或 n").arg(f[0]);
         }
@@ -70,19 +71,55 @@ namespace {
                 return QStringLiteral("推荐投注错误：") + why;
             }
         }
-        int min = 0;
-        int max = 0;
-        if (!TSupMediaFile::ReadRange(f[3], min, max)) {
-            return QStringLiteral("命中范围“%1”应为“最小值-最大值”，各为 0 到 14").arg(f[3]);
-        }
-        if (!TSupMediaFile::ReadRange(f[4], min, max)) {
-            return QStringLiteral("容错范围“%1”应为“最小值-最大值”，各为 0 到 14").arg(f[4]);
+        for (const auto& [range, what] : {std::pair(f[3], u"命中范围"), std::pair(f[4], u"容错范围")}) {
+            int min = 0;
+            int max = 0;
+            if (!TSupMediaFile::ReadRange(range, min, max)) {
+                return QStringLiteral("%1“%2”应为“最小值-最大值”，各为 0 到 14").arg(QStringView(what), range);
+            }
+            // Refused wherever a range is typed; read, a keep line would remove every bet, a delete
+            // line none.
+            if (min > max) {
+                return QStringLiteral("%1“%2”的最小值大于最大值").arg(QStringView(what), range);
+            }
         }
         // Any other text would make the filter keep the bets inside the range.
         if (f[5] != KeepAction && f[5] != MediaDeleteAction) {
             return QStringLiteral("操作“%1”应为“保留”或“删除”").arg(f[5]);
         }
         return QString();
+    }
+
+    // The faulty lines of a settings text, numbered from its first line; head, when given, gets
+    // the number of tolerance lines before the conditions.
+    QList<TSupMediaFile::TLineFault> textFaults(QStringView text, int* head)
+    {
+        QList<TSupMediaFile::TLineFault> faults;
+        const QStringList lines = TSupFilter::SplitLines(text);
+        // One look at the whole text spares one at each line.
+        const bool encodable = Gbk::canEncode(text);
+        int min = 0;
+        int max = 0;
+        qsizetype first = 0;
+        if (first < lines.size() && TFilter::ParseTolerance(lines[first], min, max, u'e')) {
+            ++first;
+        }
+        if (first < lines.size() && TFilter::ParseTolerance(lines[first], min, max, u's')) {
+            ++first;
+        }
+        if (head) {
+            *head = int(first);
+        }
+        for (qsizetype i = first; i < lines.size(); ++i) {
+            if (lines[i].trimmed().isEmpty()) {
+                continue;
+            }
+            const QString reason = lineFault(lines[i], encodable);
+            if (!reason.isEmpty()) {
+                faults.append({int(i + 1), reason});
+            }
+        }
+        return faults;
     }
 
 } // namespace
@@ -100,31 +137,26 @@ bool TSupMediaFile::ReadRange(QStringView text, int& min, int& max)
     return true;
 }
 
+QString TSupMediaFile::LineFault(const QString& line)
+{
+    return lineFault(line, false);
+}
+
 QList<TSupMediaFile::TLineFault> TSupMediaFile::TextFaults(QStringView text)
 {
-    QList<TLineFault> faults;
-    const QStringList lines = TSupFilter::SplitLines(text);
-    // One look at the whole text spares one at each line.
-    const bool encodable = Gbk::canEncode(text);
-    int min = 0;
-    int max = 0;
-    qsizetype head = 0;
-    if (head < lines.size() && TFilter::ParseTolerance(lines[head], min, max, u'e')) {
-        ++head;
+    return textFaults(text, nullptr);
+}
+
+QString TSupMediaFile::SettingsProblem(QStringView settings)
+{
+    const QString text = settings.contains(u';') ? TSupFilter::DecodeSettings(settings) : settings.toString();
+    int head = 0;
+    const QList<TLineFault> faults = textFaults(text, &head);
+    if (faults.isEmpty()) {
+        return QString();
     }
-    if (head < lines.size() && TFilter::ParseTolerance(lines[head], min, max, u's')) {
-        ++head;
-    }
-    for (qsizetype i = head; i < lines.size(); ++i) {
-        if (lines[i].trimmed().isEmpty()) {
-            continue;
-        }
-        const QString reason = lineFault(lines[i], encodable);
-        if (!reason.isEmpty()) {
-            faults.append({int(i + 1), reason});
-        }
-    }
-    return faults;
+    // Numbered as the editor lists the conditions, where the line is mended.
+    return QStringLiteral("第 %1 行：%2").arg(faults[0].Line - head).arg(faults[0].Reason);
 }
 
 bool TSupMediaFile::Load(const QString& fileName, QString& text, QString* error, QList<TLineFault>* faults)

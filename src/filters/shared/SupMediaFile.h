@@ -52,11 +52,19 @@ public:
     // The lines of a settings text that are no lines the editor writes. Blank lines pass, and so do
     // the tolerance lines at the head: "E|", then "S|", or an "S|" line alone. Every other line
     // must be six fields: "Y" or "n"; a name; a chip that is empty or a bet text of 14 matches;
-    // two ranges of 0 to 14, "min-max"; "保留" or "删除". No line may hold a control character, a
-    // ";" (which editors and plans read as a line break) or a character GBK cannot hold.
+    // two ranges of 0 to 14, "min-max", the minimum not above the maximum; "保留" or "删除". No
+    // line may hold a control character, a ";" (which editors and plans read as a line break) or a
+    // character GBK cannot hold.
     static QList<TLineFault> TextFaults(QStringView text);
+    // Why a condition line is no line the editor writes, by the rules of TextFaults; empty when it
+    // is one.
+    static QString LineFault(const QString& line);
+    // The same rules for a filter's own settings text, as a plan keeps it (";" for line breaks):
+    // the first faulty line as "第 n 行：why", n counting the conditions as the editor lists them,
+    // without the tolerance lines; empty when there is none.
+    static QString SettingsProblem(QStringView settings);
     // A range as the editor writes it: one or two digits, "-", one or two digits, each 0 to 14. A
-    // minimum above the maximum reads.
+    // minimum above the maximum reads; TextFaults refuses it.
     static bool ReadRange(QStringView text, int& min, int& max);
     // Writes a settings text as the whole file, lines ended by CR LF; the old file stays whole
     // when the write fails.

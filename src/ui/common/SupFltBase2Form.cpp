@@ -16,7 +16,8 @@ TfrmSupFltBase2::TfrmSupFltBase2(QWidget* parent)
 
     auto* page = new QHBoxLayout;
     page->setContentsMargins(0, 0, 0, 0);
-    page->addLayout(ConditionLayout(), 1);
+    // The entry keeps its own width; the list, whose columns run wide, takes the rest.
+    page->addLayout(ConditionLayout(), 0);
     page->addWidget(ButtonColumn());
 
     auto* list = new QVBoxLayout;

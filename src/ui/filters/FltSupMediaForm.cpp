@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/LotteryData.h"
 #include "engine/base/AppContext.h"
@@ -58,6 +60,12 @@ namespace {
     }
 
     using FormButtons::button;
+
+    // Columns of the list: the media name, the chip, the chip's bet count.
+    constexpr int NameColumn = 1;
+    constexpr int ChipColumn = 2;
+    constexpr int CountColumn = 6;
+    constexpr int MostNameWidth = 160;
 
     // The bounds of "min-max"; false when either is no number.
     bool readRange(QStringView range, int& lo, int& hi)
@@ -331,12 +339,22 @@ std::unique_ptr<TFilter> TfrmFltSupMedia::NewFilter() const
 void TfrmFltSupMedia::ReloadColumns()
 {
     TfrmSupFltBase2::ReloadColumns();
-    // The list usually fills after the columns are made: widths for the usual contents (a name of
-    // a few characters, a compound chip), and room right of the box of the first column, so that
-    // a click on the row away from the box only selects it.
-    const int widths[] = {56, 96, 210, 64, 64, 44};
-    for (int c = 0; c < 6; ++c) {
-        ListView()->setColumnWidth(c, std::max(ListView()->columnWidth(c), widths[c]));
+    // The list usually fills after the columns are made: widths for the usual contents, and room
+    // right of the box of the first column, so that a click on the row away from the box only
+    // selects it. The chip takes what the others leave, so that the action and the count stay in
+    // sight whatever the window's width; a long name is cut short (the controls show it whole).
+    QHeaderView* header = ListView()->header();
+    header->setStretchLastSection(false);
+    ListView()->resizeColumnToContents(CountColumn);
+    const int least[] = {56, 96, 0, 64, 64, 44, 48};
+    for (int c = 0; c < int(std::size(least)); ++c) {
+        if (c == ChipColumn) {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        const int width = std::max(ListView()->columnWidth(c), least[c]);
+        ListView()->setColumnWidth(c, c == NameColumn ? std::min(width, MostNameWidth) : width);
     }
 }
 
@@ -457,22 +475,25 @@ QString TfrmFltSupMedia::ControlsToCondition()
 
 void TfrmFltSupMedia::ConditionToControls(const QString& line)
 {
-    const QList<QStringView> f = QStringView(line).mid(2, 200).split(u'|');
+    // The whole line: a long name must not push the action or the ranges out of what is shown.
+    const QList<QStringView> f = QStringView(line).mid(2).split(u'|');
     if (f.size() <= 3) {
         return;
     }
     m_controlsReady = false;
     m_cbxMTName->setEditText(f[0].toString());
     m_fraChip->SetCode(f[1].toString());
+    // The lists hold 0 to 14 in order: the index is the value. A range the filter would refuse
+    // leaves its lists as they were.
     int lo = 0;
     int hi = 0;
-    if (readRange(f[2], lo, hi)) {
-        m_cbxZJNumMin->setCurrentIndex(lo >= 0 && lo <= 14 ? lo : -1);
-        m_cbxZJNumMax->setCurrentIndex(hi >= 0 && hi <= 14 ? hi : -1);
+    if (TSupMediaFile::ReadRange(f[2], lo, hi)) {
+        m_cbxZJNumMin->setCurrentIndex(lo);
+        m_cbxZJNumMax->setCurrentIndex(hi);
     }
-    if (readRange(f[3], lo, hi)) {
-        m_cbxZJErrorMin->setCurrentIndex(lo >= 0 && lo <= 14 ? lo : -1);
-        m_cbxZJErrorMax->setCurrentIndex(hi >= 0 && hi <= 14 ? hi : -1);
+    if (TSupMediaFile::ReadRange(f[3], lo, hi)) {
+        m_cbxZJErrorMin->setCurrentIndex(lo);
+        m_cbxZJErrorMax->setCurrentIndex(hi);
     }
     if (f.size() > 4 && f[4] == KeepHint) {
         m_rdbKeep->setChecked(true);
@@ -707,6 +728,11 @@ bool TfrmFltSupMedia::CheckConditions()
         const QString reason = TAChipFunc::CheckText(ChipOfLine(lines[i]), 0);
         bool failed = !reason.isEmpty();
         message += reason;
+        // A line the filter refuses when it runs.
+        if (const QString fault = failed ? QString() : TSupMediaFile::LineFault(lines[i]); !fault.isEmpty()) {
+            message += QStringLiteral("第 %1 行：%2").arg(i + 1).arg(fault);
+            failed = true;
+        }
         if (!failed && later.value(key) > 0) {
             message += QStringLiteral("出错原因：过滤条件中包含重复媒体推荐数据！");
             failed = true;

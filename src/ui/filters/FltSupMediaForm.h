@@ -44,7 +44,8 @@ public:
     void LinesToRecords(bool withCounts, TArrMediaSetList& records) const;
     void RecordsToLines(const TArrMediaSetList& records);
     static QString ChipOfLine(QStringView line);
-    // The check of every line, selected or not; the first failing row is selected.
+    // The check of every line, selected or not: its chip, the rules the filter reads a line by, and
+    // no repeat of a name with its chip; the first failing row is selected.
     bool CheckConditions();
     // A ".zsm" file or a bet list; the list is replaced only when the file was read.
     bool LoadFilterFile(const QString& fileName);

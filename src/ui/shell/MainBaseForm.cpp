@@ -730,9 +730,17 @@ bool TfrmMainBase::workingProjectSaves()
     if (!autoLoadProject() || !m_shown) {
         return true;
     }
-    // Tried on a scratch file: the working project of the last close stays as it is.
+    // The working project of the last close stays as it is.
+    return projectSaves(true);
+}
+
+bool TfrmMainBase::projectSaves(bool withoutScratch)
+{
     const QString trial = GetTempFile(QStringLiteral("LastProj.tmp"));
-    const bool saved = trial.isEmpty() || SaveProject(trial);
+    if (trial.isEmpty()) {
+        return withoutScratch;
+    }
+    const bool saved = SaveProject(trial);
     QFile::remove(trial);
     return saved;
 }
@@ -824,8 +832,10 @@ TfrmMainBase::SaveOutcome TfrmMainBase::saveProjectAs(QString& refusal)
     }
     QString reason;
     if (!SaveProject(file, &reason)) {
-        // The general advice, then what was refused: the filter and the limit, or the file.
-        refusal = QStringLiteral("保存投注方案失败，请检查设置条件是否正确！");
+        // The advice, then what was refused: the filter and the limit, or the file. Settings that
+        // save elsewhere are fine, and the advice to check them would send the player astray.
+        refusal = projectSaves(false) ? QStringLiteral("保存投注方案失败！")
+                                      : QStringLiteral("保存投注方案失败，请检查设置条件是否正确！");
         if (!reason.isEmpty()) {
             refusal += QStringLiteral("\r\n\r\n") + reason;
         }

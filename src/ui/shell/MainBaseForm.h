@@ -281,6 +281,9 @@ private:
     SaveOutcome saveProjectAs(QString& refusal);
     // Whether closing would write the working project "LastProj.tmp" (true when it writes none).
     bool workingProjectSaves();
+    // Whether the project as it stands can be saved, tried on a scratch file; withoutScratch when
+    // no scratch file can be made.
+    bool projectSaves(bool withoutScratch);
     void actFileLoadChipSetExecute();
     void actFileSaveChipSetExecute();
     void actHelpExecute();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -837,6 +838,17 @@ TEST_F(FltSupMediaFormTest, AZsmFileIsTakenAsTheEditorWritesItByTheEditorAndByAP
          QString(),
          1,
          QStringLiteral("命中范围“6-15”应为“最小值-最大值”，各为 0 到 14")},
+        // Read, it kept no bet at all.
+        {"a minimum above its maximum",
+         Gbk::encodeLines({keep, QStringLiteral("Y|甲|33333333333333|12-6|0-14|保留")}),
+         QString(),
+         2,
+         QStringLiteral("命中范围“12-6”的最小值大于最大值")},
+        {"a tolerance range the other way round",
+         Gbk::encodeLines({QStringLiteral("E|0-1"), keep, drop, QStringLiteral("n|甲|33333333333333|6-12|14-5|删除")}),
+         QString(),
+         4,
+         QStringLiteral("容错范围“14-5”的最小值大于最大值")},
         {"a UTF-8 character GBK cannot hold",
          (QStringLiteral("Y|体坛🙂|33333333333333|6-12|5-14|保留\r\n")).toUtf8(),
          QString(),
@@ -882,4 +894,95 @@ TEST_F(FltSupMediaFormTest, AZsmFileIsTakenAsTheEditorWritesItByTheEditorAndByAP
         EXPECT_EQ(kept(SupMediaKind, form.GetSettingsText()), fromFile);
         EXPECT_EQ(kept(SupMediaKind, saved), fromFile);
     }
+}
+
+// A plan's own lines are read by the rules of a ".zsm" file. A line the list shows otherwise than
+// the filter once read it ("删除 " with a blank, which kept the bets; a "y", applied though shown
+// off; a reversed range) makes the run ask whether to go on without the filter, naming the line as
+// the editor numbers it, and the editor's "过滤条件验证" names the same line.
+TEST_F(FltSupMediaFormTest, APlansOwnLinesAreHeldToTheRulesOfAFile)
+{
+    const QString keep = QStringLiteral("Y|甲|33333333333333|6-14|0-14|保留");
+    const struct
+    {
+        const char* what;
+        QString line;
+        QString reason;
+    } cases[] = {
+        {"a blank after the action",
+         QStringLiteral("Y|乙|11111111111111|0-9|0-14|删除 "),
+         QStringLiteral("操作“删除 ”应为“保留”或“删除”")},
+        {"a lower-case selection",
+         QStringLiteral("y|乙|11111111111111|0-9|0-14|删除"),
+         QStringLiteral("选择项“y”应为 Y 或 n")},
+        {"a minimum above its maximum",
+         QStringLiteral("Y|乙|33333333333333|12-6|0-14|保留"),
+         QStringLiteral("命中范围“12-6”的最小值大于最大值")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString settings =
+            QStringLiteral("E|0-1\r\n") + keep + QStringLiteral("\r\n") + c.line + QStringLiteral("\r\n");
+        m_test.prompter().clear();
+        m_test.prompter().answer(Prompter::No);
+        EXPECT_EQ(kept(SupMediaKind, settings), -1);
+        EXPECT_EQ(messages(),
+                  QStringList{SupMediaKind + QStringLiteral(" 过滤条件设置错误，忽略并继续吗？\r\n\r\n第 2 行：") +
+                              c.reason});
+
+        TFilter* f = FilterFactory().FindOrCreate(SupMediaKind);
+        ASSERT_NE(f, nullptr);
+        f->Settings = settings;
+        m_test.prompter().clear();
+        whenModal<TfrmFltSupMedia>([&](TfrmFltSupMedia* form) {
+            ASSERT_EQ(rows(list(form)).size(), 2);
+            EXPECT_FALSE(form->CheckConditions());
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("超级媒体过滤条件设置错误！\r\n第 2 行：") + c.reason});
+            EXPECT_EQ(form->SelectedRow(), 1);
+            click(form, QStringLiteral("btnClose"));
+        });
+        EXPECT_FALSE(f->RunEdit());
+        EXPECT_EQ(f->Settings, settings);
+    }
+}
+
+// A line is shown whole in the controls, however long its name; the list keeps every column in
+// sight at the window's size, a long name or chip cut short rather than pushing the action and
+// the count off its right edge.
+TEST_F(FltSupMediaFormTest, LongLinesShowWholeInTheControlsAndTheListKeepsEveryColumnInSight)
+{
+    const QString longName = QString(195, u'长');
+    const QString compound = QStringLiteral("(310)(310)(310)(310)(310)(310)(310)(310)333333");
+    TfrmFltSupMedia form(&m_mainWindow);
+    form.show();
+    click(&form, QStringLiteral("rdbEditMod"));
+    form.SetConditionText(QStringLiteral("Y|体坛周报|") + compound + QStringLiteral("|0-5|0-7|删除\r\n") +
+                          QStringLiteral("Y|") + longName + QStringLiteral("|31031031031031|3-9|2-11|保留\r\n"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    auto* name = child<QComboBox>(&form, QStringLiteral("cbxMTName"));
+    auto* keep = child<QRadioButton>(&form, QStringLiteral("rdbKeep"));
+    auto* remove = child<QRadioButton>(&form, QStringLiteral("rdbDelete"));
+    clickRow(list(&form), 0);
+    EXPECT_TRUE(remove->isChecked());
+    EXPECT_EQ(ranges(&form), QStringLiteral("0-5/0-7"));
+    clickRow(list(&form), 1);
+    EXPECT_EQ(name->currentText(), longName);
+    EXPECT_EQ(child<TfraLotCodeChip>(&form, QStringLiteral("fraChip"))->GetCode(), QStringLiteral("31031031031031"));
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_EQ(ranges(&form), QStringLiteral("3-9/2-11"));
+
+    QTreeView* view = list(&form);
+    QHeaderView* header = view->header();
+    const QStringList titles = form.ListColumns();
+    ASSERT_EQ(header->count(), titles.size());
+    for (int c = 0; c < header->count(); ++c) {
+        SCOPED_TRACE(titles[c].toStdString());
+        EXPECT_GE(header->sectionViewportPosition(c), 0);
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), view->viewport()->width());
+        // The title whole.
+        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(titles[c]));
+    }
+    EXPECT_EQ(view->model()->index(1, 5).data().toString(), QStringLiteral("保留"));
+    grab(&form, QStringLiteral("sup-media-long-lines"));
 }

@@ -409,8 +409,8 @@ TEST(MainForm, ARefusedPlanSaveSaysWhyAndTheExitLetsThePlayerQuitWithoutIt)
     EXPECT_EQ(BetBuilder(), nullptr);
 }
 
-// A save refused for its file alone leaves the plan to the working project: the exit question does
-// not say it is lost, and the next start has it.
+// A save refused for its file alone is not put down to the settings, and leaves the plan to the
+// working project: the exit question does not say it is lost, and the next start has it.
 TEST(MainForm, AnExitAfterASaveRefusedForItsFileKeepsTheWorkingProject)
 {
     Started t;
@@ -421,6 +421,16 @@ TEST(MainForm, AnExitAfterASaveRefusedForItsFileKeepsTheWorkingProject)
     writeProject(file, QStringLiteral("2024010"), QStringLiteral("3,1,0,31,310,3,1,0,3,1,0,3,1,0"));
     ASSERT_TRUE(form.LoadProject(file));
     LotteryState().ProjectChanged = true;
+    t.prompter().answerFiles({t.path(QStringLiteral("no/such/folder/p.zcp"))});
+    action(form, "actFileSaveProj")->trigger();
+    ASSERT_EQ(t.prompter().messages.size(), 1);
+    EXPECT_EQ(t.prompter().messages.constFirst().icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(t.prompter().texts().constFirst().startsWith(
+        QStringLiteral("保存投注方案失败！\r\n\r\n无法写入投注方案文件：") +
+        QDir::toNativeSeparators(t.path(QStringLiteral("no/such/folder/p.zcp")))))
+        << t.prompter().texts().constFirst().toStdString();
+    EXPECT_TRUE(LotteryState().ProjectChanged);
+    t.prompter().clear();
     t.prompter().answer(Prompter::Yes);
     t.prompter().answerFiles({t.path(QStringLiteral("no/such/folder/p.zcp"))});
     t.prompter().answer(Prompter::Yes);
@@ -457,8 +467,7 @@ TEST(MainForm, ANewProjectAfterARefusedSaveGoesOnOnlyWhenThePlayerSaysSo)
         action(form, "actFileNewProj")->trigger();
         ASSERT_EQ(t.prompter().messages.size(), 2);
         const QString asked = t.prompter().texts().constLast();
-        EXPECT_TRUE(
-            asked.startsWith(QStringLiteral("保存投注方案失败，请检查设置条件是否正确！\r\n\r\n无法写入投注方案文件")))
+        EXPECT_TRUE(asked.startsWith(QStringLiteral("保存投注方案失败！\r\n\r\n无法写入投注方案文件")))
             << asked.toStdString();
         EXPECT_TRUE(asked.endsWith(QStringLiteral("[是] 不保存当前投注方案，继续操作\r\n[否] 取消当前操作\r\n")));
         EXPECT_EQ(BetEntry().chipText == QString(14, u'#'), choice == Prompter::Yes);
