@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <barrier>
 #include <functional>
 #include <future>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -273,27 +275,41 @@ namespace {
                  QDir().mkdir(path());
              }},
         };
-        constexpr int Rounds = 300;
+        constexpr int Rounds = 500;
         constexpr int Takers = 4;
         constexpr int Tries = 5;
         for (const auto& place : places) {
             SCOPED_TRACE(place.what);
-            int together = 0;
-            int roundsWithoutOwner = 0;
-            for (int round = 0; round < Rounds; ++round) {
-                place.leave();
-                std::atomic<int> owners{0};
-                std::atomic<int> most{0};
-                std::atomic<int> taken{0};
-                std::atomic<int> ready{0};
-                std::vector<std::thread> takers;
-                for (int n = 0; n < Takers; ++n) {
-                    takers.emplace_back([&] {
-                        ++ready;
-                        while (ready.load() < Takers) {
+            std::atomic<int> owners{0};
+            std::atomic<int> most{0};
+            std::atomic<int> taken{0};
+            std::atomic<int> awake{0};
+            std::atomic<int> spun{0};
+            bool stop = false;
+            // The takers start each round together, once the place is set; this thread waits for
+            // them at its end.
+            std::barrier round(Takers + 1);
+            std::vector<std::thread> takers;
+            for (int n = 0; n < Takers; ++n) {
+                takers.emplace_back([&, n] {
+                    std::minstd_rand jitter(n + 1);
+                    for (;;) {
+                        round.arrive_and_wait();
+                        if (stop) {
+                            return;
+                        }
+                        // All awake before any begins: a woken thread would otherwise be done before
+                        // the next one wakes.
+                        ++awake;
+                        while (awake.load() % Takers != 0) {
                             std::this_thread::yield();
                         }
                         for (int i = 0; i < Tries; ++i) {
+                            // Starts a few microseconds apart, differently each time: the steps of
+                            // one taker fall between those of another.
+                            for (int spin = int(jitter()) % 4000; spin > 0; --spin) {
+                                spun.fetch_add(1, std::memory_order_relaxed);
+                            }
                             TLockFile lock(path());
                             if (lock.take(0ms) != Result::Held) {
                                 continue;
@@ -307,15 +323,27 @@ namespace {
                             std::this_thread::sleep_for(100us);
                             --owners;
                         }
-                    });
-                }
-                for (std::thread& t : takers) {
-                    t.join();
-                }
+                        round.arrive_and_wait();
+                    }
+                });
+            }
+            int together = 0;
+            int roundsWithoutOwner = 0;
+            for (int n = 0; n < Rounds; ++n) {
+                place.leave();
+                most = 0;
+                taken = 0;
+                round.arrive_and_wait();
+                round.arrive_and_wait();
                 together += most.load() > 1 ? 1 : 0;
                 roundsWithoutOwner += taken.load() == 0 ? 1 : 0;
                 QFile::remove(path());
                 QDir().rmdir(path());
+            }
+            stop = true;
+            round.arrive_and_wait();
+            for (std::thread& t : takers) {
+                t.join();
             }
             EXPECT_EQ(together, 0);
             EXPECT_EQ(roundsWithoutOwner, 0);
