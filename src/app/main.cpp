@@ -120,13 +120,13 @@ namespace {
 
 int main(int argc, char* argv[])
 {
-    // Until the window is up, a request to go ends the waits of the start.
-    SetProgramStarting(true);
     TqmApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lantu"));
     QApplication::setApplicationDisplayName(AppInfo::productName());
     QApplication::setApplicationVersion(AppInfo::versionText());
     quitOnTerminate(app);
+    // Until the window is up, a request to go ends the waits of the start.
+    SetProgramStarting(true);
     // From here on a fault signal leaves a report (in the stack log, once the data folder is known)
     // that the next start shows.
     TFaultSignals::Scope faultSignals;
