@@ -30,6 +30,7 @@ namespace {
     // Set once the system asked the program to go. Before the main loop runs, a quit has no loop
     // to end: the start looks at this instead.
     bool g_quitRequested = false;
+    bool g_mainLoopRuns = false;
 
     void onTerminate(int)
     {
@@ -86,12 +87,17 @@ namespace {
                 closeLater(w);
             }
         }
-        QApplication::quit();
+        // As at a logout: the windows are not asked to close (the main window would ask about a
+        // changed project, and nobody answers); the loops end and main() runs the close step, which
+        // keeps the working project.
+        if (g_mainLoopRuns) {
+            QApplication::exit(0);
+        }
     }
 
     // SIGTERM and SIGINT end the event loop, so the program shuts down in order (work files
-    // included); one that comes while the start waits in a box closes the box and the program
-    // goes before its window shows.
+    // included) without a question; one that comes while the start waits in a box closes the box
+    // and the program goes before its window shows.
     void quitOnTerminate(QApplication& app)
     {
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
@@ -123,6 +129,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(AppInfo::productName());
     QApplication::setApplicationVersion(AppInfo::versionText());
     quitOnTerminate(app);
+    // Until the window is up, a request to go ends the waits of the start.
+    SetProgramStarting(true);
     // From here on a fault signal leaves a report (in the stack log, once the data folder is known)
     // that the next start shows.
     TFaultSignals::Scope faultSignals;
@@ -162,8 +170,12 @@ int main(int argc, char* argv[])
             mainForm.show();
         }
         TfrmSplash::Release(splash);
+        // From here on the waits run their course: the close still writes what it keeps.
+        SetProgramStarting(false);
         if (!g_quitRequested) {
+            g_mainLoopRuns = true;
             rc = QApplication::exec();
+            g_mainLoopRuns = false;
         }
         // Ended by the system rather than by closing the window: the close step still runs.
         mainForm.FormClose();

@@ -1,7 +1,6 @@
 #include "services/AppPath.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QUuid>
 
 #include "engine/base/QmId.h"
@@ -9,6 +8,7 @@
 #include "services/DBIniFile.h"
 #include "services/DbIni.h"
 #include "services/ErrorLogRouter.h"
+#include "services/LockFile.h"
 #include "services/QmDB.h"
 #include "services/QmHash.h"
 #include "services/QmRegistry.h"

@@ -722,10 +722,9 @@ bool TDataUpdate::Run(const QString& start,
         setError(error, BusyText());
         return false;
     case TUpdateLock::State::Failed:
+        // The reason names the lock file.
         setError(error,
-                 QStringLiteral("对不起，无法在程序文件夹中建立文件“%1”（%2），本次数据更新已取消，数据没有任何改动。"
-                                "请确认程序文件夹可以写入。")
-                     .arg(TUpdateLock::FileName(), why));
+                 QStringLiteral("对不起，无法锁定程序文件夹，本次数据更新已取消，数据没有任何改动。\r\n%1").arg(why));
         return false;
     }
     QString recovered;
@@ -1059,9 +1058,9 @@ bool TDataUpdate::Recover(QString* error, QString* notice)
             return true;
         }
         setError(error,
-                 QStringLiteral("上次数据更新没有完成，但无法在程序文件夹中建立文件“%1”（%2），无法恢复。"
-                                "请确认程序文件夹可以写入，然后重新启动程序。")
-                     .arg(TUpdateLock::FileName(), why));
+                 QStringLiteral("上次数据更新没有完成，但无法锁定程序文件夹，本次启动没有恢复它。\r\n%1\r\n"
+                                "排除这个问题后重新启动程序，即可恢复。")
+                     .arg(why));
         return false;
     }
     return recoverLocked(root, error, notice);

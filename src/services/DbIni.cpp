@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QUuid>
 
 #include "data/Database.h"
@@ -114,7 +113,7 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<QLockFile> CreateMutexOrWait(const QString& name, const QString& lockFolder, QString* error)
+std::unique_ptr<TLockFile> CreateMutexOrWait(const QString& name, const QString& lockFolder, QString* error)
 {
     const QString lockName = QDir(lockFolder).absoluteFilePath(QStringLiteral("QM_DB_") + name);
     if (!QDir().mkpath(QFileInfo(lockName).absolutePath())) {
@@ -123,10 +122,8 @@ std::unique_ptr<QLockFile> CreateMutexOrWait(const QString& name, const QString&
         }
         return nullptr;
     }
-    auto lock = std::make_unique<QLockFile>(lockName);
-    // Only a lock whose owner has died is stale.
-    lock->setStaleLockTime(0);
-    if (LockFiles::take(*lock, LockFiles::StartWait, error) != LockFiles::Result::Held) {
+    auto lock = std::make_unique<TLockFile>(lockName);
+    if (lock->take(TLockFile::StartWait, error) != TLockFile::Result::Held) {
         return nullptr;
     }
     return lock;
@@ -153,7 +150,7 @@ QString GetNewDbFile(const QString& path, const QByteArray& password, const QStr
         return v1;
     }
 
-    const std::unique_ptr<QLockFile> lock = CreateMutexOrWait(fileName, lockFolder, error);
+    const std::unique_ptr<TLockFile> lock = CreateMutexOrWait(fileName, lockFolder, error);
     if (!lock) {
         return QString();
     }

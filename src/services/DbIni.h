@@ -15,15 +15,15 @@
 #include <mutex>
 
 class Database;
-class QLockFile;
 class TDBIniFile;
 class TExtIniFile;
+class TLockFile;
 
-// The lock file "QM_DB_" + name in the lock folder. It serialises the choice of a store file between
-// threads and processes, and is released when the returned object goes. Another program's lock is
-// waited for a few seconds (see LockFiles::take); nullptr with the reason, naming the file, when it
-// still holds it, or when the folder or the lock file cannot be made.
-std::unique_ptr<QLockFile> CreateMutexOrWait(const QString& name, const QString& lockFolder, QString* error = nullptr);
+// The lock "QM_DB_" + name in the lock folder (see TLockFile). It serialises the choice of a store
+// file between threads and processes, and is released when the returned object goes. Another
+// program's lock is waited for a few seconds (TLockFile::StartWait); nullptr with the reason, naming
+// the file, when it still holds it, or when the folder or the lock file cannot be made.
+std::unique_ptr<TLockFile> CreateMutexOrWait(const QString& name, const QString& lockFolder, QString* error = nullptr);
 
 // The current-format file of a store path: path + ".v1".
 QString V2DbFile(const QString& path);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -199,11 +198,9 @@ bool TLogInstance::Lock(int mode, QString* error)
     }
     const QString lockName = LockFileName();
     QDir().mkpath(QFileInfo(lockName).absolutePath());
-    auto lockFile = std::make_unique<QLockFile>(lockName);
-    // Only a lock whose owner has died is stale, however long a line takes.
-    lockFile->setStaleLockTime(0);
+    auto lockFile = std::make_unique<TLockFile>(lockName);
     QString why;
-    if (LockFiles::take(*lockFile, LockFiles::StartWait, &why) != LockFiles::Result::Held) {
+    if (lockFile->take(TLockFile::StartWait, &why) != TLockFile::Result::Held) {
         m_section.unlock();
         if (error) {
             *error = QStringLiteral("无法锁定日志文件：%1").arg(why);

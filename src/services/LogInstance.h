@@ -12,7 +12,7 @@
 #include <mutex>
 
 class LogHost;
-class QLockFile;
+class TLockFile;
 
 class TLogInstance
 {
@@ -81,5 +81,5 @@ private:
     int m_maxSizeKB = 0;
 
     std::mutex m_section;
-    std::unique_ptr<QLockFile> m_mutex;
+    std::unique_ptr<TLockFile> m_mutex;
 };

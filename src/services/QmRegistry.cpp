@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include "engine/base/ExtIniFile.h"
 #include "services/DbIni.h"
+#include "services/LockFile.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ QString TQmRegistry::ReadString(const QString& key, const QString& valueName, co
     return value.isEmpty() ? defaultValue : value;
 }
 
-std::unique_ptr<QLockFile> TQmRegistry::lockFile(QString* error) const
+std::unique_ptr<TLockFile> TQmRegistry::lockFile(QString* error) const
 {
     auto lock = CreateMutexOrWait(RegistryName, m_folder, error);
     if (!lock || !ensureFile(error)) {

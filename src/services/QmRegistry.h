@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class TLockFile;
 
 class TQmRegistry
 {
@@ -47,7 +47,7 @@ public:
 
 private:
     // The registry's lock, with the file made when missing; null with the reason in *error.
-    std::unique_ptr<QLockFile> lockFile(QString* error) const;
+    std::unique_ptr<TLockFile> lockFile(QString* error) const;
     bool ensureFile(QString* error) const;
 
     QString m_folder;

@@ -4,6 +4,8 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
+#include <memory>
+
 #include "engine/base/AppContext.h"
 #include "engine/base/Startup.h"
 #include "services/AppPath.h"
@@ -21,12 +23,14 @@ namespace {
 
     const QString ProductCode = QStringLiteral("lantu");
 
-    bool openProgramStore(AppContext& ctx, QString* error)
+    // seedProblem: why the store seed could not be read, when it could not.
+    bool openProgramStore(AppContext& ctx, QString* error, QString& seedProblem)
     {
         TAppPath& paths = AppPath();
         QString reason;
         const QString seed = paths.StoreSeed(&reason);
         if (seed.isEmpty()) {
+            seedProblem = reason;
             if (error) {
                 *error = QStringLiteral("无法打开程序设置 qm.cfg：%1").arg(reason);
             }
@@ -103,14 +107,21 @@ void AddServicesStartupSteps(TStartupRoutine& startup)
         InstallServicesParts(ctx);
         return true;
     });
-    startup.add(StartupStage::ProgramStore, QStringLiteral("program store"), openProgramStore);
-    startup.add(StartupStage::AppPath, QStringLiteral("data folder"), [](AppContext&, QString* error) {
+    // The seed's problem is said once: the data folder needs the seed too.
+    auto seedProblem = std::make_shared<QString>();
+    startup.add(
+        StartupStage::ProgramStore, QStringLiteral("program store"), [seedProblem](AppContext& ctx, QString* error) {
+            return openProgramStore(ctx, error, *seedProblem);
+        });
+    startup.add(StartupStage::AppPath, QStringLiteral("data folder"), [seedProblem](AppContext&, QString* error) {
         QString reason;
         if (InitAppPath(ProductCode, &reason)) {
             return true;
         }
         if (error) {
-            *error = QStringLiteral("无法建立用户数据：%1\r\n本次运行不保存用户设置和日志。").arg(reason);
+            *error = !seedProblem->isEmpty() && reason == *seedProblem
+                         ? QStringLiteral("无法建立用户数据（原因同上），本次运行不保存用户设置和日志。")
+                         : QStringLiteral("无法建立用户数据：%1\r\n本次运行不保存用户设置和日志。").arg(reason);
         }
         return false;
     });

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -190,10 +189,8 @@ namespace {
 } // namespace
 
 TUpdateLock::TUpdateLock(const QString& programFolder)
-    : m_file(std::make_unique<QLockFile>(QDir::cleanPath(programFolder) + u'/' + FileName()))
+    : m_file(std::make_unique<TLockFile>(QDir::cleanPath(programFolder) + u'/' + FileName()))
 {
-    // Only a lock whose program has ended is stale: a run may well take longer than any fixed time.
-    m_file->setStaleLockTime(0);
 }
 
 TUpdateLock::~TUpdateLock() = default;
@@ -207,12 +204,13 @@ const QString& TUpdateLock::FileName()
 TUpdateLock::State TUpdateLock::Take(QString* error)
 {
     QString why;
-    switch (LockFiles::take(*m_file, std::chrono::milliseconds(0), &why)) {
-    case LockFiles::Result::Held:
+    switch (m_file->take(std::chrono::milliseconds(0), &why)) {
+    case TLockFile::Result::Held:
         return State::Held;
-    case LockFiles::Result::Busy:
+    case TLockFile::Result::Busy:
+        fail(error, why);
         return State::Busy;
-    case LockFiles::Result::Failed:
+    case TLockFile::Result::Failed:
         break;
     }
     fail(error, why);

@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
+class TLockFile;
 
 class TUpdateLock
 {
@@ -38,14 +38,14 @@ public:
         // The lock file cannot be made; error says why, naming it.
         Failed,
     };
-    // Takes the lock without waiting for another program; a lock left by a program that ended, or
-    // one that names no program, is taken over (the latter after a moment's grace).
+    // Takes the lock without waiting for another program (see TLockFile: a file that no live program
+    // locks is taken, whatever it says). Busy names the holder in error, Failed the reason.
     State Take(QString* error = nullptr);
 
     static const QString& FileName();
 
 private:
-    std::unique_ptr<QLockFile> m_file;
+    std::unique_ptr<TLockFile> m_file;
 };
 
 class TUpdateJournal

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1572,9 +1574,9 @@ namespace {
         }
     }
 
-    // A lock file a killed program left without naming itself (or anything else in its place) neither
+    // A lock file that no live program locks, whatever it says (or anything else in its place), neither
     // refuses updates nor keeps a start from putting back a half-placed run.
-    TEST_F(DataUpdateTest, AnUpdateLockThatNamesNoProgramIsTakenOver)
+    TEST_F(DataUpdateTest, AnUpdateLockNoLiveProgramHoldsIsTakenOver)
     {
         server.route("/f/x", FakeHttpServer::text("x"));
         const QString lock = t.path(".update.lock");
@@ -1590,6 +1592,20 @@ namespace {
             {"junk",
              [&] {
                  writeFile(lock, "\x01\x02 junk");
+             }},
+            {"this process, alive",
+             [&] {
+                 writeFile(lock,
+                           QByteArray::number(::getpid()) + "\nlantu\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+             }},
+            {"another computer",
+             [&] {
+                 writeFile(lock, "4242\nlantu\nelsewhere.example\n");
+             }},
+            {"a pipe",
+             [&] {
+                 QFile::remove(lock);
+                 ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
              }},
             {"an empty folder",
              [&] {

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "RawStore.h"
 #include "engine/base/ExtIniFile.h"
 #include "services/DBIniFile.h"
+#include "services/LockFile.h"
 #include "services/QmDB.h"
 #include "support/TestContext.h"
 
@@ -182,7 +182,7 @@ namespace {
     {
         ASSERT_TRUE(RawStore(path("user"), password(), RawStore::Version2).makeStore("id", "x"));
         QString error;
-        std::unique_ptr<QLockFile> held = CreateMutexOrWait("user", lockFolder(), &error);
+        std::unique_ptr<TLockFile> held = CreateMutexOrWait("user", lockFolder(), &error);
         ASSERT_TRUE(held) << error.toStdString();
         EXPECT_TRUE(QFile::exists(lockFolder() + "/QM_DB_user"));
 

@@ -1,11 +1,13 @@
 #include "services/ServicesStartup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
+#include "LockHolder.h"
 #include "TestContext.h"
 #include "engine/base/ExtIniFile.h"
 #include "services/AppPath.h"
@@ -68,6 +70,25 @@ TEST(ServicesStartup, PicturesInTheStoreAreNotReplaced)
 
     EXPECT_TRUE(QmDB()->InstallShippedPictures());
     EXPECT_EQ(TryLoadPicture(QmDB()->GetSysIni(), Image, QStringLiteral("spain.jpg")), tiny);
+}
+
+// A settings registry that another program holds: the start waits for it once, goes on without the
+// stores, and names the file once, with its holder.
+TEST(ServicesStartup, ARegistryAnotherProgramHoldsIsNamedOnce)
+{
+    TestContext t;
+    ASSERT_TRUE(QDir().mkpath(t.configFolder() + QStringLiteral("/qm")));
+    const QString lock = t.configFolder() + QStringLiteral("/qm/QM_DB_registry.ini");
+    LockHolder holder(lock);
+    ASSERT_TRUE(holder.holding());
+    TStartupRoutine startup;
+    AddServicesStartupSteps(startup);
+    EXPECT_FALSE(startup.run(t.ctx()));
+    const QString said = startup.problems().join(u'\n');
+    EXPECT_EQ(said.count(lock), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("进程号 %1").arg(holder.pid()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("无法建立用户数据（原因同上）"))) << said.toStdString();
+    EXPECT_EQ(UserIni(), nullptr);
 }
 
 // The proxy of the settings serves every request of the program but those to this machine.

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -13,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "LockHolder.h"
 #include "engine/base/Gbk.h"
 #include "services/LogHost.h"
 #include "support/TestContext.h"
@@ -298,17 +298,26 @@ namespace {
         m_log.SetLockMode(TSimpleLog::LockSystemWide);
         m_log.RegisterLog("error", path("error.log"), " | ", 0, 0, 10000);
         // Another process writing the same log holds its lock file.
-        QLockFile other(path("CSL_MUTEX_error.log"));
-        ASSERT_TRUE(other.lock());
+        auto other = std::make_unique<LockHolder>(path("CSL_MUTEX_error.log"));
+        ASSERT_TRUE(other->holding());
         auto pending = std::async(std::launch::async, [&] {
             return m_log.WriteInfo("error", "after");
         });
         EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
         EXPECT_FALSE(QFile::exists(path("error.log")));
-        other.unlock();
+        other.reset();
         EXPECT_TRUE(pending.get());
         EXPECT_EQ(readFile(path("error.log")), QByteArray("after\r\n"));
         EXPECT_FALSE(QFile::exists(path("CSL_MUTEX_error.log")));
+
+        // A lock file that names a live process (this one) which does not lock it is no lock.
+        writeFile(path("CSL_MUTEX_error.log"), QByteArray::number(::getpid()) + "\nlantu\n");
+        auto next = std::async(std::launch::async, [&] {
+            return m_log.WriteInfo("error", "next");
+        });
+        ASSERT_EQ(next.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_TRUE(next.get());
+        EXPECT_EQ(readFile(path("error.log")), QByteArray("after\r\nnext\r\n"));
     }
 
     TEST(StandardLogs, ThreeLogsInTheDataFolderOfTheContext)

@@ -9,6 +9,7 @@ namespace {
 
     std::atomic<bool> g_programQuit{false};
     static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+    std::atomic<bool> g_programStarting{false};
 
 } // namespace
 
@@ -20,6 +21,16 @@ void RequestProgramQuit() noexcept
 bool ProgramQuitRequested() noexcept
 {
     return g_programQuit.load(std::memory_order_relaxed);
+}
+
+void SetProgramStarting(bool starting) noexcept
+{
+    g_programStarting.store(starting, std::memory_order_relaxed);
+}
+
+bool StartIsCutShort() noexcept
+{
+    return g_programStarting.load(std::memory_order_relaxed) && ProgramQuitRequested();
 }
 
 void TStartupRoutine::add(StartupStage stage, const QString& name, Step step)

@@ -47,10 +47,15 @@ enum class StartupStage
     UsageTag,
 };
 
-// Set once the system asked the program to go (from a signal handler: it only stores a flag). A
-// wait of the start, such as for a lock another program holds, gives up when it is set.
+// Set once the system asked the program to go (from a signal handler: it only stores a flag).
 void RequestProgramQuit() noexcept;
 bool ProgramQuitRequested() noexcept;
+// The program says when it starts and when its window is up. A wait of the start, such as for a
+// lock another program holds, gives up once the program is asked to go; the waits after it (those
+// of the close included: its log lines, its settings) run their course.
+void SetProgramStarting(bool starting) noexcept;
+// Whether a wait should give up now: the program is asked to go while it starts.
+bool StartIsCutShort() noexcept;
 
 class TStartupRoutine
 {
