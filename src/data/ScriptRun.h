@@ -8,12 +8,10 @@
 // A script may only read and change rows of the lottery tables (see Database::restrictToTables)
 // and call a few functions whose work grows only with their arguments (ScriptFunctions()): the
 // step budget is counted between virtual-machine steps, so a function that works long inside one
-// call (LIKE backtracks at every "%" in this engine) would escape it. A line may not use WITH: the
-// engine expands common table expressions while it prepares a line, before any step, so a short
-// line that names each one twice would take minutes and gigabytes unseen. For the same reason a line
-// whose shape makes preparing it costly is refused before the engine sees it (LineTerms()): the
-// work of preparing grows with the square of a line's terms, and each sub-select in FROM is copied
-// into every place that names its columns. A run is bounded: its
+// call (LIKE backtracks at every "%" in this engine) would escape it. The engine prepares a line
+// before any step and heeds neither a cancel nor the clock while it does, so a line whose shape
+// would make preparing it costly (WITH, a second statement, too many terms, copies, aggregate calls,
+// tables or comparisons) is refused by its line before the engine sees it (TScriptLine). A run is bounded: its
 // bytes and lines (counted before any line is split off), the length of any value, row or
 // statement, the work of the whole run (virtual-machine steps) and its wall time (a step on a
 // large value may take a millisecond), the memory it takes and how much the database file may
@@ -30,6 +28,7 @@
 #include <optional>
 
 #include "data/Database.h"
+#include "data/ScriptLine.h"
 
 class TdmAdoBase;
 
@@ -53,10 +52,22 @@ struct TScriptLimits
     // tables are held in memory. The engine refuses allocations a quarter beyond it, so that one
     // step that allocates much cannot pass it far before the steps see it.
     int64_t maxMemoryBytes = int64_t(256) << 20;
-    // The terms of one line as LineTerms() counts them. An update line inserts or changes one row
-    // in a few hundred terms at most; at this bound the engine prepares a line in a fraction of a
-    // second, far below where its own counts overflow (32,768 aggregate calls in one statement).
+    // The shape of one line as TScriptLine counts it. An update line inserts, replaces, changes or
+    // deletes one row: a few dozen terms, one or two tables, a few comparisons, an aggregate call
+    // in a lookup at most. At these bounds the engine prepares any line in tens of milliseconds.
+    // Its terms, raw and with the copies the engine makes of them: preparing costs the square of
+    // the terms at worst.
     int64_t maxLineTerms = 4000;
+    // Each new aggregate call is compared with all before it; the engine's 16-bit index of them
+    // overflows at 32,768.
+    int64_t maxLineAggregateCalls = 64;
+    // Tables and sub-selects in FROM: the planner weighs each order of joining them. The four the
+    // engine plans in a moment are more than an update joins.
+    int64_t maxLineTables = 4;
+    // Comparisons that may tie columns: the planner tries every combination of those on each
+    // column of an index, and sees through chains of equal columns. Three tables tied by 16
+    // comparisons are planned in tens of milliseconds; each further one multiplies that.
+    int64_t maxLineComparisons = 16;
 };
 
 class TScriptRun
@@ -78,8 +89,10 @@ public:
         FunctionRefused,
         // A line used WITH.
         WithRefused,
-        // A line's shape makes preparing it costly (see LineTerms()).
+        // A line's shape makes preparing it costly (see TScriptLine).
         TooComplex,
+        // A line held more than one statement.
+        MoreThanOneStatement,
         // The transaction ended or could not go on (a failure of the database itself).
         Failed,
     };
@@ -98,13 +111,6 @@ public:
 
     // The functions a script may call.
     static const QStringList& ScriptFunctions();
-    // Whether a line uses the keyword WITH, in any letter case, outside quotes and comments.
-    static bool UsesWith(const QString& line);
-    // The size of a line as the engine's preparation pays for it: its terms (names, values,
-    // operators and calls; parentheses, commas and comments not counted), where each sub-select
-    // counts once for every name and "*" of the statement around it, since the engine may copy it
-    // into each. Saturates far above any bound.
-    static int64_t LineTerms(const QString& line);
 
     // Opens the connection and starts the transaction; false with the reason.
     bool Begin(QString* error);
@@ -156,9 +162,10 @@ private:
     bool m_growthByDisk = false;
     bool m_running = false;
     Stop m_stop = Stop::None;
-    // The line (from 1) of a FunctionRefused, WithRefused or TooComplex stop, and the function of the
-    // first.
+    // The line (from 1) of a stop for what a line is (FunctionRefused, a refusal by TScriptLine), the
+    // function of the first and the verdict of the second.
     int m_stopLine = 0;
+    TScriptLine::Verdict m_lineVerdict = TScriptLine::Verdict::Ok;
     QString m_refusedFunction;
     QString m_lineError;
 };
