@@ -1434,7 +1434,8 @@ namespace {
     }
 
     // Scripts a hostile data host may publish within every other bound, whose lines the engine would
-    // prepare for minutes (one of them then crashes it): each ends at once with its file and line.
+    // prepare for seconds to minutes, in hundreds of megabytes, past its 16-bit index of aggregate
+    // calls or with a second statement: each ends at once with its file and line.
     TEST_F(DataUpdateTest, ALineCostlyToPrepareEndsTheRunWithItsLine)
     {
         writeFile(t.path("data/pl/2026141.pl"), "old odds");
@@ -1446,11 +1447,17 @@ namespace {
             copies += HostileScripts::nestedCopies(8, 6) + "\r\n";
         }
         const std::pair<QByteArray, const char*> cases[] = {
-            {HostileScripts::aggregateCalls(33000), "第 1 行"},
-            {HostileScripts::constantTerms(90000), "第 1 行"},
-            {good + HostileScripts::nestedCopies(8, 7) + "\r\n", "第 2 行"},
-            {good + HostileScripts::nestedCopies(4, 10) + "\r\n", "第 2 行"},
-            {copies, "第 1 行"},
+            {HostileScripts::aggregateCalls(33000), "第 1 行的语句过于复杂"},
+            {HostileScripts::constantTerms(90000), "第 1 行的语句过于复杂"},
+            {"SELECT max(1) FROM (" + HostileScripts::aggregateCalls(33000) + ")\r\n", "第 1 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(8, 7) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(4, 10) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(8, 7, "key") + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(8, 7, "X", true) + "\r\n", "第 2 行的语句过于复杂"},
+            {copies, "第 1 行的语句过于复杂"},
+            {good + HostileScripts::naturalJoin(16) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::joinEqualities(4, 9) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + "SELECT 1; " + HostileScripts::joinEqualities(4, 9) + "\r\n", "第 2 行有不止一条语句"},
         };
         for (const auto& [script, line] : cases) {
             SCOPED_TRACE(line);
@@ -1470,8 +1477,7 @@ namespace {
             sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
             EXPECT_LE(peak - atBegin, 64 << 20);
             EXPECT_TRUE(error.contains(QStringLiteral("“data\\upd\\odds.sql”"))) << error.toStdString();
-            EXPECT_TRUE(error.contains(QString::fromUtf8(line) + QStringLiteral("的语句过于复杂")))
-                << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(line))) << error.toStdString();
             EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_LossRatio", -1), 0);
             EXPECT_EQ(readFile(t.path("data/pl/2026141.pl")), QByteArray("old odds"));
             EXPECT_TRUE(runFolderGone());

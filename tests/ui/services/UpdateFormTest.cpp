@@ -171,7 +171,7 @@ namespace {
              QStringLiteral("Data\\gone.txt")},
             {packet(QStringLiteral("<ROW DataType=\"0\" UpdateURL=\"http://x/a\" LocalPath=\"..\\a\"/>")),
              QStringLiteral("不在程序文件夹内")},
-            // A line the engine would prepare for a minute and then crash on.
+            // A line of 33,000 aggregate calls: past the engine's 16-bit index of them, and seconds to prepare.
             {packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\sums.sql\"/>")
                         .arg(server.url("/files/sums.sql"))),
              QStringLiteral("数据文件“Data\\sums.sql”没有执行完：脚本第 1 行的语句过于复杂")},
