@@ -528,6 +528,9 @@ namespace {
 
         void take(const Token& token, const Token& following)
         {
+            if (token.kind != Kind::Open && !isComparison(token)) {
+                m_rowValueCompared = false;
+            }
             if (token.kind != Kind::Semicolon) {
                 m_shape.moreThanOneStatement = m_shape.moreThanOneStatement || m_afterStatement;
                 m_statementBegun = true;
@@ -800,7 +803,8 @@ namespace {
             p.rowValue =
                 !endsOperand(m_previous) &&
                 !(before && (before->role == Role::In || before->role == Role::Values || before->role == Role::Using));
-            p.afterComparison = isComparison(m_previous) && !(before && before->role == Role::In);
+            p.afterComparison =
+                isComparison(m_previous) && !(before && before->role == Role::In) && !m_rowValueCompared;
             p.fromList = s.clause == Clause::From && !p.usingList && !endsOperand(m_previous);
             p.valuesRow = s.clause == Clause::Values && atScopeLevel();
             m_parentheses.push_back(p);
@@ -820,8 +824,9 @@ namespace {
             if (p.usingList) {
                 comparisons(add(p.commas, 1));
             } else if (p.rowValue && (p.afterComparison || isComparison(following))) {
-                // A row value: one comparison per column.
+                // A row value: one comparison per column, counted at one side only.
                 comparisons(p.commas);
+                m_rowValueCompared = isComparison(following);
             }
             if (p.valuesRow) {
                 m_widestResult = std::max(m_widestResult, add(p.commas, 1));
@@ -919,6 +924,8 @@ namespace {
         std::vector<Parenthesis> m_parentheses;
         Token m_previous;
         bool m_usingNext = false;
+        // The row value before the last comparison was counted.
+        bool m_rowValueCompared = false;
         bool m_statementBegun = false;
         bool m_afterStatement = false;
         int64_t m_naturals = 0;

@@ -177,6 +177,35 @@ namespace {
         }
     }
 
+    TEST(ScriptLineTest, ComparisonsAreCountedAsThePlannerSeesThem)
+    {
+        const std::pair<const char*, int64_t> cases[] = {
+            // The assignments of SET are no comparisons.
+            {"UPDATE FL_Issue SET Sale = 1, Bonus1 = 2 WHERE LotIssue = 'x'", 1},
+            // A lower and an upper bound.
+            {"SELECT 1 FROM FT_Teams WHERE TeamID BETWEEN 1 AND 2", 2},
+            // One per column of a row value, a list of IN or a call's arguments none.
+            {"SELECT 1 FROM FT_Teams WHERE (TeamID, TeamName) = (1, 2)", 2},
+            {"SELECT 1 FROM FT_Teams WHERE (TeamID, TeamName, TeamSimpName) IN (SELECT 1, 2, 3)", 3},
+            {"SELECT 1 FROM FT_Teams WHERE TeamID IN (1, 2, 3) AND coalesce(TeamName, TeamSimpName) = 'a'", 2},
+            {"SELECT 1 FROM FT_Teams WHERE TeamName IS NULL AND TeamName LIKE 'x' AND TeamID ISNULL AND TeamID NOT IN "
+             "(1)",
+             4},
+            // One per column a join shares: those USING names, those of the widest table or of a
+            // sub-select for NATURAL.
+            {"SELECT 1 FROM FL_LossRatio a JOIN FL_LossRatio b USING (OID, LotIssue)", 2},
+            {"SELECT 1 FROM FL_LossRatio a NATURAL JOIN FL_LossRatio b", TScriptLine::NaturalJoinColumns},
+            {"SELECT 1 FROM (SELECT 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h, 9 i, 10 j, 11 k, 12 l, 13 m, 14 n, 15 o, "
+             "16 p, 17 q, 18 r, 19 s, 20 t) NATURAL JOIN FT_Teams",
+             20},
+            // In every copy.
+            {"SELECT 1 FROM (SELECT TeamID = 1 AS X FROM FT_Teams) WHERE X AND X", 2},
+        };
+        for (const auto& [line, comparisons] : cases) {
+            EXPECT_EQ(measure(line).comparisons, comparisons) << line;
+        }
+    }
+
     // The engine reads many keywords as names where a name may stand: each such word is a place a
     // copy may land, as any other name.
     TEST(ScriptLineTest, KeywordsTheEngineReadsAsNamesCountAsNames)
