@@ -55,11 +55,16 @@ namespace {
             return TScriptRun::Stop::MoreThanOneStatement;
         case TScriptLine::Verdict::UsesWith:
             return TScriptRun::Stop::WithRefused;
-        case TScriptLine::Verdict::Ok:
-            return TScriptRun::Stop::None;
-        default:
+        case TScriptLine::Verdict::TooManyTerms:
+        case TScriptLine::Verdict::TooManyCopiedTerms:
+        case TScriptLine::Verdict::TooManyAggregateCalls:
+        case TScriptLine::Verdict::TooManyTables:
+        case TScriptLine::Verdict::TooManyComparisons:
             return TScriptRun::Stop::TooComplex;
+        case TScriptLine::Verdict::Ok:
+            break;
         }
+        return TScriptRun::Stop::None;
     }
 
     // Which bound a line too complex passed.
@@ -74,9 +79,14 @@ namespace {
             return QStringLiteral("超过 %1 个表或子查询").arg(limits.maxLineTables);
         case TScriptLine::Verdict::TooManyComparisons:
             return QStringLiteral("超过 %1 个比较").arg(limits.maxLineComparisons);
-        default:
-            return QStringLiteral("超过 %1 项").arg(limits.maxLineTerms);
+        case TScriptLine::Verdict::TooManyTerms:
+        case TScriptLine::Verdict::Ok:
+        case TScriptLine::Verdict::TooLong:
+        case TScriptLine::Verdict::MoreThanOneStatement:
+        case TScriptLine::Verdict::UsesWith:
+            break;
         }
+        return QStringLiteral("超过 %1 项").arg(limits.maxLineTerms);
     }
 
 } // namespace
