@@ -130,7 +130,7 @@ namespace {
              Verdict::TooManyCopiedTerms},
             {"a result alias named 790 times", HostileScripts::aliasNamedAgain(800, 790), Verdict::TooManyCopiedTerms},
             {"an outer WHERE pushed down 8 levels", HostileScripts::pushedDown(4, 8), Verdict::TooManyCopiedTerms},
-            {"a statement over 300 compound arms", HostileScripts::compoundArms(700, 300), Verdict::TooManyCopiedTerms},
+            {"a statement over 200 compound arms", HostileScripts::compoundArms(500, 200), Verdict::TooManyCopiedTerms},
             {"a result copied by number into ORDER BY",
              "SELECT " + HostileScripts::balancedTerms(1000).mid(34) + " FROM FT_Teams ORDER BY 1" +
                  QByteArray(", 1").repeated(200),

@@ -411,7 +411,7 @@ namespace {
              "展开后"},
             {"an alias named again", HostileScripts::aliasNamedAgain(800, 790), TScriptRun::Stop::TooComplex, "展开后"},
             {"a WHERE pushed down", HostileScripts::pushedDown(4, 8), TScriptRun::Stop::TooComplex, "展开后"},
-            {"compound arms", HostileScripts::compoundArms(700, 300), TScriptRun::Stop::TooComplex, "展开后"},
+            {"compound arms", HostileScripts::compoundArms(500, 200), TScriptRun::Stop::TooComplex, "展开后"},
             {"16 tables joined NATURAL",
              HostileScripts::naturalJoin(16),
              TScriptRun::Stop::TooComplex,

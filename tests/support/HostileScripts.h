@@ -129,17 +129,17 @@ namespace HostileScripts {
         return line + " > 0";
     }
 
-    // A statement of `constants` distinct constants over a compound sub-select of `arms` arms: the
-    // engine copies the statement into each arm.
+    // A statement of `constants` distinct constants over a compound sub-select of `arms` arms that
+    // read a table: the engine copies the statement into each arm.
     inline QByteArray compoundArms(int constants, int arms)
     {
         QByteArray line = "SELECT abs(0)";
         for (int i = 1; i < constants; ++i) {
             line += "+abs(" + QByteArray::number(i) + ")";
         }
-        line += " FROM (SELECT 0 AS v";
+        line += " FROM (SELECT TeamID AS v FROM FT_Teams";
         for (int i = 1; i < arms; ++i) {
-            line += " UNION ALL SELECT " + QByteArray::number(i);
+            line += " UNION ALL SELECT TeamID FROM FT_Teams";
         }
         return line + ")";
     }
