@@ -54,19 +54,20 @@ struct TScriptLimits
     int64_t maxMemoryBytes = int64_t(256) << 20;
     // The shape of one line as TScriptLine counts it. An update line inserts, replaces, changes or
     // deletes one row: a few dozen terms, one or two tables, a few comparisons, an aggregate call
-    // in a lookup at most. At these bounds the engine prepares any line in tens of milliseconds.
-    // Its terms, raw and with the copies the engine makes of them: preparing costs the square of
-    // the terms at worst.
+    // in a lookup at most. At these bounds the engine prepares a line in tens of milliseconds.
+    // Its terms, as written and with the copies the engine makes of them: preparing costs up to the
+    // square of the terms (4,000 in a balanced tree take 25 ms).
     int64_t maxLineTerms = 4000;
-    // Each new aggregate call is compared with all before it; the engine's 16-bit index of them
+    // Each new aggregate call is compared with all before it, and the engine's 16-bit index of them
     // overflows at 32,768.
     int64_t maxLineAggregateCalls = 64;
-    // Tables and sub-selects in FROM: the planner weighs each order of joining them. The four the
-    // engine plans in a moment are more than an update joins.
+    // Tables and sub-selects in FROM: the planner weighs the orders of joining them, and every
+    // comparison that ties two of them multiplies its work.
     int64_t maxLineTables = 4;
-    // Comparisons that may tie columns: the planner tries every combination of those on each
-    // column of an index, and sees through chains of equal columns. Three tables tied by 16
-    // comparisons are planned in tens of milliseconds; each further one multiplies that.
+    // Comparisons that may tie columns: the planner tries every combination of those on the
+    // columns of an index, through chains of equal columns, and each further comparison multiplies
+    // its work by about one and a half. The worst of 16 among three tables found took 50 ms, of 24
+    // a third of a second, of 32 two seconds.
     int64_t maxLineComparisons = 16;
 };
 
