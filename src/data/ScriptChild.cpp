@@ -27,8 +27,7 @@
 
 namespace {
 
-    using ScriptWire::Kind;
-    using Stop = TScriptRun::Stop;
+    using ChildStop = TScriptRun::Stop;
 
     // The progress handler runs every so many virtual-machine steps: often enough that the memory
     // is seen within a fraction of a second also when each step works on values of a megabyte,
@@ -158,7 +157,7 @@ namespace {
                 diskRoomBytes >> m_maxMemoryBytes >> testFunctions;
             const auto failed = [this](const QString& why) {
                 m_db.close();
-                return ScriptWire::message(Kind::Opened, false, why, false);
+                return ScriptWire::message(ScriptWire::Kind::Opened, false, why, false);
             };
             if (in.status() != QDataStream::Ok) {
                 return failed(QStringLiteral("脚本进程收到的数据不完整"));
@@ -208,7 +207,7 @@ namespace {
                 ::setrlimit(RLIMIT_AS, &bound);
             }
             sqlite3_progress_handler(db, StepsPerCheck, &TChildRun::onProgress, this);
-            return ScriptWire::message(Kind::Opened, true, QString(), m_growthByDisk);
+            return ScriptWire::message(ScriptWire::Kind::Opened, true, QString(), m_growthByDisk);
         }
 
         QByteArray run(QDataStream& in)
@@ -218,21 +217,21 @@ namespace {
             in >> numbers >> lines;
             qint32 ran = 0;
             if (in.status() != QDataStream::Ok || numbers.size() != lines.size()) {
-                m_stop = Stop::Failed;
+                m_stop = ChildStop::Failed;
                 m_lineError = QStringLiteral("脚本进程收到的数据不完整");
             }
-            for (qsizetype i = 0; i < lines.size() && m_stop == Stop::None; ++i) {
+            for (qsizetype i = 0; i < lines.size() && m_stop == ChildStop::None; ++i) {
                 m_page->line.store(numbers[i], std::memory_order_relaxed);
                 if (runLine(lines[i])) {
                     ++ran;
-                } else if (m_stop != Stop::None) {
+                } else if (m_stop != ChildStop::None) {
                     m_stopLine = numbers[i];
                 }
             }
             sqlite3_int64 current = 0;
             sqlite3_int64 peak = 0;
             sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 0);
-            return ScriptWire::message(Kind::Ran,
+            return ScriptWire::message(ScriptWire::Kind::Ran,
                                        ran,
                                        qint32(m_stop),
                                        m_stopLine,
@@ -251,11 +250,11 @@ namespace {
             const auto failed = [this] {
                 const QString why = m_db.lastError();
                 m_db.rollback();
-                return ScriptWire::message(Kind::Committed, false, why);
+                return ScriptWire::message(ScriptWire::Kind::Committed, false, why);
             };
-            if (m_stop != Stop::None || in.status() != QDataStream::Ok) {
+            if (m_stop != ChildStop::None || in.status() != QDataStream::Ok) {
                 m_db.rollback();
-                return ScriptWire::message(Kind::Committed, false, QStringLiteral("脚本没有执行完"));
+                return ScriptWire::message(ScriptWire::Kind::Committed, false, QStringLiteral("脚本没有执行完"));
             }
             if (!runMark.isEmpty() &&
                 !m_db.exec(QStringLiteral("INSERT INTO %1 (RunID) VALUES (?)").arg(LotterySchema::UpdateRunTable()),
@@ -265,7 +264,7 @@ namespace {
             if (!m_db.commit()) {
                 return failed();
             }
-            return ScriptWire::message(Kind::Committed, true, QString());
+            return ScriptWire::message(ScriptWire::Kind::Committed, true, QString());
         }
 
     private:
@@ -274,11 +273,11 @@ namespace {
             auto* run = static_cast<TChildRun*>(self);
             run->m_steps += StepsPerCheck;
             if (run->m_steps > run->m_maxSteps) {
-                run->m_stop = Stop::OverBudget;
+                run->m_stop = ChildStop::OverBudget;
                 return 1;
             }
             if (sqlite3_memory_used() - run->m_memoryAtBegin > run->m_maxMemoryBytes) {
-                run->m_stop = Stop::OutOfMemory;
+                run->m_stop = ChildStop::OutOfMemory;
                 return 1;
             }
             return 0;
@@ -294,28 +293,28 @@ namespace {
             m_lineError = st.isValid() ? st.errorString() : m_db.lastError();
             if (!m_db.refusedFunction().isEmpty()) {
                 m_refusedFunction = m_db.refusedFunction();
-                m_stop = Stop::FunctionRefused;
+                m_stop = ChildStop::FunctionRefused;
                 return false;
             }
             const int code = sqlite3_errcode(m_db.handle()) & 0xff;
-            if (m_stop == Stop::None) {
+            if (m_stop == ChildStop::None) {
                 switch (code) {
                 case SQLITE_TOOBIG:
-                    m_stop = Stop::ValueTooLarge;
+                    m_stop = ChildStop::ValueTooLarge;
                     break;
                 case SQLITE_FULL:
-                    m_stop = m_growthByDisk ? Stop::DiskFull : Stop::DatabaseFull;
+                    m_stop = m_growthByDisk ? ChildStop::DiskFull : ChildStop::DatabaseFull;
                     break;
                 case SQLITE_NOMEM:
                     // The hard limit or the address space refused an allocation.
-                    m_stop = Stop::OutOfMemory;
+                    m_stop = ChildStop::OutOfMemory;
                     break;
                 default:
                     break;
                 }
             }
-            if (m_stop == Stop::None && !m_db.inTransaction()) {
-                m_stop = Stop::Failed;
+            if (m_stop == ChildStop::None && !m_db.inTransaction()) {
+                m_stop = ChildStop::Failed;
             }
             return false;
         }
@@ -327,7 +326,7 @@ namespace {
         int64_t m_steps = 0;
         int64_t m_memoryAtBegin = 0;
         bool m_growthByDisk = false;
-        Stop m_stop = Stop::None;
+        ChildStop m_stop = ChildStop::None;
         quint32 m_stopLine = 0;
         QString m_refusedFunction;
         QString m_lineError;
@@ -360,14 +359,14 @@ int TScriptChild::Main(int argc, char** argv)
         quint8 kind = 0;
         in >> kind;
         QByteArray reply;
-        switch (Kind(kind)) {
-        case Kind::Open:
+        switch (ScriptWire::Kind(kind)) {
+        case ScriptWire::Kind::Open:
             reply = run.open(in);
             break;
-        case Kind::Run:
+        case ScriptWire::Kind::Run:
             reply = run.run(in);
             break;
-        case Kind::Commit:
+        case ScriptWire::Kind::Commit:
             reply = run.commit(in);
             if (!writeFully(ScriptWire::SocketFd, reply)) {
                 return 1;

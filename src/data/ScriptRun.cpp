@@ -4,10 +4,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
-
-#include <algorithm>
-#include <vector>
 
 #include "data/AdoBaseModule.h"
 #include "data/LotterySchema.h"
@@ -15,8 +11,6 @@
 #include "engine/base/Gbk.h"
 
 namespace {
-
-    using ScriptWire::Kind;
 
     bool fail(QString* error, const QString& why)
     {
@@ -35,13 +29,6 @@ namespace {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     }
 
-    bool isWordChar(char16_t c)
-    {
-        // As the engine reads words: any character beyond ASCII belongs to one.
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-               c == u'$' || c >= 0x80;
-    }
-
     QString durationText(std::chrono::milliseconds d)
     {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d).count();
@@ -54,145 +41,47 @@ namespace {
         return QStringLiteral("脚本超过 %1 MB，未执行。").arg(limits.maxScriptBytes >> 20);
     }
 
-    enum class Token
+    TScriptRun::Stop stopFor(TScriptLine::Verdict verdict)
     {
-        End,
-        // A keyword, a name or a number.
-        Word,
-        // A name in double quotes, brackets or backquotes.
-        QuotedName,
-        // A text in single quotes.
-        Literal,
-        Open,
-        Close,
-        // A comma, a semicolon or a dot.
-        Separator,
-        // A run of operator characters, such as "+", "<=" or "||".
-        Operator,
-    };
+        switch (verdict) {
+        case TScriptLine::Verdict::TooLong:
+            return TScriptRun::Stop::ValueTooLarge;
+        case TScriptLine::Verdict::MoreThanOneStatement:
+            return TScriptRun::Stop::MoreThanOneStatement;
+        case TScriptLine::Verdict::UsesWith:
+            return TScriptRun::Stop::WithRefused;
+        case TScriptLine::Verdict::TooManyTerms:
+        case TScriptLine::Verdict::TooManyCopiedTerms:
+        case TScriptLine::Verdict::TooManyAggregateCalls:
+        case TScriptLine::Verdict::TooManyTables:
+        case TScriptLine::Verdict::TooManyComparisons:
+            return TScriptRun::Stop::TooComplex;
+        case TScriptLine::Verdict::Ok:
+            break;
+        }
+        return TScriptRun::Stop::None;
+    }
 
-    // The tokens of a line as the engine reads them, comments left out. A line cut short inside a
-    // quote or a comment ends there.
-    class TLineScanner
+    // Which bound a line too complex passed.
+    QString complexityText(TScriptLine::Verdict verdict, const TScriptLimits& limits)
     {
-    public:
-        explicit TLineScanner(QStringView line)
-            : m_line(line)
-        {
+        switch (verdict) {
+        case TScriptLine::Verdict::TooManyCopiedTerms:
+            return QStringLiteral("展开后超过 %1 项").arg(limits.maxLineTerms);
+        case TScriptLine::Verdict::TooManyAggregateCalls:
+            return QStringLiteral("超过 %1 个聚合函数调用").arg(limits.maxLineAggregateCalls);
+        case TScriptLine::Verdict::TooManyTables:
+            return QStringLiteral("超过 %1 个表或子查询").arg(limits.maxLineTables);
+        case TScriptLine::Verdict::TooManyComparisons:
+            return QStringLiteral("超过 %1 个比较").arg(limits.maxLineComparisons);
+        case TScriptLine::Verdict::TooManyTerms:
+        case TScriptLine::Verdict::Ok:
+        case TScriptLine::Verdict::TooLong:
+        case TScriptLine::Verdict::MoreThanOneStatement:
+        case TScriptLine::Verdict::UsesWith:
+            break;
         }
-
-        Token next(QStringView* text)
-        {
-            const qsizetype n = m_line.size();
-            while (m_at < n) {
-                const qsizetype start = m_at;
-                const char16_t c = m_line[m_at].unicode();
-                if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-                    // To the closing mark, a doubled mark staying inside.
-                    const char16_t close = c == u'[' ? u']' : c;
-                    ++m_at;
-                    while (m_at < n) {
-                        if (m_line[m_at].unicode() != close) {
-                            ++m_at;
-                        } else if (close != u']' && m_at + 1 < n && m_line[m_at + 1].unicode() == close) {
-                            m_at += 2;
-                        } else {
-                            break;
-                        }
-                    }
-                    m_at = std::min(n, m_at + 1);
-                    *text = m_line.mid(start, m_at - start);
-                    return c == u'\'' ? Token::Literal : Token::QuotedName;
-                }
-                if (c == u'-' && m_at + 1 < n && m_line[m_at + 1] == u'-') {
-                    m_at = n;
-                    break;
-                }
-                if (c == u'/' && m_at + 1 < n && m_line[m_at + 1] == u'*') {
-                    const qsizetype end = m_line.indexOf(u"*/", m_at + 2);
-                    m_at = end < 0 ? n : end + 2;
-                    continue;
-                }
-                if (isWordChar(c)) {
-                    while (m_at < n && isWordChar(m_line[m_at].unicode())) {
-                        ++m_at;
-                    }
-                    *text = m_line.mid(start, m_at - start);
-                    return Token::Word;
-                }
-                ++m_at;
-                *text = m_line.mid(start, 1);
-                switch (c) {
-                case u'(':
-                    return Token::Open;
-                case u')':
-                    return Token::Close;
-                case u',':
-                case u';':
-                case u'.':
-                    return Token::Separator;
-                case u' ':
-                case u'\t':
-                case u'\r':
-                case u'\n':
-                case u'\f':
-                    continue;
-                default:
-                    break;
-                }
-                while (m_at < n && isOperatorChar(m_line[m_at].unicode()) && isOperatorChar(c)) {
-                    ++m_at;
-                }
-                *text = m_line.mid(start, m_at - start);
-                return Token::Operator;
-            }
-            *text = QStringView();
-            return Token::End;
-        }
-
-    private:
-        static bool isOperatorChar(char16_t c)
-        {
-            return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'%' || c == u'<' || c == u'>' ||
-                   c == u'=' || c == u'!' || c == u'|' || c == u'&' || c == u'~';
-        }
-
-        QStringView m_line;
-        qsizetype m_at = 0;
-    };
-
-    // The engine's keywords: words that name no column or table a sub-select could be copied into.
-    bool isKeyword(QStringView word)
-    {
-        static const QSet<QString> keywords = [] {
-            QSet<QString> set;
-            for (const char* k :
-                 {"abort",      "action",    "add",         "after",        "all",          "alter",
-                  "analyze",    "and",       "as",          "asc",          "attach",       "autoincrement",
-                  "before",     "begin",     "between",     "by",           "cascade",      "case",
-                  "cast",       "check",     "collate",     "column",       "commit",       "conflict",
-                  "constraint", "create",    "cross",       "current_date", "current_time", "current_timestamp",
-                  "database",   "default",   "deferrable",  "deferred",     "delete",       "desc",
-                  "detach",     "distinct",  "drop",        "each",         "else",         "end",
-                  "escape",     "except",    "exclusive",   "exists",       "explain",      "fail",
-                  "for",        "foreign",   "from",        "full",         "glob",         "group",
-                  "having",     "if",        "ignore",      "immediate",    "in",           "index",
-                  "indexed",    "initially", "inner",       "insert",       "instead",      "intersect",
-                  "into",       "is",        "isnull",      "join",         "key",          "left",
-                  "like",       "limit",     "match",       "natural",      "no",           "not",
-                  "notnull",    "null",      "of",          "offset",       "on",           "or",
-                  "order",      "outer",     "plan",        "pragma",       "primary",      "query",
-                  "raise",      "recursive", "references",  "regexp",       "reindex",      "release",
-                  "rename",     "replace",   "restrict",    "right",        "rollback",     "row",
-                  "savepoint",  "select",    "set",         "table",        "temp",         "temporary",
-                  "then",       "to",        "transaction", "trigger",      "union",        "unique",
-                  "update",     "using",     "vacuum",      "values",       "view",         "virtual",
-                  "when",       "where",     "with",        "without"}) {
-                set.insert(QString::fromLatin1(k));
-            }
-            return set;
-        }();
-        return word.size() <= 17 && keywords.contains(word.toString().toLower());
+        return QStringLiteral("超过 %1 项").arg(limits.maxLineTerms);
     }
 
 } // namespace
@@ -259,109 +148,12 @@ const QStringList& TScriptRun::ScriptFunctions()
     return names;
 }
 
-bool TScriptRun::UsesWith(const QString& line)
-{
-    TLineScanner scanner(line);
-    QStringView text;
-    for (Token t = scanner.next(&text); t != Token::End; t = scanner.next(&text)) {
-        if (t == Token::Word && text.compare(u"with", Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int64_t TScriptRun::LineTerms(const QString& line)
-{
-    // Far above any bound, low enough that a product of two never overflows.
-    static constexpr int64_t Saturated = int64_t(1) << 40;
-    struct Scope
-    {
-        int64_t terms = 0;
-        // The names and "*" a sub-select of this statement may be copied into.
-        int64_t references = 0;
-        int64_t subSelects = 0;
-    };
-    const auto weight = [](const Scope& s) {
-        return std::min(Saturated, s.terms + std::min(s.references, Saturated) * std::min(s.subSelects, Saturated));
-    };
-    std::vector<Scope> scopes(1);
-    // Per open parenthesis: whether a sub-select begins with it.
-    std::vector<bool> parentheses;
-    TLineScanner scanner(line);
-    QStringView text;
-    for (Token t = scanner.next(&text); t != Token::End; t = scanner.next(&text)) {
-        Scope& scope = scopes.back();
-        switch (t) {
-        case Token::Open: {
-            TLineScanner ahead = scanner;
-            QStringView following;
-            const bool subSelect =
-                ahead.next(&following) == Token::Word && (following.compare(u"select", Qt::CaseInsensitive) == 0 ||
-                                                          following.compare(u"values", Qt::CaseInsensitive) == 0);
-            parentheses.push_back(subSelect);
-            if (subSelect) {
-                scopes.emplace_back();
-            }
-            break;
-        }
-        case Token::Close:
-            if (!parentheses.empty()) {
-                const bool subSelect = parentheses.back();
-                parentheses.pop_back();
-                if (subSelect) {
-                    const int64_t w = weight(scopes.back());
-                    scopes.pop_back();
-                    scopes.back().subSelects = std::min(Saturated, scopes.back().subSelects + w);
-                }
-            }
-            break;
-        case Token::Separator:
-            break;
-        case Token::Word: {
-            ++scope.terms;
-            const char16_t first = text.front().unicode();
-            if (first >= u'0' && first <= u'9') {
-                break;
-            }
-            TLineScanner ahead = scanner;
-            QStringView following;
-            if (ahead.next(&following) != Token::Open && !isKeyword(text)) {
-                ++scope.references;
-            }
-            break;
-        }
-        case Token::QuotedName:
-            ++scope.terms;
-            ++scope.references;
-            break;
-        case Token::Operator:
-            ++scope.terms;
-            if (text == u"*") {
-                ++scope.references;
-            }
-            break;
-        case Token::Literal:
-            ++scope.terms;
-            break;
-        case Token::End:
-            break;
-        }
-    }
-    // A line cut short closes what it opened.
-    while (scopes.size() > 1) {
-        const int64_t w = weight(scopes.back());
-        scopes.pop_back();
-        scopes.back().subSelects = std::min(Saturated, scopes.back().subSelects + w);
-    }
-    return weight(scopes.front());
-}
-
 bool TScriptRun::Begin(QString* error)
 {
     Rollback();
     m_stop = Stop::None;
     m_stopLine = 0;
+    m_lineVerdict = TScriptLine::Verdict::Ok;
     m_refusedFunction.clear();
     m_processEnd.clear();
     m_lineError.clear();
@@ -378,7 +170,7 @@ bool TScriptRun::Begin(QString* error)
     if (!m_process.start(error)) {
         return false;
     }
-    QByteArray open = ScriptWire::message(Kind::Open,
+    QByteArray open = ScriptWire::message(ScriptWire::Kind::Open,
                                           fileName,
                                           key,
                                           m_module.ScriptTables(),
@@ -485,10 +277,11 @@ bool TScriptRun::exchange(const QByteArray& frame, QByteArray& reply, Watch watc
     QDataStream in(payload);
     quint8 kind = 0;
     ScriptWire::setUp(in) >> kind;
-    const Kind expected = frame.size() > 4 && Kind(quint8(frame[4])) == Kind::Open ? Kind::Opened
-                          : Kind(quint8(frame[4])) == Kind::Run                    ? Kind::Ran
-                                                                                   : Kind::Committed;
-    if (in.status() != QDataStream::Ok || Kind(kind) != expected) {
+    const ScriptWire::Kind expected =
+        frame.size() > 4 && ScriptWire::Kind(quint8(frame[4])) == ScriptWire::Kind::Open ? ScriptWire::Kind::Opened
+        : ScriptWire::Kind(quint8(frame[4])) == ScriptWire::Kind::Run                    ? ScriptWire::Kind::Ran
+                                                                                         : ScriptWire::Kind::Committed;
+    if (in.status() != QDataStream::Ok || ScriptWire::Kind(kind) != expected) {
         m_lineError = QStringLiteral("执行脚本的进程答非所问");
         stop(Stop::Failed);
         m_process.kill();
@@ -524,14 +317,11 @@ int TScriptRun::Run(const QStringList& lines)
         if (!startsWithAsciiLetter(line)) {
             continue;
         }
-        if (UsesWith(line)) {
+        const TScriptLine::Verdict verdict = TScriptLine::Check(line, m_limits);
+        if (verdict != TScriptLine::Verdict::Ok) {
             m_stopLine = int(i + 1);
-            stop(Stop::WithRefused);
-            return 0;
-        }
-        if (LineTerms(line) > m_limits.maxLineTerms) {
-            m_stopLine = int(i + 1);
-            stop(Stop::TooComplex);
+            m_lineVerdict = verdict;
+            stop(stopFor(verdict));
             return 0;
         }
         numbers.append(quint32(i + 1));
@@ -555,9 +345,10 @@ int TScriptRun::Run(const QStringList& lines)
             ++to;
         }
         QByteArray reply;
-        if (!exchange(ScriptWire::message(Kind::Run, numbers.mid(from, to - from), texts.mid(from, to - from)),
-                      reply,
-                      Watch::Everything)) {
+        if (!exchange(
+                ScriptWire::message(ScriptWire::Kind::Run, numbers.mid(from, to - from), texts.mid(from, to - from)),
+                reply,
+                Watch::Everything)) {
             break;
         }
         qint32 ran = 0;
@@ -610,6 +401,11 @@ QString TScriptRun::StopText() const
     case Stop::Cancelled:
         return QStringLiteral("脚本执行已取消。");
     case Stop::ValueTooLarge:
+        if (m_lineVerdict == TScriptLine::Verdict::TooLong) {
+            return QStringLiteral("脚本第 %1 行的语句超过 %2 KB，已停止执行。")
+                .arg(m_stopLine)
+                .arg(m_limits.maxValueBytes >> 10);
+        }
         return QStringLiteral("脚本中有超过 %1 KB 的语句或数据（一行数据按其所有的值合计），已停止执行。")
             .arg(m_limits.maxValueBytes >> 10);
     case Stop::OverBudget:
@@ -630,9 +426,11 @@ QString TScriptRun::StopText() const
         return QStringLiteral("脚本第 %1 行使用了 WITH：更新脚本只能插入、替换、修改和删除数据行，已停止执行。")
             .arg(m_stopLine);
     case Stop::TooComplex:
-        return QStringLiteral("脚本第 %1 行的语句过于复杂（超过 %2 项），已停止执行。")
+        return QStringLiteral("脚本第 %1 行的语句过于复杂（%2），已停止执行。")
             .arg(m_stopLine)
-            .arg(m_limits.maxLineTerms);
+            .arg(complexityText(m_lineVerdict, m_limits));
+    case Stop::MoreThanOneStatement:
+        return QStringLiteral("脚本第 %1 行有不止一条语句：每行只能有一条语句，已停止执行。").arg(m_stopLine);
     case Stop::Failed:
         return QStringLiteral("数据库出错，脚本没有执行完：%1").arg(m_lineError);
     case Stop::Crashed:
@@ -669,7 +467,7 @@ bool TScriptRun::Commit(QString* error, const QString& runMark)
     }
     m_running = false;
     QByteArray reply;
-    if (exchange(ScriptWire::message(Kind::Commit, runMark), reply, Watch::Nothing)) {
+    if (exchange(ScriptWire::message(ScriptWire::Kind::Commit, runMark), reply, Watch::Nothing)) {
         bool committed = false;
         QString why;
         QDataStream in(reply);

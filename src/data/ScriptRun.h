@@ -11,14 +11,15 @@
 // A script may only read and change rows of the lottery tables (see Database::restrictToTables)
 // and call a few functions whose work grows only with their arguments (ScriptFunctions()): the
 // step budget is counted between virtual-machine steps, so a function that works long inside one
-// call (LIKE backtracks at every "%" in this engine) would escape it. A line may not use WITH: the
-// engine expands common table expressions while it prepares a line, before any step. For the same
-// reason a line whose shape makes preparing it costly is refused by its number before the process
-// sees it (LineTerms()). A run is bounded: its bytes and lines (counted before any line is split
-// off), the length of any value, row or statement, the work of the whole run (virtual-machine
-// steps) and its wall time, the memory its process takes and how much the database file may grow.
-// Crossing a bound stops the run; Cancel() stops it from any thread, and a cancel that comes after
-// the last step is still seen by Commit().
+// call (LIKE backtracks at every "%" in this engine) would escape it. The engine prepares a line
+// before any step and heeds neither a cancel nor the clock while it does, so a line whose shape
+// would make preparing it costly (WITH, a second statement, too many terms, copies, aggregate
+// calls, tables or comparisons) is refused by its number before the process sees it (TScriptLine).
+// A run is bounded: its bytes and lines (counted before any line is split off), the length of any
+// value, row or statement, the work of the whole run (virtual-machine steps) and its wall time, the
+// memory its process takes and how much the database file may grow. Crossing a bound stops the
+// run; Cancel() stops it from any thread, and a cancel that comes after the last step is still seen
+// by Commit().
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,7 @@
 #include <optional>
 
 #include "data/Database.h"
+#include "data/ScriptLine.h"
 #include "data/ScriptProcess.h"
 
 class TdmAdoBase;
@@ -56,10 +58,23 @@ struct TScriptLimits
     // resident, where a sanitizer reserves the address space), so that neither one step that
     // allocates much nor the allocator's own share passes it far.
     int64_t maxMemoryBytes = int64_t(256) << 20;
-    // The terms of one line as LineTerms() counts them. An update line inserts or changes one row
-    // in a few hundred terms at most; at this bound the engine prepares a line in a fraction of a
-    // second, far below where its own counts overflow (32,768 aggregate calls in one statement).
+    // The shape of one line as TScriptLine counts it. An update line inserts, replaces, changes or
+    // deletes one row: a few dozen terms, one or two tables, a few comparisons, an aggregate call
+    // in a lookup at most. At these bounds the engine prepares a line in tens of milliseconds.
+    // Its terms, as written and with the copies the engine makes of them: preparing costs up to the
+    // square of the terms (4,000 in a balanced tree take 25 ms).
     int64_t maxLineTerms = 4000;
+    // Each new aggregate call is compared with all before it, and the engine's 16-bit index of them
+    // overflows at 32,768.
+    int64_t maxLineAggregateCalls = 64;
+    // Tables and sub-selects in FROM: the planner weighs the orders of joining them, and every
+    // comparison that ties two of them multiplies its work.
+    int64_t maxLineTables = 4;
+    // Comparisons that may tie columns: the planner tries every combination of those on the
+    // columns of an index, through chains of equal columns, and each further comparison multiplies
+    // its work by about one and a half. The worst of 16 among three tables found took 50 ms, of 24
+    // a third of a second, of 32 two seconds.
+    int64_t maxLineComparisons = 16;
     // Only for the program's own tests: the process knows lantu_test_abort(), which crashes it,
     // and lantu_test_hold(bytes), which takes memory beside the engine's counting.
     bool testFunctions = false;
@@ -84,8 +99,10 @@ public:
         FunctionRefused,
         // A line used WITH.
         WithRefused,
-        // A line's shape makes preparing it costly (see LineTerms()).
+        // A line's shape makes preparing it costly (see TScriptLine).
         TooComplex,
+        // A line held more than one statement.
+        MoreThanOneStatement,
         // The transaction ended or could not go on (a failure of the database itself).
         Failed,
         // The run's process ended while it worked (the engine crashed, or the system killed it).
@@ -106,13 +123,6 @@ public:
 
     // The functions a script may call.
     static const QStringList& ScriptFunctions();
-    // Whether a line uses the keyword WITH, in any letter case, outside quotes and comments.
-    static bool UsesWith(const QString& line);
-    // The size of a line as the engine's preparation pays for it: its terms (names, values,
-    // operators and calls; parentheses, commas and comments not counted), where each sub-select
-    // counts once for every name and "*" of the statement around it, since the engine may copy it
-    // into each. Saturates far above any bound.
-    static int64_t LineTerms(const QString& line);
 
     // Starts the run's process, which opens the connection and starts the transaction; false with
     // the reason.
@@ -175,9 +185,11 @@ private:
     int64_t m_enginePeak = 0;
     bool m_running = false;
     Stop m_stop = Stop::None;
-    // The line (from 1) a FunctionRefused, WithRefused, TooComplex or Crashed stop names, the
-    // function of the first and how the process ended for the last.
+    // The line (from 1) of a stop for what a line is (FunctionRefused, a refusal by TScriptLine) or
+    // of a Crashed one, the function of the first, the verdict of the second and how the process
+    // ended for the last.
     int m_stopLine = 0;
+    TScriptLine::Verdict m_lineVerdict = TScriptLine::Verdict::Ok;
     QString m_refusedFunction;
     QString m_processEnd;
     QString m_lineError;

@@ -18,6 +18,7 @@
 #include "ScriptProcesses.h"
 #include "data/LotteryModule.h"
 #include "data/LotterySchema.h"
+#include "data/ScriptLine.h"
 #include "engine/base/Gbk.h"
 
 #include <gtest/gtest.h>
@@ -83,15 +84,23 @@ namespace {
             QStringLiteral("PRAGMA user_version = 7"),
             QStringLiteral("PRAGMA max_page_count = 100000000"),
             QStringLiteral("CREATE TABLE Extra (x)"),
-            QStringLiteral("CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Player; END"),
             QStringLiteral("ALTER TABLE FL_Issue ADD COLUMN Extra TEXT"),
             QStringLiteral("COMMIT"),
             QStringLiteral("SELECT * FROM sqlite_master"),
             QStringLiteral("DELETE FROM sqlite_master"),
-            QStringLiteral("UPDATE FL_Issue SET Sale = 1; DROP TABLE FL_Player"),
         };
         for (const QString& line : refused) {
             EXPECT_EQ(runAndCommit({line}), 0) << line.toStdString();
+        }
+        // A second statement on a line stops the run before anything of the line is prepared.
+        for (const QString& line :
+             {QStringLiteral("UPDATE FL_Issue SET Sale = 1; DROP TABLE FL_Player"),
+              QStringLiteral("CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Player; END")}) {
+            TScriptRun run(dmLottery());
+            ASSERT_TRUE(run.Begin(nullptr));
+            EXPECT_EQ(run.Run({line}), 0) << line.toStdString();
+            EXPECT_EQ(run.Stopped(), TScriptRun::Stop::MoreThanOneStatement) << line.toStdString();
+            EXPECT_FALSE(run.Commit(nullptr)) << line.toStdString();
         }
         EXPECT_FALSE(QFile::exists(other));
         EXPECT_TRUE(dmLottery().FieldExists(QStringLiteral("FL_Player"), QStringLiteral("HostTeam")));
@@ -366,7 +375,7 @@ namespace {
             {"SELECT 'unclosed WITH", false},
         };
         for (const auto& [line, uses] : lines) {
-            EXPECT_EQ(TScriptRun::UsesWith(QString::fromUtf8(line)), uses) << line;
+            EXPECT_EQ(TScriptLine::Measure(QString::fromUtf8(line)).usesWith, uses) << line;
         }
 
         for (const char* name : {"script_cte_expand_20.sql", "script_cte_expand_24.sql"}) {
@@ -401,7 +410,7 @@ namespace {
             {HostileScripts::nestedCopies(4, 2), 1000},
         };
         for (const auto& [line, most] : modest) {
-            const int64_t terms = TScriptRun::LineTerms(QString::fromUtf8(line));
+            const int64_t terms = TScriptLine::Measure(QString::fromUtf8(line)).copiedTerms;
             EXPECT_GT(terms, 0) << line.constData();
             EXPECT_LE(terms, most) << line.constData();
         }
@@ -409,28 +418,69 @@ namespace {
         const QString good =
             QStringLiteral("INSERT INTO FL_LossRatio (LotIssue, PubCompany, LossRatio, PubDate) VALUES ('2026120', 7, "
                            "'1.60 3.10 4.20', '2026-12-18')");
-        const std::pair<const char*, QByteArray> costly[] = {
+        QByteArray aggregates = "SELECT sum(TeamID)";
+        for (int i = 1; i < 100; ++i) {
+            aggregates += "+sum(TeamID+" + QByteArray::number(i) + ")";
+        }
+        const struct
+        {
+            const char* what;
+            QByteArray line;
+            TScriptRun::Stop stop = TScriptRun::Stop::TooComplex;
+            const char* why = "过于复杂（超过 4000 项）";
+        } costly[] = {
             {"33,000 aggregate calls", HostileScripts::aggregateCalls(33000)},
             {"90,000 constant terms", HostileScripts::constantTerms(90000)},
             {"1,000 aggregate calls", HostileScripts::aggregateCalls(1000)},
-            {"8 references, 7 levels", HostileScripts::nestedCopies(8, 7)},
-            {"4 references, 10 levels", HostileScripts::nestedCopies(4, 10)},
-            {"8 references, 6 levels", HostileScripts::nestedCopies(8, 6)},
+            {"a wrapper that names nothing", "SELECT max(1) FROM (" + HostileScripts::aggregateCalls(33000) + ")"},
+            {"100 aggregate calls", aggregates, TScriptRun::Stop::TooComplex, "超过 64 个聚合函数调用"},
+            {"8 references, 7 levels", HostileScripts::nestedCopies(8, 7), TScriptRun::Stop::TooComplex, "展开后"},
+            {"4 references, 10 levels", HostileScripts::nestedCopies(4, 10), TScriptRun::Stop::TooComplex, "展开后"},
+            {"8 references, 6 levels", HostileScripts::nestedCopies(8, 6), TScriptRun::Stop::TooComplex, "展开后"},
+            {"copies named by a keyword",
+             HostileScripts::nestedCopies(8, 7, "key"),
+             TScriptRun::Stop::TooComplex,
+             "展开后超过 4000 项"},
+            {"copies in scalar sub-selects",
+             HostileScripts::nestedCopies(8, 7, "X", true),
+             TScriptRun::Stop::TooComplex,
+             "展开后"},
+            {"an alias named again", HostileScripts::aliasNamedAgain(800, 790), TScriptRun::Stop::TooComplex, "展开后"},
+            {"a WHERE pushed down", HostileScripts::pushedDown(4, 8), TScriptRun::Stop::TooComplex, "展开后"},
+            {"compound arms", HostileScripts::compoundArms(500, 200), TScriptRun::Stop::TooComplex, "展开后"},
+            {"16 tables joined NATURAL",
+             HostileScripts::naturalJoin(16),
+             TScriptRun::Stop::TooComplex,
+             "超过 4 个表或子查询"},
+            {"27 equalities between two tables",
+             HostileScripts::joinEqualities(1, 9),
+             TScriptRun::Stop::TooComplex,
+             "超过 16 个比较"},
+            {"a costly join after a first statement",
+             "SELECT 1; " + HostileScripts::joinEqualities(4, 9),
+             TScriptRun::Stop::MoreThanOneStatement,
+             "不止一条语句"},
+            {"a line over the statement limit",
+             "INSERT INTO FT_Teams (TeamName) VALUES ('" + QByteArray(2 << 20, 'x') + "')",
+             TScriptRun::Stop::ValueTooLarge,
+             "的语句超过 1024 KB"},
         };
-        for (const auto& [what, line] : costly) {
-            EXPECT_GT(TScriptRun::LineTerms(QString::fromUtf8(line)), TScriptLimits().maxLineTerms) << what;
+        for (const auto& c : costly) {
+            EXPECT_NE(TScriptLine::Check(QString::fromUtf8(c.line), TScriptLimits()), TScriptLine::Verdict::Ok)
+                << c.what;
             TScriptRun run(dmLottery());
             ASSERT_TRUE(run.Begin(nullptr));
-            const QString text = QString::fromUtf8(line);
+            const QString text = QString::fromUtf8(c.line);
             QElapsedTimer clock;
             clock.start();
             run.Run({good, text, text});
-            EXPECT_EQ(run.Stopped(), TScriptRun::Stop::TooComplex) << what;
-            EXPECT_TRUE(run.StopText().contains(QStringLiteral("第 2 行"))) << run.StopText().toStdString();
+            EXPECT_EQ(run.Stopped(), c.stop) << c.what;
+            EXPECT_TRUE(run.StopText().contains(QStringLiteral("脚本第 2 行"))) << run.StopText().toStdString();
+            EXPECT_TRUE(run.StopText().contains(QString::fromUtf8(c.why))) << run.StopText().toStdString();
             // Refused unprepared: far below the seconds to minutes preparing it took.
-            EXPECT_LT(clock.elapsed(), 20000) << what;
-            EXPECT_FALSE(run.Commit(nullptr)) << what;
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_LossRatio")), 0) << what;
+            EXPECT_LT(clock.elapsed(), 20000) << c.what;
+            EXPECT_FALSE(run.Commit(nullptr)) << c.what;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FL_LossRatio")), 0) << c.what;
         }
     }
 
@@ -439,8 +489,8 @@ namespace {
     TEST_F(ScriptRunTest, ACancelEndsARunOfLinesAtTheBoundPromptly)
     {
         const QString line = QString::fromUtf8(HostileScripts::balancedTerms(1300));
-        ASSERT_LE(TScriptRun::LineTerms(line), TScriptLimits().maxLineTerms);
-        ASSERT_GT(TScriptRun::LineTerms(line), TScriptLimits().maxLineTerms * 9 / 10);
+        ASSERT_EQ(TScriptLine::Check(line, TScriptLimits()), TScriptLine::Verdict::Ok);
+        ASSERT_GT(TScriptLine::Measure(line).terms, TScriptLimits().maxLineTerms * 9 / 10);
         std::atomic<bool> cancel{false};
         TScriptRun run(dmLottery());
         run.SetCancelFlag(&cancel);
@@ -521,6 +571,8 @@ namespace {
         // The line bound, the first refusal, out of the way: what ends the process is tested here.
         TScriptLimits open;
         open.maxLineTerms = std::numeric_limits<int64_t>::max();
+        open.maxLineTables = std::numeric_limits<int64_t>::max();
+        open.maxLineComparisons = std::numeric_limits<int64_t>::max();
         open.testFunctions = true;
         TScriptLimits clock = open;
         clock.maxDuration = std::chrono::seconds(2);
@@ -580,7 +632,7 @@ namespace {
     // minutes, says where its database is and waits in the run.
     TEST_F(ScriptRunTest, DISABLED_ProgramKilledWhileItsScriptRuns)
     {
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 200; ++i) {
             addIssue(QStringLiteral("2025%1").arg(i, 3, 10, QChar(u'0')), QString());
         }
         TScriptRun run(dmLottery());
@@ -589,7 +641,7 @@ namespace {
         std::fflush(stdout);
         run.Run({QStringLiteral("INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'x')"),
                  QStringLiteral("UPDATE FL_Issue SET Sale = (SELECT count(*) FROM FL_Issue a, FL_Issue b, FL_Issue c, "
-                                "FL_Issue d, FL_Issue e)")});
+                                "FL_Issue d)")});
     }
 
     // A program killed while its script runs leaves no process behind, and nothing of the run stays.

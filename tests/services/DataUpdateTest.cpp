@@ -1053,12 +1053,12 @@ namespace {
         hooks.scripts.testFunctions = true;
         // Minutes of steps on its second line; the process is killed once it has worked a second there
         // (processor time: its start and the first line take a fraction of it).
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 200; ++i) {
             ASSERT_TRUE(dmLottery().conShare().exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue) VALUES (?)"),
                                                     {QStringLiteral("2025%1").arg(i, 3, 10, QChar(u'0'))}));
         }
         const QByteArray hang = first + "UPDATE FL_Issue SET Sale = (SELECT count(*) FROM FL_Issue a, FL_Issue b, "
-                                        "FL_Issue c, FL_Issue d, FL_Issue e) WHERE LotIssue = '2025000'\r\n";
+                                        "FL_Issue c, FL_Issue d) WHERE LotIssue = '2025000'\r\n";
         const auto killWhenBusy = [] {
             for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 60000;) {
                 if (!waited.isValid()) {
@@ -1530,7 +1530,8 @@ namespace {
     }
 
     // Scripts a hostile data host may publish within every other bound, whose lines the engine would
-    // prepare for minutes (one of them then crashes it): each ends at once with its file and line.
+    // prepare for seconds to minutes, in hundreds of megabytes, past its 16-bit index of aggregate
+    // calls or with a second statement: each ends at once with its file and line.
     TEST_F(DataUpdateTest, ALineCostlyToPrepareEndsTheRunWithItsLine)
     {
         writeFile(t.path("data/pl/2026141.pl"), "old odds");
@@ -1542,11 +1543,17 @@ namespace {
             copies += HostileScripts::nestedCopies(8, 6) + "\r\n";
         }
         const std::pair<QByteArray, const char*> cases[] = {
-            {HostileScripts::aggregateCalls(33000), "第 1 行"},
-            {HostileScripts::constantTerms(90000), "第 1 行"},
-            {good + HostileScripts::nestedCopies(8, 7) + "\r\n", "第 2 行"},
-            {good + HostileScripts::nestedCopies(4, 10) + "\r\n", "第 2 行"},
-            {copies, "第 1 行"},
+            {HostileScripts::aggregateCalls(33000), "第 1 行的语句过于复杂"},
+            {HostileScripts::constantTerms(90000), "第 1 行的语句过于复杂"},
+            {"SELECT max(1) FROM (" + HostileScripts::aggregateCalls(33000) + ")\r\n", "第 1 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(8, 7) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(4, 10) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(8, 7, "key") + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::nestedCopies(8, 7, "X", true) + "\r\n", "第 2 行的语句过于复杂"},
+            {copies, "第 1 行的语句过于复杂"},
+            {good + HostileScripts::naturalJoin(16) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + HostileScripts::joinEqualities(4, 9) + "\r\n", "第 2 行的语句过于复杂"},
+            {good + "SELECT 1; " + HostileScripts::joinEqualities(4, 9) + "\r\n", "第 2 行有不止一条语句"},
         };
         for (const auto& [script, line] : cases) {
             SCOPED_TRACE(line);
@@ -1566,8 +1573,7 @@ namespace {
             sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
             EXPECT_LE(peak - atBegin, 64 << 20);
             EXPECT_TRUE(error.contains(QStringLiteral("“data\\upd\\odds.sql”"))) << error.toStdString();
-            EXPECT_TRUE(error.contains(QString::fromUtf8(line) + QStringLiteral("的语句过于复杂")))
-                << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(line))) << error.toStdString();
             EXPECT_EQ(dmLottery().QueryInteger("SELECT COUNT(*) FROM FL_LossRatio", -1), 0);
             EXPECT_EQ(readFile(t.path("data/pl/2026141.pl")), QByteArray("old odds"));
             EXPECT_TRUE(runFolderGone());

@@ -174,7 +174,7 @@ namespace {
              QStringLiteral("Data\\gone.txt")},
             {packet(QStringLiteral("<ROW DataType=\"0\" UpdateURL=\"http://x/a\" LocalPath=\"..\\a\"/>")),
              QStringLiteral("不在程序文件夹内")},
-            // A line the engine would prepare for a minute and then crash on.
+            // A line of 33,000 aggregate calls: past the engine's 16-bit index of them, and seconds to prepare.
             {packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\sums.sql\"/>")
                         .arg(server.url("/files/sums.sql"))),
              QStringLiteral("数据文件“Data\\sums.sql”没有执行完：脚本第 1 行的语句过于复杂")},
@@ -336,13 +336,13 @@ namespace {
     {
         const QByteArray row = "insert into fl_mediacommend (flid, medianame, commend, fscount) values "
                                "('2026100', 'tip', '3', 1)\r\n";
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 200; ++i) {
             ASSERT_TRUE(dmLottery().conShare().exec(QStringLiteral("INSERT INTO FL_Issue (LotIssue) VALUES (?)"),
                                                     {QStringLiteral("2025%1").arg(i, 3, 10, QChar(u'0'))}));
         }
         server.route("/files/a.sql",
                      FakeHttpServer::text(row + "UPDATE FL_Issue SET Sale = (SELECT count(*) FROM FL_Issue a, "
-                                                "FL_Issue b, FL_Issue c, FL_Issue d, FL_Issue e)\r\n"));
+                                                "FL_Issue b, FL_Issue c, FL_Issue d)\r\n"));
         server.route("/data/zc/Update2.asp",
                      FakeHttpServer::text(
                          packet(QStringLiteral("<ROW DataType=\"1\" UpdateURL=\"%1\" LocalPath=\"Data\\a.sql\"/>")
