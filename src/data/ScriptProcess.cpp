@@ -221,12 +221,20 @@ void TScriptProcess::kill()
 
 void TScriptProcess::finish()
 {
-    if (m_socket >= 0) {
-        ::shutdown(m_socket, SHUT_RDWR);
-    }
-    const QDeadlineTimer deadline(2000);
-    while (isRunning() && !reap(false) && !deadline.hasExpired()) {
-        ::poll(nullptr, 0, PollMs);
+    if (isRunning() && m_socket >= 0) {
+        // It ends once it reads the end of its socket; its own end closes when it has.
+        ::shutdown(m_socket, SHUT_WR);
+        const QDeadlineTimer deadline(2000);
+        pollfd p{m_socket, POLLIN, 0};
+        while (!deadline.hasExpired() && ::poll(&p, 1, int(deadline.remainingTime())) >= 0) {
+            char buffer[4096];
+            const ssize_t got =
+                (p.revents & (POLLIN | POLLHUP | POLLERR)) ? ::read(m_socket, buffer, sizeof buffer) : 1;
+            if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+                reap(true);
+                break;
+            }
+        }
     }
     kill();
 }

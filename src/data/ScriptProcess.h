@@ -55,7 +55,8 @@ public:
 
     // Kills the process at once and waits for it.
     void kill();
-    // Lets the process end on its own for a moment (it ends once its socket closes), then kills it.
+    // Lets the process end on its own for a moment (it ends once its socket closes, committing
+    // nothing it was not told to), then kills it.
     void finish();
 
     // How the process ended, in the player's words ("信号 11（SIGSEGV）"); empty while it runs.
