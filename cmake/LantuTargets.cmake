@@ -18,6 +18,12 @@ elseif(LANTU_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(LANTU_SANITIZE OR LANTU_FUZZ)
+    # The runtime's default options (see the file), in every program but not in the libraries or
+    # the plug-ins.
+    target_sources(lantu_options INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp>")
+endif()
 
 # The headers nearly every file includes: parsing Qt's headers, not our code, is most of a build's
 # time. Widgets and tests add their own; the layers below the windows never see <QtWidgets>.
