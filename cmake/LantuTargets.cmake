@@ -17,6 +17,9 @@ elseif(LANTU_SANITIZE)
     target_compile_options(lantu_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(lantu_options INTERFACE -fsanitize=address,undefined)
+    # Programs at a fixed address: a position-independent test program has a million and a half
+    # relocations, applied at every start, and each test case is a start of its own.
+    target_link_options(lantu_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(LANTU_SANITIZE OR LANTU_FUZZ)
     # The runtime's default options (see the file), in every program but not in the libraries or
