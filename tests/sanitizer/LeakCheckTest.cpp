@@ -57,12 +57,14 @@ namespace {
             blocks[count++] = std::malloc(8);
             blocks[count++] = std::malloc(8);
             const auto step = reinterpret_cast<std::intptr_t>(blocks[1]) - reinterpret_cast<std::intptr_t>(blocks[0]);
-            while (count < kMost && (reinterpret_cast<std::uintptr_t>(blocks[count - 1]) + step) % 4096 != 16)
+            while (count < kMost && (reinterpret_cast<std::uintptr_t>(blocks[count - 1]) + step) % 4096 != 16) {
                 blocks[count++] = std::malloc(8);
+            }
             void** slot = slotOf();
             *slot = std::malloc(64);
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
                 std::free(blocks[i]);
+            }
 
             std::unique_lock lock(m_mutex);
             m_placed = reinterpret_cast<std::uintptr_t>(slot) % 4096 == 16;
