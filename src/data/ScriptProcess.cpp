@@ -175,12 +175,15 @@ TScriptProcess::Wait TScriptProcess::receive(QByteArray& payload, const std::fun
             m_in.remove(0, 4 + n);
             return Wait::Frame;
         }
-        if (!isRunning() || m_socket < 0) {
+        if (m_socket < 0) {
             reap(true);
             return Wait::Ended;
         }
-        pollfd p{m_socket, short(POLLIN | (m_out.isEmpty() ? 0 : POLLOUT)), 0};
-        const int ready = ::poll(&p, 1, PollMs);
+        // What a process wrote just before it ended (a commit's answer) is still in its socket: an
+        // ended one's socket is read to its end before the end is told.
+        const bool running = isRunning();
+        pollfd p{m_socket, short(POLLIN | (m_out.isEmpty() || !running ? 0 : POLLOUT)), 0};
+        const int ready = ::poll(&p, 1, running ? PollMs : 0);
         if (ready > 0 && (p.revents & POLLOUT) && !m_out.isEmpty()) {
             const ssize_t put = ::send(m_socket, m_out.constData(), size_t(m_out.size()), MSG_NOSIGNAL);
             if (put > 0) {
@@ -200,8 +203,10 @@ TScriptProcess::Wait TScriptProcess::receive(QByteArray& payload, const std::fun
                 return Wait::Ended;
             }
         }
+        if (!running) {
+            return Wait::Ended;
+        }
         if (reap(false)) {
-            // Whatever it wrote before it ended is still read.
             continue;
         }
         if (!goOn()) {

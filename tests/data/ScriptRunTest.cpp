@@ -90,7 +90,8 @@ namespace {
             QStringLiteral("DELETE FROM sqlite_master"),
         };
         for (const QString& line : refused) {
-            EXPECT_EQ(runAndCommit({line}), 0) << line.toStdString();
+            QString error;
+            EXPECT_EQ(runAndCommit({line}, &error), 0) << line.toStdString() << ": " << error.toStdString();
         }
         // A second statement on a line stops the run before anything of the line is prepared.
         for (const QString& line :
