@@ -54,7 +54,7 @@ namespace {
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     }
 
-    // A line of the file, as far as it is holderField and at most `limit` characters long.
+    // A line of the file as a message may show it: printable, at most `limit` characters.
     QString holderField(const QByteArray& line, qsizetype limit)
     {
         QString text = QString::fromUtf8(line).left(limit);
