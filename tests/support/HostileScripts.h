@@ -114,15 +114,21 @@ namespace HostileScripts {
         return line + "(SELECT PubCompany AS X FROM FL_LossRatio)" + QByteArray(levels, ')') + " WHERE " + sum + " > 0";
     }
 
-    // A result of `constants` distinct constants, named `names` times in WHERE: the engine copies
-    // the result into each name.
-    inline QByteArray aliasNamedAgain(int constants, int names)
+    // "SELECT " and a sum of `constants` distinct constants, each in a call the engine does not fold.
+    inline QByteArray selectDistinctConstants(int constants)
     {
         QByteArray line = "SELECT abs(0)";
         for (int i = 1; i < constants; ++i) {
             line += "+abs(" + QByteArray::number(i) + ")";
         }
-        line += " AS v FROM FT_Teams WHERE v";
+        return line;
+    }
+
+    // A result of `constants` distinct constants, named `names` times in WHERE: the engine copies
+    // the result into each name.
+    inline QByteArray aliasNamedAgain(int constants, int names)
+    {
+        QByteArray line = selectDistinctConstants(constants) + " AS v FROM FT_Teams WHERE v";
         for (int i = 1; i < names; ++i) {
             line += "+v";
         }
@@ -133,11 +139,7 @@ namespace HostileScripts {
     // read a table: the engine copies the statement into each arm.
     inline QByteArray compoundArms(int constants, int arms)
     {
-        QByteArray line = "SELECT abs(0)";
-        for (int i = 1; i < constants; ++i) {
-            line += "+abs(" + QByteArray::number(i) + ")";
-        }
-        line += " FROM (SELECT TeamID AS v FROM FT_Teams";
+        QByteArray line = selectDistinctConstants(constants) + " FROM (SELECT TeamID AS v FROM FT_Teams";
         for (int i = 1; i < arms; ++i) {
             line += " UNION ALL SELECT TeamID FROM FT_Teams";
         }
